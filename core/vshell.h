@@ -1,0 +1,43 @@
+#ifndef VSHELL_H
+#define VSHELL_H
+
+#include <QString>
+
+class QWidget;
+class VGraphic;
+
+// The services of the main window that the drawing core and the file code call:
+// progress display, yes/no questions, status messages, the active document, the
+// button-panel back step and switching all menus. The main window implements it;
+// until one is installed a silent default answers (no progress, every question "no"),
+// so core and file code run, and are tested, without any main window.
+class VShell
+{
+public:
+    virtual ~VShell();
+
+    // The progress bar of the status panel.
+    virtual void iniProgress(int total, const QString &message);
+    virtual void setProgress(int step, int interval);
+    virtual void delProgress();
+
+    // A modal yes/no question; true when the accepting button was chosen.
+    virtual bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
+                          QWidget *parent);
+
+    // A short result message (file opened, saved, CAM step failed) for the given time.
+    virtual void showMessage(const QString &text, int milliseconds);
+
+    virtual void setActiveGraphic(VGraphic *graphic);
+    virtual VGraphic *currentGraphic() const;
+    virtual void backMenu();
+    virtual void enableAll(bool enable);
+
+    // The installed shell; never null.
+    static VShell *instance();
+    // Installs a shell (the main window, or a test double); null restores the silent default.
+    // The caller keeps ownership.
+    static void setInstance(VShell *shell);
+};
+
+#endif // VSHELL_H

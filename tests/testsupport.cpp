@@ -1,0 +1,69 @@
+#include "testsupport.h"
+
+TestShell::TestShell() : previous(VShell::instance())
+{
+    VShell::setInstance(this);
+}
+
+TestShell::~TestShell()
+{
+    VShell::setInstance(previous);
+}
+
+void TestShell::iniProgress(int total, const QString &)
+{
+    ++progressStarts;
+    lastProgressTotal = total;
+}
+
+void TestShell::setProgress(int step, int)
+{
+    ++progressCalls;
+    lastProgressStep = step;
+}
+
+void TestShell::delProgress()
+{
+    ++progressEnds;
+}
+
+bool TestShell::askYesNo(const QString &question, const QString &, const QString &, QWidget *)
+{
+    questions << question;
+    return answer;
+}
+
+void TestShell::showMessage(const QString &text, int)
+{
+    messages << text;
+}
+
+void TestShell::setActiveGraphic(VGraphic *graphic)
+{
+    active = graphic;
+}
+
+VGraphic *TestShell::currentGraphic() const
+{
+    return active;
+}
+
+void TestShell::backMenu()
+{
+    ++backMenuCalls;
+}
+
+void TestShell::enableAll(bool enable)
+{
+    enabled = enable;
+}
+
+QString testDataPath(const QString &relative)
+{
+    return QStringLiteral(VANTREL_TEST_DATA_DIR "/") + relative;
+}
+
+QString sourceDataPath(const QString &relative)
+{
+    return QStringLiteral(VANTREL_SOURCE_DATA_DIR "/") + relative;
+}

@@ -1,0 +1,50 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include "core/vshell.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A shell double: records what the code under test asked and answers questions with a
+// preset reply. Installed for its lifetime.
+class TestShell : public VShell
+{
+public:
+    TestShell();
+    ~TestShell() override;
+
+    void iniProgress(int total, const QString &message) override;
+    void setProgress(int step, int interval) override;
+    void delProgress() override;
+    bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
+                  QWidget *parent) override;
+    void showMessage(const QString &text, int milliseconds) override;
+    void setActiveGraphic(VGraphic *graphic) override;
+    VGraphic *currentGraphic() const override;
+    void backMenu() override;
+    void enableAll(bool enable) override;
+
+    bool answer = false;          // reply to every question
+    QStringList questions;        // every question asked, in order
+    QStringList messages;         // every status message
+    int progressStarts = 0;
+    int progressCalls = 0;
+    int progressEnds = 0;
+    int lastProgressTotal = 0;
+    int lastProgressStep = 0;
+    int backMenuCalls = 0;
+    bool enabled = true;
+    VGraphic *active = nullptr;
+
+private:
+    VShell *previous;
+};
+
+// Path of a file below tests/data.
+QString testDataPath(const QString &relative);
+// Path of a file below the shipped data folder.
+QString sourceDataPath(const QString &relative);
+
+#endif // TESTSUPPORT_H
