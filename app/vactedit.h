@@ -1,0 +1,17 @@
+#ifndef VACTEDIT_H
+#define VACTEDIT_H
+
+// The edit commands of one document: carries the running command one step further
+// for each event the document routes to it.
+class VActEdit
+{
+public:
+    VActEdit();
+    ~VActEdit();
+
+    // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
+    // 0 anything else.
+    void serveEvent(int behavior, int code);
+};
+
+#endif // VACTEDIT_H

@@ -1,0 +1,17 @@
+#ifndef VACTTAG_H
+#define VACTTAG_H
+
+// The tagging commands of one document: carries the running command one step further
+// for each event the document routes to it.
+class VActTag
+{
+public:
+    VActTag();
+    ~VActTag();
+
+    // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
+    // 0 anything else.
+    void serveEvent(int behavior, int code);
+};
+
+#endif // VACTTAG_H

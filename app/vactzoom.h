@@ -1,0 +1,29 @@
+#ifndef VACTZOOM_H
+#define VACTZOOM_H
+
+class VGraphic;
+
+// The zoom commands of one document. Remembers the document and the last corner of
+// its rubber band.
+class VActZoom
+{
+public:
+    explicit VActZoom(VGraphic *graphic);
+    ~VActZoom();
+
+    // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
+    // 0 anything else.
+    void serveEvent(int behavior, int code);
+
+    VGraphic *graphic() const { return m_graphic; }
+    int lastX() const { return m_lastX; }
+    int lastY() const { return m_lastY; }
+
+private:
+    VGraphic *m_graphic;
+    // Far outside any widget: no rubber band corner yet.
+    int m_lastX = 32000;
+    int m_lastY = 32000;
+};
+
+#endif // VACTZOOM_H

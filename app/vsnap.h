@@ -1,0 +1,35 @@
+#ifndef VSNAP_H
+#define VSNAP_H
+
+class VElement;
+
+// The snapper of one document: turns the last mouse position into a drawing point
+// according to the document's snap mode (0 none, 1 free, 2 grid, 3 endpoints, 4 centres,
+// 5 middles, 6 automatic intersection, 7 manual intersection, 8 distance, 9 on element).
+class VSnap
+{
+public:
+    VSnap();
+    ~VSnap();
+
+    void serveEvent(int behavior, int code);
+
+    int mode() const { return m_mode; }
+    void setMode(int mode) { m_mode = mode; }
+    double lastX() const { return m_lastX; }
+    double lastY() const { return m_lastY; }
+    double range() const { return m_range; }
+
+    // The element found by the last search for an element; null when none.
+    VElement *foundElement() const { return m_foundElement; }
+    void setFoundElement(VElement *element) { m_foundElement = element; }
+
+private:
+    int m_mode = 1;
+    double m_lastX = 0.0;
+    double m_lastY = 0.0;
+    double m_range = 10.0;
+    VElement *m_foundElement = nullptr;
+};
+
+#endif // VSNAP_H

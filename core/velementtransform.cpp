@@ -1,0 +1,364 @@
+#include "core/velement.h"
+#include "core/vgraphic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+void VElement::turn()
+{
+    if (type == TEXT)
+        return;
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+    // Contour entry and exit marks swap roles; an element that is both stays both.
+    const quint32 contourMarks = flags & (CONTBEG | CONTEND);
+    if (contourMarks == CONTBEG || contourMarks == CONTEND)
+        flags ^= CONTBEG | CONTEND;
+    // The tool offset keeps its side of the material, which is the other side of the new
+    // direction.
+    if (flags & TOOLOFFL) {
+        flags &= ~TOOLOFFL;
+        flags |= TOOLOFFR;
+    } else if (flags & TOOLOFFR) {
+        flags &= ~TOOLOFFR;
+        flags |= TOOLOFFL;
+    }
+    if (isCircular()) {
+        std::swap(a1, a2);
+        flags ^= REVERSED;
+    }
+}
+
+void VElement::forceDirection(bool counterClockwise)
+{
+    if (!isCircular())
+        return;
+    if (hasAnyFlag(REVERSED) == counterClockwise)
+        turn();
+}
+
+void VElement::move(float dx, float dy, bool recalc)
+{
+    if (!allFinite({ dx, dy }))
+        return;
+    const VElement before(*this);
+    switch (type) {
+    case POINT:
+    case LINE:
+    case RECT:
+    case RAPID:
+        x1 += dx;
+        y1 += dy;
+        x2 += dx;
+        y2 += dy;
+        break;
+    case ARC:
+    case CIRCLE:
+        cx += dx;
+        cy += dy;
+        x1 += dx;
+        y1 += dy;
+        x2 += dx;
+        y2 += dy;
+        break;
+    case TEXT:
+        x1 += dx;
+        y1 += dy;
+        break;
+    default:
+        return;
+    }
+    if (recalc)
+        recalculateBorders();
+    if (!isFinite())
+        *this = before;
+}
+
+void VElement::rotate(float angle, float ox, float oy, bool recalc)
+{
+    angle = correctAngle(angle);
+    if (compFloat(angle, 0.0f) || !allFinite({ ox, oy }))
+        return;
+    const VElement before(*this);
+    switch (type) {
+    case POINT:
+    case LINE:
+    case RAPID:
+    case RECT:
+        // A rectangle keeps axis-parallel sides, so turning both corners is exact for quarter
+        // turns and keeps its extent close otherwise.
+        rotatePoint(ox, oy, x1, y1, angle);
+        rotatePoint(ox, oy, x2, y2, angle);
+        break;
+    case ARC:
+    case CIRCLE:
+        rotatePoint(ox, oy, cx, cy, angle);
+        a1 = correctAngle(a1 + angle);
+        a2 = correctAngle(a2 + angle);
+        calculateEndpoints();
+        break;
+    case TEXT:
+        rotatePoint(ox, oy, x1, y1, angle);
+        a1 = correctAngle(a1 + angle);
+        break;
+    default:
+        return;
+    }
+    if (recalc)
+        recalculateBorders();
+    if (!isFinite())
+        *this = before;
+}
+
+void VElement::scale(float factor, float ox, float oy, bool recalc)
+{
+    if (!allFinite({ factor, ox, oy }))
+        return;
+    const VElement before(*this);
+    const auto scalePoint = [&](float &x, float &y) {
+        x = float(ox + (double(x) - ox) * factor);
+        y = float(oy + (double(y) - oy) * factor);
+    };
+    // Sizes stay positive; a negative factor is a half turn about the centre on top, which
+    // turns arc angles and text angles by 180.
+    const double size = std::fabs(double(factor));
+    switch (type) {
+    case POINT:
+    case LINE:
+    case RECT:
+    case RAPID:
+        scalePoint(x1, y1);
+        scalePoint(x2, y2);
+        break;
+    case ARC:
+    case CIRCLE:
+        scalePoint(cx, cy);
+        scalePoint(x1, y1);
+        scalePoint(x2, y2);
+        cr = float(cr * size);
+        if (factor < 0) {
+            a1 = correctAngle(a1 + 180.0f);
+            a2 = correctAngle(a2 + 180.0f);
+        }
+        break;
+    case TEXT:
+        scalePoint(x1, y1);
+        x2 = float(x2 * size);
+        y2 = float(y2 * size);
+        cx = float(cx * size);
+        cy = float(cy * size);
+        cr = float(cr * size);
+        if (factor < 0)
+            a1 = correctAngle(a1 + 180.0f);
+        break;
+    default:
+        return;
+    }
+    if (recalc)
+        recalculateBorders();
+    if (!isFinite())
+        *this = before;
+}
+
+void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
+{
+    if (!allFinite({ ax1, ay1, ax2, ay2 }))
+        return;
+    const VElement before(*this);
+    switch (type) {
+    case POINT:
+    case LINE:
+    case RECT:
+    case RAPID:
+        mirrorPoint(ax1, ay1, ax2, ay2, x1, y1);
+        mirrorPoint(ax1, ay1, ax2, ay2, x2, y2);
+        break;
+    case ARC:
+    case CIRCLE:
+        flags ^= REVERSED;
+        mirrorPoint(ax1, ay1, ax2, ay2, x1, y1);
+        mirrorPoint(ax1, ay1, ax2, ay2, x2, y2);
+        mirrorPoint(ax1, ay1, ax2, ay2, cx, cy);
+        calculateAngles();
+        break;
+    case TEXT:
+        flags ^= REVERSED;
+        mirrorPoint(ax1, ay1, ax2, ay2, x1, y1);
+        break;
+    default:
+        return;
+    }
+    if (recalc)
+        recalculateBorders();
+    if (!isFinite())
+        *this = before;
+}
+
+void VElement::moveStartPoint(float dx, float dy, bool recalc)
+{
+    if (!allFinite({ dx, dy }))
+        return;
+    if (type != POINT && type != LINE && type != RECT && type != RAPID)
+        return;
+    const VElement before(*this);
+    x1 += dx;
+    y1 += dy;
+    if (recalc)
+        recalculateBorders();
+    if (!isFinite())
+        *this = before;
+}
+
+void VElement::moveEndPoint(float dx, float dy, bool recalc)
+{
+    if (!allFinite({ dx, dy }))
+        return;
+    if (type != POINT && type != LINE && type != RECT && type != RAPID)
+        return;
+    const VElement before(*this);
+    x2 += dx;
+    y2 += dy;
+    if (recalc)
+        recalculateBorders();
+    if (!isFinite())
+        *this = before;
+}
+
+void VElement::trimTo(bool atEnd, float x, float y, float ex, float ey, float keepAngle)
+{
+    if (!allFinite({ x, y }))
+        return;
+    switch (type) {
+    case LINE:
+    case ARC:
+        if (atEnd) {
+            x2 = x;
+            y2 = y;
+        } else {
+            x1 = x;
+            y1 = y;
+        }
+        if (type == ARC)
+            calculateAngles(); // the radius stays; only the angles follow the new point
+        break;
+    case CIRCLE:
+        if (!allFinite({ ex, ey }))
+            return;
+        type = ARC;
+        x1 = x;
+        y1 = y;
+        x2 = ex;
+        y2 = ey;
+        calculateAngles();
+        // The kept part is the one that holds keepAngle.
+        setFlags(REVERSED, !isAngleBetween(keepAngle, a1, a2));
+        break;
+    default:
+        return;
+    }
+    // Intersection filters and picking read the box, so it follows the new end at once.
+    recalculateBorders();
+}
+
+void VElement::calculateEndpoints()
+{
+    if (!isCircular())
+        return;
+    x1 = float(cx + cr * std::cos(degToRad(a1)));
+    y1 = float(cy + cr * std::sin(degToRad(a1)));
+    x2 = float(cx + cr * std::cos(degToRad(a2)));
+    y2 = float(cy + cr * std::sin(degToRad(a2)));
+}
+
+void VElement::calculateAngles()
+{
+    if (!isCircular())
+        return;
+    a1 = getAngle(cx, cy, x1, y1);
+    a2 = getAngle(cx, cy, x2, y2);
+}
+
+namespace {
+
+// Whether the counter-clockwise way from `from` to `to` passes the axis direction `axis`
+// strictly inside (the endpoints already bound the box).
+bool passesAxis(float from, float to, float axis)
+{
+    return (from < axis && to > axis) || (to < from && to > axis) || (to < from && from < axis);
+}
+
+} // namespace
+
+void VElement::recalculateBorders()
+{
+    switch (type) {
+    case POINT:
+        left = right = x1;
+        top = bottom = y1;
+        break;
+    case LINE:
+    case ARC:
+    case RECT:
+    case RAPID:
+        left = std::min(x1, x2);
+        right = std::max(x1, x2);
+        top = std::max(y1, y2);
+        bottom = std::min(y1, y2);
+        if (type == ARC) {
+            // A clockwise arc covers the counter-clockwise way from a2 to a1.
+            const float from = hasAnyFlag(REVERSED) ? a2 : a1;
+            const float to = hasAnyFlag(REVERSED) ? a1 : a2;
+            if (passesAxis(from, to, 180.0f))
+                left = std::min(left, cx - cr);
+            if (to < from)
+                right = std::max(right, cx + cr); // the way wraps through 0
+            if (passesAxis(from, to, 270.0f))
+                bottom = std::min(bottom, cy - cr);
+            if (passesAxis(from, to, 90.0f))
+                top = std::max(top, cy + cr);
+        }
+        break;
+    case CIRCLE:
+        left = cx - cr;
+        top = cy + cr;
+        right = cx + cr;
+        bottom = cy - cr;
+        break;
+    case TEXT:
+        recalculateTextBorders();
+        break;
+    default:
+        break;
+    }
+}
+
+void VElement::recalculateTextBorders()
+{
+    // A text's box is the extent of its strokes as the owning drawing lays them out with its
+    // stroke fonts. The drawing has no text layout to ask yet, so every text keeps its box.
+    if (type != TEXT || !graphic)
+        return;
+}
+
+void VElement::getBorders(float *outLeft, float *outBottom, float *outRight, float *outTop) const
+{
+    if (outLeft)
+        *outLeft = left;
+    if (outBottom)
+        *outBottom = bottom;
+    if (outRight)
+        *outRight = right;
+    if (outTop)
+        *outTop = top;
+}
+
+bool VElement::isOnScreen() const
+{
+    if (!graphic)
+        return false;
+    // Screen y grows downwards: the bottom of the box has the largest screen y.
+    return graphic->realToScreenX(right) >= 0 && graphic->realToScreenY(bottom) >= 0
+        && graphic->realToScreenX(left) <= graphic->width()
+        && graphic->realToScreenY(top) <= graphic->height();
+}

@@ -1,0 +1,422 @@
+#include "core/vgraphic.h"
+
+#include "app/vactcam.h"
+#include "app/vactdraw.h"
+#include "app/vactedit.h"
+#include "app/vacttag.h"
+#include "app/vactzoom.h"
+#include "app/vsnap.h"
+#include "core/velement.h"
+#include "core/vini.h"
+#include "core/vlayer.h"
+#include "files/vdecimal.h"
+#include "files/vfonts.h"
+
+#include <QByteArray>
+#include <QCursor>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// A whole plain decimal number; false for anything else, so a bad entry falls back to the
+// getter's default instead of 0.
+bool parseNumber(const QString &text, int *value)
+{
+    const QByteArray bytes = text.toLatin1();
+    return VDecimal::toInt(std::string_view(bytes.constData(), size_t(bytes.size())), *value);
+}
+
+bool parseNumber(const QString &text, float *value)
+{
+    const QByteArray bytes = text.toLatin1();
+    double number = 0.0;
+    if (!VDecimal::toDouble(std::string_view(bytes.constData(), size_t(bytes.size())), number)
+        || !std::isfinite(float(number)))
+        return false;
+    *value = float(number);
+    return true;
+}
+
+int lookUpDefaultFont()
+{
+    const int number = fonts()->getFontNumber(QStringLiteral("normal"));
+    return number < 0 ? 0 : number;
+}
+
+} // namespace
+
+VGraphic::VGraphic(QWidget *parent, const QString &name, Qt::WindowFlags flags)
+    : QFrame(parent, flags)
+    , VFlags(ShowGrid | ShowGridLabel | ShowZeroPoint)
+{
+    setObjectName(name);
+    std::fill(std::begin(undoRegister), std::end(undoRegister), '0');
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setLineWidth(2);
+    setMouseTracking(true);
+
+    tempElement = new VElement(this);
+    previewElement = new VElement(this);
+    actZoom = new VActZoom(this);
+    actDraw = new VActDraw;
+    actEdit = new VActEdit;
+    actTag = new VActTag;
+    actCam = new VActCam;
+    snapper = new VSnap;
+
+    machineGenerator = VIni::instance()->machineGenerator;
+    textFont = lookUpDefaultFont();
+
+    clearParameters();
+    clearLayerParameters();
+}
+
+VGraphic::~VGraphic()
+{
+    // No signals from a document that is going away.
+    emitGraphicChanged = false;
+    emitUpdateLayers = false;
+    forgetAllElements();
+    qDeleteAll(elements);
+    elements.clear();
+    qDeleteAll(layers);
+    layers.clear();
+    qDeleteAll(previewList);
+    previewList.clear();
+    delete tempElement;
+    delete previewElement;
+    delete actZoom;
+    delete actDraw;
+    delete actEdit;
+    delete actTag;
+    delete actCam;
+    delete snapper;
+    delete savedCursor;
+}
+
+// --- copying ---
+
+bool VGraphic::copyFrom(VGraphic *source)
+{
+    if (!copyParametersFrom(source) || !copyElementsFrom(source) || !copyLayersFrom(source))
+        return false;
+    graphicHasChanged();
+    return true;
+}
+
+bool VGraphic::copyParametersFrom(VGraphic *source)
+{
+    if (!source)
+        return false;
+    fileName = source->fileName;
+    menuId = NoMenuId;
+    zoom = source->zoom;
+    offsetX = source->offsetX;
+    offsetY = source->offsetY;
+    camOptionsSet = source->camOptionsSet;
+    machineGenerator = source->machineGenerator;
+    extension = source->getExtension();
+    camMode = source->camMode;
+    optimization = source->optimization;
+    contourCenter = source->contourCenter;
+    sorting = source->sorting;
+    direction = source->direction;
+    pointing = source->pointing;
+    contourStartInHeader = source->contourStartInHeader;
+    layerStartInHeader = source->layerStartInHeader;
+    // The copy holds the resolved numbers, not references to parameters.
+    startNumber = QString::number(source->getStartNumber());
+    numberStep = QString::number(source->getNumberStep());
+    decimals = QString::number(source->getDecimals());
+    maxArcAngle = QString::number(double(source->getMaxArcAngle()), 'f', 6);
+    maxArcLength = QString::number(double(source->getMaxArcLength()), 'f', 6);
+    tolerance = QString::number(double(source->getTolerance()), 'f', 6);
+    factor = QString::number(double(source->getFactor()), 'f', 6);
+    pointingAngle = source->pointingAngle;
+    pointingDepth = source->pointingDepth;
+    pointingLimit = source->pointingLimit;
+    pointingMaxLength = source->pointingMaxLength;
+    contourCount = source->contourCount;
+    parameterString = source->parameterString;
+    for (int i = 0; i < ParameterCount; ++i)
+        parameter[i] = source->getParameter(i);
+    layerParameterString = source->layerParameterString;
+    for (int row = 0; row < LayerParameterRows; ++row) {
+        for (int i = 0; i < ParameterCount; ++i)
+            layerParameter[row][i] = source->getLayerParameter(row, i);
+    }
+    return true;
+}
+
+bool VGraphic::copyElementsFrom(const VGraphic *source)
+{
+    if (!source)
+        return false;
+    for (const VElement *src : source->elements) {
+        if (!src->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
+            continue;
+        VElement *element = newElement();
+        if (!element)
+            continue;
+        element->copyGeometryFrom(src);
+        elements.append(element);
+    }
+    graphicHasChanged();
+    return true;
+}
+
+bool VGraphic::copyLayersFrom(const VGraphic *source)
+{
+    if (!source)
+        return false;
+    bool copied = false;
+    for (int i = 0; i < source->layers.size() && layers.size() < MaxLayers; ++i) {
+        const VLayer *src = source->layers.at(i);
+        if (!src->hasFlags(VLayer::USED))
+            continue;
+        // The parameter row belongs to the layer, wherever it lands in this list.
+        const int row = layers.size();
+        if (row != i && i < LayerParameterRows) {
+            for (int k = 0; k < ParameterCount; ++k)
+                layerParameter[row][k] = source->layerParameter[i][k];
+        }
+        layers.append(new VLayer(src->name, src->number, src->flags));
+        copied = true;
+    }
+    return copied;
+}
+
+// --- element list ---
+
+bool VGraphic::setElements(const QList<VElement *> &list)
+{
+    if (!elements.isEmpty()) {
+        forgetAllElements();
+        qDeleteAll(elements);
+        elements.clear();
+    }
+    if (list.isEmpty())
+        return false;
+    for (VElement *element : list) {
+        if (element && element->hasFlags(VElement::VISIBLE)) {
+            element->graphic = this;
+            elements.append(element);
+        }
+    }
+    graphicHasChanged();
+    return true;
+}
+
+void VGraphic::deleteElements()
+{
+    forgetAllElements();
+    qDeleteAll(elements);
+    elements.clear();
+    graphicHasChanged();
+}
+
+int VGraphic::findElement(const VElement *element) const
+{
+    return element ? int(elements.indexOf(element)) : -1;
+}
+
+void VGraphic::exchangeElements(VElement *a, VElement *b)
+{
+    if (!a || !b)
+        return;
+    tempElement->copyGeometryFrom(a);
+    a->copyGeometryFrom(b);
+    b->copyGeometryFrom(tempElement);
+    graphicHasChanged();
+}
+
+void VGraphic::resetConvFlags()
+{
+    for (VElement *element : std::as_const(elements))
+        element->clearFlags(VElement::CONV);
+    for (VLayer *layer : std::as_const(layers))
+        layer->clearFlags(VLayer::TAKEN);
+}
+
+void VGraphic::resetContourFlags()
+{
+    for (VElement *element : std::as_const(elements))
+        element->clearFlags(VElement::CONTBEG | VElement::CONTEND);
+}
+
+void VGraphic::forgetElement(const VElement *element)
+{
+    if (!element)
+        return;
+    if (highlighted == element) {
+        highlighted = nullptr;
+        highlightShown = false;
+    }
+    if (snapFilterElement == element)
+        snapFilterElement = nullptr;
+    if (snapper && snapper->foundElement() == element)
+        snapper->setFoundElement(nullptr);
+}
+
+void VGraphic::forgetAllElements()
+{
+    highlighted = nullptr;
+    highlightShown = false;
+    snapFilterElement = nullptr;
+    if (snapper)
+        snapper->setFoundElement(nullptr);
+}
+
+// --- NC numbers ---
+
+int VGraphic::parameterPosition(QChar letter) const
+{
+    const qsizetype position = parameterString.indexOf(letter, 0, Qt::CaseSensitive);
+    return position >= 0 && position < ParameterCount ? int(position) : -1;
+}
+
+template<typename T> T VGraphic::resolveNumber(const QString &field, T fallback) const
+{
+    if (field.isEmpty())
+        return fallback;
+    const QString *text = &field;
+    if (field.startsWith(QLatin1Char('$'))) {
+        if (field.size() < 2)
+            return fallback;
+        const int position = parameterPosition(field.at(1));
+        if (position < 0 || parameter[position].isEmpty())
+            return fallback;
+        text = &parameter[position];
+    }
+    T value;
+    return parseNumber(*text, &value) ? value : fallback;
+}
+
+int VGraphic::getStartNumber() const
+{
+    return resolveNumber(startNumber, 10);
+}
+
+int VGraphic::getNumberStep() const
+{
+    return resolveNumber(numberStep, 10);
+}
+
+float VGraphic::getMaxArcAngle() const
+{
+    return resolveNumber(maxArcAngle, 0.0f);
+}
+
+float VGraphic::getMaxArcLength() const
+{
+    return resolveNumber(maxArcLength, 0.0f);
+}
+
+float VGraphic::getTolerance() const
+{
+    return resolveNumber(tolerance, 0.001f);
+}
+
+int VGraphic::getDecimals() const
+{
+    return resolveNumber(decimals, 3);
+}
+
+float VGraphic::getFactor() const
+{
+    return resolveNumber(factor, 1.0f);
+}
+
+QString VGraphic::getExtension()
+{
+    if (extension.size() >= 2 && extension.at(0) == QLatin1Char('$')) {
+        const int position = parameterPosition(extension.at(1));
+        if (position >= 0)
+            extension = parameter[position];
+    }
+    return extension;
+}
+
+QString VGraphic::getParameter(int index) const
+{
+    return index >= 0 && index < ParameterCount ? parameter[index] : QString();
+}
+
+QString VGraphic::getLayerParameter(int row, int index) const
+{
+    if (row < 0 || row >= LayerParameterRows || index < 0 || index >= ParameterCount)
+        return QString();
+    return layerParameter[row][index];
+}
+
+// --- view switches and change notification ---
+
+void VGraphic::applyDisplayFlag(quint32 flag, bool on)
+{
+    setFlags(flag, on);
+    if (!painting && autoRepaint)
+        update();
+}
+
+void VGraphic::setRapid(bool on)
+{
+    applyDisplayFlag(ShowRapid, on);
+}
+
+void VGraphic::setDetails(bool on)
+{
+    applyDisplayFlag(ShowDetails, on);
+}
+
+void VGraphic::setBroken(bool on)
+{
+    applyDisplayFlag(ShowBroken, on);
+}
+
+void VGraphic::setGrid(bool on)
+{
+    applyDisplayFlag(ShowGrid, on);
+}
+
+void VGraphic::graphicHasChanged()
+{
+    contoursChanged = true;
+    if (emitGraphicChanged)
+        emit graphicChanged();
+}
+
+void VGraphic::resetHighlighting()
+{
+    for (VElement *element : std::as_const(elements)) {
+        if (element->hasFlags(VElement::VISIBLE))
+            element->clearFlags(VElement::BROKEN);
+    }
+}
+
+void VGraphic::setBehavior(int newBehavior)
+{
+    behavior = newBehavior;
+}
+
+// The simulation and the open-contour analysis draw into the view; they arrive with the
+// painting code.
+void VGraphic::setDelay(int value)
+{
+    delayValue = std::clamp(value, 0, 1000);
+}
+
+void VGraphic::simulateSmooth() { }
+
+void VGraphic::simulate() { }
+
+void VGraphic::simulationDelay() { }
+
+void VGraphic::highlightBrokenContours() { }

@@ -1,0 +1,310 @@
+#ifndef VGRAPHIC_H
+#define VGRAPHIC_H
+
+#include "core/vflags.h"
+
+#include <QFrame>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QCursor;
+class VActCam;
+class VActDraw;
+class VActEdit;
+class VActTag;
+class VActZoom;
+class VElement;
+class VLayer;
+class VSnap;
+
+// One open drawing: the document (elements, layers, undo register, CAM options, NC
+// parameters, settings for new texts) and at once the frame widget that shows it.
+// The flag word of the VFlags base holds the view switches (DisplayFlag).
+//
+// The state is kept in public fields: the file readers and writers, the NC engine, the
+// CAM dialog and the command objects read and write it directly.
+class VGraphic : public QFrame, public VFlags
+{
+    Q_OBJECT
+
+public:
+    // Bits of the view-switch word (the VFlags base).
+    enum DisplayFlag : quint32 {
+        ShowGrid = 0x02,
+        ShowGridLabel = 0x04,
+        ShowZeroPoint = 0x08,
+        ShowRapid = 0x80,
+        ShowDetails = 0x100,
+        ShowBroken = 0x200,
+    };
+
+    static constexpr int ParameterCount = 64;
+    static constexpr int LayerParameterRows = 256;
+    // Elements keep their layer number in one byte.
+    static constexpr int MaxLayers = 255;
+    static constexpr int NoMenuId = 32768;
+    static constexpr int UndoRegisterSize = 256;
+    // Step numbers run 1..249; reaching this one moves every step down by UndoCompactBy.
+    static constexpr int UndoStepLimit = 250;
+    static constexpr int UndoCompactBy = 50;
+
+    explicit VGraphic(QWidget *parent = nullptr, const QString &name = QString(),
+                      Qt::WindowFlags flags = {});
+    ~VGraphic() override;
+
+    // --- copying (fills the output document of a CAM run) ---
+    bool copyFrom(VGraphic *source);
+    bool copyParametersFrom(VGraphic *source);
+    bool copyElementsFrom(const VGraphic *source);
+    bool copyLayersFrom(const VGraphic *source);
+
+    // --- element list ---
+    // Replaces the elements by the VISIBLE ones of the list; the document takes them over
+    // (the others stay with the caller). False, with the document emptied, for an empty list.
+    bool setElements(const QList<VElement *> &list);
+    // Deletes every element.
+    void deleteElements();
+    // Index of the element, -1 when it is not in the list.
+    int findElement(const VElement *element) const;
+    // Swaps the contents (not owner and undo steps) of two elements.
+    void exchangeElements(VElement *a, VElement *b);
+    void resetConvFlags();
+    void resetContourFlags();
+    VSnap *getSnapper() const { return snapper; }
+
+    // --- NC numbers (each may be a parameter reference "$" + letter) ---
+    int getStartNumber() const;
+    int getNumberStep() const;
+    float getMaxArcAngle() const;
+    float getMaxArcLength() const;
+    float getTolerance() const;
+    int getDecimals() const;
+    float getFactor() const;
+    // Resolves a reference in extension and stores the resolved text there.
+    QString getExtension();
+    // Bounded reads of the parameter tables: empty outside 0..63 (and rows 0..255).
+    QString getParameter(int index) const;
+    QString getLayerParameter(int row, int index) const;
+
+    // --- element creation ---
+    // Layer 0 means the current layer (getCurrentLayer). With stamp set the element gets
+    // the creation step nextUndoStep; the caller closes the step with startUndoStep.
+    // Each returns the list index of the new element, -1 when it could not be made.
+    int addElement(const VElement *element, bool stamp);
+    int addPoint(double x, double y, int layer, bool stamp);
+    int addLine(double x1, double y1, double x2, double y2, int layer, bool stamp);
+    int addArc(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
+               bool stamp);
+    int addArcPPP(double x1, double y1, double x2, double y2, double x3, double y3, int layer,
+                  bool stamp);
+    int addCircle(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
+                  bool stamp);
+    int addArcBulge(double x1, double y1, double x2, double y2, double bulge, int layer,
+                    bool stamp);
+    // Four lines around the rectangle, each ending where the next begins; index of the first.
+    int addRectLines(double x1, double y1, double x2, double y2, int layer, bool stamp);
+    // flags: the text layout and alignment bits (VElement::TEXTSTRAIGHT .. TEXTCENTER).
+    int addText(double x, double y, int font, const QString &text, quint32 flags, double height,
+                double angle, double radius, double letterSpacing, double wordSpacing,
+                double lineDistance, int layer, bool stamp);
+    // A rapid move standing at one point; never part of an undo step.
+    int addRapidPoint(double x, double y, int layer);
+    // Tells the user that memory ran out and sets outOfMemoryFlag.
+    void outOfMemory();
+
+    // --- undo register ---
+    // Closes the step the caller's elements were stamped with.
+    void startUndoStep();
+    void nextUndoNumber();
+    void markUndoRedo();
+    // Forgets the oldest UndoCompactBy steps and renumbers the rest.
+    void compactUndo();
+    bool canUndo() const { return undoStep != 0; }
+    bool canRedo() const { return redoStep != 0; }
+
+    // --- layers ---
+    // Number of the used layer with this name, made with the lowest free number when
+    // missing; 0 for an empty name. Once the list is full, new names go to "default".
+    int addLayer(const QString &name);
+    int getCurrentLayer(int layer);
+    int getLayerNumber(const QString &name) const;
+    // Null when no used layer has the number.
+    QString getLayerName(int number) const;
+    int getLayerIndex(int number) const;
+    VLayer *getLayerAt(int index) const;
+    bool isLayerVisible(int number) const;
+    int countLayers() const;
+    // Live elements that are not rapid moves.
+    int countElements() const;
+    // Live elements on the layer; -1 for a number below 1.
+    int countLayerElements(int number) const;
+    int countLayerElements(const QString &name) const;
+    bool renameLayer(int number, const QString &newName);
+    bool renameLayer(const QString &oldName, const QString &newName);
+    // Removes the layer; with killElements its live elements die for good (no undo).
+    bool removeLayer(int number, bool killElements);
+    bool removeLayer(const QString &name, bool killElements);
+    bool removeEmptyLayers();
+    void clearLayers();
+    // Sorts the used layers by name (byte order); parameter rows move with them.
+    void sortLayers();
+
+    // --- CAM parameters ---
+    void clearParameters();
+    void setParameter(QChar letter, const QString &value);
+    void clearLayerParameters();
+    void setLayerParameter(int row, QChar letter, const QString &value);
+
+    // --- coordinates (screen x = x * zoom + offsetX, screen y = -y * zoom + offsetY) ---
+    // The int forms truncate toward zero; values beyond the int range are clamped first.
+    int realToScreenX(double x) const;
+    int realToScreenY(double y) const;
+    int realToScreenLen(double length) const;
+    double realToScreenXf(double x) const;
+    double realToScreenYf(double y) const;
+    double realToScreenLength(double length) const;
+    // 0 when the zoom is 0.
+    double screenToRealX(double px) const;
+    double screenToRealY(double py) const;
+    double screenToRealLength(double pixels) const;
+    bool isInside(int px, int py) const;
+
+public slots:
+    void switchLayer(const QString &name);
+    void setDelay(int value);
+    void setRapid(bool on);
+    void setDetails(bool on);
+    void setBroken(bool on);
+    void setGrid(bool on);
+    void simulateSmooth();
+    void simulate();
+    void simulationDelay();
+    void highlightBrokenContours();
+    void resetHighlighting();
+    void setBehavior(int newBehavior);
+    void graphicHasChanged();
+    void selectLayer(const QString &name);
+    void undo();
+    void redo();
+
+signals:
+    void updateLayers();
+    void zoomChanged();
+    void graphicChanged();
+    void activated();
+
+public:
+    // --- document and view state, in this order ---
+    QString fileName;
+    int menuId = NoMenuId;
+    float zoom = 1.0f;
+    int offsetX = 0;
+    int offsetY = 0;
+    QRect viewRect;
+    float printFactorX = 1.0f;
+    float printFactorY = 1.0f;
+    bool autoRepaint = true;
+    QList<VElement *> elements; // owned
+    QList<VElement *> previewList; // owned
+    bool previewListShown = false;
+    VElement *tempElement = nullptr; // owned scratch element
+    VElement *previewElement = nullptr; // owned rubber-band element
+    bool previewElementShown = false;
+    VElement *highlighted = nullptr;
+    bool highlightShown = false;
+    int snapFilterType = 1;
+    VElement *snapFilterElement = nullptr;
+    bool rubberRectShown = false;
+    bool snapMarkShown = false;
+    bool snapPointValid = false;
+    bool eventsEnabled = true;
+    QList<VLayer *> layers; // owned
+    bool emitUpdateLayers = true;
+    int currentLayer = 0;
+    bool emitGraphicChanged = true;
+    QCursor *savedCursor = nullptr;
+    int savedAction = -1;
+    int savedActionStep = -1;
+    int action = -1;
+    int actionStep = -1;
+    int pendingAction = -1;
+    int mouseX = 0;
+    int mouseY = 0;
+    VActZoom *actZoom = nullptr;
+    VActDraw *actDraw = nullptr;
+    VActEdit *actEdit = nullptr;
+    VActTag *actTag = nullptr;
+    VActCam *actCam = nullptr;
+    VSnap *snapper = nullptr;
+    int savedBehavior = 0;
+    int behavior = 0;
+    bool eventsBlocked = false;
+    bool moveAfterPaint = true;
+    bool active = false;
+    bool contoursChanged = false;
+    bool outOfMemoryFlag = false;
+    quint8 undoStep = 0;
+    quint8 redoStep = 0;
+    quint8 nextUndoStep = 1;
+    char undoRegister[UndoRegisterSize];
+    bool painting = false;
+    bool printing = false;
+    int delayCount = 0;
+    int delayValue = 1000;
+    bool smooth = false;
+
+    // --- CAM options and NC numbers of the machine generator ---
+    bool camOptionsSet = false;
+    QString machineGenerator;
+    QString extension;
+    char camMode = 'a';
+    bool optimization = true;
+    bool contourCenter = false;
+    char sorting = 'n';
+    char direction = 'n';
+    bool pointing = false;
+    bool contourStartInHeader = false;
+    bool layerStartInHeader = false;
+    QString startNumber = QStringLiteral("10");
+    QString numberStep = QStringLiteral("10");
+    QString maxArcAngle = QStringLiteral("0.0");
+    QString maxArcLength = QStringLiteral("0.0");
+    QString tolerance = QStringLiteral("0.001");
+    QString decimals = QStringLiteral("3");
+    QString factor = QStringLiteral("1.0");
+    float pointingAngle = 60.0f;
+    float pointingDepth = -2.0f;
+    float pointingLimit = 5.0f;
+    float pointingMaxLength = 100.0f;
+    int contourCount = 0;
+    QString parameterString;
+    QString parameter[ParameterCount];
+    QString layerParameterString;
+    QString layerParameter[LayerParameterRows][ParameterCount];
+
+    // --- settings for new texts ---
+    int textFont = 0;
+    bool textProportional = true;
+    float textHeight = 10.0f;
+    float textLetterSpacing = 2.0f;
+    float textWordSpacing = 6.0f;
+    float textLineDistance = 14.0f;
+    float textAngle = 0.0f;
+    float textRadius = 0.0f;
+    quint32 textFlags = 0x12000; // straight, aligned left
+
+private:
+    template<typename T> T resolveNumber(const QString &field, T fallback) const;
+    int parameterPosition(QChar letter) const;
+    VElement *newElement();
+    int appendElement(VElement *element, bool stamp);
+    int layerForNew(int layer);
+    // Drops every remembered pointer to the element (highlight, snap filter, snapper).
+    void forgetElement(const VElement *element);
+    void forgetAllElements();
+    void removeLayerAt(int index);
+    void applyDisplayFlag(quint32 flag, bool on);
+};
+
+#endif // VGRAPHIC_H

@@ -1,0 +1,183 @@
+#include "core/vgraphic.h"
+
+#include "core/velement.h"
+
+#include <QMessageBox>
+#include <new>
+
+VElement *VGraphic::newElement()
+{
+    try {
+        return new VElement(this);
+    } catch (const std::bad_alloc &) {
+        outOfMemory();
+        return nullptr;
+    }
+}
+
+int VGraphic::layerForNew(int layer)
+{
+    // Elements keep their layer in one byte; anything else means "the current layer".
+    if (layer < 1 || layer > MaxLayers)
+        layer = 0;
+    return getCurrentLayer(layer);
+}
+
+// Takes a filled element over. An element whose setter refused its input (no type, no
+// flags: a non-finite number, an empty text, three points on one line) is dropped rather
+// than kept as an invisible record.
+int VGraphic::appendElement(VElement *element, bool stamp)
+{
+    if (!element->hasFlags(VElement::ACTIVE)) {
+        delete element;
+        return -1;
+    }
+    if (stamp)
+        element->createdStep = nextUndoStep;
+    const int index = int(elements.size());
+    elements.append(element);
+    graphicHasChanged();
+    return index;
+}
+
+int VGraphic::addElement(const VElement *source, bool stamp)
+{
+    if (!source || !source->hasFlags(VElement::ACTIVE) || !source->isFinite())
+        return -1;
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->copyGeometryFrom(source);
+    if (element->layer == 0)
+        element->layer = quint8(getCurrentLayer(0));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addPoint(double x, double y, int layer, bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setPoint(float(x), float(y), quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addLine(double x1, double y1, double x2, double y2, int layer, bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setLine(float(x1), float(y1), float(x2), float(y2), quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addArc(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
+                     bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setArc(float(cx), float(cy), float(r), float(a1), float(a2), reversed,
+                    quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addArcPPP(double x1, double y1, double x2, double y2, double x3, double y3, int layer,
+                        bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setArcPPP(float(x1), float(y1), float(x2), float(y2), float(x3), float(y3),
+                       quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addCircle(double cx, double cy, double r, double a1, double a2, bool reversed,
+                        int layer, bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setCircle(float(cx), float(cy), float(r), float(a1), float(a2), reversed,
+                       quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addArcBulge(double x1, double y1, double x2, double y2, double bulge, int layer,
+                          bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setArcBulge(float(x1), float(y1), float(x2), float(y2), float(bulge),
+                         quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addRectLines(double x1, double y1, double x2, double y2, int layer, bool stamp)
+{
+    // All four first, so that a failure leaves no part of the rectangle behind.
+    VElement *lines[4] = {};
+    for (VElement *&line : lines) {
+        line = newElement();
+        if (!line) {
+            for (VElement *made : lines)
+                delete made;
+            return -1;
+        }
+    }
+    const quint8 number = quint8(layerForNew(layer));
+    const float fx1 = float(x1), fy1 = float(y1), fx2 = float(x2), fy2 = float(y2);
+    lines[0]->setLine(fx1, fy1, fx2, fy1, number);
+    lines[1]->setLine(fx2, fy1, fx2, fy2, number);
+    lines[2]->setLine(fx2, fy2, fx1, fy2, number);
+    lines[3]->setLine(fx1, fy2, fx1, fy1, number);
+    bool valid = true;
+    for (const VElement *line : lines)
+        valid = valid && line->hasFlags(VElement::ACTIVE);
+    if (!valid) {
+        for (VElement *made : lines)
+            delete made;
+        return -1;
+    }
+    const int first = int(elements.size());
+    for (VElement *line : lines) {
+        if (stamp)
+            line->createdStep = nextUndoStep;
+        elements.append(line);
+    }
+    graphicHasChanged();
+    return first;
+}
+
+int VGraphic::addText(double x, double y, int font, const QString &text, quint32 flags,
+                      double height, double angle, double radius, double letterSpacing,
+                      double wordSpacing, double lineDistance, int layer, bool stamp)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setText(float(x), float(y), font, text, flags & VElement::TEXTFLAGS, float(height),
+                     float(angle), float(radius), float(letterSpacing), float(wordSpacing),
+                     float(lineDistance), quint8(layerForNew(layer)));
+    return appendElement(element, stamp);
+}
+
+int VGraphic::addRapidPoint(double x, double y, int layer)
+{
+    VElement *element = newElement();
+    if (!element)
+        return -1;
+    element->setRapidTo(float(x), float(y), quint8(layerForNew(layer)));
+    return appendElement(element, false);
+}
+
+void VGraphic::outOfMemory()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorrel"),
+                    QStringLiteral("Too few memory!\nSave your work and exit the program please!"),
+                    QMessageBox::Ok, this);
+    box.exec();
+    outOfMemoryFlag = true;
+}

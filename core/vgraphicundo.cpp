@@ -1,0 +1,158 @@
+#include "core/vgraphic.h"
+
+#include "core/velement.h"
+#include "core/vlayer.h"
+
+// Undo and redo never copy the drawing: every element carries the step that created it
+// and the step that deleted it, and a deleted element stays in the list, hidden, marked
+// DELETED. undoRegister[s] is 'u' when step s can be undone, 'r' when it can be redone.
+
+void VGraphic::startUndoStep()
+{
+    // A new change after an undo starts a new history: the undone steps can no longer be
+    // redone beside it.
+    for (char &mark : undoRegister) {
+        if (mark == 'r')
+            mark = '0';
+    }
+    redoStep = 0;
+    undoStep = nextUndoStep;
+    nextUndoNumber();
+    markUndoRedo();
+}
+
+void VGraphic::nextUndoNumber()
+{
+    ++nextUndoStep;
+    if (nextUndoStep >= UndoStepLimit)
+        compactUndo();
+}
+
+void VGraphic::markUndoRedo()
+{
+    if (undoStep != 0)
+        undoRegister[undoStep] = 'u';
+    if (redoStep != 0)
+        undoRegister[redoStep] = 'r';
+}
+
+namespace {
+
+// The highest step marked 'u', 0 when there is none.
+int highestUndoable(const char *reg, int limit)
+{
+    for (int s = limit; s >= 1; --s) {
+        if (reg[s] == 'u')
+            return s;
+    }
+    return 0;
+}
+
+// Whether a used layer carries the number.
+bool layerExists(const QList<VLayer *> &layers, int number)
+{
+    for (const VLayer *layer : layers) {
+        if (layer->hasFlags(VLayer::USED) && layer->number == number)
+            return true;
+    }
+    return false;
+}
+
+// Hides the element as deleted.
+void hideElement(VElement *element)
+{
+    element->clearFlags(VElement::VISIBLE | VElement::TAGGED);
+    element->setFlags(VElement::DELETED);
+}
+
+} // namespace
+
+void VGraphic::undo()
+{
+    if (undoStep == 0)
+        return;
+    emitGraphicChanged = false;
+    const quint8 step = undoStep;
+    // Elements that died with their layer stay dead.
+    for (VElement *element : std::as_const(elements)) {
+        if (element->hasFlags(VElement::ACTIVE) && element->createdStep == step) {
+            hideElement(element);
+            forgetElement(element);
+        }
+    }
+    for (VElement *element : std::as_const(elements)) {
+        // An element made and deleted within the step did not exist before it either.
+        if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
+            || element->createdStep == step)
+            continue;
+        element->setFlags(VElement::VISIBLE);
+        element->clearFlags(VElement::DELETED);
+        if (!layerExists(layers, element->layer))
+            element->layer = quint8(addLayer(QStringLiteral("default")));
+    }
+    undoRegister[step] = 'r';
+    redoStep = step;
+    undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
+    if (undoStep == UndoStepLimit)
+        compactUndo();
+    emitGraphicChanged = true;
+    graphicHasChanged();
+    update();
+}
+
+void VGraphic::redo()
+{
+    if (redoStep == 0)
+        return;
+    emitGraphicChanged = false;
+    const quint8 step = redoStep;
+    for (VElement *element : std::as_const(elements)) {
+        if (element->hasFlags(VElement::ACTIVE) && element->deletedStep == step) {
+            hideElement(element);
+            forgetElement(element);
+        }
+    }
+    for (VElement *element : std::as_const(elements)) {
+        if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
+            || element->deletedStep == step)
+            continue;
+        element->setFlags(VElement::VISIBLE);
+        element->clearFlags(VElement::DELETED);
+        if (!layerExists(layers, element->layer))
+            element->layer = quint8(addLayer(QStringLiteral("default")));
+    }
+    undoRegister[step] = 'u';
+    redoStep = quint8(step + 1);
+    undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
+    if (undoStep == UndoStepLimit)
+        compactUndo();
+    // The next step to redo: the nearest one above, else the nearest one below.
+    int next = redoStep;
+    while (next <= UndoStepLimit && undoRegister[next] != 'r')
+        ++next;
+    if (next > UndoStepLimit) {
+        next = undoStep;
+        while (next > 0 && undoRegister[next] != 'r')
+            --next;
+    }
+    redoStep = quint8(next);
+    emitGraphicChanged = true;
+    graphicHasChanged();
+    update();
+}
+
+void VGraphic::compactUndo()
+{
+    for (VElement *element : std::as_const(elements)) {
+        element->createdStep
+            = element->createdStep > UndoCompactBy ? element->createdStep - UndoCompactBy : 0;
+        element->deletedStep
+            = element->deletedStep > UndoCompactBy ? element->deletedStep - UndoCompactBy : 0;
+    }
+    for (int s = 1; s < UndoStepLimit; ++s)
+        undoRegister[s]
+            = s + UndoCompactBy <= UndoStepLimit ? undoRegister[s + UndoCompactBy] : '0';
+    undoStep = undoStep > UndoCompactBy ? undoStep - UndoCompactBy : 0;
+    redoStep = redoStep > UndoCompactBy ? redoStep - UndoCompactBy : 0;
+    nextUndoStep = nextUndoStep > UndoCompactBy ? nextUndoStep - UndoCompactBy : 1;
+}

@@ -1,0 +1,142 @@
+#include "core/vmath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Distance from a float to the next larger one: the resolution of that value.
+double floatStep(float value)
+{
+    const float magnitude = std::fabs(value);
+    return double(std::nextafter(magnitude, HUGE_VALF)) - double(magnitude);
+}
+
+// Brings a double angle into [0, 360) after it was rounded to float. fmod keeps huge angles
+// cheap; the second test catches values such as -1e-8 that only round up to 360 as floats.
+float normalizedAngle(double angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0f;
+    double a = std::fmod(angle, 360.0);
+    if (a < 0.0)
+        a += 360.0;
+    const float result = float(a);
+    if (result >= 360.0f || result == 0.0f)
+        return 0.0f; // also turns -0 into 0
+    return result;
+}
+
+} // namespace
+
+bool compFloat(float a, float b, float tolerance)
+{
+    const double difference = std::fabs(double(b) - double(a));
+    // The operands and the tolerance are floats rounded from decimal values, so a difference
+    // that equals the tolerance as written may come out a few float steps below it (1.001f -
+    // 1.0f < 0.001f). Differences within those steps of the tolerance count as not below it;
+    // the margin never exceeds half the tolerance, so equal values stay equal at any size.
+    const double margin
+        = std::min(floatStep(std::max(std::fabs(a), std::fabs(b))) + floatStep(tolerance),
+                   0.5 * double(tolerance));
+    return difference < double(tolerance) - margin;
+}
+
+float correctAngle(float angle)
+{
+    return normalizedAngle(angle);
+}
+
+void correctAngleRef(float &angle)
+{
+    angle = normalizedAngle(angle);
+}
+
+bool isAngleBetween(float a, float from, float to)
+{
+    if (from <= to)
+        return from <= a && a <= to;
+    return a >= from || a <= to; // the range wraps through 0
+}
+
+float getAngle(float x1, float y1, float x2, float y2)
+{
+    const double dx = double(x2) - double(x1);
+    const double dy = double(y2) - double(y1);
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return 0.0f;
+    // Nearly axis-parallel vectors snap to the axis, so that drawn horizontals and verticals
+    // keep exact directions.
+    if (compFloat(x1, x2, VTolerance))
+        return y2 >= y1 ? 90.0f : 270.0f;
+    if (compFloat(y1, y2, VTolerance))
+        return x2 >= x1 ? 0.0f : 180.0f;
+    const double t = radToDeg(std::fabs(std::atan(dy / dx)));
+    double angle;
+    if (dx > 0)
+        angle = dy > 0 ? t : 360.0 - t;
+    else
+        angle = dy > 0 ? 180.0 - t : 180.0 + t;
+    return normalizedAngle(angle);
+}
+
+float getAngleDiff(float a1, float a2)
+{
+    double to = a2;
+    if (a1 >= a2)
+        to += 360.0;
+    const double d = to - double(a1);
+    if (d >= 360.0)
+        return 0.0f;
+    return normalizedAngle(d);
+}
+
+float getDistance(float x1, float y1, float x2, float y2)
+{
+    const double d = std::sqrt(square(double(x2) - x1) + square(double(y2) - y1));
+    const float result = float(d);
+    return std::isfinite(result) ? result : VNoValue;
+}
+
+void rotatePoint(float cx, float cy, float &x, float &y, float angle)
+{
+    if (!allFinite({ cx, cy, x, y, angle }))
+        return;
+    // Polar form about the centre: a point on the centre has r = 0 and stays.
+    const double r = getDistance(cx, cy, x, y);
+    const double direction = degToRad(correctAngle(getAngle(cx, cy, x, y) + angle));
+    const float nx = float(cx + r * std::cos(direction));
+    const float ny = float(cy + r * std::sin(direction));
+    if (std::isfinite(nx) && std::isfinite(ny)) {
+        x = nx;
+        y = ny;
+    }
+}
+
+void mirrorPoint(float ax1, float ay1, float ax2, float ay2, float &x, float &y)
+{
+    if (!allFinite({ ax1, ay1, ax2, ay2, x, y }))
+        return;
+    // A point on an end of the axis lies on it.
+    if ((compFloat(x, ax1) && compFloat(y, ay1)) || (compFloat(x, ax2) && compFloat(y, ay2)))
+        return;
+    // Axis through A1 with the unit direction u (snapped like every direction; equal points
+    // give the vertical). With v = P - A1 the image is A1 + 2(v.u)u - v.
+    const double direction = degToRad(getAngle(ax1, ay1, ax2, ay2));
+    const double ux = std::cos(direction);
+    const double uy = std::sin(direction);
+    const double vx = double(x) - ax1;
+    const double vy = double(y) - ay1;
+    const double along = vx * ux + vy * uy;
+    const float nx = float(ax1 + 2.0 * along * ux - vx);
+    const float ny = float(ay1 + 2.0 * along * uy - vy);
+    if (std::isfinite(nx) && std::isfinite(ny)) {
+        x = nx;
+        y = ny;
+    }
+}
+
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}

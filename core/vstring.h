@@ -1,0 +1,53 @@
+#ifndef VSTRING_H
+#define VSTRING_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+// Values of "key=value" lines: the text after the first '=' (at most a fixed number of
+// characters), trimmed. A line without '=' or starting with it gives the default.
+// Whole decimal integer in the 32-bit range, else 0.
+int getIntValue(const QString &line);
+// Leading decimal number (sign, digits, point, exponent), else 0.0; never inf or nan.
+float getFloatValue(const QString &line);
+// First character of the value; 0 when there is none.
+char getCharValue(const QString &line);
+// The value; a null string when nothing follows the '=', "" without a '='.
+QString getStringValue(const QString &line);
+
+// Digit, '.', '-' or ':'.
+bool isNumberChar(char c);
+// Every character a decimal digit (true for "", false for a null string).
+bool isNumber(const QString &text);
+// Every character a blank (true for "", false for a null string).
+bool isBlank(const QString &text);
+
+// Fixed notation with up to 6 decimals, without trailing zeros or point.
+QString floatToString(double value);
+
+// Replaces every 'from' by 'to' in place; a 0 as 'to' ends the text at the first 'from'.
+// True when at least one character was replaced.
+bool replaceChar(QString &text, QChar from, QChar to);
+
+// One parameter line of a machine generator: kind, mode, "$" + code, label, standard value
+// and the list (the rest of the line). Each result pointer may be null.
+void parseParameterLine(const QString &line, bool *layerParameter, bool *isFree, QChar *code,
+                        QString *label, QString *standardValue, QString *list);
+
+// Order templates: "{" items "}", where an item is a tag "<...>", a parameter reference "$x"
+// or a run of plain text.
+// Position of item n (0 = the first), or -1 for an empty text. With passClosingTags, closing
+// tags "</...>" are not counted and those right at the position are passed.
+int getItemPosition(QStringView text, int n, bool passClosingTags);
+// Length of the item the text starts with, or -1 for an empty text.
+int getItemLength(QStringView text);
+
+// Reads the next line of a text file without its line end (LF, CR LF or CR). Only the first
+// maxLength bytes of a longer line are kept; the rest is skipped. A UTF-8 byte-order mark at
+// the very start of the device is skipped. False at the end of the device.
+bool readTextLine(QIODevice &device, QByteArray &line, qsizetype maxLength);
+
+#endif // VSTRING_H

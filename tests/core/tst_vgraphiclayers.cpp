@@ -1,0 +1,292 @@
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vlayer.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(VGraphicLayers, NumbersStartAtOneAndReuseTheLowestFree)
+{
+    VGraphic g;
+    QSignalSpy updates(&g, &VGraphic::updateLayers);
+    EXPECT_EQ(g.addLayer(QStringLiteral("A")), 1);
+    EXPECT_EQ(g.addLayer(QStringLiteral("B")), 2);
+    EXPECT_EQ(updates.count(), 2);
+    EXPECT_EQ(g.addLayer(QStringLiteral("A")), 1); // known name: nothing changes
+    EXPECT_EQ(updates.count(), 2);
+    EXPECT_EQ(g.addLayer(QStringLiteral("a")), 3); // names are case-sensitive
+    EXPECT_EQ(g.addLayer(QString()), 0);
+    EXPECT_EQ(g.addLayer(QStringLiteral("")), 0);
+    EXPECT_EQ(g.countLayers(), 3);
+
+    EXPECT_TRUE(g.removeLayer(1, false));
+    EXPECT_EQ(g.addLayer(QStringLiteral("C")), 1);
+    EXPECT_EQ(g.layers.last()->name, "C");
+    EXPECT_TRUE(g.layers.last()->hasFlags(VLayer::VISIBLE | VLayer::USED));
+
+    g.emitUpdateLayers = false;
+    g.addLayer(QStringLiteral("quiet"));
+    EXPECT_EQ(updates.count(), 5); // four additions and the removal
+}
+
+TEST(VGraphicLayers, FindingLayers)
+{
+    VGraphic g;
+    g.addLayer(QStringLiteral("first"));
+    g.addLayer(QStringLiteral("second"));
+    g.addLayer(QStringLiteral("unused"));
+    g.layers.last()->clearFlags(VLayer::USED);
+
+    EXPECT_EQ(g.getLayerNumber(QStringLiteral("second")), 2);
+    EXPECT_EQ(g.getLayerNumber(QStringLiteral("Second")), 0);
+    EXPECT_EQ(g.getLayerNumber(QStringLiteral("unused")), 0); // only used layers count
+    EXPECT_EQ(g.getLayerName(1), "first");
+    EXPECT_TRUE(g.getLayerName(3).isNull());
+    EXPECT_EQ(g.getLayerIndex(2), 1);
+    EXPECT_EQ(g.getLayerIndex(9), -1);
+    EXPECT_EQ(g.getLayerAt(0)->name, "first");
+    EXPECT_EQ(g.getLayerAt(3), nullptr);
+    EXPECT_EQ(g.getLayerAt(-1), nullptr);
+    EXPECT_EQ(g.countLayers(), 2);
+    // The free number search looks at every layer, used or not.
+    EXPECT_EQ(g.addLayer(QStringLiteral("fourth")), 4);
+
+    EXPECT_TRUE(g.isLayerVisible(1));
+    g.layers.first()->clearFlags(VLayer::VISIBLE);
+    EXPECT_FALSE(g.isLayerVisible(1));
+    EXPECT_FALSE(g.isLayerVisible(3));
+}
+
+TEST(VGraphicLayers, CurrentLayer)
+{
+    VGraphic g;
+    EXPECT_EQ(g.getCurrentLayer(5), 5);
+    EXPECT_EQ(g.getCurrentLayer(0), 1); // makes "default"
+    EXPECT_EQ(g.getLayerName(1), "default");
+    g.addLayer(QStringLiteral("pen"));
+    g.selectLayer(QStringLiteral("pen"));
+    EXPECT_EQ(g.currentLayer, 2);
+    EXPECT_EQ(g.getCurrentLayer(0), 2);
+    g.selectLayer(QStringLiteral("nowhere"));
+    EXPECT_EQ(g.currentLayer, 0);
+
+    // New elements never go to a layer that was removed.
+    g.selectLayer(QStringLiteral("pen"));
+    g.removeLayer(2, false);
+    EXPECT_EQ(g.currentLayer, 0);
+    g.addPoint(0, 0, 0, false);
+    EXPECT_EQ(g.elements.last()->layer, 1);
+}
+
+TEST(VGraphicLayers, CountingElements)
+{
+    VGraphic g;
+    const int a = g.addLayer(QStringLiteral("a"));
+    const int b = g.addLayer(QStringLiteral("b"));
+    g.addLine(0, 0, 1, 1, a, false);
+    g.addPoint(0, 0, a, false);
+    g.addRapidPoint(0, 0, a);
+    g.addCircle(0, 0, 1, 0, 0, false, b, false);
+    g.elements.last()->setFlags(VElement::DELETED); // deleted by undo: still alive
+    EXPECT_EQ(g.countElements(), 3);
+    EXPECT_EQ(g.countLayerElements(a), 3);
+    EXPECT_EQ(g.countLayerElements(QStringLiteral("b")), 1);
+    EXPECT_EQ(g.countLayerElements(0), -1);
+    EXPECT_EQ(g.countLayerElements(QStringLiteral("none")), -1);
+    EXPECT_EQ(g.countLayerElements(9), 0);
+}
+
+TEST(VGraphicLayers, Renaming)
+{
+    VGraphic g;
+    g.addLayer(QStringLiteral("old"));
+    g.addPoint(0, 0, 1, false);
+    QSignalSpy updates(&g, &VGraphic::updateLayers);
+    EXPECT_TRUE(g.renameLayer(1, QStringLiteral("new")));
+    EXPECT_EQ(g.getLayerName(1), "new");
+    EXPECT_EQ(g.elements.first()->layer, 1);
+    EXPECT_TRUE(g.renameLayer(QStringLiteral("new"), QStringLiteral("newer")));
+    EXPECT_EQ(g.getLayerNumber(QStringLiteral("newer")), 1);
+    EXPECT_FALSE(g.renameLayer(7, QStringLiteral("x")));
+    EXPECT_FALSE(g.renameLayer(QStringLiteral("nothing"), QStringLiteral("x")));
+    EXPECT_EQ(updates.count(), 4); // also when nothing matched
+}
+
+TEST(VGraphicLayers, RemovingWithAndWithoutElements)
+{
+    VGraphic g;
+    const int keep = g.addLayer(QStringLiteral("keep"));
+    const int kill = g.addLayer(QStringLiteral("kill"));
+    g.addLine(0, 0, 1, 0, keep, false);
+    g.addLine(0, 0, 2, 0, kill, false);
+    VElement *victim = g.elements.last();
+    g.highlighted = victim;
+
+    EXPECT_TRUE(g.removeLayer(QStringLiteral("kill"), true));
+    EXPECT_EQ(g.elements.size(), 2); // still in the list, but dead
+    EXPECT_FALSE(victim->hasAnyFlag(VElement::VISIBLE | VElement::ACTIVE));
+    EXPECT_EQ(g.highlighted, nullptr);
+    EXPECT_EQ(g.countElements(), 1);
+
+    EXPECT_TRUE(g.removeLayer(keep, false));
+    EXPECT_TRUE(g.elements.first()->hasFlags(VElement::VISIBLE | VElement::ACTIVE));
+    EXPECT_EQ(g.countLayers(), 0);
+    EXPECT_FALSE(g.removeLayer(keep, false));
+    EXPECT_FALSE(g.removeLayer(QStringLiteral("keep"), false));
+}
+
+TEST(VGraphicLayers, RemovingEmptyLayers)
+{
+    VGraphic g;
+    const int empty1 = g.addLayer(QStringLiteral("empty1"));
+    const int undone = g.addLayer(QStringLiteral("undone"));
+    const int full = g.addLayer(QStringLiteral("full"));
+    g.addLayer(QStringLiteral("empty2"));
+    g.addPoint(0, 0, undone, true);
+    g.startUndoStep();
+    g.undo(); // the point is DELETED but still ACTIVE
+    g.addPoint(0, 0, full, false);
+    QSignalSpy updates(&g, &VGraphic::updateLayers);
+
+    EXPECT_TRUE(g.removeEmptyLayers());
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_EQ(g.countLayers(), 2);
+    EXPECT_EQ(g.getLayerIndex(empty1), -1);
+    EXPECT_NE(g.getLayerIndex(undone), -1);
+    EXPECT_NE(g.getLayerIndex(full), -1);
+    EXPECT_TRUE(g.emitUpdateLayers);
+    EXPECT_FALSE(g.removeEmptyLayers());
+}
+
+TEST(VGraphicLayers, SwitchingVisibility)
+{
+    VGraphic g;
+    const int n = g.addLayer(QStringLiteral("n"));
+    g.addLine(0, 0, 1, 0, n, false);
+    g.addLine(0, 0, 2, 0, n, false);
+    g.addLine(0, 0, 3, 0, n, false);
+    VElement *plain = g.elements.at(0);
+    VElement *odd = g.elements.at(1);
+    VElement *deleted = g.elements.at(2);
+    odd->clearFlags(VElement::VISIBLE); // hidden on its own, e.g. by an earlier switch
+    deleted->clearFlags(VElement::VISIBLE);
+    deleted->setFlags(VElement::DELETED);
+
+    g.switchLayer(QStringLiteral("n"));
+    EXPECT_FALSE(g.isLayerVisible(n));
+    EXPECT_FALSE(plain->hasAnyFlag(VElement::VISIBLE));
+    EXPECT_FALSE(odd->hasAnyFlag(VElement::VISIBLE)); // follows the layer, is not inverted
+    g.switchLayer(QStringLiteral("n"));
+    EXPECT_TRUE(g.isLayerVisible(n));
+    EXPECT_TRUE(plain->hasFlags(VElement::VISIBLE));
+    EXPECT_TRUE(odd->hasFlags(VElement::VISIBLE));
+    EXPECT_FALSE(deleted->hasAnyFlag(VElement::VISIBLE)); // deleted ones stay hidden
+
+    g.switchLayer(QStringLiteral("nothing"));
+    EXPECT_TRUE(g.isLayerVisible(n));
+}
+
+TEST(VGraphicLayers, SortingMovesWholeLayersWithTheirParameterRows)
+{
+    VGraphic g;
+    for (const char *name : { "delta", "alpha", "Charlie", "bravo" })
+        g.addLayer(QString::fromLatin1(name));
+    for (int row = 0; row < 4; ++row)
+        g.setLayerParameter(row, QLatin1Char('d'), g.layers.at(row)->name);
+    g.switchLayer(QStringLiteral("delta"));
+
+    g.sortLayers();
+    const char *order[] = { "Charlie", "alpha", "bravo", "delta" }; // byte order
+    const int numbers[] = { 3, 2, 4, 1 };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(g.layers.at(i)->name, QString::fromLatin1(order[i])) << i;
+        EXPECT_EQ(g.layers.at(i)->number, numbers[i]) << i;
+        EXPECT_EQ(g.getLayerParameter(i, 0), QString::fromLatin1(order[i])) << i;
+    }
+    EXPECT_FALSE(g.isLayerVisible(1)); // "delta" stays hidden
+    EXPECT_TRUE(g.isLayerVisible(3));
+}
+
+TEST(VGraphicLayers, RemovingALayerMovesTheRowsBehindIt)
+{
+    VGraphic g;
+    for (const char *name : { "a", "b", "c" })
+        g.addLayer(QString::fromLatin1(name));
+    for (int row = 0; row < 3; ++row)
+        g.setLayerParameter(row, QLatin1Char('d'), g.layers.at(row)->name);
+    g.setLayerParameter(255, QLatin1Char('d'), QStringLiteral("last"));
+
+    ASSERT_TRUE(g.removeLayer(QStringLiteral("a"), false));
+    EXPECT_EQ(g.getLayerParameter(g.getLayerIndex(2), 0), "b");
+    EXPECT_EQ(g.getLayerParameter(g.getLayerIndex(3), 0), "c");
+    EXPECT_EQ(g.getLayerParameter(254, 0), "last");
+    EXPECT_EQ(g.getLayerParameter(255, 0), "");
+
+    // A layer made in the freed place starts without parameters.
+    g.addLayer(QStringLiteral("z"));
+    EXPECT_EQ(g.getLayerParameter(g.getLayerIndex(1), 0), "");
+
+    g.clearLayers();
+    EXPECT_EQ(g.getLayerParameter(0, 0), "");
+    EXPECT_EQ(g.layerParameterString, "d");
+}
+
+TEST(VGraphicLayers, AtMost255LayersAndTheRestGoesToDefault)
+{
+    VGraphic g;
+    for (int i = 1; i <= 254; ++i)
+        ASSERT_EQ(g.addLayer(QStringLiteral("L%1").arg(i)), i);
+    // The last place is kept for "default".
+    EXPECT_EQ(g.addLayer(QStringLiteral("one too many")), 255);
+    EXPECT_EQ(g.getLayerName(255), "default");
+    EXPECT_EQ(g.addLayer(QStringLiteral("another")), 255);
+    EXPECT_EQ(g.countLayers(), 255);
+    EXPECT_EQ(g.addLayer(QStringLiteral("L7")), 7);
+
+    // Even if "default" is renamed away the list does not grow.
+    g.renameLayer(255, QStringLiteral("last"));
+    const int fallback = g.addLayer(QStringLiteral("more"));
+    EXPECT_GE(fallback, 1);
+    EXPECT_LE(fallback, 255);
+    EXPECT_EQ(g.layers.size(), 255);
+    EXPECT_EQ(g.addPoint(0, 0, 0, false), 0);
+    EXPECT_GE(g.elements.first()->layer, 1);
+    EXPECT_EQ(g.layers.size(), 255);
+}
+
+TEST(VGraphicLayers, Parameters)
+{
+    VGraphic g;
+    g.setParameter(QLatin1Char('a'), QStringLiteral("1"));
+    g.setParameter(QLatin1Char('a'), QStringLiteral("2"));
+    EXPECT_EQ(g.parameterString, "aa");
+    g.startNumber = QStringLiteral("$a");
+    EXPECT_EQ(g.getStartNumber(), 1); // the first one is found
+
+    g.clearParameters();
+    EXPECT_TRUE(g.parameterString.isEmpty());
+    EXPECT_EQ(g.getParameter(0), "");
+    for (int i = 0; i < 64; ++i)
+        g.setParameter(QChar(u'A' + i), QString::number(i));
+    g.setParameter(QLatin1Char('!'), QStringLiteral("overflow"));
+    EXPECT_EQ(g.parameterString.size(), 64);
+    EXPECT_EQ(g.getParameter(63), "63");
+    EXPECT_FALSE(g.parameterString.contains(QLatin1Char('!')));
+
+    g.addLayer(QStringLiteral("x"));
+    g.addLayer(QStringLiteral("y"));
+    g.setLayerParameter(0, QLatin1Char('d'), QStringLiteral("-1"));
+    g.setLayerParameter(1, QLatin1Char('f'), QStringLiteral("200"));
+    g.setLayerParameter(1, QLatin1Char('d'), QStringLiteral("-2"));
+    EXPECT_EQ(g.layerParameterString, "df");
+    EXPECT_EQ(g.getLayerParameter(1, 0), "-2");
+    EXPECT_EQ(g.getLayerParameter(1, 1), "200");
+    g.setLayerParameter(300, QLatin1Char('x'), QStringLiteral("1"));
+    g.setLayerParameter(-1, QLatin1Char('x'), QStringLiteral("1"));
+    EXPECT_EQ(g.layerParameterString, "df");
+
+    g.clearLayerParameters();
+    EXPECT_TRUE(g.layerParameterString.isEmpty());
+    EXPECT_EQ(g.getLayerParameter(0, 0), "");
+    EXPECT_EQ(g.getLayerParameter(1, 1), "");
+}

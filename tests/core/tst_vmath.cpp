@@ -1,0 +1,225 @@
+#include "core/vmath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(VMath, CompFloatIsStrictWithinTheTolerance)
+{
+    struct Case
+    {
+        const char *name;
+        float a, b, tolerance;
+        bool equal;
+    };
+    const Case cases[] = {
+        { "difference equal to the tolerance", 1.0f, 1.001f, 0.001f, false },
+        { "the same the other way", 1.001f, 1.0f, 0.001f, false },
+        { "half the tolerance", 1.0f, 1.0005f, 0.001f, true },
+        { "just below the tolerance", 0.0f, 0.00099f, 0.001f, true },
+        { "negative values", -5.0f, -5.0004f, 0.001f, true },
+        { "equal values", 3.25f, 3.25f, 0.001f, true },
+        { "equal huge values", 1.0e7f, 1.0e7f, 0.001f, true },
+        { "neighbouring huge values", 1.0e7f, 1.0e7f + 1.0f, 0.001f, false },
+        { "zero tolerance", 2.0f, 2.0f, 0.0f, false },
+        { "other tolerance", 10.0f, 10.4f, 0.5f, true },
+        { "NaN", kNaN, kNaN, 0.001f, false },
+        { "infinity", kInf, kInf, 0.001f, false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(compFloat(c.a, c.b, c.tolerance), c.equal) << c.name;
+    EXPECT_TRUE(compFloat(1.0f, 1.0005f)); // default tolerance
+}
+
+TEST(VMath, CorrectAngleBringsEveryAngleIntoRange)
+{
+    struct Case
+    {
+        const char *name;
+        float angle, expected;
+    };
+    const Case cases[] = {
+        { "full turn", 360.0f, 0.0f },
+        { "two turns back", -720.0f, 0.0f },
+        { "two turns and 5", 725.0f, 5.0f },
+        { "just below zero", -0.0001f, 359.9999f },
+        { "quarter back", -90.0f, 270.0f },
+        { "in range", 123.5f, 123.5f },
+        { "negative zero", -0.0f, 0.0f },
+        { "rounds up to a full turn", -1e-8f, 0.0f },
+        { "NaN", kNaN, 0.0f },
+        { "infinity", kInf, 0.0f },
+        { "minus infinity", -kInf, 0.0f },
+    };
+    for (const Case &c : cases) {
+        const float result = correctAngle(c.angle);
+        EXPECT_NEAR(result, c.expected, 1e-4) << c.name;
+        EXPECT_FALSE(std::signbit(result)) << c.name;
+        float inPlace = c.angle;
+        correctAngleRef(inPlace);
+        EXPECT_EQ(inPlace, result) << c.name;
+    }
+}
+
+// Repeated adding or subtracting of 360 never ends for huge angles (x + 360 == x in float).
+TEST(VMath, CorrectAngleOfHugeAnglesEnds)
+{
+    for (const float angle : { 1e30f, -1e30f, 3.0e38f, 16777216.0f * 360.0f }) {
+        const float result = correctAngle(angle);
+        EXPECT_GE(result, 0.0f) << angle;
+        EXPECT_LT(result, 360.0f) << angle;
+    }
+}
+
+TEST(VMath, IsAngleBetweenIncludesBothEndsAndWraps)
+{
+    struct Case
+    {
+        const char *name;
+        float a, from, to;
+        bool between;
+    };
+    const Case cases[] = {
+        { "wrapped, on zero", 0, 350, 10, true },
+        { "wrapped, on the start", 350, 350, 10, true },
+        { "wrapped, on the end", 10, 350, 10, true },
+        { "wrapped, outside", 180, 350, 10, false },
+        { "degenerate range", 10, 10, 10, true },
+        { "plain, inside", 45, 0, 90, true },
+        { "plain, outside", 91, 0, 90, false },
+        { "plain, on the end", 90, 0, 90, true },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isAngleBetween(c.a, c.from, c.to), c.between) << c.name;
+}
+
+TEST(VMath, GetAngleSnapsToAxesAndKeepsQuadrants)
+{
+    struct Case
+    {
+        const char *name;
+        float x1, y1, x2, y2, expected;
+    };
+    const Case cases[] = {
+        { "equal points", 0, 0, 0, 0, 90 },
+        { "down", 0, 0, 0, -1, 270 },
+        { "left, slightly up", 0, 0, -1, 0.0005f, 180 },
+        { "right, slightly down", 0, 0, 1, -0.0005f, 0 },
+        { "up, slightly left", 0, 0, -0.0005f, 1, 90 },
+        { "first quadrant", 0, 0, 1, 1, 45 },
+        { "second quadrant", 0, 0, -1, 1, 135 },
+        { "third quadrant", 0, 0, -1, -1, 225 },
+        { "fourth quadrant", 0, 0, 1, -1, 315 },
+        { "off the origin", 10, 10, 10 + std::sqrt(3.0f), 11, 30 },
+        { "far below the axis", 0, 0, 1e6f, -0.0011f, 0 },
+        { "NaN", 0, 0, kNaN, 1, 0 },
+    };
+    for (const Case &c : cases) {
+        const float angle = getAngle(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_NEAR(angle, c.expected, 1e-3) << c.name;
+        EXPECT_GE(angle, 0.0f) << c.name;
+        EXPECT_LT(angle, 360.0f) << c.name;
+    }
+}
+
+TEST(VMath, GetAngleDiffRunsCounterClockwise)
+{
+    struct Case
+    {
+        const char *name;
+        float a1, a2, expected;
+    };
+    const Case cases[] = {
+        { "equal", 10, 10, 0 },
+        { "through zero", 350, 10, 20 },
+        { "the long way", 10, 350, 340 },
+        { "half turn", 0, 180, 180 },
+        { "almost a full turn rounds to none", 10.00001f, 10, 0 },
+    };
+    for (const Case &c : cases) {
+        const float d = getAngleDiff(c.a1, c.a2);
+        EXPECT_NEAR(d, c.expected, 1e-3) << c.name;
+        EXPECT_LT(d, 360.0f) << c.name;
+    }
+}
+
+TEST(VMath, GetDistance)
+{
+    EXPECT_FLOAT_EQ(getDistance(0, 0, 3, 4), 5.0f);
+    EXPECT_FLOAT_EQ(getDistance(-1, -1, -1, -1), 0.0f);
+    EXPECT_FLOAT_EQ(getDistance(1, 2, 1, -2), 4.0f);
+    EXPECT_EQ(getDistance(0, 0, kInf, 0), VNoValue);
+    EXPECT_EQ(getDistance(0, 0, 3e38f, 3e38f), VNoValue);
+}
+
+TEST(VMath, RotatePointTurnsAboutTheCentre)
+{
+    struct Case
+    {
+        const char *name;
+        float cx, cy, x, y, angle, ex, ey;
+    };
+    const Case cases[] = {
+        { "quarter about the origin", 0, 0, 1, 0, 90, 0, 1 },
+        { "half about (1, 1)", 1, 1, 2, 1, 180, 0, 1 },
+        { "back by a quarter", 0, 0, 0, 2, -90, 2, 0 },
+        { "point on the centre", 5, 5, 5, 5, 45, 5, 5 },
+        { "eighth", 0, 0, 2, 0, 45, std::sqrt(2.0f), std::sqrt(2.0f) },
+    };
+    for (const Case &c : cases) {
+        float x = c.x;
+        float y = c.y;
+        rotatePoint(c.cx, c.cy, x, y, c.angle);
+        EXPECT_NEAR(x, c.ex, 1e-3) << c.name;
+        EXPECT_NEAR(y, c.ey, 1e-3) << c.name;
+    }
+    float x = 3;
+    float y = 4;
+    rotatePoint(0, 0, x, y, kNaN);
+    EXPECT_EQ(x, 3.0f);
+    EXPECT_EQ(y, 4.0f);
+}
+
+TEST(VMath, MirrorPointAtAnAxis)
+{
+    struct Case
+    {
+        const char *name;
+        float ax1, ay1, ax2, ay2, x, y, ex, ey;
+    };
+    const Case cases[] = {
+        { "at the x axis", 0, 0, 10, 0, 1, 1, 1, -1 },
+        { "on the axis", 0, 0, 10, 0, 1, 0, 1, 0 },
+        { "beyond the axis segment", 0, 0, 1, 0, 50, -3, 50, 3 },
+        { "at the diagonal", 0, 0, 1, 1, 1, 0, 0, 1 },
+        { "at a vertical", 2, -5, 2, 5, 0, 7, 4, 7 },
+        { "at a reversed axis", 10, 0, 0, 0, 3, 2, 3, -2 },
+        { "on an axis end", 0, 0, 10, 0, 10, 0, 10, 0 },
+        { "equal axis points act as a vertical", 1, 5, 1, 5, 2, 0, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        float x = c.x;
+        float y = c.y;
+        mirrorPoint(c.ax1, c.ay1, c.ax2, c.ay2, x, y);
+        EXPECT_NEAR(x, c.ex, 1e-3) << c.name;
+        EXPECT_NEAR(y, c.ey, 1e-3) << c.name;
+    }
+}
+
+TEST(VMath, SquareAndFiniteHelpers)
+{
+    EXPECT_EQ(square(-3.0), 9.0);
+    EXPECT_NEAR(degToRad(180.0), VPi, 1e-12);
+    EXPECT_NEAR(radToDeg(VPi / 2), 90.0, 1e-12);
+    EXPECT_TRUE(allFinite({ 1.0, -2.0, 0.0 }));
+    EXPECT_FALSE(allFinite({ 1.0, kNaN }));
+    EXPECT_FALSE(allFinite({ kInf }));
+}
+
+} // namespace
