@@ -1,0 +1,636 @@
+#include "files/vfiledxf.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vmath.h"
+#include "core/vshell.h"
+#include "files/vdecimal.h"
+#include "files/vdxfscanner.h"
+#include "files/vfonts.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace std::literals;
+
+// Progress is pushed for every entity; the status panel redraws on every 1000th call.
+constexpr int ProgressInterval = 1000;
+constexpr int ReadingText = 292;
+// Longest text line and style name taken from a TEXT entity.
+constexpr size_t MaxTextLength = 32758;
+constexpr size_t MaxStyleLength = 248;
+// Spline points closer than this (in x and in y) make no line.
+constexpr double SplineStepTolerance = 0.0015;
+constexpr double SplineEndTolerance = 0.0001;
+// Smallest step of an ellipse chain in degrees.
+constexpr double MinEllipseStep = 0.01;
+
+bool samePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
+{
+    return std::fabs(x1 - x2) < tolerance && std::fabs(y1 - y2) < tolerance;
+}
+
+struct Point
+{
+    double x = 0;
+    double y = 0;
+};
+
+// The state of one parse. Coordinate slots keep their values from one entity to the next
+// of the same kind, so an entity lacking a group takes the value of the one before.
+class DxfParser
+{
+public:
+    DxfParser(VGraphic *graphic, VDxfScanner &scanner)
+        : g(graphic)
+        , s(scanner)
+    {
+    }
+
+    void run();
+
+private:
+    // Value of the current pair as a plausible drawing value (0 when it is none).
+    double number() const
+    {
+        const double v = s.number();
+        return std::fabs(v) <= VFileDxf::MaxValue ? v : 0.0;
+    }
+    // Reads the pairs of one entity, handing every pair but the ending code 0 to handle
+    // (code 8 is taken as the layer first). The scanner then stands on the next entity.
+    template<typename Handler> void readPairs(Handler handle)
+    {
+        while (s.next() && s.code() != 0) {
+            if (s.code() == 8)
+                takeLayer(s.value());
+            else
+                handle(s.code());
+        }
+    }
+    void takeLayer(std::string_view name);
+    void addSegment(const Point &from, const Point &to, double bulge, bool stamp);
+
+    void readLayer();
+    void readPoint();
+    void readLine();
+    void readArc();
+    void readCircle();
+    void readEllipse();
+    void readSpline();
+    void readLwPolyline();
+    void readPolyline();
+    void readVertex();
+    void readSeqend();
+    void readText();
+
+    VGraphic *g;
+    VDxfScanner &s;
+    int layer = 0;
+    std::string layerName;
+    bool layerNamed = false;
+
+    Point point;
+    Point lineStart, lineEnd;
+    Point arcCentre;
+    double arcRadius = 0, arcStart = 0, arcEnd = 0;
+    Point circleCentre;
+    double circleRadius = 0;
+    Point ellipseCentre, ellipseMajor;
+    double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
+    Point textPos;
+
+    // The classic polyline between POLYLINE and SEQEND.
+    struct
+    {
+        bool open = false; // inside POLYLINE .. SEQEND
+        bool closed = false;
+        bool haveVertex = false;
+        Point first, previous;
+        double bulge = 0; // of the previous vertex, for the segment that leaves it
+    } poly;
+    Point vertex;
+};
+
+void DxfParser::run()
+{
+    VShell *shell = VShell::instance();
+    bool have = s.next();
+    while (have) {
+        shell->setProgress(int(s.position()), ProgressInterval);
+        if (s.code() != 0) {
+            have = s.next();
+            continue;
+        }
+        const std::string_view key = s.value();
+        if (key == "EOF"sv)
+            break;
+        // Keywords are upper case from 'A' to 'V'; anything else is passed over quickly.
+        if (key.empty() || key.front() < 'A' || key.front() > 'V') {
+            have = s.next();
+            continue;
+        }
+        if (key == "LINE"sv)
+            readLine();
+        else if (key == "ARC"sv)
+            readArc();
+        else if (key == "CIRCLE"sv)
+            readCircle();
+        else if (key == "LWPOLYLINE"sv)
+            readLwPolyline();
+        else if (key == "VERTEX"sv)
+            readVertex();
+        else if (key == "POINT"sv)
+            readPoint();
+        else if (key == "TEXT"sv)
+            readText();
+        else if (key == "POLYLINE"sv)
+            readPolyline();
+        else if (key == "SEQEND"sv)
+            readSeqend();
+        else if (key == "ELLIPSE"sv)
+            readEllipse();
+        else if (key == "SPLINE"sv)
+            readSpline();
+        else if (key == "LAYER"sv)
+            readLayer();
+        else
+            s.next();
+        have = s.valid();
+    }
+}
+
+void DxfParser::takeLayer(std::string_view name)
+{
+    if (layerNamed && name == layerName)
+        return;
+    layer = g->addLayer(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    layerName.assign(name);
+    layerNamed = true;
+}
+
+// One polyline segment: nothing between equal points, a line without bulge, else an arc.
+void DxfParser::addSegment(const Point &from, const Point &to, double bulge, bool stamp)
+{
+    if (samePoint(from.x, from.y, to.x, to.y))
+        return;
+    if (bulge == 0.0)
+        g->addLine(from.x, from.y, to.x, to.y, layer, stamp);
+    else
+        g->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, stamp);
+}
+
+void DxfParser::readLayer()
+{
+    // Group 8 does not occur in a layer entry; every code is read plainly here.
+    while (s.next() && s.code() != 0) {
+        if (s.code() == 2)
+            takeLayer(s.value());
+    }
+}
+
+void DxfParser::readPoint()
+{
+    readPairs([this](int code) {
+        if (code == 10)
+            point.x = number();
+        else if (code == 20)
+            point.y = number();
+    });
+    g->addPoint(point.x, point.y, layer, true);
+}
+
+void DxfParser::readLine()
+{
+    readPairs([this](int code) {
+        switch (code) {
+        case 10:
+            lineStart.x = number();
+            break;
+        case 20:
+            lineStart.y = number();
+            break;
+        case 11:
+            lineEnd.x = number();
+            break;
+        case 21:
+            lineEnd.y = number();
+            break;
+        default:
+            break;
+        }
+    });
+    if (!samePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
+        g->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, false);
+}
+
+void DxfParser::readArc()
+{
+    readPairs([this](int code) {
+        switch (code) {
+        case 10:
+            arcCentre.x = number();
+            break;
+        case 20:
+            arcCentre.y = number();
+            break;
+        case 40:
+            arcRadius = number();
+            break;
+        case 50:
+            arcStart = number();
+            break;
+        case 51:
+            arcEnd = number();
+            break;
+        default:
+            break;
+        }
+    });
+    if (!(arcRadius > 0))
+        return;
+    // An arc that turns at least once counter-clockwise from start to end is a full circle
+    // (0 to 360 is a common way to write one); normalised, its angles would look equal.
+    if (arcEnd - arcStart >= 360.0 - VTolerance) {
+        g->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, false);
+        return;
+    }
+    const float a1 = correctAngle(float(arcStart));
+    const float a2 = correctAngle(float(arcEnd));
+    if (compFloat(a1, a2))
+        return;
+    g->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, false);
+}
+
+void DxfParser::readCircle()
+{
+    readPairs([this](int code) {
+        switch (code) {
+        case 10:
+            circleCentre.x = number();
+            break;
+        case 20:
+            circleCentre.y = number();
+            break;
+        case 40:
+            circleRadius = number();
+            break;
+        default:
+            break;
+        }
+    });
+    if (circleRadius > 0)
+        g->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer, false);
+}
+
+void DxfParser::readEllipse()
+{
+    // The extrusion belongs to this entity alone: DXF's default is +z.
+    double extrusionZ = 1;
+    readPairs([&](int code) {
+        switch (code) {
+        case 10:
+            ellipseCentre.x = number();
+            break;
+        case 20:
+            ellipseCentre.y = number();
+            break;
+        case 11:
+            ellipseMajor.x = number();
+            break;
+        case 21:
+            ellipseMajor.y = number();
+            break;
+        case 40:
+            ellipseRatio = number();
+            break;
+        case 41:
+            ellipseStart = number();
+            break;
+        case 42:
+            ellipseEnd = number();
+            break;
+        case 230:
+            extrusionZ = number();
+            break;
+        default:
+            break;
+        }
+    });
+    double step = double(VIni::instance()->dxfEllipseSegmentAngle);
+    if (!(step >= MinEllipseStep))
+        step = MinEllipseStep;
+    const bool mirrored = std::trunc(extrusionZ) == -1.0;
+
+    const double cx = ellipseCentre.x;
+    const double cy = ellipseCentre.y;
+    const double r = std::hypot(ellipseMajor.x, ellipseMajor.y);
+    const double rotation = std::atan2(ellipseMajor.y, ellipseMajor.x);
+    const double cosRot = std::cos(rotation);
+    const double sinRot = std::sin(rotation);
+    const double minor = r * ellipseRatio * (mirrored ? -1.0 : 1.0);
+    // The point at parameter t (degrees): the axis-parallel ellipse turned by the rotation.
+    auto pointAt = [&](double degrees) {
+        const double t = degToRad(degrees);
+        const double ex = r * std::cos(t);
+        const double ey = minor * std::sin(t);
+        return Point { cx + ex * cosRot - ey * sinRot, cy + ex * sinRot + ey * cosRot };
+    };
+
+    // The chain runs counter-clockwise from start to end, at most one turn; an end below
+    // the start wraps through 0.
+    const double startDeg = radToDeg(ellipseStart);
+    double span = radToDeg(ellipseEnd) - startDeg;
+    if (span < 0) {
+        span = std::fmod(span, 360.0) + 360.0;
+        if (span > 360.0)
+            span = 360.0;
+    }
+    if (span > 360.0)
+        span = 360.0;
+    const double endDeg = startDeg + span;
+
+    Point previous = pointAt(startDeg);
+    const int steps = int(std::ceil(span / step));
+    for (int i = 1; i < steps; ++i) {
+        const double t = startDeg + i * step;
+        if (t > endDeg - VTolerance)
+            break;
+        const Point p = pointAt(t);
+        if (!samePoint(previous.x, previous.y, p.x, p.y)) {
+            g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+            previous = p;
+        }
+    }
+    // The chain always ends at the end point itself.
+    const Point last = pointAt(endDeg);
+    if (!samePoint(previous.x, previous.y, last.x, last.y))
+        g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+}
+
+void DxfParser::readSpline()
+{
+    bool closed = false;
+    double x = 0;
+    std::vector<Point> points;
+    readPairs([&](int code) {
+        if (code == 70) {
+            closed = (s.integer() & 1) != 0;
+        } else if (code == 10) {
+            x = number();
+        } else if (code == 20) {
+            // The count in group 73 is not trusted: only points actually read count.
+            if (points.size() < size_t(VFileDxf::MaxSplinePoints))
+                points.push_back(Point { x, number() });
+        }
+    });
+    if (closed && !points.empty())
+        points.push_back(points.front());
+    const int n = int(points.size());
+    if (n < 2)
+        return;
+
+    int segments = qBound(1, VIni::instance()->dxfSplineSegments, 1000);
+    segments = qMax(1, qMin(segments, VFileDxf::MaxSplineLines / n));
+
+    // Uniform cubic B-spline through the control polygon, the ends clamped by repeating
+    // the end points. Basis functions of the span for t in [0, 1]:
+    //   b0 = (1-t)^3/6, b1 = t^3/2 - t^2 + 2/3, b2 = (-t^3 + t^2 + t)/2 + 1/6, b3 = t^3/6.
+    Point previous = points[0];
+    for (int i = 0; i < n; ++i) {
+        const int i0 = i == 0 ? 0 : i - 1;
+        const int i1 = i;
+        int i2 = i + 1;
+        int i3 = i + 2;
+        if (i == n - 2)
+            i3 = i + 1;
+        if (i == n - 1)
+            i2 = i3 = i;
+        const Point &p0 = points[i0];
+        const Point &p1 = points[i1];
+        const Point &p2 = points[i2];
+        const Point &p3 = points[i3];
+        for (int k = 0; k <= segments; ++k) {
+            const double t = double(k) / segments;
+            const double t2 = t * t;
+            const double t3 = t2 * t;
+            const double b0 = (1 - t) * (1 - t) * (1 - t) / 6;
+            const double b1 = t3 / 2 - t2 + 2.0 / 3.0;
+            const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
+            const double b3 = t3 / 6;
+            const Point p { b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
+                            b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
+            if (std::fabs(p.x - previous.x) > SplineStepTolerance
+                || std::fabs(p.y - previous.y) > SplineStepTolerance) {
+                g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+                previous = p;
+            }
+        }
+    }
+    const Point &last = points[n - 1];
+    if (!samePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
+        g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+}
+
+void DxfParser::readLwPolyline()
+{
+    bool closed = false;
+    bool first = true;
+    Point start;
+    Point current { VNoValue, VNoValue };
+    double bulge = 0; // of the current vertex, for the segment that leaves it
+    double nextX = VNoValue;
+    readPairs([&](int code) {
+        switch (code) {
+        case 70:
+            closed = (s.integer() & 1) != 0;
+            break;
+        case 10:
+            nextX = number();
+            break;
+        case 20: {
+            const Point p { nextX, number() };
+            if (first) {
+                start = p;
+                first = false;
+            } else {
+                addSegment(current, p, bulge, true);
+            }
+            current = p;
+            bulge = 0;
+            break;
+        }
+        case 42:
+            bulge = number();
+            break;
+        default:
+            break;
+        }
+    });
+    if (closed && !first)
+        addSegment(current, start, bulge, false);
+}
+
+void DxfParser::readPolyline()
+{
+    poly = {};
+    poly.open = true;
+    readPairs([this](int code) {
+        if (code == 70)
+            poly.closed = (s.integer() & 1) != 0;
+    });
+}
+
+void DxfParser::readVertex()
+{
+    // A vertex outside POLYLINE .. SEQEND belongs to nothing we draw.
+    if (!poly.open) {
+        while (s.next() && s.code() != 0) { }
+        return;
+    }
+    double bulge = 0;
+    readPairs([&](int code) {
+        switch (code) {
+        case 10:
+            vertex.x = number();
+            break;
+        case 20:
+            vertex.y = number();
+            break;
+        case 42:
+            bulge = number();
+            break;
+        default:
+            break;
+        }
+    });
+    if (!poly.haveVertex) {
+        poly.first = vertex;
+        poly.haveVertex = true;
+    } else {
+        addSegment(poly.previous, vertex, poly.bulge, false);
+    }
+    poly.previous = vertex;
+    poly.bulge = bulge;
+}
+
+void DxfParser::readSeqend()
+{
+    readPairs([](int) {});
+    if (poly.open && poly.closed && poly.haveVertex)
+        addSegment(poly.previous, poly.first, poly.bulge, false);
+    poly = {};
+}
+
+void DxfParser::readText()
+{
+    double height = 10;
+    double angle = 0;
+    double radius = 0;
+    quint32 flags = 0;
+    QString text;
+    std::string_view style;
+    bool haveStyle = false;
+    readPairs([&](int code) {
+        switch (code) {
+        case 1: {
+            const std::string_view v = s.rawValue().substr(0, MaxTextLength);
+            text = QString::fromLatin1(v.data(), qsizetype(v.size()));
+            break;
+        }
+        case 7:
+            style = s.value().substr(0, MaxStyleLength);
+            haveStyle = true;
+            break;
+        case 10:
+            textPos.x = number();
+            break;
+        case 20:
+            textPos.y = number();
+            break;
+        case 40:
+            height = number();
+            break;
+        case 50:
+            angle = number();
+            break;
+        case 72: {
+            const int j = s.integer();
+            flags |= j == 1 ? VElement::TEXTCENTER
+                            : (j == 2 ? VElement::TEXTRIGHT : VElement::TEXTLEFT);
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    QString fontName;
+    if (haveStyle) {
+        fontName = style.find("cursive"sv) != std::string_view::npos ? QStringLiteral("cursive")
+                                                                     : QStringLiteral("normal");
+        // Arc text only with our writer's mark: <font>_ro#<radius> (counter-clockwise) or
+        // <font>_ri#<radius> (clockwise) with a positive radius. Other style names (a
+        // "Roman" or "Arial" style of another program) are straight text.
+        quint32 layout = VElement::TEXTSTRAIGHT;
+        const size_t hash = style.rfind('#');
+        if (hash != std::string_view::npos) {
+            const std::string_view head = style.substr(0, hash);
+            double r = 0;
+            const bool isArc = head.ends_with("_ro"sv) || head.ends_with("_ri"sv);
+            if (isArc && VDecimal::toDouble(style.substr(hash + 1), r) && r > 0
+                && r <= VFileDxf::MaxValue) {
+                layout = head.ends_with("_ro"sv) ? VElement::TEXTARCCCW : VElement::TEXTARCCW;
+                radius = r;
+            }
+        }
+        flags |= layout;
+    }
+    if (text.isEmpty())
+        return;
+    const int font = fonts()->getFontNumber(fontName);
+    g->addText(textPos.x, textPos.y, font, text, flags, height, correctAngle(float(angle)), radius,
+               0.2 * height, 0.6 * height, 1.4 * height, layer, false);
+}
+
+} // namespace
+
+VFileDxf::VFileDxf(const QString &fileName, VGraphic *graphic)
+    : VFileBase(fileName)
+    , m_graphic(graphic)
+{
+}
+
+VFileDxf::~VFileDxf() = default;
+
+bool VFileDxf::load()
+{
+    if (!loadFile(-1))
+        return false;
+    return parseDxf();
+}
+
+bool VFileDxf::parseDxf()
+{
+    if (!m_graphic)
+        return false;
+    m_graphic->clearLayers();
+    m_graphic->addLayer(QStringLiteral("default"));
+    rewind();
+    VShell *shell = VShell::instance();
+    shell->iniProgress(int(length()), VIni::instance()->getText(ReadingText));
+    if (!hasBuffer() || length() == 0) {
+        shell->delProgress();
+        return false;
+    }
+    VDxfScanner scanner(buffer(), length());
+    DxfParser parser(m_graphic, scanner);
+    parser.run();
+    m_position = scanner.position();
+    m_graphic->startUndoStep();
+    shell->delProgress();
+    return true;
+}

@@ -1,0 +1,39 @@
+#ifndef VFILEDXF_H
+#define VFILEDXF_H
+
+#include "files/vfilebase.h"
+
+class VGraphic;
+
+// An ASCII DXF drawing read into (and written from) a document. Reading takes the layers
+// and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
+// VERTEX and SEQEND, and TEXT; ellipses and splines become chains of lines, polyline
+// bulges arcs. Everything else is passed over. Entities inside block definitions are read
+// like those of the ENTITIES section; block references are ignored.
+class VFileDxf : public VFileBase
+{
+public:
+    // More spline control points than this are not read.
+    static constexpr int MaxSplinePoints = 100000;
+    // Lines made from one spline, at most (the segments per span shrink to fit).
+    static constexpr int MaxSplineLines = 200000;
+    // Coordinates, radii and other values beyond this size are not plausible drawing data
+    // and read as 0, which keeps every computed point finite in the elements' floats.
+    static constexpr double MaxValue = 1e9;
+
+    VFileDxf(const QString &fileName, VGraphic *graphic);
+    ~VFileDxf() override;
+
+    VGraphic *graphic() const { return m_graphic; }
+
+    // Reads the file and parses it into the document; false when the file cannot be read
+    // or is empty.
+    bool load();
+    // Parses the buffer into the document; false when there is no text.
+    bool parseDxf();
+
+private:
+    VGraphic *m_graphic;
+};
+
+#endif // VFILEDXF_H

@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the DXF reader as if they were a file's contents.
+#include "core/vgraphic.h"
+#include "files/vfiledxf.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The document is a widget.
+    static QApplication app(*argc, *argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    VGraphic graphic;
+    graphic.emitUpdateLayers = false;
+    graphic.emitGraphicChanged = false;
+    VFileDxf file(QString(), &graphic);
+    file.setFileText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    file.parseDxf();
+    return 0;
+}

@@ -1,0 +1,645 @@
+#include "files/vfiledxf.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vlayer.h"
+#include "files/vfonts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString OpenScadDxf = QStringLiteral("/usr/share/openscad/testdata/dxf");
+
+// Reads DXF files and bytes into fresh documents and describes what they hold.
+class VFileDxfTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The shipped fonts give "normal" and "cursive" their numbers. The font list is read
+        // once per run, so this holds if no test before made it from another folder.
+        VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+        fonts();
+    }
+
+    // Loads the file into a new document; the result of VFileDxf::load in ok.
+    std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
+    {
+        auto graphic = std::make_unique<VGraphic>();
+        graphic->emitUpdateLayers = false;
+        graphic->emitGraphicChanged = false;
+        VFileDxf file(path, graphic.get());
+        const bool result = file.load();
+        if (ok)
+            *ok = result;
+        return graphic;
+    }
+
+    std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
+    {
+        const QString path = dir.filePath(QStringLiteral("in.dxf"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        return load(path, ok);
+    }
+
+    // A DXF text from code/value pairs.
+    static QByteArray dxf(std::initializer_list<std::pair<int, const char *>> pairs)
+    {
+        QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+        for (const auto &[code, value] : pairs)
+            text += QByteArray::number(code).rightJustified(3) + '\n' + value + '\n';
+        return text + "  0\nENDSEC\n  0\nEOF\n";
+    }
+
+    static QList<const VElement *> live(const VGraphic &g, int type = VElement::NOTYPE)
+    {
+        QList<const VElement *> result;
+        for (const VElement *e : g.elements) {
+            if (e->hasFlags(VElement::ACTIVE) && (type == VElement::NOTYPE || e->type == type))
+                result << e;
+        }
+        return result;
+    }
+
+    static QString num(double v)
+    {
+        QString s = QString::number(v, 'f', 3);
+        while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0'))))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    }
+
+    static QString textFlags(quint32 flags)
+    {
+        const struct
+        {
+            quint32 bit;
+            const char *name;
+        } names[] = { { VElement::TEXTSTRAIGHT, "STRAIGHT" }, { VElement::TEXTARCCW, "ARCCW" },
+                      { VElement::TEXTARCCCW, "ARCCCW" },     { VElement::TEXTLEFT, "LEFT" },
+                      { VElement::TEXTRIGHT, "RIGHT" },       { VElement::TEXTCENTER, "CENTER" } };
+        QStringList parts;
+        for (const auto &n : names) {
+            if (flags & n.bit)
+                parts << QLatin1String(n.name);
+        }
+        return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char('|'));
+    }
+
+    // One line for the layer list, then one line per live element.
+    static QStringList describe(const VGraphic &g)
+    {
+        QStringList layerNames;
+        for (const VLayer *layer : g.layers) {
+            if (layer->hasFlags(VLayer::USED))
+                layerNames << layer->name;
+        }
+        QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
+        for (const VElement *e : live(g)) {
+            const QString layer = g.getLayerName(e->layer);
+            QStringList f;
+            switch (e->type) {
+            case VElement::POINT:
+                f << "POINT" << layer << num(e->x1) << num(e->y1);
+                break;
+            case VElement::LINE:
+                f << "LINE" << layer << num(e->x1) << num(e->y1) << num(e->x2) << num(e->y2);
+                break;
+            case VElement::ARC:
+                f << "ARC" << layer << num(e->cx) << num(e->cy) << num(e->cr) << num(e->a1)
+                  << num(e->a2);
+                if (e->hasFlags(VElement::REVERSED))
+                    f << "R";
+                break;
+            case VElement::CIRCLE:
+                f << "CIRCLE" << layer << num(e->cx) << num(e->cy) << num(e->cr);
+                break;
+            case VElement::TEXT: {
+                const QString text = e->text.contains(QLatin1Char(' '))
+                    ? QLatin1Char('"') + e->text + QLatin1Char('"')
+                    : e->text;
+                f << "TEXT" << layer << num(e->x1) << num(e->y1) << num(e->y2) << num(e->a1)
+                  << num(e->cr) << fonts()->getFontName(int(e->a2)) << textFlags(e->flags) << text;
+                break;
+            }
+            default:
+                f << "TYPE" << QString::number(e->type);
+            }
+            out << f.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+    static bool allFiniteElements(const VGraphic &g)
+    {
+        for (const VElement *e : g.elements) {
+            for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {
+                if (!std::isfinite(v))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+};
+
+// ---------------------------------------------------------------------------------------
+// Golden files: tests/data/dxf/<name>.dxf read into a document must give <name>.expected.
+
+// Splits at blanks, keeping "quoted parts" together.
+QStringList tokens(const QString &line)
+{
+    QStringList result;
+    QString current;
+    bool quoted = false;
+    bool started = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            started = true;
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (started)
+                result << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        result << current;
+    return result;
+}
+
+// Numbers agree within the rounding of the description; everything else exactly.
+bool sameLine(const QString &actual, const QString &expected)
+{
+    const QStringList a = tokens(actual);
+    const QStringList b = tokens(expected);
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        bool okA = false;
+        bool okB = false;
+        const double va = a[i].toDouble(&okA);
+        const double vb = b[i].toDouble(&okB);
+        if (okA && okB ? std::fabs(va - vb) > 0.0015 : a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+class VFileDxfGolden : public VFileDxfTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(VFileDxfGolden, ReadsAsExpected)
+{
+    const QString base = testDataPath(QStringLiteral("dxf/")) + QLatin1String(GetParam());
+    bool ok = false;
+    auto g = load(base + QLatin1String(".dxf"), &ok);
+    ASSERT_TRUE(ok);
+    QFile expectedFile(base + QLatin1String(".expected"));
+    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList expected;
+    for (const QString &line : QString::fromUtf8(expectedFile.readAll()).split('\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
+            expected << t;
+    }
+    const QStringList actual = describe(*g);
+    const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
+        + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));
+    ASSERT_EQ(actual.size(), expected.size()) << qPrintable(both);
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(sameLine(actual[i], expected[i])) << "line " << i << qPrintable(both);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VFileDxfGolden,
+                         ::testing::Values("entities", "polylines", "texts", "emptyvalues", "crlf",
+                                           "bom-latin1"),
+                         [](const auto &info) {
+                             QString name = QString::fromLatin1(info.param);
+                             return name.remove(QLatin1Char('-')).toStdString();
+                         });
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(VFileDxfTest, LineEndsDoNotMatter)
+{
+    const QByteArray text = "  0\nLINE\n  8\nA\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nARC\n 10\n0\n"
+                            " 20\n0\n 40\n5\n 50\n0\n 51\n90\n  1\n\n  0\nEOF\n";
+    QByteArray crlf = text;
+    crlf.replace("\n", "\r\n");
+    QByteArray cr = text;
+    cr.replace("\n", "\r");
+    const QStringList reference = describe(*loadBytes(text));
+    ASSERT_EQ(reference.size(), 3);
+    EXPECT_EQ(describe(*loadBytes(crlf)), reference);
+    EXPECT_EQ(describe(*loadBytes(crlf.chopped(1))), reference) << "last byte CR";
+    EXPECT_EQ(describe(*loadBytes(cr)), reference);
+    EXPECT_EQ(describe(*loadBytes("\xEF\xBB\xBF" + text)), reference);
+}
+
+TEST_F(VFileDxfTest, FailsOnlyWithoutText)
+{
+    bool ok = true;
+    load(dir.filePath(QStringLiteral("missing.dxf")), &ok);
+    EXPECT_FALSE(ok) << "missing file";
+    loadBytes(QByteArray(), &ok);
+    EXPECT_FALSE(ok) << "empty file";
+    auto g = loadBytes("this is no drawing\n", &ok);
+    EXPECT_TRUE(ok) << "unrecognised content";
+    EXPECT_TRUE(live(*g).isEmpty());
+}
+
+TEST_F(VFileDxfTest, LayersAreAddedOnceInFileOrder)
+{
+    auto g = loadBytes(dxf({ { 0, "POINT" },
+                             { 8, "B" },
+                             { 0, "POINT" },
+                             { 8, "A" },
+                             { 0, "POINT" },
+                             { 8, "A" },
+                             { 0, "POINT" },
+                             { 8, "B" } }));
+    ASSERT_EQ(describe(*g).first(), QStringLiteral("LAYERS default B A"));
+    const auto points = live(*g, VElement::POINT);
+    ASSERT_EQ(points.size(), 4);
+    EXPECT_EQ(g->getLayerName(points[0]->layer), QStringLiteral("B"));
+    EXPECT_EQ(g->getLayerName(points[3]->layer), QStringLiteral("B"));
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 1);
+}
+
+TEST_F(VFileDxfTest, EntitiesInBlockDefinitionsAreRead)
+{
+    const QByteArray text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB1\n  0\nLINE\n"
+                            "  8\nblock\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nENDBLK\n  0\nENDSEC\n"
+                            "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB1\n  0\nENDSEC\n"
+                            "  0\nEOF\n";
+    auto g = loadBytes(text);
+    const QStringList expected { QStringLiteral("LAYERS default block"),
+                                 QStringLiteral("LINE block 0 0 1 0") };
+    EXPECT_EQ(describe(*g), expected);
+}
+
+TEST_F(VFileDxfTest, NoMoreThan255Layers)
+{
+    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 300; ++i)
+        text += "  0\nPOINT\n  8\nL" + QByteArray::number(i) + "\n 10\n" + QByteArray::number(i)
+            + "\n";
+    auto g = loadBytes(text + "  0\nEOF\n");
+    EXPECT_LE(g->countLayers(), 255);
+    const auto points = live(*g, VElement::POINT);
+    ASSERT_EQ(points.size(), 300);
+    for (const VElement *p : points)
+        EXPECT_FALSE(g->getLayerName(p->layer).isNull()) << p->x1;
+    // The first layers keep their own names.
+    EXPECT_EQ(g->getLayerName(points[0]->layer), QStringLiteral("L0"));
+}
+
+TEST_F(VFileDxfTest, ReadingShowsProgress)
+{
+    TestShell shell;
+    const QByteArray text = dxf({ { 0, "LINE" }, { 10, "0" }, { 11, "1" } });
+    loadBytes(text);
+    EXPECT_EQ(shell.progressStarts, 1);
+    EXPECT_EQ(shell.lastProgressTotal, text.size());
+    EXPECT_GT(shell.progressCalls, 0);
+    EXPECT_EQ(shell.progressEnds, 1);
+}
+
+TEST_F(VFileDxfTest, ElementsFormOneUndoStep)
+{
+    auto g = loadBytes(dxf({ { 0, "POINT" }, { 10, "1" }, { 0, "LINE" }, { 11, "1" } }));
+    ASSERT_EQ(live(*g).size(), 2);
+    EXPECT_TRUE(g->canUndo());
+}
+
+// ---------------------------------------------------------------------------------------
+// Ellipses and splines become chains of lines.
+
+// Every line starts where the one before ends.
+bool isChain(const QList<const VElement *> &lines)
+{
+    for (int i = 1; i < lines.size(); ++i) {
+        if (std::fabs(lines[i]->x1 - lines[i - 1]->x2) > 0.001
+            || std::fabs(lines[i]->y1 - lines[i - 1]->y2) > 0.001)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(VFileDxfTest, EllipsesBecomeClosedOrWrappedChains)
+{
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
+    auto g = load(testDataPath(QStringLiteral("dxf/ellipses.dxf")));
+    const auto lines = live(*g, VElement::LINE);
+    const int full = g->getLayerNumber(QStringLiteral("full"));
+    const int wrap = g->getLayerNumber(QStringLiteral("wrap"));
+    const int mirrored = g->getLayerNumber(QStringLiteral("mirrored"));
+    QList<const VElement *> byLayer[3];
+    for (const VElement *e : lines)
+        byLayer[e->layer == full ? 0 : (e->layer == wrap ? 1 : 2)] << e;
+    Q_UNUSED(mirrored);
+
+    // A circle of radius 10 in 5-degree steps: 72 lines, back at the start.
+    ASSERT_EQ(byLayer[0].size(), 72);
+    EXPECT_TRUE(isChain(byLayer[0]));
+    EXPECT_NEAR(byLayer[0].first()->x1, 10, 0.001);
+    EXPECT_NEAR(byLayer[0].last()->x2, 10, 0.001);
+    EXPECT_NEAR(byLayer[0].last()->y2, 0, 0.001);
+
+    // Major axis (0, 20) turns the ellipse by 90 degrees; parameters 270 to 90 wrap through
+    // 0, so the points at 270, 0 and 90 are (110, 0), (100, 20) and (90, 0).
+    const auto &w = byLayer[1];
+    ASSERT_EQ(w.size(), 36);
+    EXPECT_TRUE(isChain(w));
+    EXPECT_NEAR(w.first()->x1, 110, 0.001);
+    EXPECT_NEAR(w.first()->y1, 0, 0.001);
+    EXPECT_NEAR(w[17]->x2, 100, 0.001);
+    EXPECT_NEAR(w[17]->y2, 20, 0.001);
+    EXPECT_NEAR(w.last()->x2, 90, 0.001);
+    EXPECT_NEAR(w.last()->y2, 0, 0.001);
+
+    // Extrusion -z mirrors the minor half: a quarter from (10, 50) down to (0, 45).
+    const auto &m = byLayer[2];
+    ASSERT_EQ(m.size(), 18);
+    EXPECT_TRUE(isChain(m));
+    EXPECT_NEAR(m.last()->x2, 0, 0.001);
+    EXPECT_NEAR(m.last()->y2, 45, 0.001);
+}
+
+TEST_F(VFileDxfTest, EllipseChainEndsAtTheEndPointWhateverTheStep)
+{
+    // Steps that do not divide the span: the last line still reaches the end parameter.
+    for (const float step : { 7.0f, 0.3f, 13.7f, 359.0f, 400.0f }) {
+        VIni::instance()->dxfEllipseSegmentAngle = step;
+        auto g = loadBytes(dxf({ { 0, "ELLIPSE" },
+                                 { 10, "0" },
+                                 { 20, "0" },
+                                 { 11, "10" },
+                                 { 21, "0" },
+                                 { 40, "0.5" },
+                                 { 41, "0" },
+                                 { 42, "2.0" } }));
+        const auto lines = live(*g, VElement::LINE);
+        ASSERT_FALSE(lines.isEmpty()) << step;
+        EXPECT_TRUE(isChain(lines)) << step;
+        EXPECT_NEAR(lines.last()->x2, 10 * std::cos(2.0), 0.001) << step;
+        EXPECT_NEAR(lines.last()->y2, 5 * std::sin(2.0), 0.001) << step;
+    }
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
+}
+
+TEST_F(VFileDxfTest, EllipseMirroringBelongsToItsOwnEntity)
+{
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
+    // A quarter from parameter 0 to 90 degrees: towards -y when mirrored, +y when not.
+    auto g = loadBytes(dxf({ { 0, "ELLIPSE" },
+                             { 8, "m" },
+                             { 11, "10" },
+                             { 21, "0" },
+                             { 40, "0.5" },
+                             { 41, "0" },
+                             { 42, "1.5707963267948966" },
+                             { 230, "-1" },
+                             { 0, "ELLIPSE" },
+                             { 8, "n" } }));
+    QList<const VElement *> mirrored, plain;
+    for (const VElement *e : live(*g, VElement::LINE))
+        (g->getLayerName(e->layer) == QLatin1String("m") ? mirrored : plain) << e;
+    ASSERT_FALSE(mirrored.isEmpty());
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_NEAR(mirrored.last()->y2, -5, 0.001);
+    EXPECT_NEAR(plain.last()->y2, 5, 0.001);
+}
+
+TEST_F(VFileDxfTest, EllipseSpansAtMostOneTurn)
+{
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
+    auto g = loadBytes(dxf(
+        { { 0, "ELLIPSE" }, { 11, "10" }, { 21, "0" }, { 40, "1" }, { 41, "0" }, { 42, "1e6" } }));
+    EXPECT_LE(live(*g, VElement::LINE).size(), 72);
+}
+
+TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
+{
+    VIni::instance()->dxfSplineSegments = 16;
+    auto g = load(testDataPath(QStringLiteral("dxf/splines.dxf")));
+    QHash<QString, QList<const VElement *>> byLayer;
+    for (const VElement *e : live(*g, VElement::LINE))
+        byLayer[g->getLayerName(e->layer)] << e;
+
+    const auto &open = byLayer.value(QStringLiteral("open"));
+    ASSERT_GT(open.size(), 4);
+    EXPECT_TRUE(isChain(open));
+    EXPECT_NEAR(open.first()->x1, 0, 0.001);
+    EXPECT_NEAR(open.last()->x2, 30, 0.001);
+    EXPECT_NEAR(open.last()->y2, 0, 0.001);
+
+    // Closed: the first control point is repeated, so the chain returns to its start.
+    const auto &closed = byLayer.value(QStringLiteral("closed"));
+    ASSERT_GT(closed.size(), 3);
+    EXPECT_TRUE(isChain(closed));
+    EXPECT_NEAR(closed.last()->x2, 0, 0.001);
+    EXPECT_NEAR(closed.last()->y2, 0, 0.001);
+
+    // A count of two thousand million with two points read: a short chain, no huge reserve.
+    const auto &hostile = byLayer.value(QStringLiteral("hostile"));
+    ASSERT_FALSE(hostile.isEmpty());
+    EXPECT_LE(hostile.size(), 2 * 17);
+    EXPECT_NEAR(hostile.last()->x2, 1, 0.001);
+
+    // A single control point makes nothing.
+    EXPECT_TRUE(byLayer.value(QStringLiteral("single")).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Hostile input: a clear result, finite elements, no crash or hang.
+
+TEST_F(VFileDxfTest, HostileInputIsReadSafely)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "code without value", "  0\nLINE\n 10\n" },
+        { "odd line count", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20" },
+        { "code out of range", "99999999999999\nLINE\n 10\n5\n  0\nEOF\n" },
+        { "non-finite and huge numbers",
+          dxf({ { 0, "LINE" },  { 10, "1e308" }, { 20, "-1e400" }, { 11, "inf" },
+                { 21, "NaN" },  { 0, "CIRCLE" }, { 40, "1e38" },   { 0, "ARC" },
+                { 40, "1e30" }, { 50, "1e30" },  { 51, "-1e30" },  { 0, "LWPOLYLINE" },
+                { 10, "0" },    { 20, "0" },     { 42, "1e300" },  { 10, "1" },
+                { 20, "0" },    { 42, "1e9" },   { 10, "2" },      { 20, "0" },
+                { 0, "TEXT" },  { 40, "1e39" },  { 50, "nan" },    { 7, "normal_ro#1e999" },
+                { 1, "x" } }) },
+        { "ellipse with a huge ratio and parameters",
+          dxf({ { 0, "ELLIPSE" },
+                { 11, "1e9" },
+                { 21, "1e9" },
+                { 40, "1e9" },
+                { 41, "-1e9" },
+                { 42, "1e9" } }) },
+        { "polyline never ended",
+          dxf({ { 0, "POLYLINE" },
+                { 70, "1" },
+                { 0, "VERTEX" },
+                { 10, "1" },
+                { 0, "VERTEX" },
+                { 42, "-0.5" },
+                { 10, "2" } }) },
+        { "keyword at the very end", "  0\nSPLINE" },
+        { "binary noise", QByteArray("\0\xff\n\x01\n  0\n\0LINE\n", 16) },
+        { "only line ends", "\n\n\n\n\r\r\r\n" },
+    };
+    for (const auto &c : cases) {
+        bool ok = false;
+        auto g = loadBytes(c.bytes, &ok);
+        EXPECT_TRUE(ok) << c.name;
+        EXPECT_TRUE(allFiniteElements(*g)) << c.name;
+    }
+}
+
+TEST_F(VFileDxfTest, HostileSplineIsBounded)
+{
+    VIni::instance()->dxfSplineSegments = 10000;
+    QByteArray text = "  0\nSPLINE\n 73\n99999999\n";
+    for (int i = 0; i < 200000; ++i)
+        text += " 10\n" + QByteArray::number(i % 2 ? 0 : 1000) + "\n 20\n" + QByteArray::number(i)
+            + "\n";
+    text += "  0\nEOF\n";
+    auto g = loadBytes(text);
+    const qsizetype lines = live(*g, VElement::LINE).size();
+    EXPECT_GT(lines, 0);
+    EXPECT_LE(lines, VFileDxf::MaxSplineLines + 1);
+    VIni::instance()->dxfSplineSegments = 16;
+}
+
+// ---------------------------------------------------------------------------------------
+// Real files written by other programs.
+
+class VFileDxfRealFiles : public VFileDxfTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(OpenScadDxf).isDir())
+            GTEST_SKIP() << "openscad-testing-data is not installed";
+    }
+    std::unique_ptr<VGraphic> real(const char *name)
+    {
+        bool ok = false;
+        auto g = load(OpenScadDxf + QLatin1Char('/') + QLatin1String(name), &ok);
+        EXPECT_TRUE(ok) << name;
+        return g;
+    }
+    static int count(const VGraphic &g, int type) { return int(live(g, type).size()); }
+};
+
+TEST_F(VFileDxfRealFiles, EveryFileLoads)
+{
+    const QStringList files = QDir(OpenScadDxf).entryList({ QStringLiteral("*.dxf") }, QDir::Files);
+    ASSERT_GT(files.size(), 20);
+    for (const QString &name : files) {
+        bool ok = false;
+        auto g = load(OpenScadDxf + QLatin1Char('/') + name, &ok);
+        EXPECT_TRUE(ok) << qPrintable(name);
+        EXPECT_TRUE(allFiniteElements(*g)) << qPrintable(name);
+        if (name != QLatin1String("nothing-decimal-comma-separated.dxf")) {
+            EXPECT_FALSE(live(*g).isEmpty()) << qPrintable(name);
+        }
+    }
+}
+
+TEST_F(VFileDxfRealFiles, ArcAndLines)
+{
+    auto g = real("arc.dxf");
+    ASSERT_EQ(count(*g, VElement::ARC), 1);
+    EXPECT_EQ(count(*g, VElement::LINE), 2);
+    const VElement *arc = live(*g, VElement::ARC).first();
+    EXPECT_NEAR(arc->cx, 0, 0.001);
+    EXPECT_NEAR(arc->cr, 100, 0.001);
+    EXPECT_NEAR(arc->a1, 0, 0.001);
+    EXPECT_NEAR(arc->a2, 90, 0.001);
+}
+
+TEST_F(VFileDxfRealFiles, Circles)
+{
+    auto g = real("circle.dxf");
+    ASSERT_EQ(count(*g, VElement::CIRCLE), 1);
+    EXPECT_NEAR(live(*g, VElement::CIRCLE).first()->cr, 100, 0.001);
+    EXPECT_EQ(count(*real("circle-advanced.dxf"), VElement::CIRCLE), 9);
+}
+
+TEST_F(VFileDxfRealFiles, ClosedLightweightPolyline)
+{
+    auto g = real("lwpolyline-closed.dxf");
+    const auto lines = live(*g, VElement::LINE);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_NEAR(lines[0]->x1, 50, 0.001);
+    EXPECT_NEAR(lines[0]->y1, 50, 0.001);
+    EXPECT_NEAR(lines[2]->x2, 50, 0.001);
+    EXPECT_NEAR(lines[2]->y2, 50, 0.001);
+}
+
+TEST_F(VFileDxfRealFiles, FullAndReversedEllipses)
+{
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
+    auto full = real("ellipse.dxf");
+    const auto lines = live(*full, VElement::LINE);
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_TRUE(isChain(lines));
+    EXPECT_NEAR(lines[18]->x1, 0, 0.001); // parameter 90 degrees
+    EXPECT_NEAR(lines[18]->y1, 50, 0.001);
+
+    // The first ellipse runs from 90 to 0 degrees: three quarters through 180 and 270.
+    auto reverse = real("ellipse-reverse.dxf");
+    QList<const VElement *> first;
+    for (const VElement *e : live(*reverse, VElement::LINE)) {
+        if (first.isEmpty()
+            || (std::fabs(e->x1 - first.last()->x2) < 0.001
+                && std::fabs(e->y1 - first.last()->y2) < 0.001))
+            first << e;
+        else
+            break;
+    }
+    ASSERT_EQ(first.size(), 54);
+    EXPECT_NEAR(first.first()->x1, 0, 0.001);
+    EXPECT_NEAR(first.first()->y1, 50, 0.001);
+    EXPECT_NEAR(first[18]->x1, -100, 0.001);
+    EXPECT_NEAR(first.last()->x2, 100, 0.001);
+    EXPECT_NEAR(first.last()->y2, 0, 0.001);
+}
+
+TEST_F(VFileDxfRealFiles, LayersAndDecimalCommas)
+{
+    auto g = real("multiple-layers.dxf");
+    EXPECT_GT(g->countLayers(), 1);
+    EXPECT_EQ(count(*g, VElement::CIRCLE), 1);
+    // Decimal commas are not numbers: every line there collapses to a point and is dropped.
+    EXPECT_TRUE(live(*real("nothing-decimal-comma-separated.dxf")).isEmpty());
+}
+
+} // namespace
