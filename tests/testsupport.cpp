@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
-TestShell::TestShell() : previous(VShell::instance())
+#include "core/vini.h"
+
+TestShell::TestShell()
+    : previous(VShell::instance())
 {
     VShell::setInstance(this);
 }
@@ -66,4 +69,21 @@ QString testDataPath(const QString &relative)
 QString sourceDataPath(const QString &relative)
 {
     return QStringLiteral(VANTREL_SOURCE_DATA_DIR "/") + relative;
+}
+
+void ProgramFolderTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ini = VIni::instance();
+    previousFolder = ini->programFolder;
+    ini->setProgramFolder(dir.path());
+    ini->reset();
+}
+
+void ProgramFolderTest::TearDown()
+{
+    if (!ini)
+        return;
+    ini->setProgramFolder(previousFolder);
+    ini->reset();
 }

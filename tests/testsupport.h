@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class VIni;
 
 // A shell double: records what the code under test asked and answers questions with a
 // preset reply. Installed for its lifetime.
@@ -26,9 +29,9 @@ public:
     void backMenu() override;
     void enableAll(bool enable) override;
 
-    bool answer = false;          // reply to every question
-    QStringList questions;        // every question asked, in order
-    QStringList messages;         // every status message
+    bool answer = false; // reply to every question
+    QStringList questions; // every question asked, in order
+    QStringList messages; // every status message
     int progressStarts = 0;
     int progressCalls = 0;
     int progressEnds = 0;
@@ -40,6 +43,19 @@ public:
 
 private:
     VShell *previous;
+};
+
+// Points the settings at a fresh temporary program folder with every setting at its default,
+// and restores the previous folder afterwards.
+class ProgramFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QTemporaryDir dir;
+    VIni *ini = nullptr;
+    QString previousFolder;
 };
 
 // Path of a file below tests/data.

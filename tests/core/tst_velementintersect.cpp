@@ -1,38 +1,13 @@
 #include "core/velement.h"
+#include "testelements.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace TestElements;
+
 constexpr float kTol = 0.001f;
-
-VElement point(float x, float y)
-{
-    VElement e;
-    e.setPoint(x, y, 1);
-    return e;
-}
-
-VElement line(float x1, float y1, float x2, float y2)
-{
-    VElement e;
-    e.setLine(x1, y1, x2, y2, 1);
-    return e;
-}
-
-VElement arc(float cx, float cy, float r, float a1, float a2, bool reversed = false)
-{
-    VElement e;
-    e.setArc(cx, cy, r, a1, a2, reversed, 1);
-    return e;
-}
-
-VElement circle(float cx, float cy, float r)
-{
-    VElement e;
-    e.setCircle(cx, cy, r, 0, 0, false, 1);
-    return e;
-}
 
 void expectLine(const VElement &e, float x1, float y1, float x2, float y2)
 {

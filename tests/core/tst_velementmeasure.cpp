@@ -1,5 +1,6 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "testelements.h"
 
 #include <gtest/gtest.h>
 
@@ -7,49 +8,9 @@
 
 namespace {
 
+using namespace TestElements;
+
 constexpr float kTol = 0.001f;
-
-VElement point(float x, float y)
-{
-    VElement e;
-    e.setPoint(x, y, 1);
-    return e;
-}
-
-VElement line(float x1, float y1, float x2, float y2)
-{
-    VElement e;
-    e.setLine(x1, y1, x2, y2, 1);
-    return e;
-}
-
-VElement rapid(float x1, float y1, float x2, float y2)
-{
-    VElement e;
-    e.setRapid(x1, y1, x2, y2, 1);
-    return e;
-}
-
-VElement rect(float x1, float y1, float x2, float y2)
-{
-    VElement e;
-    e.setRect(x1, y1, x2, y2, 1);
-    return e;
-}
-
-VElement arc(float cx, float cy, float r, float a1, float a2, bool reversed = false)
-{
-    VElement e;
-    e.setArc(cx, cy, r, a1, a2, reversed, 1);
-    return e;
-}
-
-VElement circle(float cx, float cy, float r, float a1 = 0, bool reversed = false)
-{
-    VElement e;
-    e.setCircle(cx, cy, r, a1, a1, reversed, 1);
-    return e;
-}
 
 // A text whose border box is given, as the layout would have stored it.
 VElement text(float x, float y, quint32 layout, float left, float bottom, float right, float top)

@@ -1,5 +1,6 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "testelements.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <limits>
 
 namespace {
+
+using namespace TestElements;
 
 constexpr quint32 kLive = VElement::VISIBLE | VElement::ACTIVE;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -51,20 +54,6 @@ void expectUnchanged(const VElement &a, const VElement &b, const char *what)
                          b.a1, b.a2, b.left, b.top, b.right, b.bottom };
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(fa[i], fb[i]) << what << ", field " << i;
-}
-
-VElement line(float x1, float y1, float x2, float y2)
-{
-    VElement e;
-    e.setLine(x1, y1, x2, y2, 1);
-    return e;
-}
-
-VElement arc(float cx, float cy, float r, float a1, float a2, bool reversed = false)
-{
-    VElement e;
-    e.setArc(cx, cy, r, a1, a2, reversed, 1);
-    return e;
 }
 
 // Arc endpoints must sit at their angles on the circle after every transform.

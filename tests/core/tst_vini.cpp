@@ -14,23 +14,9 @@
 namespace {
 
 // Points the settings at a fresh temporary program folder and restores them afterwards.
-class IniTest : public ::testing::Test
+class IniTest : public ProgramFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ini = VIni::instance();
-        previousFolder = ini->programFolder;
-        ini->setProgramFolder(dir.path());
-        ini->reset();
-    }
-    void TearDown() override
-    {
-        ini->setProgramFolder(previousFolder);
-        ini->reset();
-    }
-
     void writeIni(const QByteArray &content)
     {
         QFile file(ini->iniFilePath());
@@ -48,10 +34,6 @@ protected:
         QFile file(ini->iniFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
-    VIni *ini = nullptr;
-    QString previousFolder;
 };
 
 TEST_F(IniTest, MissingFileKeepsEveryDefault)

@@ -9,31 +9,14 @@
 
 namespace {
 
-class LanguageTest : public ::testing::Test
+class LanguageTest : public ProgramFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ini = VIni::instance();
-        previousFolder = ini->programFolder;
-        ini->setProgramFolder(dir.path());
-        ini->reset();
-    }
-    void TearDown() override
-    {
-        ini->setProgramFolder(previousFolder);
-        ini->reset();
-    }
     // The fixture: a byte-order mark, CR LF line ends, English and German lines.
     void installFixture()
     {
         ASSERT_TRUE(QFile::copy(testDataPath("ini/language.vlg"), ini->languageFilePath()));
     }
-
-    QTemporaryDir dir;
-    VIni *ini = nullptr;
-    QString previousFolder;
 };
 
 TEST_F(LanguageTest, LinesOfTheCurrentLanguageFillTheTable)

@@ -13,23 +13,16 @@
 
 namespace {
 
-class FileUtilTest : public ::testing::Test
+class FileUtilTest : public ProgramFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ini = VIni::instance();
-        previousFolder = ini->programFolder;
-        ini->setProgramFolder(dir.path());
-        ini->reset();
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QFile::copy(testDataPath("fileutil/language.vlg"), ini->languageFilePath()));
         ASSERT_TRUE(ini->loadLanguage());
-    }
-    void TearDown() override
-    {
-        ini->setProgramFolder(previousFolder);
-        ini->reset();
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -45,9 +38,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    QTemporaryDir dir;
-    VIni *ini = nullptr;
-    QString previousFolder;
     TestShell shell;
 };
 
