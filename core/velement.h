@@ -281,6 +281,8 @@ public:
     QString text;
 
 private:
+    // Moves one end (x1/y1 or x2/y2) of a point, line, rectangle or rapid move.
+    void moveCorner(float &x, float &y, float dx, float dy, bool recalc);
     void setBasic(int newType, quint8 newLayer);
     void setCircular(int newType, float centerX, float centerY, float r, float startAngle,
                      float endAngle, bool reversed, quint8 newLayer);

@@ -197,28 +197,23 @@ void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
 
 void VElement::moveStartPoint(float dx, float dy, bool recalc)
 {
-    if (!allFinite({ dx, dy }))
-        return;
-    if (type != POINT && type != LINE && type != RECT && type != RAPID)
-        return;
-    const VElement before(*this);
-    x1 += dx;
-    y1 += dy;
-    if (recalc)
-        recalculateBorders();
-    if (!isFinite())
-        *this = before;
+    moveCorner(x1, y1, dx, dy, recalc);
 }
 
 void VElement::moveEndPoint(float dx, float dy, bool recalc)
+{
+    moveCorner(x2, y2, dx, dy, recalc);
+}
+
+void VElement::moveCorner(float &x, float &y, float dx, float dy, bool recalc)
 {
     if (!allFinite({ dx, dy }))
         return;
     if (type != POINT && type != LINE && type != RECT && type != RAPID)
         return;
     const VElement before(*this);
-    x2 += dx;
-    y2 += dy;
+    x += dx;
+    y += dy;
     if (recalc)
         recalculateBorders();
     if (!isFinite())

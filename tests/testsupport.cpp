@@ -87,3 +87,13 @@ void ProgramFolderTest::TearDown()
     ini->setProgramFolder(previousFolder);
     ini->reset();
 }
+
+QString goldenNumber(double v)
+{
+    QString s = QString::number(v, 'f', 3);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0'))))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}

@@ -58,6 +58,9 @@ protected:
     QString previousFolder;
 };
 
+// A number as golden files hold it: three decimals at most, no trailing zeros, no "-0".
+QString goldenNumber(double v);
+
 // Path of a file below tests/data.
 QString testDataPath(const QString &relative);
 // Path of a file below the shipped data folder.

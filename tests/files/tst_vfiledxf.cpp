@@ -75,15 +75,7 @@ protected:
         return result;
     }
 
-    static QString num(double v)
-    {
-        QString s = QString::number(v, 'f', 3);
-        while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0'))))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-        return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-    }
+    static QString num(double v) { return goldenNumber(v); }
 
     static QString textFlags(quint32 flags)
     {

@@ -69,12 +69,7 @@ QByteArray namedFont(const QByteArray &name, const QByteArray &letters = QByteAr
 
 QString number(double v)
 {
-    QString s = QString::number(v, 'f', 3);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0'))))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    return goldenNumber(v);
 }
 
 QString dumpElement(const VElement &e)
