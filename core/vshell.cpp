@@ -7,25 +7,25 @@ VShell *installedShell = nullptr;
 
 VShell::~VShell() = default;
 
-void VShell::iniProgress(int, const QString &) {}
-void VShell::setProgress(int, int) {}
-void VShell::delProgress() {}
+void VShell::iniProgress(int, const QString &) { }
+void VShell::setProgress(int, int) { }
+void VShell::delProgress() { }
 
 bool VShell::askYesNo(const QString &, const QString &, const QString &, QWidget *)
 {
     return false;
 }
 
-void VShell::showMessage(const QString &, int) {}
-void VShell::setActiveGraphic(VGraphic *) {}
+void VShell::showMessage(const QString &, int) { }
+void VShell::setActiveGraphic(VGraphic *) { }
 
 VGraphic *VShell::currentGraphic() const
 {
     return nullptr;
 }
 
-void VShell::backMenu() {}
-void VShell::enableAll(bool) {}
+void VShell::backMenu() { }
+void VShell::enableAll(bool) { }
 
 VShell *VShell::instance()
 {

@@ -10,7 +10,7 @@ TEST(VShell, SilentDefaultAnswersNoAndTestShellInstallsItself)
         shell.answer = true;
         EXPECT_EQ(VShell::instance(), &shell);
         EXPECT_TRUE(VShell::instance()->askYesNo("q", "y", "n", nullptr));
-        EXPECT_EQ(shell.questions, QStringList{"q"});
+        EXPECT_EQ(shell.questions, QStringList { "q" });
     }
     EXPECT_FALSE(VShell::instance()->askYesNo("q", "y", "n", nullptr));
 }
