@@ -1,5 +1,7 @@
 // Reads a DXF drawing into a fresh document several times and prints the reading speed
-// (file bytes per second, element creation included) and the peak memory.
+// (file bytes per second, element creation included) and the peak memory. The first load
+// is shown apart: it pays for fresh memory, as opening a drawing in the program does, while
+// later ones reuse what the earlier documents freed.
 //   bench_dxf <drawing.dxf> [runs, default 5]
 #include "core/velement.h"
 #include "core/vgraphic.h"
@@ -68,11 +70,13 @@ int main(int argc, char **argv)
         elements = graphic.elements.size();
         layers = graphic.countLayers();
     }
+    const double first = rates.front();
     std::sort(rates.begin(), rates.end());
     const double peak = peakMiB();
     std::printf("file %.1f MB, %lld elements on %d layers, %d runs\n", megabytes,
                 static_cast<long long>(elements), layers, runs);
-    std::printf("speed: best %.1f MB/s, median %.1f MB/s\n", rates.back(), rates[rates.size() / 2]);
+    std::printf("speed: first load: %.1f MB/s, best %.1f MB/s, median %.1f MB/s\n", first,
+                rates.back(), rates[rates.size() / 2]);
     std::printf("peak memory: %.1f MiB (%.1f MiB before reading; %.0f bytes per element)\n", peak,
                 baseline,
                 elements > 0 ? (peak - baseline) * 1024.0 * 1024.0 / double(elements) : 0.0);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -13,6 +14,58 @@ bool isDigit(char c)
 bool isBlank(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
+}
+
+// Reads a plain decimal (digits, optional point and digits, optional exponent; the form
+// already checked) when its digits fit a double exactly (below 2^53) and its power of ten
+// is exact too (up to 10^22): then the value is one correctly rounded multiplication or
+// division, the very result of the general conversion at a fraction of its cost. False
+// for every other number.
+bool exactDecimal(const char *p, const char *end, double &value)
+{
+    static constexpr double Powers[]
+        = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr int MaxPower = 22;
+    constexpr int MaxDigits = 19; // any 19 digits fit 64 bits
+    constexpr std::uint64_t MaxExact = std::uint64_t(1) << 53;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0;
+    for (; p < end && isDigit(*p); ++p) {
+        if (++digits > MaxDigits)
+            return false;
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p) {
+            if (++digits > MaxDigits)
+                return false;
+            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+            --scale;
+        }
+    }
+    if (p < end) {
+        ++p; // the exponent mark
+        const bool negative = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        int exponent = 0;
+        for (; p < end; ++p) {
+            if (exponent > 1000)
+                return false;
+            exponent = exponent * 10 + (*p - '0');
+        }
+        scale += negative ? -exponent : exponent;
+    }
+    if (mantissa == 0) {
+        value = 0;
+        return true;
+    }
+    if (mantissa > MaxExact || scale < -MaxPower || scale > MaxPower)
+        return false;
+    value = scale < 0 ? double(mantissa) / Powers[-scale] : double(mantissa) * Powers[scale];
+    return true;
 }
 
 } // namespace
@@ -61,6 +114,10 @@ const char *scan(const char *begin, const char *end, double &value)
     // from_chars takes no '+' and would accept "inf", "nan" and the like; the run between
     // mantissa and p was checked above to be a plain decimal.
     double parsed = 0;
+    if (exactDecimal(mantissa, p, parsed)) {
+        value = negative ? -parsed : parsed;
+        return p;
+    }
     const auto result = std::from_chars(mantissa, p, parsed, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small to hold is 0; too large to hold is no number.

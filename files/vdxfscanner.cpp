@@ -15,24 +15,57 @@ bool VDxfScanner::nextLine(std::string_view &line)
 {
     if (m_pos >= m_end)
         return false;
-    const void *lf = std::memchr(m_pos, '\n', size_t(m_end - m_pos));
-    const char *stop = lf ? static_cast<const char *>(lf) : m_end;
+    // Most lines are a few bytes long, where a plain loop beats a library call per line;
+    // longer ones (texts) go to memchr.
+    constexpr ptrdiff_t ShortLine = 24;
+    const char *stop = m_pos;
+    const char *shortEnd = m_end - m_pos > ShortLine ? m_pos + ShortLine : m_end;
+    while (stop < shortEnd && *stop != '\n')
+        ++stop;
+    if (stop == shortEnd && stop < m_end) {
+        const void *lf = std::memchr(stop, '\n', size_t(m_end - stop));
+        stop = lf ? static_cast<const char *>(lf) : m_end;
+    }
     line = std::string_view(m_pos, size_t(stop - m_pos));
-    m_pos = lf ? stop + 1 : m_end;
+    m_pos = stop < m_end ? stop + 1 : m_end;
+    return true;
+}
+
+bool VDxfScanner::readCode(int &code)
+{
+    // The usual code line: blanks, up to nine digits, the line end. Anything else takes the
+    // general way.
+    const char *p = m_pos;
+    while (p < m_end && *p == ' ')
+        ++p;
+    const char *digits = p;
+    int value = 0;
+    while (p < m_end && p - digits < 9 && *p >= '0' && *p <= '9') {
+        value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p > digits && p < m_end && *p == '\n') {
+        code = value;
+        m_pos = p + 1;
+        return true;
+    }
+    std::string_view line;
+    if (!nextLine(line))
+        return false;
+    code = 0;
+    VDecimal::toInt(line, code);
     return true;
 }
 
 bool VDxfScanner::next()
 {
-    std::string_view codeLine;
-    m_valid = nextLine(codeLine) && nextLine(m_value);
+    int code = 0;
+    m_valid = readCode(code) && nextLine(m_value);
     if (!m_valid) {
         m_code = -1;
         m_value = {};
         return false;
     }
-    int code = 0;
-    VDecimal::toInt(codeLine, code);
     m_code = code;
     return true;
 }

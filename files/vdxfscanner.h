@@ -35,6 +35,8 @@ public:
 
 private:
     bool nextLine(std::string_view &line);
+    // Reads a code line; false at the end of the text.
+    bool readCode(int &code);
 
     const char *m_begin;
     const char *m_pos;

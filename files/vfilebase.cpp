@@ -3,7 +3,50 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+// Maps the pages of a fresh buffer in one go before it is filled. The kernel would fault
+// them in one at a time during the read, which costs more than the copy itself on a large
+// file; a large buffer also asks for huge pages, which cuts that cost to almost nothing.
+// Only hints: where the kernel cannot follow them, the read faults the pages in as before.
+void prefault(char *data, qint64 size)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const long pageSize = sysconf(_SC_PAGESIZE);
+    // Below a few pages there is nothing to gain.
+    if (pageSize <= 0 || size < 16 * pageSize)
+        return;
+    // Only whole pages inside the buffer: the allocator owns the bytes around it.
+    const auto inside
+        = [data, size](std::uintptr_t unit, std::uintptr_t &first, std::uintptr_t &last) {
+              const auto begin = reinterpret_cast<std::uintptr_t>(data);
+              first = (begin + unit - 1) & ~(unit - 1);
+              last = (begin + std::uintptr_t(size)) & ~(unit - 1);
+              return last > first;
+          };
+    std::uintptr_t first = 0;
+    std::uintptr_t last = 0;
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t HugePage = 2 * 1024 * 1024;
+    if (size >= qint64(4 * HugePage) && inside(HugePage, first, last))
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#endif
+    if (inside(std::uintptr_t(pageSize), first, last))
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+} // namespace
 
 VFileBase::VFileBase(const QString &fileName)
     : QFile(fileName)
@@ -26,7 +69,8 @@ bool VFileBase::loadFile(qint64 maxLength)
         return false;
     if (isOpen())
         close();
-    if (!open(QIODevice::ReadOnly))
+    // Unbuffered: the file goes straight into the text, with no staging copy in between.
+    if (!open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const qint64 fileSize = size();
     if (fileSize < 0 || fileSize > MaxFileSize) {
@@ -35,31 +79,43 @@ bool VFileBase::loadFile(qint64 maxLength)
     }
     const qint64 wanted = (maxLength >= 0 && maxLength < fileSize) ? maxLength : fileSize;
     QByteArray text(wanted, Qt::Uninitialized);
+    prefault(text.data(), wanted);
+    // Read in slices and look for carriage returns in each while it is still in the cache:
+    // a file without any (the usual case) then needs no second pass.
+    constexpr qint64 Slice = 256 * 1024;
+    bool hasCR = false;
     qint64 got = 0;
     while (got < wanted) {
-        const qint64 n = read(text.data() + got, wanted - got);
+        const qint64 n = read(text.data() + got, qMin(Slice, wanted - got));
         if (n < 0) {
             close();
             return false;
         }
         if (n == 0)
             break;
+        hasCR = hasCR || std::memchr(text.constData() + got, '\r', size_t(n));
         got += n;
     }
     close();
     text.truncate(got);
-    setFileText(text);
+    takeText(std::move(text), hasCR);
     return true;
 }
 
 void VFileBase::setFileText(const QByteArray &bytes)
 {
+    takeText(QByteArray(bytes), true);
+}
+
+void VFileBase::takeText(QByteArray &&bytes, bool mayHaveCR)
+{
     // An empty file is still a (non-null) buffer: it was read, it holds no line.
-    m_buffer = bytes.isEmpty() ? QByteArray("") : bytes;
+    m_buffer = bytes.isEmpty() ? QByteArray("") : std::move(bytes);
     m_length = m_buffer.size();
     m_position = 0;
     skipByteOrderMark();
-    removeCR();
+    if (mayHaveCR)
+        removeCR();
 }
 
 bool VFileBase::save(const QString &fileName)

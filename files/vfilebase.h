@@ -75,6 +75,10 @@ protected:
     // Makes the buffer writable and returns its text.
     char *data();
 
+    // Takes the text over without copying it: without a byte-order mark, and without
+    // carriage returns when it may hold any.
+    void takeText(QByteArray &&bytes, bool mayHaveCR);
+
     QByteArray m_buffer;
     qint64 m_position = 0;
     qint64 m_length = 0;

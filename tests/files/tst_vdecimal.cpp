@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,3 +95,44 @@ TEST(VDecimal, IntegersWithRangeCheck)
 }
 
 } // namespace
+
+// Short numbers take a quicker way than long ones; both must give the correctly rounded
+// double, bit for bit, including at the edges of the quick way (16 and 17 digits, 10^22).
+TEST(VDecimal, EveryFormRoundsLikeTheGeneralConversion)
+{
+    std::vector<std::string> texts = { "0.1",
+                                       "0.3",
+                                       "1e22",
+                                       "1e23",
+                                       "9007199254740993",
+                                       "9007199254740992",
+                                       "123.456e-20",
+                                       "4.35e-21",
+                                       "1.7976931348623157e308",
+                                       "0.000000000000000000000001",
+                                       "-0.0",
+                                       "8.0e+05" };
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> spread(-1000.0, 1000.0);
+    char text[64];
+    for (int i = 0; i < 20000; ++i) {
+        // Shortest round-trip texts have 15 to 17 digits, on both sides of 2^53.
+        const auto result = std::to_chars(text, text + sizeof text, spread(random));
+        texts.emplace_back(text, result.ptr);
+        const auto fixed = std::to_chars(text, text + sizeof text, spread(random),
+                                         std::chars_format::fixed, i % 12);
+        texts.emplace_back(text, fixed.ptr);
+    }
+    for (const std::string &t : texts) {
+        double expected = 0;
+        const bool negative = t.front() == '-';
+        const char *digits = t.data() + (negative ? 1 : 0);
+        std::from_chars(digits, t.data() + t.size(), expected);
+        if (negative)
+            expected = -expected;
+        double value = 1;
+        ASSERT_TRUE(VDecimal::toDouble(t, value)) << t;
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+            << t << ": " << value << " instead of " << expected;
+    }
+}

@@ -67,6 +67,17 @@ TEST_F(VFileBaseTest, RemovingCarriageReturnsShortensTheLength)
     // Text files written on Windows with an empty line keep it.
     ASSERT_TRUE(file.load(write("blank.txt", "a\r\n\r\nb")));
     EXPECT_EQ(QByteArray(file.buffer()), QByteArray("a\n\nb"));
+    // A large file is read in pieces: a single line end far into it, or one split between
+    // two pieces, is still found.
+    for (const qsizetype at : { qsizetype(700000), qsizetype(256 * 1024 - 1) }) {
+        QByteArray large(1024 * 1024, 'x');
+        large[at] = '\r';
+        large[at + 1] = '\n';
+        ASSERT_TRUE(file.load(write("large.txt", large))) << at;
+        EXPECT_EQ(file.length(), large.size() - 1) << at;
+        EXPECT_EQ(QByteArray(file.buffer()).indexOf('\r'), -1) << at;
+        EXPECT_EQ(file.buffer()[at], '\n') << at;
+    }
 }
 
 TEST_F(VFileBaseTest, EmptyFileLoadsWithoutLines)
