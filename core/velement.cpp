@@ -1,5 +1,7 @@
 #include "core/velement.h"
 
+#include "core/vlog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -415,4 +417,56 @@ void VElement::setRapid(float sx, float sy, float ex, float ey, quint8 newLayer)
 void VElement::setRapidTo(float x, float y, quint8 newLayer)
 {
     setRapid(x, y, x, y, newLayer);
+}
+
+QString VElement::description() const
+{
+    static const char *const typeNames[]
+        = { "POINT", "LINE", "ARC", "CIRCLE", "TEXT", "RECT", "RAPID" };
+    const QString typeName = type >= POINT && type <= RAPID ? QLatin1String(typeNames[type - POINT])
+                                                            : QStringLiteral("NONE(%1)").arg(type);
+    QString out
+        = QStringLiteral("Typ: %1 layer %2 contour %3").arg(typeName).arg(layer).arg(contour);
+    for (const float value : { x1, y1, x2, y2, cx, cy, cr, a1, a2 })
+        out += QLatin1Char(' ') + QString::number(value, 'g', 9);
+
+    static const struct
+    {
+        quint32 bit;
+        const char *name;
+    } flagNames[] = {
+        { VISIBLE, "VISIBLE" },
+        { ACTIVE, "ACTIVE" },
+        { REVERSED, "REVERSED" },
+        { TOOLOFFL, "TOOLOFFL" },
+        { TOOLOFFR, "TOOLOFFR" },
+        { TOOLOFFO, "TOOLOFFO" },
+        { CONV, "CONV" },
+        { CONTBEG, "CONTBEG" },
+        { CONTEND, "CONTEND" },
+        { BROKEN, "BROKEN" },
+        { OPENBEG, "OPENBEG" },
+        { OPENEND, "OPENEND" },
+        { TEXTSTRAIGHT, "TEXTSTRAIGHT" },
+        { TEXTARCCW, "TEXTARCCW" },
+        { TEXTARCCCW, "TEXTARCCCW" },
+        { TEXTLEFT, "TEXTLEFT" },
+        { TEXTRIGHT, "TEXTRIGHT" },
+        { TEXTCENTER, "TEXTCENTER" },
+        { TAGGED, "TAGGED" },
+        { TAGSTP, "TAGSTP" },
+        { TAGEND, "TAGEND" },
+    };
+    for (const auto &flag : flagNames) {
+        if (flags & flag.bit)
+            out += QLatin1Char(' ') + QLatin1String(flag.name);
+    }
+    if (!text.isEmpty())
+        out += QStringLiteral(" \"%1\"").arg(text);
+    return out;
+}
+
+void VElement::dump() const
+{
+    *VLog::instance() << description();
 }

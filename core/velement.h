@@ -105,6 +105,12 @@ public:
     void getTextLine(int n, char *buffer, int maxLength) const;
     QString textLine(int n) const;
 
+    // A one-line description for debugging: "Typ: " with the type name, layer, contour, the
+    // nine values, the set state flags from VISIBLE to TAGEND, and the text.
+    QString description() const;
+    // Writes the description to the debug stream (VLog).
+    void dump() const;
+
     // Setters: set the type, the flags to exactly VISIBLE | ACTIVE (setText adds its layout
     // bits), the layer and the border box. Graphic, contour, undo steps and (but for setText)
     // the text stay. A setter given a non-finite number leaves the element unchanged.

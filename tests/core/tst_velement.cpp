@@ -557,3 +557,21 @@ TEST(VElement, TextLineBreaksKeepBlankLines)
 }
 
 } // namespace
+
+TEST(VElementDescription, NamesTypeValuesStateFlagsAndText)
+{
+    VElement arc;
+    arc.setArc(1, 2, 3, 0, 90, true, 4);
+    arc.setFlags(VElement::TAGGED | VElement::DELETED);
+    const QString d = arc.description();
+    EXPECT_TRUE(d.startsWith("Typ: ARC layer 4 contour 0 ")) << qPrintable(d);
+    EXPECT_TRUE(d.contains(" VISIBLE ACTIVE REVERSED ")) << qPrintable(d);
+    EXPECT_TRUE(d.endsWith(" TAGGED")) << qPrintable(d); // DELETED is not among the named flags
+
+    VElement text;
+    text.setText(0, 0, 0, QStringLiteral("Hi"), VElement::TEXTSTRAIGHT, 5, 0, 0, 1, 2, 8, 1);
+    EXPECT_TRUE(text.description().endsWith(" TEXTSTRAIGHT \"Hi\""))
+        << qPrintable(text.description());
+    EXPECT_TRUE(VElement().description().startsWith("Typ: NONE(0)"));
+    text.dump(); // goes to the silent debug stream: nothing to see, nothing to crash
+}
