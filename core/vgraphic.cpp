@@ -158,7 +158,8 @@ bool VGraphic::copyParametersFrom(VGraphic *source)
 
 bool VGraphic::copyElementsFrom(const VGraphic *source)
 {
-    if (!source)
+    // Copying a document into itself would append to the list being walked.
+    if (!source || source == this)
         return false;
     for (const VElement *src : source->elements) {
         if (!src->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
@@ -175,7 +176,7 @@ bool VGraphic::copyElementsFrom(const VGraphic *source)
 
 bool VGraphic::copyLayersFrom(const VGraphic *source)
 {
-    if (!source)
+    if (!source || source == this)
         return false;
     bool copied = false;
     for (int i = 0; i < source->layers.size() && layers.size() < MaxLayers; ++i) {
@@ -184,7 +185,7 @@ bool VGraphic::copyLayersFrom(const VGraphic *source)
             continue;
         // The parameter row belongs to the layer, wherever it lands in this list.
         const int row = layers.size();
-        if (row != i && i < LayerParameterRows) {
+        if (i < LayerParameterRows) {
             for (int k = 0; k < ParameterCount; ++k)
                 layerParameter[row][k] = source->layerParameter[i][k];
         }

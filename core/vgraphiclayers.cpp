@@ -148,7 +148,7 @@ int VGraphic::countLayerElements(const QString &name) const
 void VGraphic::switchLayer(const QString &name)
 {
     const int index = getLayerIndex(getLayerNumber(name));
-    if (index < 0 || name.isEmpty())
+    if (index < 0)
         return;
     VLayer *layer = layers.at(index);
     layer->toggleFlags(VLayer::VISIBLE);
@@ -245,7 +245,7 @@ bool VGraphic::removeEmptyLayers()
         removed = false;
         for (int i = 0; i < layers.size(); ++i) {
             const int number = layers.at(i)->number;
-            if (countLayerElements(number) == 0) {
+            if (number < 1 || countLayerElements(number) == 0) {
                 removeLayerAt(i);
                 if (currentLayer == number)
                     currentLayer = 0;

@@ -30,9 +30,11 @@ constexpr double SplineEndTolerance = 0.0001;
 // Smallest step of an ellipse chain in degrees.
 constexpr double MinEllipseStep = 0.01;
 
+// Compared as the elements will store them: two values that round to one float are one point.
 bool samePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
 {
-    return std::fabs(x1 - x2) < tolerance && std::fabs(y1 - y2) < tolerance;
+    return std::fabs(double(float(x1)) - double(float(x2))) < tolerance
+        && std::fabs(double(float(y1)) - double(float(y2))) < tolerance;
 }
 
 struct Point
@@ -592,8 +594,8 @@ void DxfParser::readText()
     if (text.isEmpty())
         return;
     const int font = fonts()->getFontNumber(fontName);
-    g->addText(textPos.x, textPos.y, font, text, flags, height, correctAngle(float(angle)), radius,
-               0.2 * height, 0.6 * height, 1.4 * height, layer, false);
+    g->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
+               0.6 * height, 1.4 * height, layer, false);
 }
 
 } // namespace

@@ -335,6 +335,19 @@ TEST(VGraphic, CopyFailsWithoutLayersAfterParametersAndElements)
     EXPECT_FALSE(copy.copyElementsFrom(nullptr));
 }
 
+TEST(VGraphic, CopyingADocumentIntoItselfIsRefused)
+{
+    // Appending to the list being walked would read freed memory or never end.
+    VGraphic g;
+    g.addLine(0, 0, 1, 1, 0, false);
+    g.addLayer(QStringLiteral("b"));
+    EXPECT_FALSE(g.copyElementsFrom(&g));
+    EXPECT_FALSE(g.copyLayersFrom(&g));
+    EXPECT_FALSE(g.copyFrom(&g));
+    EXPECT_EQ(g.elements.size(), 1);
+    EXPECT_EQ(g.countLayers(), 2);
+}
+
 TEST(VGraphic, CopiedLayerKeepsItsParameterRowWhenUnusedLayersAreSkipped)
 {
     VGraphic src;
@@ -348,6 +361,13 @@ TEST(VGraphic, CopiedLayerKeepsItsParameterRowWhenUnusedLayersAreSkipped)
     ASSERT_EQ(copy.layers.size(), 1);
     EXPECT_EQ(copy.layers.first()->name, "b");
     EXPECT_EQ(copy.getLayerParameter(0, 0), "-2");
+
+    // Copied on its own, every row follows its layer too, also where nothing moves.
+    src.layers.first()->setFlags(VLayer::USED);
+    VGraphic layersOnly;
+    ASSERT_TRUE(layersOnly.copyLayersFrom(&src));
+    EXPECT_EQ(layersOnly.getLayerParameter(0, 0), "-1");
+    EXPECT_EQ(layersOnly.getLayerParameter(1, 0), "-2");
 }
 
 TEST(VGraphic, SetElementsTakesOverTheVisibleOnes)
