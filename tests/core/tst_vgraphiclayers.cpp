@@ -5,6 +5,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 TEST(VGraphicLayers, NumbersStartAtOneAndReuseTheLowestFree)
 {
     VGraphic g;
@@ -289,4 +292,139 @@ TEST(VGraphicLayers, Parameters)
     EXPECT_TRUE(g.layerParameterString.isEmpty());
     EXPECT_EQ(g.getLayerParameter(0, 0), "");
     EXPECT_EQ(g.getLayerParameter(1, 1), "");
+}
+
+namespace {
+
+struct SortCase
+{
+    const char *name;
+    std::vector<const char *> names; // layer i + 1 gets names[i]
+    std::vector<const char *> sorted;
+    std::vector<int> numbers; // numbers in sorted order
+};
+
+const SortCase sortCases[] = {
+    { "prefix first", { "AB", "A" }, { "A", "AB" }, { 2, 1 } },
+    { "equal names keep their order", { "X", "X" }, { "X", "X" }, { 1, 2 } },
+    { "prefixes and equal names",
+      { "ABC", "AB", "A", "AB" },
+      { "A", "AB", "AB", "ABC" },
+      { 3, 2, 4, 1 } },
+    { "upper case before lower case", { "a", "BA", "B" }, { "B", "BA", "a" }, { 3, 2, 1 } },
+};
+
+} // namespace
+
+TEST(VGraphicLayers, SortingByNameWithPrefixesAndEqualNames)
+{
+    for (const SortCase &c : sortCases) {
+        VGraphic g;
+        // Names may repeat after renaming, so every layer is made under a unique name first.
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const int number = g.addLayer(QStringLiteral("tmp%1").arg(i));
+            ASSERT_TRUE(g.renameLayer(number, QString::fromLatin1(c.names[i]))) << c.name;
+            g.setLayerParameter(int(i), QLatin1Char('n'), QString::number(number));
+        }
+
+        g.sortLayers();
+        ASSERT_EQ(size_t(g.layers.size()), c.sorted.size()) << c.name;
+        for (size_t i = 0; i < c.sorted.size(); ++i) {
+            EXPECT_EQ(g.layers.at(i)->name, QString::fromLatin1(c.sorted[i])) << c.name << " " << i;
+            EXPECT_EQ(g.layers.at(i)->number, c.numbers[i]) << c.name << " " << i;
+            EXPECT_EQ(g.getLayerParameter(int(i), 0), QString::number(c.numbers[i]))
+                << c.name << " " << i;
+        }
+    }
+}
+
+TEST(VGraphicLayers, LayerPositionsEndAt254)
+{
+    VGraphic g;
+    for (int i = 1; i <= 254; ++i)
+        g.addLayer(QStringLiteral("L%1").arg(i));
+    g.addLayer(QStringLiteral("default"));
+    ASSERT_EQ(g.layers.size(), 255);
+
+    const VLayer *last = g.getLayerAt(254);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->number, 255);
+    EXPECT_EQ(last->name, "default");
+    EXPECT_EQ(g.getLayerAt(255), nullptr);
+    EXPECT_EQ(g.getLayerAt(256), nullptr);
+    EXPECT_EQ(g.getLayerAt(std::numeric_limits<int>::max()), nullptr);
+
+    // Positions are one byte wide even when a list is longer than any drawing may hold.
+    g.layers.append(new VLayer(QStringLiteral("extra1"), 256, VLayer::VISIBLE | VLayer::USED));
+    g.layers.append(new VLayer(QStringLiteral("extra2"), 257, VLayer::VISIBLE | VLayer::USED));
+    EXPECT_EQ(g.getLayerAt(256), nullptr);
+}
+
+namespace {
+
+struct SignalCase
+{
+    const char *name;
+    bool (*change)(VGraphic &g); // on a drawing with the layers 1 "one" and 2 "two"
+    bool result;
+};
+
+const SignalCase signalCases[] = {
+    { "rename by number", [](VGraphic &g) { return g.renameLayer(1, QStringLiteral("uno")); },
+      true },
+    { "rename by name",
+      [](VGraphic &g) { return g.renameLayer(QStringLiteral("two"), QStringLiteral("dos")); },
+      true },
+    { "rename unknown number", [](VGraphic &g) { return g.renameLayer(9, QStringLiteral("x")); },
+      false },
+    { "rename unknown name",
+      [](VGraphic &g) { return g.renameLayer(QStringLiteral("nine"), QStringLiteral("x")); },
+      false },
+    { "remove by number", [](VGraphic &g) { return g.removeLayer(1, false); }, true },
+    { "remove by name with elements",
+      [](VGraphic &g) { return g.removeLayer(QStringLiteral("two"), true); }, true },
+    { "remove unknown number", [](VGraphic &g) { return g.removeLayer(9, false); }, false },
+    { "remove unknown name",
+      [](VGraphic &g) { return g.removeLayer(QStringLiteral("nine"), false); }, false },
+};
+
+} // namespace
+
+TEST(VGraphicLayers, RenamingAndRemovingSignalOnlyWhenAsked)
+{
+    for (const SignalCase &c : signalCases) {
+        for (const bool emitting : { true, false }) {
+            VGraphic g;
+            g.addLayer(QStringLiteral("one"));
+            g.addLayer(QStringLiteral("two"));
+            g.emitUpdateLayers = emitting;
+            QSignalSpy updates(&g, &VGraphic::updateLayers);
+            EXPECT_EQ(c.change(g), c.result) << c.name << (emitting ? "" : ", quiet");
+            EXPECT_EQ(updates.count(), emitting ? 1 : 0) << c.name << (emitting ? "" : ", quiet");
+        }
+    }
+}
+
+TEST(VGraphicLayers, ALayerParameterBeyondSixtyFourLettersStoresNothing)
+{
+    VGraphic g;
+    for (const int row : { 0, 255 }) {
+        for (int i = 0; i < VGraphic::ParameterCount; ++i)
+            g.setLayerParameter(row, QChar(u'!' + i), QString::number(i));
+    }
+    g.setLayerParameter(0, QLatin1Char('z'), QStringLiteral("overflow"));
+    g.setLayerParameter(255, QLatin1Char('z'), QStringLiteral("overflow"));
+
+    for (const int row : { 0, 255 }) {
+        for (int i = 0; i < VGraphic::ParameterCount; ++i)
+            ASSERT_EQ(g.getLayerParameter(row, i), QString::number(i)) << row << " " << i;
+        EXPECT_EQ(g.getLayerParameter(row, VGraphic::ParameterCount), "") << row;
+    }
+    // The row after the first must not receive the value either.
+    for (int i = 0; i < VGraphic::ParameterCount; ++i)
+        ASSERT_EQ(g.getLayerParameter(1, i), "") << i;
+
+    // A letter already known still takes its value.
+    g.setLayerParameter(1, QLatin1Char('!'), QStringLiteral("again"));
+    EXPECT_EQ(g.getLayerParameter(1, 0), "again");
 }

@@ -2,8 +2,14 @@
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -240,4 +246,233 @@ TEST(VGraphicUndo, ElementMadeAndDeletedWithinOneStepNeverShows)
     g.redo();
     EXPECT_TRUE(hiddenAsDeleted(scratch));
     EXPECT_TRUE(shown(g.elements.at(1)));
+}
+
+namespace {
+
+struct GroupCase
+{
+    const char *name;
+    void (*addGroup)(VGraphic &g); // stamps every element it adds
+    int count;
+};
+
+const GroupCase groupCases[] = {
+    { "two elements in one step",
+      [](VGraphic &g) {
+          g.addLine(0, 0, 10, 0, 0, true);
+          g.addCircle(5, 5, 2, 0, 0, false, 0, true);
+      },
+      2 },
+    { "rectangle of four lines", [](VGraphic &g) { g.addRectLines(0, 0, 10, 5, 0, true); }, 4 },
+};
+
+} // namespace
+
+TEST(VGraphicUndo, ElementsStampedInOneStepGoAndComeBackTogether)
+{
+    for (const GroupCase &c : groupCases) {
+        VGraphic g;
+        g.addPoint(-1, -1, 0, true);
+        g.startUndoStep();
+        c.addGroup(g);
+        g.startUndoStep();
+        g.addPoint(20, 20, 0, true);
+        g.startUndoStep();
+        ASSERT_EQ(g.elements.size(), 2 + c.count) << c.name;
+        VElement *before = g.elements.first();
+        VElement *after = g.elements.last();
+        const QList<VElement *> group = g.elements.mid(1, c.count);
+        for (const VElement *e : group)
+            EXPECT_EQ(e->createdStep, 2) << c.name;
+
+        g.undo();
+        EXPECT_TRUE(hiddenAsDeleted(after)) << c.name;
+        for (const VElement *e : group)
+            EXPECT_TRUE(shown(e)) << c.name << ": undoing the later step";
+        g.undo();
+        for (const VElement *e : group)
+            EXPECT_TRUE(hiddenAsDeleted(e)) << c.name << ": one undo takes the whole group";
+        EXPECT_TRUE(shown(before)) << c.name;
+        EXPECT_EQ(g.countElements(), 1 + c.count + 1) << c.name; // hidden, not dead
+
+        g.redo();
+        for (const VElement *e : group)
+            EXPECT_TRUE(shown(e)) << c.name << ": one redo brings the whole group";
+        EXPECT_TRUE(hiddenAsDeleted(after)) << c.name;
+        EXPECT_EQ(g.redoStep, 3) << c.name;
+    }
+}
+
+TEST(VGraphicUndo, CompactionShiftsTheRegisterDownByFifty)
+{
+    VGraphic g;
+    // A period of three tells every entry from the one fifty places away.
+    const char pattern[] = { 'u', 'r', '0' };
+    for (int s = 0; s < VGraphic::UndoRegisterSize; ++s)
+        g.undoRegister[s] = pattern[s % 3];
+    char before[VGraphic::UndoRegisterSize];
+    std::copy(std::begin(g.undoRegister), std::end(g.undoRegister), before);
+
+    g.compactUndo();
+    EXPECT_EQ(g.undoRegister[0], before[0]);
+    for (int s = 1; s <= 200; ++s)
+        ASSERT_EQ(g.undoRegister[s], before[s + 50]) << "entry " << s;
+    for (int s = 201; s <= 249; ++s)
+        ASSERT_EQ(g.undoRegister[s], '0') << "entry " << s;
+    for (int s = 250; s < VGraphic::UndoRegisterSize; ++s)
+        ASSERT_EQ(g.undoRegister[s], before[s]) << "entry " << s << " is left alone";
+}
+
+namespace {
+
+struct CompactCase
+{
+    const char *name;
+    int before;
+    int stepAfter; // undoStep, redoStep and element steps
+    int nextAfter; // nextUndoStep
+};
+
+const CompactCase compactCases[] = {
+    { "no step", 0, 0, 1 },
+    { "first step", 1, 0, 1 },
+    { "last forgotten step", 50, 0, 1 },
+    { "first kept step", 51, 1, 1 },
+    { "middle step", 120, 70, 70 },
+    { "highest step", 249, 199, 199 },
+    { "step limit", 250, 200, 200 },
+};
+
+} // namespace
+
+TEST(VGraphicUndo, CompactionRenumbersOrForgetsSteps)
+{
+    for (const CompactCase &c : compactCases) {
+        VGraphic g;
+        g.addPoint(0, 0, 0, false);
+        g.addPoint(1, 0, 0, false);
+        VElement *created = g.elements.at(0);
+        VElement *deleted = g.elements.at(1);
+        created->createdStep = quint8(c.before);
+        deleted->deletedStep = quint8(c.before);
+        g.undoStep = quint8(c.before);
+        g.redoStep = quint8(c.before);
+        g.nextUndoStep = quint8(c.before);
+
+        g.compactUndo();
+        EXPECT_EQ(g.undoStep, c.stepAfter) << c.name;
+        EXPECT_EQ(g.redoStep, c.stepAfter) << c.name;
+        EXPECT_EQ(g.nextUndoStep, c.nextAfter) << c.name;
+        EXPECT_EQ(created->createdStep, c.stepAfter) << c.name;
+        EXPECT_EQ(created->deletedStep, 0) << c.name;
+        EXPECT_EQ(deleted->createdStep, 0) << c.name;
+        EXPECT_EQ(deleted->deletedStep, c.stepAfter) << c.name;
+    }
+}
+
+namespace {
+
+struct RedoLayerCase
+{
+    const char *name;
+    bool defaultExists;
+};
+
+const RedoLayerCase redoLayerCases[] = {
+    { "default layer exists", true },
+    { "default layer is made", false },
+};
+
+} // namespace
+
+TEST(VGraphicUndo, RedoneElementOfARemovedLayerGoesToDefault)
+{
+    for (const RedoLayerCase &c : redoLayerCases) {
+        VGraphic g;
+        const int defaultNumber = c.defaultExists ? g.addLayer(QStringLiteral("default")) : 0;
+        const int keep = g.addLayer(QStringLiteral("keep"));
+        const int gone = g.addLayer(QStringLiteral("gone"));
+        g.addLine(0, 0, 1, 0, gone, true);
+        g.addPoint(5, 5, keep, true);
+        g.startUndoStep();
+        VElement *line = g.elements.at(0);
+        VElement *point = g.elements.at(1);
+        g.undo();
+        ASSERT_TRUE(g.removeLayer(gone, false)) << c.name;
+
+        g.redo();
+        EXPECT_TRUE(shown(line)) << c.name;
+        EXPECT_TRUE(shown(point)) << c.name;
+        EXPECT_EQ(g.getLayerName(line->layer), "default") << c.name;
+        EXPECT_EQ(point->layer, keep) << c.name;
+        EXPECT_EQ(g.countLayers(), 2) << c.name;
+        if (c.defaultExists) {
+            EXPECT_EQ(line->layer, defaultNumber) << c.name;
+        }
+    }
+}
+
+namespace {
+
+struct RedoSearchCase
+{
+    const char *name;
+    const char *marks; // register entries from step 1 on
+    int redoStep;
+    const char *marksAfter;
+    int undoStepAfter;
+    int redoStepAfter;
+};
+
+const RedoSearchCase redoSearchCases[] = {
+    { "next step above", "rr", 1, "ur", 1, 2 },
+    { "above, over a gap", "r0r", 1, "u0r", 1, 3 },
+    { "above before below", "rurr", 3, "ruur", 3, 4 },
+    { "below when nothing is above", "0ruur", 5, "0ruuu", 5, 2 },
+    { "below, over gaps", "r0u0r", 5, "r0u0u", 5, 1 },
+    { "nothing left", "uur", 3, "uuu", 3, 0 },
+};
+
+} // namespace
+
+TEST(VGraphicUndo, RedoFindsTheNextStepToRedo)
+{
+    for (const RedoSearchCase &c : redoSearchCases) {
+        VGraphic g;
+        const int steps = int(strlen(c.marks));
+        // One point per marked step, shown when done, hidden when undone.
+        QMap<int, VElement *> byStep;
+        for (int s = 1; s <= steps; ++s) {
+            const char mark = c.marks[s - 1];
+            g.undoRegister[s] = mark;
+            if (mark == '0')
+                continue;
+            g.addPoint(s, 0, 0, false);
+            VElement *point = g.elements.last();
+            point->createdStep = quint8(s);
+            if (mark == 'r') {
+                point->clearFlags(VElement::VISIBLE);
+                point->setFlags(VElement::DELETED);
+            } else {
+                g.undoStep = quint8(s);
+            }
+            byStep.insert(s, point);
+        }
+        g.nextUndoStep = quint8(steps + 1);
+        g.redoStep = quint8(c.redoStep);
+
+        g.redo();
+        EXPECT_EQ(std::string(g.undoRegister + 1, size_t(steps)), c.marksAfter) << c.name;
+        EXPECT_EQ(g.undoStep, c.undoStepAfter) << c.name;
+        EXPECT_EQ(g.redoStep, c.redoStepAfter) << c.name;
+        EXPECT_TRUE(shown(byStep.value(c.redoStep))) << c.name;
+        if (c.redoStepAfter == 0)
+            continue;
+        // The step found is the one the next redo brings back.
+        ASSERT_TRUE(hiddenAsDeleted(byStep.value(c.redoStepAfter))) << c.name;
+        g.redo();
+        EXPECT_TRUE(shown(byStep.value(c.redoStepAfter))) << c.name;
+        EXPECT_EQ(g.undoRegister[c.redoStepAfter], 'u') << c.name;
+    }
 }

@@ -467,6 +467,271 @@ TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
 }
 
 // ---------------------------------------------------------------------------------------
+// Undo stamps, settings and edge cases of single entities.
+
+// Points and the inner segments of a lightweight polyline are stamped with the step the load
+// closes; everything else carries no creation step.
+TEST_F(VFileDxfTest, OnlyPointsAndLightweightSegmentsCarryTheLoadStep)
+{
+    auto g = loadBytes(
+        dxf({ { 0, "POINT" },      { 8, "point" },    { 10, "1" },       { 20, "2" },
+              { 0, "LINE" },       { 8, "line" },     { 10, "0" },       { 20, "0" },
+              { 11, "5" },         { 21, "0" },       { 0, "ARC" },      { 8, "arc" },
+              { 10, "0" },         { 20, "0" },       { 40, "5" },       { 50, "0" },
+              { 51, "90" },        { 0, "CIRCLE" },   { 8, "circle" },   { 10, "0" },
+              { 20, "0" },         { 40, "3" },       { 0, "TEXT" },     { 8, "text" },
+              { 10, "0" },         { 20, "0" },       { 1, "abc" },      { 0, "LWPOLYLINE" },
+              { 8, "lwpolyline" }, { 70, "1" },       { 10, "0" },       { 20, "0" },
+              { 10, "10" },        { 20, "0" },       { 42, "1" },       { 10, "10" },
+              { 20, "10" },        { 0, "POLYLINE" }, { 8, "polyline" }, { 70, "1" },
+              { 0, "VERTEX" },     { 10, "0" },       { 20, "20" },      { 0, "VERTEX" },
+              { 10, "5" },         { 20, "20" },      { 0, "VERTEX" },   { 10, "5" },
+              { 20, "25" },        { 0, "SEQEND" },   { 0, "SPLINE" },   { 8, "spline" },
+              { 10, "0" },         { 20, "0" },       { 10, "10" },      { 20, "10" },
+              { 0, "ELLIPSE" },    { 8, "ellipse" },  { 10, "0" },       { 20, "0" },
+              { 11, "10" },        { 21, "0" },       { 40, "0.5" },     { 41, "0" },
+              { 42, "1" } }));
+    ASSERT_NE(g->undoStep, 0) << "the load closes a step";
+    EXPECT_EQ(int(g->nextUndoStep), g->undoStep + 1) << "exactly one step";
+
+    const struct
+    {
+        const char *name; // also the layer
+        QList<bool> stamped; // per element on the layer, in file order
+    } cases[] = {
+        { "point", { true } },
+        { "line", { false } },
+        { "arc", { false } },
+        { "circle", { false } },
+        { "text", { false } },
+        // Two inner segments (a line and a bulge arc), then the closing line.
+        { "lwpolyline", { true, true, false } },
+        { "polyline", { false, false, false } },
+    };
+    for (const auto &c : cases) {
+        QList<bool> stamped;
+        for (const VElement *e : live(*g)) {
+            if (g->getLayerName(e->layer) == QLatin1String(c.name)) {
+                stamped << (e->createdStep != 0);
+                if (e->createdStep != 0) {
+                    EXPECT_EQ(e->createdStep, g->undoStep) << c.name;
+                }
+            }
+        }
+        EXPECT_EQ(stamped, c.stamped) << c.name;
+    }
+    // Chains of lines from splines and ellipses are not stamped.
+    for (const VElement *e : live(*g, VElement::LINE)) {
+        const QString layer = g->getLayerName(e->layer);
+        if (layer == QLatin1String("spline") || layer == QLatin1String("ellipse")) {
+            EXPECT_EQ(e->createdStep, 0) << qPrintable(layer);
+        }
+    }
+}
+
+// Keeps a setting for one test and gives it back afterwards, even when the test fails.
+class SplineSegmentsGuard
+{
+public:
+    SplineSegmentsGuard()
+        : m_saved(VIni::instance()->dxfSplineSegments)
+    {
+    }
+    ~SplineSegmentsGuard() { VIni::instance()->dxfSplineSegments = m_saved; }
+
+private:
+    int m_saved;
+};
+
+TEST_F(VFileDxfTest, SplineSegmentsSettingSetsTheFineness)
+{
+    const SplineSegmentsGuard guard;
+    const QByteArray text = dxf({ { 0, "SPLINE" },
+                                  { 73, "4" },
+                                  { 10, "0" },
+                                  { 20, "0" },
+                                  { 10, "10" },
+                                  { 20, "10" },
+                                  { 10, "20" },
+                                  { 20, "-10" },
+                                  { 10, "30" },
+                                  { 20, "0" } });
+    VIni::instance()->dxfSplineSegments = 4;
+    auto coarseDoc = loadBytes(text);
+    VIni::instance()->dxfSplineSegments = 16;
+    auto fineDoc = loadBytes(text);
+    const auto coarse = live(*coarseDoc, VElement::LINE);
+    const auto fine = live(*fineDoc, VElement::LINE);
+
+    // Four control points give four spans of the setting's steps each, plus the line from
+    // the first control point onto the curve.
+    EXPECT_EQ(coarse.size(), 4 * 4 + 1);
+    EXPECT_EQ(fine.size(), 4 * 16 + 1);
+    for (const auto *chain : { &coarse, &fine }) {
+        ASSERT_FALSE(chain->isEmpty());
+        EXPECT_TRUE(isChain(*chain));
+        EXPECT_NEAR(chain->first()->x1, 0, 0.001);
+        EXPECT_NEAR(chain->last()->x2, 30, 0.001);
+        EXPECT_NEAR(chain->last()->y2, 0, 0.001);
+    }
+    // Both follow one curve: every corner of the coarse chain is a corner of the fine one.
+    for (const VElement *c : coarse) {
+        bool found = false;
+        for (const VElement *f : fine) {
+            if (std::fabs(f->x2 - c->x2) < 0.001 && std::fabs(f->y2 - c->y2) < 0.001)
+                found = true;
+        }
+        EXPECT_TRUE(found) << c->x2 << ' ' << c->y2;
+    }
+}
+
+TEST_F(VFileDxfTest, ArcAngleEdgeCases)
+{
+    const struct
+    {
+        const char *name;
+        const char *radius;
+        const char *start;
+        const char *end;
+        QStringList expected; // element lines
+    } cases[] = {
+        { "zero radius", "0", "0", "90", {} },
+        { "negative radius", "-5", "0", "90", {} },
+        { "start 10 end 370 is a full circle", "5", "10", "370", { "CIRCLE a 1 2 5" } },
+        { "start 0 end 360 is a full circle", "5", "0", "360", { "CIRCLE a 1 2 5" } },
+        { "start 350 end 10 runs through 0", "5", "350", "10", { "ARC a 1 2 5 350 10" } },
+        { "start 370 end 10 spans nothing", "5", "370", "10", {} },
+        { "start -90 end 0 is normalised", "5", "-90", "0", { "ARC a 1 2 5 270 0" } },
+    };
+    for (const auto &c : cases) {
+        auto g = loadBytes(dxf({ { 0, "ARC" },
+                                 { 8, "a" },
+                                 { 10, "1" },
+                                 { 20, "2" },
+                                 { 40, c.radius },
+                                 { 50, c.start },
+                                 { 51, c.end } }));
+        const QStringList actual = describe(*g).mid(1);
+        ASSERT_EQ(actual.size(), c.expected.size())
+            << c.name << ": " << qPrintable(actual.join('|'));
+        for (int i = 0; i < actual.size(); ++i)
+            EXPECT_TRUE(sameLine(actual[i], c.expected[i]))
+                << c.name << ": " << qPrintable(actual[i]);
+    }
+}
+
+TEST_F(VFileDxfTest, ClosedPolylineClosesWithTheLastVertexBulge)
+{
+    const struct
+    {
+        const char *name;
+        const char *bulge; // of the last vertex
+        QStringList expected;
+    } cases[] = {
+        // From (10, 10) back to (0, 0): a half circle about (5, 5), counter-clockwise.
+        { "positive bulge",
+          "1",
+          { "LINE p 0 0 10 0", "LINE p 10 0 10 10", "ARC p 5 5 7.0711 45 225" } },
+        { "negative bulge",
+          "-1",
+          { "LINE p 0 0 10 0", "LINE p 10 0 10 10", "ARC p 5 5 7.0711 45 225 R" } },
+        { "no bulge", "0", { "LINE p 0 0 10 0", "LINE p 10 0 10 10", "LINE p 10 10 0 0" } },
+    };
+    for (const auto &c : cases) {
+        auto g = loadBytes(dxf({ { 0, "POLYLINE" },
+                                 { 8, "p" },
+                                 { 66, "1" },
+                                 { 70, "1" },
+                                 { 0, "VERTEX" },
+                                 { 10, "0" },
+                                 { 20, "0" },
+                                 { 0, "VERTEX" },
+                                 { 10, "10" },
+                                 { 20, "0" },
+                                 { 0, "VERTEX" },
+                                 { 10, "10" },
+                                 { 20, "10" },
+                                 { 42, c.bulge },
+                                 { 0, "SEQEND" } }));
+        const QStringList actual = describe(*g).mid(1);
+        ASSERT_EQ(actual.size(), c.expected.size())
+            << c.name << ": " << qPrintable(actual.join('|'));
+        for (int i = 0; i < actual.size(); ++i)
+            EXPECT_TRUE(sameLine(actual[i], c.expected[i]))
+                << c.name << ": " << qPrintable(actual[i]);
+    }
+}
+
+TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
+{
+    auto g = loadBytes(
+        dxf({ { 0, "LAYER" }, { 2, "B" },     { 70, "0" }, { 0, "LAYER" }, { 2, "B" },
+              { 0, "POINT" }, { 8, "B" },     { 10, "1" }, { 0, "POINT" }, { 8, "A" },
+              { 10, "2" },    { 0, "POINT" }, { 8, "A" },  { 10, "3" },    { 0, "POINT" },
+              { 10, "4" },    { 0, "POINT" }, { 8, "B" },  { 10, "5" },    { 0, "POINT" },
+              { 8, "C" },     { 10, "6" } }));
+    EXPECT_EQ(g->countLayers(), 4);
+    // Numbers in the order the names first appear, each the lowest one free.
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 1);
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("B")), 2);
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("A")), 3);
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("C")), 4);
+
+    const struct
+    {
+        const char *name;
+        float x;
+        const char *layer;
+    } cases[] = {
+        { "first use of a table layer", 1, "B" },
+        { "new name", 2, "A" },
+        { "same name again", 3, "A" },
+        { "no group 8 keeps the layer before", 4, "A" },
+        { "an earlier name after others", 5, "B" },
+        { "new name after repeats", 6, "C" },
+    };
+    const auto points = live(*g, VElement::POINT);
+    for (const auto &c : cases) {
+        const VElement *point = nullptr;
+        for (const VElement *p : points) {
+            if (std::fabs(p->x1 - c.x) < 0.001)
+                point = p;
+        }
+        ASSERT_NE(point, nullptr) << c.name;
+        EXPECT_EQ(g->getLayerName(point->layer), QLatin1String(c.layer)) << c.name;
+    }
+}
+
+TEST_F(VFileDxfTest, OnlyExactUpperCaseKeywordsAreEntities)
+{
+    const struct
+    {
+        const char *name;
+        const char *keyword;
+    } cases[] = {
+        { "lower case", "line" },        { "mixed case", "Line" },   { "after V", "XLINE" },
+        { "after V circle", "ZCIRCLE" }, { "longer word", "LINES" }, { "shorter word", "LIN" },
+    };
+    for (const auto &c : cases) {
+        // An unknown entity is passed over whole; the entity after it is still read.
+        auto g = loadBytes(dxf({ { 0, c.keyword },
+                                 { 8, "wrong" },
+                                 { 10, "0" },
+                                 { 20, "0" },
+                                 { 11, "5" },
+                                 { 21, "5" },
+                                 { 40, "3" },
+                                 { 0, "POINT" },
+                                 { 8, "right" },
+                                 { 10, "7" },
+                                 { 20, "8" } }));
+        const QStringList expected { QStringLiteral("LAYERS default right"),
+                                     QStringLiteral("POINT right 7 8") };
+        EXPECT_EQ(describe(*g), expected) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // Hostile input: a clear result, finite elements, no crash or hang.
 
 TEST_F(VFileDxfTest, HostileInputIsReadSafely)
