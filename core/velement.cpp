@@ -226,14 +226,7 @@ void VElement::setPoint(float x, float y, quint8 newLayer)
 
 void VElement::setLine(float sx, float sy, float ex, float ey, quint8 newLayer)
 {
-    if (!allFinite({ sx, sy, ex, ey }))
-        return;
-    setBasic(LINE, newLayer);
-    x1 = sx;
-    y1 = sy;
-    x2 = ex;
-    y2 = ey;
-    recalculateBorders();
+    setTwoPoints(LINE, sx, sy, ex, ey, newLayer);
 }
 
 void VElement::setArc(float centerX, float centerY, float r, float startAngle, float endAngle,
@@ -360,14 +353,7 @@ void VElement::setArcBulge(float sx, float sy, float ex, float ey, float bulge, 
 
 void VElement::setRect(float sx, float sy, float ex, float ey, quint8 newLayer)
 {
-    if (!allFinite({ sx, sy, ex, ey }))
-        return;
-    setBasic(RECT, newLayer);
-    x1 = sx;
-    y1 = sy;
-    x2 = ex;
-    y2 = ey;
-    recalculateBorders();
+    setTwoPoints(RECT, sx, sy, ex, ey, newLayer);
 }
 
 void VElement::setText(float x, float y, int font, const QString &newText, quint32 extraFlags,
@@ -404,14 +390,7 @@ void VElement::setText(float x, float y, int font, const char *latin1Text, quint
 
 void VElement::setRapid(float sx, float sy, float ex, float ey, quint8 newLayer)
 {
-    if (!allFinite({ sx, sy, ex, ey }))
-        return;
-    setBasic(RAPID, newLayer);
-    x1 = sx;
-    y1 = sy;
-    x2 = ex;
-    y2 = ey;
-    recalculateBorders();
+    setTwoPoints(RAPID, sx, sy, ex, ey, newLayer);
 }
 
 void VElement::setRapidTo(float x, float y, quint8 newLayer)
@@ -469,4 +448,16 @@ QString VElement::description() const
 void VElement::dump() const
 {
     *VLog::instance() << description();
+}
+
+void VElement::setTwoPoints(int newType, float sx, float sy, float ex, float ey, quint8 newLayer)
+{
+    if (!allFinite({ sx, sy, ex, ey }))
+        return;
+    setBasic(newType, newLayer);
+    x1 = sx;
+    y1 = sy;
+    x2 = ex;
+    y2 = ey;
+    recalculateBorders();
 }

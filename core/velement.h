@@ -290,6 +290,11 @@ private:
     // Moves one end (x1/y1 or x2/y2) of a point, line, rectangle or rapid move.
     void moveCorner(float &x, float &y, float dx, float dy, bool recalc);
     void setBasic(int newType, quint8 newLayer);
+    // Line, rectangle and rapid move: a type and two points.
+    void setTwoPoints(int newType, float sx, float sy, float ex, float ey, quint8 newLayer);
+    // Ends a transform: the border box when asked, and back to before when the result is
+    // not finite.
+    void finishChange(const VElement &before, bool recalc);
     void setCircular(int newType, float centerX, float centerY, float r, float startAngle,
                      float endAngle, bool reversed, quint8 newLayer);
 };

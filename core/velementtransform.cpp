@@ -69,10 +69,7 @@ void VElement::move(float dx, float dy, bool recalc)
     default:
         return;
     }
-    if (recalc)
-        recalculateBorders();
-    if (!isFinite())
-        *this = before;
+    finishChange(before, recalc);
 }
 
 void VElement::rotate(float angle, float ox, float oy, bool recalc)
@@ -105,10 +102,7 @@ void VElement::rotate(float angle, float ox, float oy, bool recalc)
     default:
         return;
     }
-    if (recalc)
-        recalculateBorders();
-    if (!isFinite())
-        *this = before;
+    finishChange(before, recalc);
 }
 
 void VElement::scale(float factor, float ox, float oy, bool recalc)
@@ -155,10 +149,7 @@ void VElement::scale(float factor, float ox, float oy, bool recalc)
     default:
         return;
     }
-    if (recalc)
-        recalculateBorders();
-    if (!isFinite())
-        *this = before;
+    finishChange(before, recalc);
 }
 
 void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
@@ -189,10 +180,7 @@ void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
     default:
         return;
     }
-    if (recalc)
-        recalculateBorders();
-    if (!isFinite())
-        *this = before;
+    finishChange(before, recalc);
 }
 
 void VElement::moveStartPoint(float dx, float dy, bool recalc)
@@ -214,10 +202,7 @@ void VElement::moveCorner(float &x, float &y, float dx, float dy, bool recalc)
     const VElement before(*this);
     x += dx;
     y += dy;
-    if (recalc)
-        recalculateBorders();
-    if (!isFinite())
-        *this = before;
+    finishChange(before, recalc);
 }
 
 void VElement::trimTo(bool atEnd, float x, float y, float ex, float ey, float keepAngle)
@@ -356,4 +341,13 @@ bool VElement::isOnScreen() const
     return graphic->realToScreenX(right) >= 0 && graphic->realToScreenY(bottom) >= 0
         && graphic->realToScreenX(left) <= graphic->width()
         && graphic->realToScreenY(top) <= graphic->height();
+}
+
+void VElement::finishChange(const VElement &before, bool recalc)
+{
+    if (recalc)
+        recalculateBorders();
+    // A result that floats cannot hold never reaches the drawing.
+    if (!isFinite())
+        *this = before;
 }
