@@ -68,12 +68,6 @@ bool isKnownType(int type)
     return type >= VElement::POINT && type <= VElement::RAPID;
 }
 
-// Equal within the tolerance: -tolerance < b - a < tolerance.
-bool nearlyEqual(double a, double b)
-{
-    return std::fabs(b - a) < double(VTolerance);
-}
-
 // Replaces target by a copy of source, keeping target's drawing and undo steps.
 void copyInto(VElement *target, const VElement &source)
 {
@@ -252,11 +246,11 @@ void VElement::getIntersectionCircleCircle(const VElement *other, bool *valid1, 
     const double ux = dx / d;
     const double uy = dy / d;
     Hits h;
-    if (nearlyEqual(d, r1 + r2) || nearlyEqual(d, r1 - r2)) {
+    if (withinTolerance(d, r1 + r2) || withinTolerance(d, r1 - r2)) {
         // Touching from outside, or the other inside touching: on the ray towards c2.
         h.valid1 = h.tangent = true;
         h.p1 = { cx + r1 * ux, cy + r1 * uy };
-    } else if (nearlyEqual(d, r2 - r1)) {
+    } else if (withinTolerance(d, r2 - r1)) {
         // This circle inside the other, touching on the far side from c2.
         h.valid1 = h.tangent = true;
         h.p1 = { cx - r1 * ux, cy - r1 * uy };

@@ -5,13 +5,6 @@
 
 namespace {
 
-// Distance from a float to the next larger one: the resolution of that value.
-double floatStep(float value)
-{
-    const float magnitude = std::fabs(value);
-    return double(std::nextafter(magnitude, HUGE_VALF)) - double(magnitude);
-}
-
 // Brings a double angle into [0, 360) after it was rounded to float. fmod keeps huge angles
 // cheap; the second test catches values such as -1e-8 that only round up to 360 as floats.
 float normalizedAngle(double angle)
@@ -31,15 +24,12 @@ float normalizedAngle(double angle)
 
 bool compFloat(float a, float b, float tolerance)
 {
-    const double difference = std::fabs(double(b) - double(a));
-    // The operands and the tolerance are floats rounded from decimal values, so a difference
-    // that equals the tolerance as written may come out a few float steps below it (1.001f -
-    // 1.0f < 0.001f). Differences within those steps of the tolerance count as not below it;
-    // the margin never exceeds half the tolerance, so equal values stay equal at any size.
-    const double margin
-        = std::min(floatStep(std::max(std::fabs(a), std::fabs(b))) + floatStep(tolerance),
-                   0.5 * double(tolerance));
-    return difference < double(tolerance) - margin;
+    return withinTolerance(a, b, tolerance);
+}
+
+bool samePoint(float x1, float y1, float x2, float y2, float tolerance)
+{
+    return withinTolerance(x1, x2, tolerance) && withinTolerance(y1, y2, tolerance);
 }
 
 float correctAngle(float angle)

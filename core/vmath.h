@@ -18,9 +18,19 @@ inline constexpr float VPiFloat = 3.1415927f;
 inline constexpr double VDegToRad = 0.017453292519943295;
 inline constexpr double VRadToDeg = 57.29577951308232;
 
-// True when -tolerance < b - a < tolerance. A difference that equals the tolerance as
-// written (1.0 against 1.001) is not below it, even though both values are rounded floats.
+// The one notion of "equal within the tolerance" in the program: -tolerance < b - a <
+// tolerance, with the difference taken in double so that no rounding decides it. Floats
+// rounded from decimals keep the written edge: 1.001f - 1.0f is a little above 0.001f.
+inline bool withinTolerance(double a, double b, double tolerance = VTolerance)
+{
+    const double difference = b - a;
+    return -tolerance < difference && difference < tolerance;
+}
+
 bool compFloat(float a, float b, float tolerance = VTolerance);
+
+// Two points are one when both coordinates are equal within the tolerance.
+bool samePoint(float x1, float y1, float x2, float y2, float tolerance = VTolerance);
 
 // The angle brought into [0, 360). Non-finite angles give 0.
 float correctAngle(float angle);

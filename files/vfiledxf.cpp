@@ -31,10 +31,9 @@ constexpr double SplineEndTolerance = 0.0001;
 constexpr double MinEllipseStep = 0.01;
 
 // Compared as the elements will store them: two values that round to one float are one point.
-bool samePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
+bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
 {
-    return std::fabs(double(float(x1)) - double(float(x2))) < tolerance
-        && std::fabs(double(float(y1)) - double(float(y2))) < tolerance;
+    return samePoint(float(x1), float(y1), float(x2), float(y2), float(tolerance));
 }
 
 struct Point
@@ -178,7 +177,7 @@ void DxfParser::takeLayer(std::string_view name)
 // One polyline segment: nothing between equal points, a line without bulge, else an arc.
 void DxfParser::addSegment(const Point &from, const Point &to, double bulge, bool stamp)
 {
-    if (samePoint(from.x, from.y, to.x, to.y))
+    if (storedSamePoint(from.x, from.y, to.x, to.y))
         return;
     if (bulge == 0.0)
         g->addLine(from.x, from.y, to.x, to.y, layer, stamp);
@@ -226,7 +225,7 @@ void DxfParser::readLine()
             break;
         }
     });
-    if (!samePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
+    if (!storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
         g->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, false);
 }
 
@@ -363,14 +362,14 @@ void DxfParser::readEllipse()
         if (t > endDeg - VTolerance)
             break;
         const Point p = pointAt(t);
-        if (!samePoint(previous.x, previous.y, p.x, p.y)) {
+        if (!storedSamePoint(previous.x, previous.y, p.x, p.y)) {
             g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
             previous = p;
         }
     }
     // The chain always ends at the end point itself.
     const Point last = pointAt(endDeg);
-    if (!samePoint(previous.x, previous.y, last.x, last.y))
+    if (!storedSamePoint(previous.x, previous.y, last.x, last.y))
         g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
 }
 
@@ -434,7 +433,7 @@ void DxfParser::readSpline()
         }
     }
     const Point &last = points[n - 1];
-    if (!samePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
+    if (!storedSamePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
         g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
 }
 

@@ -26,6 +26,15 @@ TEST(VMath, CompFloatIsStrictWithinTheTolerance)
         { "negative values", -5.0f, -5.0004f, 0.001f, true },
         { "equal values", 3.25f, 3.25f, 0.001f, true },
         { "equal huge values", 1.0e7f, 1.0e7f, 0.001f, true },
+        // At drawing scale a float step is a sizeable part of the tolerance.
+        { "neighbours at 5,000", 5000.0f, std::nextafter(5000.0f, 6000.0f), 0.001f, true },
+        { "two steps at 6,000", 6000.0f, 6000.0f + 2 * 0.00048828125f, 0.001f, true },
+        { "neighbours at 10,000 (0.000977 apart)", 10000.0f,
+          std::nextafter(10000.0f, 20000.0f), 0.001f, true },
+        { "two steps at 10,000 (0.00195 apart)", 10000.0f, 10000.001953125f, 0.001f, false },
+        { "neighbours at 30,000 (0.00195 apart)", 30000.0f,
+          std::nextafter(30000.0f, 40000.0f), 0.001f, false },
+        { "a quarter step at 30,000 rounds to equal", 30000.0f, 30000.0005f, 0.001f, true },
         { "neighbouring huge values", 1.0e7f, 1.0e7f + 1.0f, 0.001f, false },
         { "zero tolerance", 2.0f, 2.0f, 0.0f, false },
         { "other tolerance", 10.0f, 10.4f, 0.5f, true },
@@ -35,6 +44,14 @@ TEST(VMath, CompFloatIsStrictWithinTheTolerance)
     for (const Case &c : cases)
         EXPECT_EQ(compFloat(c.a, c.b, c.tolerance), c.equal) << c.name;
     EXPECT_TRUE(compFloat(1.0f, 1.0005f)); // default tolerance
+}
+
+TEST(VMath, SamePointNeedsBothCoordinatesWithinTheTolerance)
+{
+    EXPECT_TRUE(samePoint(25000.0f, 12000.0f, std::nextafter(25000.0f, 0.0f), 12000.0f));
+    EXPECT_FALSE(samePoint(25000.0f, 12000.0f, 25000.0f, 12000.002f));
+    EXPECT_FALSE(samePoint(2.0f, 1.0f, 2.0f, 1.001f));
+    EXPECT_FALSE(samePoint(kNaN, 0.0f, kNaN, 0.0f));
 }
 
 TEST(VMath, CorrectAngleBringsEveryAngleIntoRange)
