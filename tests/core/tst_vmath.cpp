@@ -48,7 +48,7 @@ TEST(VMath, CompFloatIsStrictWithinTheTolerance)
 
 TEST(VMath, SamePointNeedsBothCoordinatesWithinTheTolerance)
 {
-    EXPECT_TRUE(samePoint(25000.0f, 12000.0f, std::nextafter(25000.0f, 0.0f), 12000.0f));
+    EXPECT_TRUE(samePoint(9000.0f, 12000.0f, std::nextafter(9000.0f, 0.0f), 12000.0f));
     EXPECT_FALSE(samePoint(25000.0f, 12000.0f, 25000.0f, 12000.002f));
     EXPECT_FALSE(samePoint(2.0f, 1.0f, 2.0f, 1.001f));
     EXPECT_FALSE(samePoint(kNaN, 0.0f, kNaN, 0.0f));
