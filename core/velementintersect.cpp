@@ -10,20 +10,14 @@
 
 namespace {
 
-struct Point
-{
-    double x = VNoValue;
-    double y = VNoValue;
-};
-
 // Up to two intersection points with their validity and the tangency flag.
 struct Hits
 {
     bool valid1 = false;
     bool valid2 = false;
     bool tangent = false;
-    Point p1;
-    Point p2;
+    VPointD p1;
+    VPointD p2;
 };
 
 bool fitsFloat(double value)
@@ -31,7 +25,7 @@ bool fitsFloat(double value)
     return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX);
 }
 
-bool fitsFloat(const Point &p)
+bool fitsFloat(const VPointD &p)
 {
     return fitsFloat(p.x) && fitsFloat(p.y);
 }
@@ -94,7 +88,7 @@ bool isInSector(float m, float u, float v)
 }
 
 // (x, y) turned by the angle whose cosine and sine are given.
-Point turned(double x, double y, double c, double s)
+VPointD turned(double x, double y, double c, double s)
 {
     return { x * c - y * s, x * s + y * c };
 }
@@ -115,8 +109,8 @@ void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, 
 
     // Elements that meet end to end meet there, whatever their directions.
     if (!isCircular() && !other->isCircular()) {
-        const Point ends[2] = { { x1, y1 }, { x2, y2 } };
-        for (const Point &e : ends) {
+        const VPointD ends[2] = { { x1, y1 }, { x2, y2 } };
+        for (const VPointD &e : ends) {
             if (other->isEndpointAt(true, float(e.x), float(e.y))
                 || other->isEndpointAt(false, float(e.x), float(e.y))) {
                 h.valid1 = true;
@@ -148,7 +142,7 @@ void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, 
     h.p2 = { fx2, fy2 };
 
     if (onElements) {
-        auto onBoth = [&](const Point &p) {
+        auto onBoth = [&](const VPointD &p) {
             return isNearEndpoint(float(p.x), float(p.y), VTolerance)
                 && other->isNearEndpoint(float(p.x), float(p.y), VTolerance);
         };
@@ -178,7 +172,7 @@ void VElement::getIntersectionLineLine(const VElement *other, bool *valid, float
     if (den == 0.0)
         return; // a line without length has no direction to cross
     const double t = (d1x * (double(other->y1) - y1) - d1y * (double(other->x1) - x1)) / den;
-    const Point p { other->x1 + t * d2x, other->y1 + t * d2y };
+    const VPointD p { other->x1 + t * d2x, other->y1 + t * d2y };
     if (!fitsFloat(p))
         return;
     put(valid, true);
@@ -195,7 +189,7 @@ void VElement::getIntersectionLineCircle(const VElement *circle, bool *valid1, f
     if (!circle)
         return;
     const double r = std::fabs(double(circle->cr));
-    Point foot;
+    VPointD foot;
     if (!footOfPerpendicular(circle->cx, circle->cy, &foot.x, &foot.y))
         return;
     // d: distance of the centre from the line, measured to the foot of the perpendicular.
@@ -213,8 +207,8 @@ void VElement::getIntersectionLineCircle(const VElement *circle, bool *valid1, f
         const double dy = double(y2) - y1;
         const double length = std::hypot(dx, dy);
         const double half = std::sqrt(std::max(0.0, r * r - d * d));
-        const Point a { foot.x + half * dx / length, foot.y + half * dy / length };
-        const Point b { foot.x - half * dx / length, foot.y - half * dy / length };
+        const VPointD a { foot.x + half * dx / length, foot.y + half * dy / length };
+        const VPointD b { foot.x - half * dx / length, foot.y - half * dy / length };
         // The point with the larger x comes first; on a vertical line the upper one.
         const bool aFirst = compFloat(x1, x2, VTolerance) ? a.y >= b.y : a.x >= b.x;
         h.valid1 = h.valid2 = true;
@@ -262,8 +256,8 @@ void VElement::getIntersectionCircleCircle(const VElement *other, bool *valid1, 
         const double mx = cx + a * ux;
         const double my = cy + a * uy;
         // Along the chord: n = (-uy, ux).
-        const Point p { mx - half * uy, my + half * ux };
-        const Point q { mx + half * uy, my - half * ux };
+        const VPointD p { mx - half * uy, my + half * ux };
+        const VPointD q { mx + half * uy, my - half * ux };
         // The point with the larger x comes first; with both centres on one horizontal
         // (a vertical chord) the upper one.
         const bool pFirst = cy == other->cy ? ux >= 0 : uy <= 0;
@@ -322,7 +316,7 @@ void VElement::getMiddleBetweenLineCircle(const VElement *circle, bool *valid, f
     if (!circle)
         return;
     const double r = std::fabs(double(circle->cr));
-    Point foot;
+    VPointD foot;
     if (!footOfPerpendicular(circle->cx, circle->cy, &foot.x, &foot.y))
         return;
     const double d = std::hypot(foot.x - circle->cx, foot.y - circle->cy);
@@ -330,7 +324,7 @@ void VElement::getMiddleBetweenLineCircle(const VElement *circle, bool *valid, f
         return; // they meet: there is no gap
     // From the centre towards the foot, halfway across the gap: r + (d - r) / 2.
     const double along = (r + (d - r) / 2.0) / d;
-    const Point m { circle->cx + along * (foot.x - circle->cx),
+    const VPointD m { circle->cx + along * (foot.x - circle->cx),
                     circle->cy + along * (foot.y - circle->cy) };
     if (!fitsFloat(m))
         return;
@@ -364,7 +358,7 @@ void VElement::getMiddleBetweenCircles(const VElement *other, bool *valid, float
         along = -(r1 + r2 - d) / 2.0; // this inside: between c1 - r1 u and c2 - r2 u
     else
         return; // they meet
-    const Point m { cx + along * ux, cy + along * uy };
+    const VPointD m { cx + along * ux, cy + along * uy };
     if (!fitsFloat(m))
         return;
     put(valid, true);
@@ -541,9 +535,9 @@ bool VElement::getTangents1(VElement *a, VElement *b, float px, float py) const
     const double s = cr / distance;
     const double c = std::sqrt(std::max(0.0, 1.0 - s * s));
     const double tangentLength = c * distance;
-    const Point towardsCentre { dx / distance, dy / distance };
-    const Point da = turned(towardsCentre.x, towardsCentre.y, c, s);
-    const Point db = turned(towardsCentre.x, towardsCentre.y, c, -s);
+    const VPointD towardsCentre { dx / distance, dy / distance };
+    const VPointD da = turned(towardsCentre.x, towardsCentre.y, c, s);
+    const VPointD db = turned(towardsCentre.x, towardsCentre.y, c, -s);
     makeRay(a, px, py, da.x, da.y, tangentLength);
     makeRay(b, px, py, db.x, db.y, tangentLength);
     return true;
@@ -583,14 +577,14 @@ bool VElement::getTangents2(VElement *a, VElement *b, VElement *c, VElement *d,
     // A tangent with unit normal n touches both circles when n.(c2 - c1) = -(r2 - r1) (outer,
     // both on the side of n) or -(r1 + r2) (crossing): cos(alpha - beta) = -k / D, so
     // alpha = beta +- (90 + asin(k / D)), with beta the direction from c1 to c2.
-    auto normals = [&](double k, Point *n1, Point *n2) {
+    auto normals = [&](double k, VPointD *n1, VPointD *n2) {
         const double s = k / distance;
         const double co = std::sqrt(std::max(0.0, 1.0 - s * s));
         // cos and sin of 90 + t are -sin t and cos t.
         *n1 = turned(ux, uy, -s, co);
         *n2 = turned(ux, uy, -s, -co);
     };
-    auto makeTangent = [&](VElement *out, const Point &n, double sign1) {
+    auto makeTangent = [&](VElement *out, const VPointD &n, double sign1) {
         if (!out)
             return;
         VElement line;
@@ -603,13 +597,13 @@ bool VElement::getTangents2(VElement *a, VElement *b, VElement *c, VElement *d,
     const bool outer = std::fabs(r2 - r1) < distance;
     const bool inner = r1 + r2 < distance;
     if (outer) {
-        Point n1, n2;
+        VPointD n1, n2;
         normals(r2 - r1, &n1, &n2);
         makeTangent(a, n1, 1.0);
         makeTangent(b, n2, 1.0);
     }
     if (inner) {
-        Point n1, n2;
+        VPointD n1, n2;
         normals(r1 + r2, &n1, &n2);
         makeTangent(c, n1, -1.0);
         makeTangent(d, n2, -1.0);

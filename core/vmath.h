@@ -54,6 +54,13 @@ void rotatePoint(float cx, float cy, float &x, float &y, float angle);
 // Mirrors (x, y) at the unbounded line through (ax1, ay1) and (ax2, ay2), in place.
 void mirrorPoint(float ax1, float ay1, float ax2, float ay2, float &x, float &y);
 
+// A point computed in double, before it is rounded into an element's floats.
+struct VPointD
+{
+    double x = 0;
+    double y = 0;
+};
+
 inline double square(double x)
 {
     return x * x;

@@ -36,12 +36,6 @@ bool storedSamePoint(double x1, double y1, double x2, double y2, double toleranc
     return samePoint(float(x1), float(y1), float(x2), float(y2), float(tolerance));
 }
 
-struct Point
-{
-    double x = 0;
-    double y = 0;
-};
-
 // The state of one parse. Coordinate slots keep their values from one entity to the next
 // of the same kind, so an entity lacking a group takes the value of the one before.
 class DxfParser
@@ -74,7 +68,7 @@ private:
         }
     }
     void takeLayer(std::string_view name);
-    void addSegment(const Point &from, const Point &to, double bulge, bool stamp);
+    void addSegment(const VPointD &from, const VPointD &to, double bulge, bool stamp);
 
     void readLayer();
     void readPoint();
@@ -95,15 +89,15 @@ private:
     std::string layerName;
     bool layerNamed = false;
 
-    Point point;
-    Point lineStart, lineEnd;
-    Point arcCentre;
+    VPointD point;
+    VPointD lineStart, lineEnd;
+    VPointD arcCentre;
     double arcRadius = 0, arcStart = 0, arcEnd = 0;
-    Point circleCentre;
+    VPointD circleCentre;
     double circleRadius = 0;
-    Point ellipseCentre, ellipseMajor;
+    VPointD ellipseCentre, ellipseMajor;
     double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
-    Point textPos;
+    VPointD textPos;
 
     // The classic polyline between POLYLINE and SEQEND.
     struct
@@ -111,10 +105,10 @@ private:
         bool open = false; // inside POLYLINE .. SEQEND
         bool closed = false;
         bool haveVertex = false;
-        Point first, previous;
+        VPointD first, previous;
         double bulge = 0; // of the previous vertex, for the segment that leaves it
     } poly;
-    Point vertex;
+    VPointD vertex;
 };
 
 void DxfParser::run()
@@ -175,7 +169,7 @@ void DxfParser::takeLayer(std::string_view name)
 }
 
 // One polyline segment: nothing between equal points, a line without bulge, else an arc.
-void DxfParser::addSegment(const Point &from, const Point &to, double bulge, bool stamp)
+void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge, bool stamp)
 {
     if (storedSamePoint(from.x, from.y, to.x, to.y))
         return;
@@ -339,7 +333,7 @@ void DxfParser::readEllipse()
         const double t = degToRad(degrees);
         const double ex = r * std::cos(t);
         const double ey = minor * std::sin(t);
-        return Point { cx + ex * cosRot - ey * sinRot, cy + ex * sinRot + ey * cosRot };
+        return VPointD { cx + ex * cosRot - ey * sinRot, cy + ex * sinRot + ey * cosRot };
     };
 
     // The chain runs counter-clockwise from start to end, at most one turn; an end below
@@ -355,20 +349,20 @@ void DxfParser::readEllipse()
         span = 360.0;
     const double endDeg = startDeg + span;
 
-    Point previous = pointAt(startDeg);
+    VPointD previous = pointAt(startDeg);
     const int steps = int(std::ceil(span / step));
     for (int i = 1; i < steps; ++i) {
         const double t = startDeg + i * step;
         if (t > endDeg - VTolerance)
             break;
-        const Point p = pointAt(t);
+        const VPointD p = pointAt(t);
         if (!storedSamePoint(previous.x, previous.y, p.x, p.y)) {
             g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
             previous = p;
         }
     }
     // The chain always ends at the end point itself.
-    const Point last = pointAt(endDeg);
+    const VPointD last = pointAt(endDeg);
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y))
         g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
 }
@@ -377,7 +371,7 @@ void DxfParser::readSpline()
 {
     bool closed = false;
     double x = 0;
-    std::vector<Point> points;
+    std::vector<VPointD> points;
     readPairs([&](int code) {
         if (code == 70) {
             closed = (s.integer() & 1) != 0;
@@ -386,7 +380,7 @@ void DxfParser::readSpline()
         } else if (code == 20) {
             // The count in group 73 is not trusted: only points actually read count.
             if (points.size() < size_t(VFileDxf::MaxSplinePoints))
-                points.push_back(Point { x, number() });
+                points.push_back(VPointD { x, number() });
         }
     });
     if (closed && !points.empty())
@@ -401,7 +395,7 @@ void DxfParser::readSpline()
     // Uniform cubic B-spline through the control polygon, the ends clamped by repeating
     // the end points. Basis functions of the span for t in [0, 1]:
     //   b0 = (1-t)^3/6, b1 = t^3/2 - t^2 + 2/3, b2 = (-t^3 + t^2 + t)/2 + 1/6, b3 = t^3/6.
-    Point previous = points[0];
+    VPointD previous = points[0];
     for (int i = 0; i < n; ++i) {
         const int i0 = i == 0 ? 0 : i - 1;
         const int i1 = i;
@@ -411,10 +405,10 @@ void DxfParser::readSpline()
             i3 = i + 1;
         if (i == n - 1)
             i2 = i3 = i;
-        const Point &p0 = points[i0];
-        const Point &p1 = points[i1];
-        const Point &p2 = points[i2];
-        const Point &p3 = points[i3];
+        const VPointD &p0 = points[i0];
+        const VPointD &p1 = points[i1];
+        const VPointD &p2 = points[i2];
+        const VPointD &p3 = points[i3];
         for (int k = 0; k <= segments; ++k) {
             const double t = double(k) / segments;
             const double t2 = t * t;
@@ -423,7 +417,7 @@ void DxfParser::readSpline()
             const double b1 = t3 / 2 - t2 + 2.0 / 3.0;
             const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
             const double b3 = t3 / 6;
-            const Point p { b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
+            const VPointD p { b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
                             b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
             if (std::fabs(p.x - previous.x) > SplineStepTolerance
                 || std::fabs(p.y - previous.y) > SplineStepTolerance) {
@@ -432,7 +426,7 @@ void DxfParser::readSpline()
             }
         }
     }
-    const Point &last = points[n - 1];
+    const VPointD &last = points[n - 1];
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
         g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
 }
@@ -441,8 +435,8 @@ void DxfParser::readLwPolyline()
 {
     bool closed = false;
     bool first = true;
-    Point start;
-    Point current { VNoValue, VNoValue };
+    VPointD start;
+    VPointD current { VNoValue, VNoValue };
     double bulge = 0; // of the current vertex, for the segment that leaves it
     double nextX = VNoValue;
     readPairs([&](int code) {
@@ -454,7 +448,7 @@ void DxfParser::readLwPolyline()
             nextX = number();
             break;
         case 20: {
-            const Point p { nextX, number() };
+            const VPointD p { nextX, number() };
             if (first) {
                 start = p;
                 first = false;
