@@ -7,6 +7,10 @@
 
 namespace {
 
+// So small a bulge that the arc cannot be told from its chord: a radius of millions of chords
+// would only add rounding noise.
+constexpr double BulgeOfAChord = 1e-6;
+
 // The characters of a text up to its first NUL, as the 8-bit consumers see them.
 QStringView textChars(const QString &text)
 {
@@ -244,7 +248,9 @@ void VElement::setCircle(float centerX, float centerY, float r, float startAngle
 void VElement::setCircular(int newType, float centerX, float centerY, float r, float startAngle,
                            float endAngle, bool reversed, quint8 newLayer)
 {
-    if (!allFinite({ centerX, centerY, r, startAngle, endAngle }))
+    // A radius that is not above 0 has no circle: it would give an inside-out box, a negative
+    // length and points that lie 2r away from themselves.
+    if (!allFinite({ centerX, centerY, r, startAngle, endAngle }) || !(r > 0.0f))
         return;
     const VElement before(*this);
     setBasic(newType, newLayer);
@@ -265,10 +271,8 @@ void VElement::setArcPPP(float px1, float py1, float px2, float py2, float px3, 
 {
     if (!allFinite({ px1, py1, px2, py2, px3, py3 }))
         return;
-    const auto same = [](float ax, float ay, float bx, float by) {
-        return compFloat(ax, bx) && compFloat(ay, by);
-    };
-    if (same(px1, py1, px2, py2) || same(px2, py2, px3, py3) || same(px1, py1, px3, py3))
+    if (samePoint(px1, py1, px2, py2) || samePoint(px2, py2, px3, py3)
+        || samePoint(px1, py1, px3, py3))
         return;
     // The centre is where the perpendicular bisectors of P1P2 and P2P3 meet; they are parallel
     // (no circle) when the two chords run in the same or the opposite direction.
@@ -302,7 +306,12 @@ void VElement::setArcPPP(float px1, float py1, float px2, float py2, float px3, 
     a2 = getAngle(centerX, centerY, px3, py3);
     if (!isAngleBetween(getAngle(centerX, centerY, px2, py2), a1, a2))
         flags |= REVERSED;
-    calculateEndpoints();
+    // The arc starts and ends on the given points: end points recomputed from float angles
+    // miss them by a few thousandths on flat arcs and would open the contour there.
+    x1 = px1;
+    y1 = py1;
+    x2 = px3;
+    y2 = py3;
     recalculateBorders();
     if (!isFinite())
         *this = before;
@@ -312,14 +321,15 @@ void VElement::setArcBulge(float sx, float sy, float ex, float ey, float bulge, 
 {
     if (!allFinite({ sx, sy, ex, ey, bulge }))
         return;
+    // An arc needs a chord: between one point twice it would have radius 0.
+    if (std::fabs(bulge) >= BulgeOfAChord && samePoint(sx, sy, ex, ey))
+        return;
     const VElement before(*this);
     x1 = sx;
     y1 = sy;
     x2 = ex;
     y2 = ey;
-    // So small a bulge that the arc cannot be told from its chord: a radius of millions of
-    // chords would only add rounding noise.
-    if (std::fabs(bulge) < 1e-6) {
+    if (std::fabs(bulge) < BulgeOfAChord) {
         setBasic(LINE, newLayer);
         recalculateBorders();
         return;

@@ -93,6 +93,154 @@ VPointD turned(double x, double y, double c, double s)
     return { x * c - y * s, x * s + y * c };
 }
 
+// Where the unbounded lines through a and b cross; nothing when they are parallel.
+Hits lineLineHits(const VElement &a, const VElement &b)
+{
+    Hits h;
+    if (a.isParallelTo(&b))
+        return h;
+    // Q = Q1 + t (Q2 - Q1) lies on P1P2 when (P2 - P1) x (Q - P1) = 0:
+    // t = (d1 x (Q1 - P1)) / (d2 x d1) with d1 = P2 - P1, d2 = Q2 - Q1.
+    const double d1x = double(a.x2) - a.x1;
+    const double d1y = double(a.y2) - a.y1;
+    const double d2x = double(b.x2) - b.x1;
+    const double d2y = double(b.y2) - b.y1;
+    const double den = d1y * d2x - d1x * d2y;
+    if (den == 0.0)
+        return h; // a line without length has no direction to cross
+    const double t = (d1x * (double(b.y1) - a.y1) - d1y * (double(b.x1) - a.x1)) / den;
+    h.valid1 = true;
+    h.p1 = { b.x1 + t * d2x, b.y1 + t * d2y };
+    dropUnstorable(h);
+    return h;
+}
+
+// Where the unbounded line meets the full circle of an arc or circle.
+Hits lineCircleHits(const VElement &line, const VElement &circle)
+{
+    Hits h;
+    const double r = std::fabs(double(circle.cr));
+    VPointD foot;
+    if (!line.footOfPerpendicular(circle.cx, circle.cy, &foot.x, &foot.y))
+        return h;
+    // d: distance of the centre from the line, measured to the foot of the perpendicular.
+    const double d = std::hypot(foot.x - circle.cx, foot.y - circle.cy);
+    if (d > r + VTolerance)
+        return h;
+    if (d > r - VTolerance) {
+        // Touching: the foot of the perpendicular is the one common point.
+        h.valid1 = true;
+        h.tangent = true;
+        h.p1 = foot;
+    } else {
+        // Half chord h = sqrt(r^2 - d^2) on both sides of the foot along the line.
+        const double dx = double(line.x2) - line.x1;
+        const double dy = double(line.y2) - line.y1;
+        const double length = std::hypot(dx, dy);
+        const double half = std::sqrt(std::max(0.0, r * r - d * d));
+        const VPointD a { foot.x + half * dx / length, foot.y + half * dy / length };
+        const VPointD b { foot.x - half * dx / length, foot.y - half * dy / length };
+        // The point with the larger x comes first; on a vertical line the upper one.
+        const bool aFirst = compFloat(line.x1, line.x2, VTolerance) ? a.y >= b.y : a.x >= b.x;
+        h.valid1 = h.valid2 = true;
+        h.p1 = aFirst ? a : b;
+        h.p2 = aFirst ? b : a;
+    }
+    dropUnstorable(h);
+    return h;
+}
+
+// Where the full circles of two arcs or circles meet.
+Hits circleCircleHits(const VElement &one, const VElement &other)
+{
+    Hits h;
+    const double r1 = std::fabs(double(one.cr));
+    const double r2 = std::fabs(double(other.cr));
+    const double dx = double(other.cx) - one.cx;
+    const double dy = double(other.cy) - one.cy;
+    const double d = std::hypot(dx, dy);
+    // Apart, one inside the other, or concentric: no common point.
+    if (r1 + r2 + VTolerance < d || r2 + VTolerance < r1 - d || r1 + VTolerance < r2 - d
+        || d < VTolerance)
+        return h;
+    const double ux = dx / d;
+    const double uy = dy / d;
+    if (withinTolerance(d, r1 + r2) || withinTolerance(d, r1 - r2)) {
+        // Touching from outside, or the other inside touching: on the ray towards c2.
+        h.valid1 = h.tangent = true;
+        h.p1 = { one.cx + r1 * ux, one.cy + r1 * uy };
+    } else if (withinTolerance(d, r2 - r1)) {
+        // This circle inside the other, touching on the far side from c2.
+        h.valid1 = h.tangent = true;
+        h.p1 = { one.cx - r1 * ux, one.cy - r1 * uy };
+    } else {
+        // The common chord crosses the centre line at a = (d^2 + r1^2 - r2^2) / 2d from c1;
+        // its half length is h = sqrt(r1^2 - a^2).
+        const double a = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+        const double half = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+        const double mx = one.cx + a * ux;
+        const double my = one.cy + a * uy;
+        // Along the chord: n = (-uy, ux).
+        const VPointD p { mx - half * uy, my + half * ux };
+        const VPointD q { mx + half * uy, my - half * ux };
+        // The point with the larger x comes first; with both centres on one horizontal
+        // (a vertical chord) the upper one.
+        const bool pFirst = one.cy == other.cy ? ux >= 0 : uy <= 0;
+        h.valid1 = h.valid2 = true;
+        h.p1 = pFirst ? p : q;
+        h.p2 = pFirst ? q : p;
+    }
+    dropUnstorable(h);
+    return h;
+}
+
+// Direction from the centre to p in [0, 360), in double.
+double directionFrom(double cx, double cy, const VPointD &p)
+{
+    const double angle = radToDeg(std::atan2(p.y - cy, p.x - cx));
+    return angle < 0.0 ? angle + 360.0 : angle;
+}
+
+// Whether p lies on the drawn element or within the tolerance of one of its ends. Decided in
+// double, before p is rounded to float: at 25 m from the origin the rounding alone moves a
+// point by up to 0.0014, more than the tolerance.
+bool liesOn(const VElement &e, const VPointD &p)
+{
+    const auto near = [&](double x, double y) { return std::hypot(p.x - x, p.y - y) < VTolerance; };
+    if (near(e.x1, e.y1) || near(e.x2, e.y2))
+        return true;
+    switch (e.type) {
+    case VElement::LINE: {
+        // The foot lies on the segment when 0 <= (P - P1).(P2 - P1) <= |P2 - P1|^2; the
+        // distance is the height |(P2 - P1) x (P - P1)| / |P2 - P1|.
+        const double dx = double(e.x2) - e.x1;
+        const double dy = double(e.y2) - e.y1;
+        const double lengthSquared = dx * dx + dy * dy;
+        const double vx = p.x - e.x1;
+        const double vy = p.y - e.y1;
+        const double along = vx * dx + vy * dy;
+        if (!(lengthSquared > 0) || along < 0 || along > lengthSquared)
+            return false;
+        return std::fabs(dx * vy - dy * vx) / std::sqrt(lengthSquared) < VTolerance;
+    }
+    case VElement::ARC:
+    case VElement::CIRCLE: {
+        if (e.type == VElement::ARC) {
+            const double angle = directionFrom(e.cx, e.cy, p);
+            const double from = e.hasFlags(VElement::REVERSED) ? e.a2 : e.a1;
+            const double to = e.hasFlags(VElement::REVERSED) ? e.a1 : e.a2;
+            const bool within
+                = from <= to ? from <= angle && angle <= to : angle >= from || angle <= to;
+            if (!within)
+                return false;
+        }
+        return std::fabs(std::hypot(p.x - e.cx, p.y - e.cy) - e.cr) < VTolerance;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, float *iy1,
@@ -127,25 +275,17 @@ void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, 
             || right < other->left - VTolerance || top < other->bottom - VTolerance))
         return;
 
-    float fx1 = VNoValue, fy1 = VNoValue, fx2 = VNoValue, fy2 = VNoValue;
     if (type == LINE && other->type == LINE)
-        getIntersectionLineLine(other, &h.valid1, &fx1, &fy1);
+        h = lineLineHits(*this, *other);
     else if (type == LINE && other->isCircular())
-        getIntersectionLineCircle(other, &h.valid1, &fx1, &fy1, &h.valid2, &fx2, &fy2, &h.tangent);
+        h = lineCircleHits(*this, *other);
     else if (isCircular() && other->type == LINE)
-        other->getIntersectionLineCircle(this, &h.valid1, &fx1, &fy1, &h.valid2, &fx2, &fy2,
-                                         &h.tangent);
+        h = lineCircleHits(*other, *this);
     else if (isCircular() && other->isCircular())
-        getIntersectionCircleCircle(other, &h.valid1, &fx1, &fy1, &h.valid2, &fx2, &fy2,
-                                    &h.tangent);
-    h.p1 = { fx1, fy1 };
-    h.p2 = { fx2, fy2 };
+        h = circleCircleHits(*this, *other);
 
     if (onElements) {
-        auto onBoth = [&](const VPointD &p) {
-            return isNearEndpoint(float(p.x), float(p.y), VTolerance)
-                && other->isNearEndpoint(float(p.x), float(p.y), VTolerance);
-        };
+        const auto onBoth = [&](const VPointD &p) { return liesOn(*this, p) && liesOn(*other, p); };
         if (h.valid1 && !onBoth(h.p1))
             h.valid1 = false;
         if (h.valid2 && !onBoth(h.p2))
@@ -157,65 +297,17 @@ void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, 
 void VElement::getIntersectionLineLine(const VElement *other, bool *valid, float *ix,
                                        float *iy) const
 {
-    put(valid, false);
-    put(ix, VNoValue);
-    put(iy, VNoValue);
-    if (!other || isParallelTo(other))
-        return;
-    // Q = Q1 + t (Q2 - Q1) lies on P1P2 when (P2 - P1) x (Q - P1) = 0:
-    // t = (d1 x (Q1 - P1)) / (d2 x d1) with d1 = P2 - P1, d2 = Q2 - Q1.
-    const double d1x = double(x2) - x1;
-    const double d1y = double(y2) - y1;
-    const double d2x = double(other->x2) - other->x1;
-    const double d2y = double(other->y2) - other->y1;
-    const double den = d1y * d2x - d1x * d2y;
-    if (den == 0.0)
-        return; // a line without length has no direction to cross
-    const double t = (d1x * (double(other->y1) - y1) - d1y * (double(other->x1) - x1)) / den;
-    const VPointD p { other->x1 + t * d2x, other->y1 + t * d2y };
-    if (!fitsFloat(p))
-        return;
-    put(valid, true);
-    put(ix, float(p.x));
-    put(iy, float(p.y));
+    const Hits h = other ? lineLineHits(*this, *other) : Hits();
+    put(valid, h.valid1);
+    put(ix, h.valid1 ? float(h.p1.x) : VNoValue);
+    put(iy, h.valid1 ? float(h.p1.y) : VNoValue);
 }
 
 void VElement::getIntersectionLineCircle(const VElement *circle, bool *valid1, float *ix1,
                                          float *iy1, bool *valid2, float *ix2, float *iy2,
                                          bool *tangent) const
 {
-    Hits h;
-    putHits(h, valid1, ix1, iy1, valid2, ix2, iy2, tangent);
-    if (!circle)
-        return;
-    const double r = std::fabs(double(circle->cr));
-    VPointD foot;
-    if (!footOfPerpendicular(circle->cx, circle->cy, &foot.x, &foot.y))
-        return;
-    // d: distance of the centre from the line, measured to the foot of the perpendicular.
-    const double d = std::hypot(foot.x - circle->cx, foot.y - circle->cy);
-    if (d > r + VTolerance)
-        return;
-    if (d > r - VTolerance) {
-        // Touching: the foot of the perpendicular is the one common point.
-        h.valid1 = true;
-        h.tangent = true;
-        h.p1 = foot;
-    } else {
-        // Half chord h = sqrt(r^2 - d^2) on both sides of the foot along the line.
-        const double dx = double(x2) - x1;
-        const double dy = double(y2) - y1;
-        const double length = std::hypot(dx, dy);
-        const double half = std::sqrt(std::max(0.0, r * r - d * d));
-        const VPointD a { foot.x + half * dx / length, foot.y + half * dy / length };
-        const VPointD b { foot.x - half * dx / length, foot.y - half * dy / length };
-        // The point with the larger x comes first; on a vertical line the upper one.
-        const bool aFirst = compFloat(x1, x2, VTolerance) ? a.y >= b.y : a.x >= b.x;
-        h.valid1 = h.valid2 = true;
-        h.p1 = aFirst ? a : b;
-        h.p2 = aFirst ? b : a;
-    }
-    dropUnstorable(h);
+    const Hits h = circle ? lineCircleHits(*this, *circle) : Hits();
     putHits(h, valid1, ix1, iy1, valid2, ix2, iy2, tangent);
 }
 
@@ -223,58 +315,8 @@ void VElement::getIntersectionCircleCircle(const VElement *other, bool *valid1, 
                                            float *iy1, bool *valid2, float *ix2, float *iy2,
                                            bool *tangent) const
 {
-    put(valid1, false);
-    put(valid2, false);
-    put(tangent, false);
-    if (!other)
-        return;
-    const double r1 = std::fabs(double(cr));
-    const double r2 = std::fabs(double(other->cr));
-    const double dx = double(other->cx) - cx;
-    const double dy = double(other->cy) - cy;
-    const double d = std::hypot(dx, dy);
-    // Apart, one inside the other, or concentric: no common point.
-    if (r1 + r2 + VTolerance < d || r2 + VTolerance < r1 - d || r1 + VTolerance < r2 - d
-        || d < VTolerance)
-        return;
-    const double ux = dx / d;
-    const double uy = dy / d;
-    Hits h;
-    if (withinTolerance(d, r1 + r2) || withinTolerance(d, r1 - r2)) {
-        // Touching from outside, or the other inside touching: on the ray towards c2.
-        h.valid1 = h.tangent = true;
-        h.p1 = { cx + r1 * ux, cy + r1 * uy };
-    } else if (withinTolerance(d, r2 - r1)) {
-        // This circle inside the other, touching on the far side from c2.
-        h.valid1 = h.tangent = true;
-        h.p1 = { cx - r1 * ux, cy - r1 * uy };
-    } else {
-        // The common chord crosses the centre line at a = (d^2 + r1^2 - r2^2) / 2d from c1;
-        // its half length is h = sqrt(r1^2 - a^2).
-        const double a = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
-        const double half = std::sqrt(std::max(0.0, r1 * r1 - a * a));
-        const double mx = cx + a * ux;
-        const double my = cy + a * uy;
-        // Along the chord: n = (-uy, ux).
-        const VPointD p { mx - half * uy, my + half * ux };
-        const VPointD q { mx + half * uy, my - half * ux };
-        // The point with the larger x comes first; with both centres on one horizontal
-        // (a vertical chord) the upper one.
-        const bool pFirst = cy == other->cy ? ux >= 0 : uy <= 0;
-        h.valid1 = h.valid2 = true;
-        h.p1 = pFirst ? p : q;
-        h.p2 = pFirst ? q : p;
-    }
-    dropUnstorable(h);
-    put(valid1, h.valid1);
-    put(valid2, h.valid2);
-    put(tangent, h.tangent);
-    if (h.valid1) {
-        put(ix1, float(h.p1.x));
-        put(iy1, float(h.p1.y));
-    }
-    put(ix2, h.valid2 ? float(h.p2.x) : VNoValue);
-    put(iy2, h.valid2 ? float(h.p2.y) : VNoValue);
+    const Hits h = other ? circleCircleHits(*this, *other) : Hits();
+    putHits(h, valid1, ix1, iy1, valid2, ix2, iy2, tangent);
 }
 
 bool VElement::isParallelTo(const VElement *other) const
@@ -325,7 +367,7 @@ void VElement::getMiddleBetweenLineCircle(const VElement *circle, bool *valid, f
     // From the centre towards the foot, halfway across the gap: r + (d - r) / 2.
     const double along = (r + (d - r) / 2.0) / d;
     const VPointD m { circle->cx + along * (foot.x - circle->cx),
-                    circle->cy + along * (foot.y - circle->cy) };
+                      circle->cy + along * (foot.y - circle->cy) };
     if (!fitsFloat(m))
         return;
     put(valid, true);

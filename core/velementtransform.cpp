@@ -90,10 +90,13 @@ void VElement::rotate(float angle, float ox, float oy, bool recalc)
         break;
     case ARC:
     case CIRCLE:
+        // The end points turn as points, exactly as the ends of the elements joined to them
+        // do; recomputing them from float angles would open the joints of large arcs.
         rotatePoint(ox, oy, cx, cy, angle);
+        rotatePoint(ox, oy, x1, y1, angle);
+        rotatePoint(ox, oy, x2, y2, angle);
         a1 = correctAngle(a1 + angle);
         a2 = correctAngle(a2 + angle);
-        calculateEndpoints();
         break;
     case TEXT:
         rotatePoint(ox, oy, x1, y1, angle);

@@ -92,11 +92,32 @@ void rotatePoint(float cx, float cy, float &x, float &y, float angle)
 {
     if (!allFinite({ cx, cy, x, y, angle }))
         return;
-    // Polar form about the centre: a point on the centre has r = 0 and stays.
-    const double r = getDistance(cx, cy, x, y);
-    const double direction = degToRad(correctAngle(getAngle(cx, cy, x, y) + angle));
-    const float nx = float(cx + r * std::cos(direction));
-    const float ny = float(cy + r * std::sin(direction));
+    // With d = P - C: P' = C + R(angle) d, in double and rounded once at the end, so that a
+    // point 30 m from the centre lands within a float step of its exact place. Quarter turns
+    // use exact sines, so that axis-parallel lines stay axis-parallel.
+    const double dx = double(x) - cx;
+    const double dy = double(y) - cy;
+    double c, s;
+    const float turn = correctAngle(angle);
+    if (turn == 0.0f) {
+        c = 1.0;
+        s = 0.0;
+    } else if (turn == 90.0f) {
+        c = 0.0;
+        s = 1.0;
+    } else if (turn == 180.0f) {
+        c = -1.0;
+        s = 0.0;
+    } else if (turn == 270.0f) {
+        c = 0.0;
+        s = -1.0;
+    } else {
+        const double radians = degToRad(turn);
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    const float nx = float(double(cx) + dx * c - dy * s);
+    const float ny = float(double(cy) + dx * s + dy * c);
     if (std::isfinite(nx) && std::isfinite(ny)) {
         x = nx;
         y = ny;

@@ -335,6 +335,49 @@ TEST(VElement, SetArcThroughThreePoints)
     }
 }
 
+// A flat arc (radius 40 m) through three points of a nesting sheet: it starts on P1 and ends
+// on P3 exactly, so the contour it belongs to stays closed.
+TEST(VElement, SetArcThroughThreePointsEndsOnTheGivenPoints)
+{
+    struct Case
+    {
+        const char *name;
+        float x1, y1, x2, y2, x3, y3;
+    };
+    const Case cases[] = {
+        { "flat arc at 25 m", 25000.0f, 5000.0f, 25500.0f, 5003.1f, 26000.0f, 5000.0f },
+        { "flat clockwise arc", 30000.0f, 28000.0f, 29500.0f, 27996.9f, 29000.0f, 28000.0f },
+        { "half circle off the origin", 12000.25f, 8000.0f, 12010.25f, 8010.0f, 12020.25f,
+          8000.0f },
+    };
+    for (const Case &c : cases) {
+        VElement e;
+        e.setArcPPP(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 1);
+        ASSERT_EQ(e.type, VElement::ARC) << c.name;
+        EXPECT_EQ(e.x1, c.x1) << c.name;
+        EXPECT_EQ(e.y1, c.y1) << c.name;
+        EXPECT_EQ(e.x2, c.x3) << c.name;
+        EXPECT_EQ(e.y2, c.y3) << c.name;
+        EXPECT_LT(e.getDistanceToPoint(c.x2, c.y2, false), 0.01f) << c.name;
+    }
+}
+
+TEST(VElement, RadiusNotAboveZeroMakesNoArcOrCircle)
+{
+    const float radii[] = { -5.0f, 0.0f, -0.0f };
+    for (float r : radii) {
+        VElement arc = busyElement();
+        arc.setArc(10, 10, r, 0, 90, false, 1);
+        expectSameRecord(arc, busyElement(), "arc");
+        VElement circle = busyElement();
+        circle.setCircle(10, 10, r, 0, 0, false, 1);
+        expectSameRecord(circle, busyElement(), "circle");
+    }
+    VElement bulge = busyElement();
+    bulge.setArcBulge(7, 7, 7, 7, 0.5f, 1);
+    expectSameRecord(bulge, busyElement(), "bulge between one point twice");
+}
+
 TEST(VElement, SetArcBulge)
 {
     struct Case

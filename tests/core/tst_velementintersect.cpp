@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 using namespace TestElements;
@@ -492,3 +495,54 @@ TEST(VElementIntersect, TangentsBetweenACircleAndOneInsideItAreNone)
 }
 
 } // namespace
+
+// Far from the origin a float step (0.002 at 25,000) is larger than the tolerance: whether a
+// crossing lies on both elements is decided before the point is rounded.
+TEST(VElementIntersect, CrossingsAtDrawingScaleLieOnBothElements)
+{
+    std::mt19937 random(20261212);
+    std::uniform_real_distribution<double> centre(24000.0, 26000.0);
+    std::uniform_real_distribution<double> half(2.0, 400.0);
+    std::uniform_real_distribution<double> turn(0.0, VPi);
+    std::uniform_real_distribution<double> part(0.1, 0.9);
+    int missed = 0;
+    for (int i = 0; i < 10000; ++i) {
+        // Two segments through one point P at directions at least 10 degrees apart, P well
+        // inside both.
+        const double px = centre(random), py = centre(random);
+        const double t1 = turn(random);
+        const double t2 = t1 + degToRad(10.0) + turn(random) * (160.0 / 180.0);
+        const double h1 = half(random), h2 = half(random);
+        const double s1 = part(random), s2 = part(random);
+        const VElement a
+            = line(float(px - 2 * h1 * s1 * std::cos(t1)), float(py - 2 * h1 * s1 * std::sin(t1)),
+                   float(px + 2 * h1 * (1 - s1) * std::cos(t1)),
+                   float(py + 2 * h1 * (1 - s1) * std::sin(t1)));
+        const VElement b
+            = line(float(px - 2 * h2 * s2 * std::cos(t2)), float(py - 2 * h2 * s2 * std::sin(t2)),
+                   float(px + 2 * h2 * (1 - s2) * std::cos(t2)),
+                   float(py + 2 * h2 * (1 - s2) * std::sin(t2)));
+        const Hit h = intersect(a, b, true);
+        if (!h.valid1) {
+            ++missed;
+            continue;
+        }
+        // Rounded once: within a float step of where the stored lines cross.
+        EXPECT_NEAR(h.x1, px, 0.01);
+        EXPECT_NEAR(h.y1, py, 0.01);
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+TEST(VElementIntersect, ArcsAndCirclesAtDrawingScale)
+{
+    // A line through a large arc 28 km out, and two circles 30 km out.
+    const Hit lineArc
+        = intersect(line(27000, 28000, 29000, 28000), arc(28000, 27000, 1000, 45, 135), true);
+    expectHit(lineArc, one(28000, 28000, true));
+    const Hit circles = intersect(circle(30000, 30000, 5), circle(30008, 30000, 5), true);
+    expectHit(circles, two(30004, 30003, 30004, 29997));
+    const Hit chord
+        = intersect(line(19990, 20003, 20010, 20003), arc(20000, 20000, 5, 0, 90), true);
+    expectHit(chord, { true, 20004, 20003, false, VNoValue, VNoValue, false });
+}

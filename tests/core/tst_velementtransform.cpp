@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -538,3 +540,76 @@ TEST(VElementTransform, OnScreenOverlapsTheWidget)
 }
 
 } // namespace
+
+// A contour of a nesting sheet, 5 to 30 m from the origin: bulged arcs and lines joined end to
+// end. Every transform moves the shared points the same way, so the joints stay closed.
+TEST(VElementTransform, JointsStayClosedAfterTransformsAtDrawingScale)
+{
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<float> place(5000.0f, 30000.0f);
+    std::uniform_real_distribution<float> step(-300.0f, 300.0f);
+    std::uniform_real_distribution<float> bulge(-1.5f, 1.5f);
+    std::uniform_real_distribution<float> angle(-360.0f, 360.0f);
+    std::uniform_real_distribution<float> factor(-3.0f, 3.0f);
+    int joints = 0;
+    for (int round = 0; round < 400; ++round) {
+        // Alternating arcs and lines from one point to the next.
+        std::vector<VElement> chain;
+        float x = place(random), y = place(random);
+        for (int i = 0; i < 6; ++i) {
+            const float nx = x + step(random), ny = y + step(random);
+            VElement e;
+            if (i % 2 == 0)
+                e.setArcBulge(x, y, nx, ny, bulge(random), 1);
+            else
+                e.setLine(x, y, nx, ny, 1);
+            if (!e.hasFlags(VElement::ACTIVE))
+                continue;
+            chain.push_back(e);
+            x = nx;
+            y = ny;
+        }
+        const float ox = place(random), oy = place(random);
+        const float a = angle(random), f = factor(random);
+        const float ax2 = place(random), ay2 = place(random);
+        const int kind = round % 4;
+        for (VElement &e : chain) {
+            switch (kind) {
+            case 0:
+                e.move(1234.567f, -987.654f);
+                break;
+            case 1:
+                e.rotate(a, ox, oy);
+                break;
+            case 2:
+                e.mirror(ox, oy, ax2, ay2);
+                break;
+            default:
+                e.scale(f, ox, oy);
+                break;
+            }
+        }
+        for (size_t i = 1; i < chain.size(); ++i) {
+            ++joints;
+            EXPECT_TRUE(chain[i].isEndpointAt(true, chain[i - 1].x2, chain[i - 1].y2))
+                << "transform " << kind << ", round " << round << ", joint " << i;
+        }
+    }
+    EXPECT_GT(joints, 1000);
+}
+
+// Turning a joined arc and line 10 m from the centre keeps their joint.
+TEST(VElementTransform, RotatingAJoinedArcAndLineKeepsTheJoint)
+{
+    VElement a = arc(10000, 0, 250, 30, 120);
+    VElement l = line(a.x2, a.y2, a.x2 - 400, a.y2 + 17);
+    for (float turn : { 17.3f, 90.0f, 181.7f, -33.3f }) {
+        a.rotate(turn, 0, 0);
+        l.rotate(turn, 0, 0);
+        EXPECT_TRUE(a.isEndpointAt(false, l.x1, l.y1)) << turn;
+        // Centre and end points are each rounded to a float step (0.001 at 10 m), so the
+        // ends sit on the circle within a few steps.
+        EXPECT_NEAR(a.getDistanceToPoint(a.x1, a.y1, true), 0, 0.003) << turn;
+        EXPECT_NEAR(a.getDistanceToPoint(a.x2, a.y2, true), 0, 0.003) << turn;
+    }
+}

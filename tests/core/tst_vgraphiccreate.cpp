@@ -204,6 +204,18 @@ TEST(VGraphicCreate, NothingIsAddedForMissingOrRefusedInput)
           [](VGraphic &g, int l, bool s) { return g.addLine(0, 0, 1e300, 0, l, s); } },
         { "nan rectangle",
           [nan](VGraphic &g, int l, bool s) { return g.addRectLines(0, 0, 5, nan, l, s); } },
+        { "negative radius",
+          [](VGraphic &g, int l, bool s) { return g.addCircle(0, 0, -5, 0, 0, false, l, s); } },
+        { "zero radius arc",
+          [](VGraphic &g, int l, bool s) { return g.addArc(9000, 9000, 0, 0, 90, false, l, s); } },
+        { "radius below the smallest float",
+          [](VGraphic &g, int l, bool s) { return g.addCircle(0, 0, 1e-60, 0, 0, false, l, s); } },
+        { "bulge between one point twice",
+          [](VGraphic &g, int l, bool s) { return g.addArcBulge(25, 25, 25, 25, 1, l, s); } },
+        { "bulge between points closer than the tolerance at 25 m",
+          [](VGraphic &g, int l, bool s) {
+              return g.addArcBulge(25000, 25000, 25000.0005, 25000, -0.5, l, s);
+          } },
     };
     for (const auto &[name, add] : refused) {
         VGraphic g;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -29,11 +31,11 @@ TEST(VMath, CompFloatIsStrictWithinTheTolerance)
         // At drawing scale a float step is a sizeable part of the tolerance.
         { "neighbours at 5,000", 5000.0f, std::nextafter(5000.0f, 6000.0f), 0.001f, true },
         { "two steps at 6,000", 6000.0f, 6000.0f + 2 * 0.00048828125f, 0.001f, true },
-        { "neighbours at 10,000 (0.000977 apart)", 10000.0f,
-          std::nextafter(10000.0f, 20000.0f), 0.001f, true },
+        { "neighbours at 10,000 (0.000977 apart)", 10000.0f, std::nextafter(10000.0f, 20000.0f),
+          0.001f, true },
         { "two steps at 10,000 (0.00195 apart)", 10000.0f, 10000.001953125f, 0.001f, false },
-        { "neighbours at 30,000 (0.00195 apart)", 30000.0f,
-          std::nextafter(30000.0f, 40000.0f), 0.001f, false },
+        { "neighbours at 30,000 (0.00195 apart)", 30000.0f, std::nextafter(30000.0f, 40000.0f),
+          0.001f, false },
         { "a quarter step at 30,000 rounds to equal", 30000.0f, 30000.0005f, 0.001f, true },
         { "neighbouring huge values", 1.0e7f, 1.0e7f + 1.0f, 0.001f, false },
         { "zero tolerance", 2.0f, 2.0f, 0.0f, false },
@@ -201,6 +203,38 @@ TEST(VMath, RotatePointTurnsAboutTheCentre)
     rotatePoint(0, 0, x, y, kNaN);
     EXPECT_EQ(x, 3.0f);
     EXPECT_EQ(y, 4.0f);
+}
+
+// Rotated in double and rounded once: the result is the float nearest the exact place, also
+// 10 to 30 m from the centre, where a float step is 0.001 to 0.002.
+TEST(VMath, RotatePointAtDrawingScaleRoundsOnce)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-30000.0f, 30000.0f);
+    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
+    double worst = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const float cx = coordinate(random), cy = coordinate(random);
+        float x = coordinate(random), y = coordinate(random);
+        const float a = angle(random);
+        const double radians = degToRad(double(correctAngle(a)));
+        const double dx = double(x) - cx, dy = double(y) - cy;
+        const double ex = cx + dx * std::cos(radians) - dy * std::sin(radians);
+        const double ey = cy + dx * std::sin(radians) + dy * std::cos(radians);
+        rotatePoint(cx, cy, x, y, a);
+        // In units of the float step at the result: at most half a step off.
+        const auto steps = [](float value, double exact) {
+            const float magnitude = std::fabs(value);
+            return std::fabs(value - exact) / (std::nextafter(magnitude, 1e30f) - magnitude);
+        };
+        worst = std::max({ worst, steps(x, ex), steps(y, ey) });
+    }
+    EXPECT_LE(worst, 0.5001);
+    // Quarter turns are exact at any distance.
+    float x = 25000.5f, y = -12000.25f;
+    rotatePoint(10000.0f, 10000.0f, x, y, 90.0f);
+    EXPECT_EQ(x, 32000.25f);
+    EXPECT_EQ(y, 25000.5f);
 }
 
 TEST(VMath, MirrorPointAtAnAxis)
