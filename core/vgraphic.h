@@ -125,8 +125,15 @@ public:
 
     // --- layers ---
     // Number of the used layer with this name, made with the lowest free number when
-    // missing; 0 for an empty name. Once the list is full, new names go to "default".
+    // missing; 0 for an empty name. The last place of the list is kept for "default": once the
+    // other places are taken, new names go to "default". When even that place is taken by
+    // another name (the user renamed "default"), nothing can be added: the result is 0 and
+    // the user is told that the elements go to fallbackLayer().
     int addLayer(const QString &name);
+    // The layer that takes elements whose own layer cannot be made or is gone: "default",
+    // made when missing, or with a full list the layer in its last place.
+    int fallbackLayer();
+    // layer itself when not 0, else the current layer, else fallbackLayer().
     int getCurrentLayer(int layer);
     int getLayerNumber(const QString &name) const;
     // Null when no used layer has the number.
@@ -300,6 +307,8 @@ private:
     VElement *newElement();
     int appendElement(VElement *element, bool stamp);
     int layerForNew(int layer);
+    // Number of the used layer last in the list; 0 without one.
+    int lastUsedLayer() const;
     // Drops every remembered pointer to the element (highlight, snap filter, snapper).
     void forgetElement(const VElement *element);
     void forgetAllElements();

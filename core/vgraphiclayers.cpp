@@ -2,12 +2,17 @@
 
 #include "core/velement.h"
 #include "core/vlayer.h"
+#include "core/vshell.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <utility>
 
 namespace {
+
+// How long the status line shows that the layer list is full.
+constexpr int LayerFullMessageTime = 5000;
 
 const QString &defaultLayerName()
 {
@@ -43,12 +48,16 @@ int VGraphic::addLayer(const QString &name)
         || (!isDefault && layers.size() >= MaxLayers - 1
             && getLayerNumber(defaultLayerName()) == 0);
     if (full) {
-        if (!isDefault)
+        if (!isDefault && getLayerNumber(defaultLayerName()) == 0 && layers.size() < MaxLayers)
             return addLayer(defaultLayerName());
-        for (const VLayer *layer : std::as_const(layers)) {
-            if (isUsed(layer))
-                return layer->number;
-        }
+        if (!isDefault && getLayerNumber(defaultLayerName()) != 0)
+            return getLayerNumber(defaultLayerName());
+        VShell::instance()->showMessage(
+            QStringLiteral("The drawing holds %1 layers, as many as it can: no layer "
+                           "\"%2\" was made; its elements go to layer \"%3\".")
+                .arg(MaxLayers)
+                .arg(name, getLayerName(lastUsedLayer())),
+            LayerFullMessageTime);
         return 0;
     }
 
@@ -68,13 +77,31 @@ int VGraphic::addLayer(const QString &name)
     return number;
 }
 
+int VGraphic::fallbackLayer()
+{
+    if (const int number = getLayerNumber(defaultLayerName()))
+        return number;
+    if (layers.size() < MaxLayers)
+        return addLayer(defaultLayerName());
+    return lastUsedLayer();
+}
+
+int VGraphic::lastUsedLayer() const
+{
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        if (isUsed(*it))
+            return (*it)->number;
+    }
+    return 0;
+}
+
 int VGraphic::getCurrentLayer(int layer)
 {
     if (layer != 0)
         return layer;
     if (currentLayer != 0)
         return currentLayer;
-    return addLayer(defaultLayerName());
+    return fallbackLayer();
 }
 
 void VGraphic::selectLayer(const QString &name)
@@ -238,23 +265,45 @@ bool VGraphic::removeLayer(const QString &name, bool killElements)
 
 bool VGraphic::removeEmptyLayers()
 {
-    emitUpdateLayers = false;
-    bool anyRemoved = false;
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        for (int i = 0; i < layers.size(); ++i) {
-            const int number = layers.at(i)->number;
-            if (number < 1 || countLayerElements(number) == 0) {
-                removeLayerAt(i);
-                if (currentLayer == number)
-                    currentLayer = 0;
-                removed = anyRemoved = true;
-                break;
-            }
-        }
+    // One pass counts the live elements of every layer number, a second drops the empty
+    // layers and closes the gaps of the layer list and of the parameter rows at once:
+    // removing and recounting layer by layer took seconds on large drawings.
+    std::array<int, 256> count {};
+    for (const VElement *element : std::as_const(elements)) {
+        if (isLive(element))
+            ++count[element->layer];
     }
-    emitUpdateLayers = true;
+    std::bitset<LayerParameterRows> removedRow;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        VLayer *layer = layers.at(i);
+        const int number = layer->number;
+        if (number >= 1 && number <= MaxLayers && count[size_t(number)] > 0) {
+            layers[kept++] = layer;
+            continue;
+        }
+        if (i < LayerParameterRows)
+            removedRow.set(size_t(i));
+        if (currentLayer == number)
+            currentLayer = 0;
+        delete layer;
+    }
+    const bool anyRemoved = kept < layers.size();
+    layers.resize(kept);
+    // Rows follow their layers, as removeLayerAt moves them: the rows behind each gap move up
+    // and the freed rows at the end are emptied.
+    int row = 0;
+    for (int from = 0; from < LayerParameterRows; ++from) {
+        if (removedRow.test(size_t(from)))
+            continue;
+        if (row != from)
+            std::swap(layerParameter[row], layerParameter[from]);
+        ++row;
+    }
+    for (; row < LayerParameterRows; ++row) {
+        for (QString &value : layerParameter[row])
+            value.clear();
+    }
     emit updateLayers();
     return anyRemoved;
 }

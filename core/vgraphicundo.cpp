@@ -65,6 +65,17 @@ void hideElement(VElement *element)
     element->setFlags(VElement::DELETED);
 }
 
+// Brings an undone deletion or a redone creation back. It returns to its layer, or to the
+// fallback layer ("default") when its own is gone, and is shown only when that layer is shown, so
+// that a hidden layer stays hidden to the view and to the CAM copy.
+void restoreElement(VGraphic &graphic, VElement *element)
+{
+    element->clearFlags(VElement::DELETED);
+    if (!layerExists(graphic.layers, element->layer))
+        element->layer = quint8(graphic.fallbackLayer());
+    element->setFlags(VElement::VISIBLE, graphic.isLayerVisible(element->layer));
+}
+
 } // namespace
 
 void VGraphic::undo()
@@ -85,10 +96,7 @@ void VGraphic::undo()
         if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
             || element->createdStep == step)
             continue;
-        element->setFlags(VElement::VISIBLE);
-        element->clearFlags(VElement::DELETED);
-        if (!layerExists(layers, element->layer))
-            element->layer = quint8(addLayer(QStringLiteral("default")));
+        restoreElement(*this, element);
     }
     undoRegister[step] = 'r';
     redoStep = step;
@@ -116,10 +124,7 @@ void VGraphic::redo()
         if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
             || element->deletedStep == step)
             continue;
-        element->setFlags(VElement::VISIBLE);
-        element->clearFlags(VElement::DELETED);
-        if (!layerExists(layers, element->layer))
-            element->layer = quint8(addLayer(QStringLiteral("default")));
+        restoreElement(*this, element);
     }
     undoRegister[step] = 'u';
     redoStep = quint8(step + 1);

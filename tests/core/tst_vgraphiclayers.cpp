@@ -1,6 +1,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
+#include "testsupport.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -161,6 +162,33 @@ TEST(VGraphicLayers, RemovingEmptyLayers)
     EXPECT_FALSE(g.removeEmptyLayers());
 }
 
+// Many empty layers between used ones, as a DXF layer table gives them: the used layers keep
+// their order and their parameter rows, the current layer is forgotten with its layer, and
+// the rows freed at the end are empty.
+TEST(VGraphicLayers, RemovingManyEmptyLayersKeepsRowsWithTheirLayers)
+{
+    VGraphic g;
+    QList<int> used;
+    for (int i = 0; i < 200; ++i) {
+        const int number = g.addLayer(QStringLiteral("L%1").arg(i));
+        g.setLayerParameter(g.getLayerIndex(number), QLatin1Char('d'), QString::number(i));
+        if (i % 40 == 3) {
+            g.addLine(25000, i, 26000, i, number, false);
+            used.append(number);
+        }
+    }
+    g.currentLayer = g.getLayerNumber(QStringLiteral("L100"));
+    EXPECT_TRUE(g.removeEmptyLayers());
+    ASSERT_EQ(g.countLayers(), used.size());
+    for (int k = 0; k < used.size(); ++k) {
+        EXPECT_EQ(g.getLayerIndex(used[k]), k);
+        EXPECT_EQ(g.getLayerParameter(k, 0), QString::number(40 * k + 3));
+    }
+    EXPECT_EQ(g.getLayerParameter(int(used.size()), 0), "");
+    EXPECT_EQ(g.getLayerParameter(199, 0), "");
+    EXPECT_EQ(g.currentLayer, 0);
+}
+
 TEST(VGraphicLayers, SwitchingVisibility)
 {
     VGraphic g;
@@ -246,14 +274,20 @@ TEST(VGraphicLayers, AtMost255LayersAndTheRestGoesToDefault)
     EXPECT_EQ(g.countLayers(), 255);
     EXPECT_EQ(g.addLayer(QStringLiteral("L7")), 7);
 
-    // Even if "default" is renamed away the list does not grow.
+    // With "default" renamed away the list does not grow: the new name fails clearly, the
+    // user is told, and new elements go to the layer in the last place, not to the first.
+    TestShell shell;
     g.renameLayer(255, QStringLiteral("last"));
-    const int fallback = g.addLayer(QStringLiteral("more"));
-    EXPECT_GE(fallback, 1);
-    EXPECT_LE(fallback, 255);
+    EXPECT_EQ(g.addLayer(QStringLiteral("more")), 0);
+    ASSERT_EQ(shell.messages.size(), 1);
+    EXPECT_TRUE(shell.messages.first().contains("\"more\""))
+        << shell.messages.first().toStdString();
+    EXPECT_TRUE(shell.messages.first().contains("\"last\""))
+        << shell.messages.first().toStdString();
     EXPECT_EQ(g.layers.size(), 255);
+    EXPECT_EQ(g.fallbackLayer(), 255);
     EXPECT_EQ(g.addPoint(0, 0, 0, false), 0);
-    EXPECT_GE(g.elements.first()->layer, 1);
+    EXPECT_EQ(g.elements.first()->layer, 255);
     EXPECT_EQ(g.layers.size(), 255);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -475,4 +476,128 @@ TEST(VGraphicUndo, RedoFindsTheNextStepToRedo)
         EXPECT_TRUE(shown(byStep.value(c.redoStepAfter))) << c.name;
         EXPECT_EQ(g.undoRegister[c.redoStepAfter], 'u') << c.name;
     }
+}
+
+// A model of undo and redo: a linear history of steps, each the elements it made and the
+// elements it deleted. Random adds, deletes, layer hides, undos and redos, checked after every
+// operation: an element is shown exactly when it exists and its layer is shown.
+TEST(VGraphicUndo, RandomHistoryFollowsTheModel)
+{
+    struct Step
+    {
+        int number;
+        QList<VElement *> made, deleted;
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto chance = [&](int percent) { return int(random() % 100) < percent; };
+        VGraphic g;
+        int layers[3];
+        for (int i = 0; i < 3; ++i)
+            layers[i] = g.addLayer(QStringLiteral("L%1").arg(i));
+        QMap<VElement *, bool> exists;
+        QList<Step> done, undone;
+
+        for (int op = 0; op < 1500; ++op) {
+            const int before = g.nextUndoStep;
+            const int kind = int(random() % 6);
+            if (kind == 0) { // draw a few elements on a shown layer
+                const int layer = layers[random() % 3];
+                if (!g.isLayerVisible(layer))
+                    continue;
+                Step step { g.nextUndoStep, {}, {} };
+                for (int n = 1 + int(random() % 3); n > 0; --n) {
+                    const double x = 5000.0 + double(random() % 20000);
+                    g.addLine(x, x, x + 10, x, layer, true);
+                    step.made.append(g.elements.last());
+                    exists[g.elements.last()] = true;
+                }
+                g.startUndoStep();
+                done.append(step);
+                undone.clear();
+            } else if (kind == 1) { // delete some of what exists
+                Step step { g.nextUndoStep, {}, {} };
+                for (auto it = exists.begin(); it != exists.end(); ++it) {
+                    if (it.value() && chance(20)) {
+                        deleteInStep(g, it.key());
+                        step.deleted.append(it.key());
+                        it.value() = false;
+                    }
+                }
+                if (step.deleted.isEmpty())
+                    continue;
+                g.startUndoStep();
+                done.append(step);
+                undone.clear();
+            } else if (kind == 2) { // hide or show a layer
+                g.switchLayer(QStringLiteral("L%1").arg(random() % 3));
+            } else if (kind <= 4) {
+                ASSERT_EQ(g.canUndo(), !done.isEmpty());
+                g.undo();
+                if (!done.isEmpty()) {
+                    const Step step = done.takeLast();
+                    for (VElement *e : step.made)
+                        exists[e] = false;
+                    for (VElement *e : step.deleted)
+                        exists[e] = true;
+                    undone.append(step);
+                }
+            } else {
+                ASSERT_EQ(g.canRedo(), !undone.isEmpty());
+                g.redo();
+                if (!undone.isEmpty()) {
+                    const Step step = undone.takeLast();
+                    for (VElement *e : step.made)
+                        exists[e] = true;
+                    for (VElement *e : step.deleted)
+                        exists[e] = false;
+                    done.append(step);
+                }
+            }
+            // Compaction forgets the oldest steps: what they did stays for good.
+            if (g.nextUndoStep < before) {
+                const auto forgotten
+                    = [](const Step &s) { return s.number <= VGraphic::UndoCompactBy; };
+                done.removeIf(forgotten);
+                undone.removeIf(forgotten);
+                for (Step &s : done)
+                    s.number -= VGraphic::UndoCompactBy;
+                for (Step &s : undone)
+                    s.number -= VGraphic::UndoCompactBy;
+            }
+            for (auto it = exists.cbegin(); it != exists.cend(); ++it) {
+                const VElement *e = it.key();
+                ASSERT_EQ(e->hasAnyFlag(VElement::DELETED), !it.value()) << "operation " << op;
+                ASSERT_EQ(e->hasAnyFlag(VElement::VISIBLE),
+                          it.value() && g.isLayerVisible(e->layer))
+                    << "operation " << op;
+            }
+        }
+    }
+}
+
+// Undoing a deletion on a hidden layer brings the element back hidden, so that neither the
+// view nor a CAM copy takes it; showing the layer shows it.
+TEST(VGraphicUndo, ReturningElementFollowsItsLayersVisibility)
+{
+    VGraphic g;
+    const int layer = g.addLayer(QStringLiteral("hidden"));
+    g.addLine(25000, 0, 26000, 0, layer, true);
+    g.startUndoStep();
+    VElement *line = g.elements.first();
+    deleteInStep(g, line);
+    g.startUndoStep();
+    g.switchLayer(QStringLiteral("hidden"));
+    ASSERT_FALSE(g.isLayerVisible(layer));
+
+    g.undo(); // the deletion
+    EXPECT_FALSE(line->hasAnyFlag(VElement::DELETED));
+    EXPECT_FALSE(line->hasAnyFlag(VElement::VISIBLE));
+    g.undo(); // the creation
+    g.redo();
+    EXPECT_FALSE(line->hasAnyFlag(VElement::DELETED));
+    EXPECT_FALSE(line->hasAnyFlag(VElement::VISIBLE));
+    g.switchLayer(QStringLiteral("hidden"));
+    EXPECT_TRUE(shown(line));
 }
