@@ -9,12 +9,16 @@
 
 namespace {
 
+// Whether a double result can be stored into a float.
+bool storable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX);
+}
+
 // A double result stored into a float; VNoValue when it is not finite or does not fit.
 float toFloat(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX))
-        return VNoValue;
-    return float(value);
+    return storable(value) ? float(value) : VNoValue;
 }
 
 void put(float *out, double value)
@@ -26,7 +30,9 @@ void put(float *out, double value)
 // Writes a point only when both coordinates are usable, else the no-value mark in both.
 void putPoint(float *x, float *y, double px, double py)
 {
-    const bool ok = toFloat(px) != VNoValue && toFloat(py) != VNoValue;
+    // Decided on the values themselves: 32768 is a coordinate like any other, and a point at
+    // x = 32768 keeps its y.
+    const bool ok = storable(px) && storable(py);
     put(x, ok ? px : double(VNoValue));
     put(y, ok ? py : double(VNoValue));
 }

@@ -219,21 +219,25 @@ QString VIni::programForExtension(const QString &)
 
 void VIni::applyLine(const QString &section, const QString &line, int &recentCount)
 {
+    // Keys are looked for only before the first '=': a value that happens to hold another
+    // key's name (a path such as /opt/DxfPath-tools) must not set that key.
+    const QStringView keyPart = QStringView(line).left(line.indexOf(QLatin1Char('=')));
     if (section == QLatin1String("[Language]")) {
-        if (line.contains(QLatin1String("Language")))
+        if (keyPart.contains(QLatin1String("Language")))
             language = char(QChar::toLower(uchar(getCharValue(line))));
         return;
     }
     if (section == QLatin1String("[Recent]")) {
         // Slots fill in file order; the number behind "Recent" is not looked at.
-        if (line.contains(QLatin1String("Recent")) && recentCount < RecentCount) {
+        if (keyPart.contains(QLatin1String("Recent")) && recentCount < RecentCount) {
             const QString value = getStringValue(line);
             recentFiles[recentCount++] = value.isNull() ? QStringLiteral("") : value;
         }
         return;
     }
     for (const Setting &setting : keyedSettings(*this)) {
-        if (section != QLatin1String(setting.section) || !line.contains(QLatin1String(setting.key)))
+        if (section != QLatin1String(setting.section)
+            || !keyPart.contains(QLatin1String(setting.key)))
             continue;
         // One line may set several keys: every key it names takes the value.
         std::visit(

@@ -245,6 +245,11 @@ TEST(VElementMeasure, NearestPointOnElement)
         { "arc, on the full circle", arc(0, 0, 10, 0, 90), -20, 0, -10, 0 },
         { "circle, from its centre upwards", circle(1, 1, 10), 1, 1, 1, 11 },
         { "point", point(2, 3), 9, 9, 2, 3 },
+        // 32768 is the no-value mark, but also an ordinary coordinate of a large drawing.
+        { "point at x = 32768", point(32768, 5), 0, 0, 32768, 5 },
+        { "line along y = 32768", line(30000, 32768, 35000, 32768), 31000.5f, 40000, 31000.5f,
+          32768 },
+        { "line at drawing scale", line(25000, 25000, 26000, 26000), 25000, 26000, 25500, 25500 },
         { "text has none", text(0, 0, VElement::TEXTLEFT, 0, 0, 1, 1), 0, 0, VNoValue, VNoValue },
     };
     for (const Case &c : cases) {

@@ -339,6 +339,32 @@ TEST_F(IniTest, ReadsSectionsAndKeysAsTheFileGivesThem)
     EXPECT_EQ(ini->delayFactor, 7);
 }
 
+// A value that names another key sets only its own key: a path into a folder called
+// "DxfPath-tools" must not replace the DXF path on the next start.
+TEST_F(IniTest, KeysAreMatchedOnlyBeforeTheEqualsSign)
+{
+    ASSERT_TRUE(readIni("[Paths]\n"
+                        "DxfPath=/home/drawings\n"
+                        "EditorPath=/opt/DxfPath-tools/editor\n"
+                        "BrowserPath=/usr/bin/NcPath\n"
+                        "[CAD]\n"
+                        "SnapRange=MarkSize\n"
+                        "[Language]\n"
+                        "Language=g\n"
+                        "LanguageFile=x\n" // still a Language line by its key part
+                        "[Recent]\n"
+                        "Recent0=/drawings/Recent.dxf\n"
+                        "Other=/drawings/Recent-copy.dxf\n"));
+    EXPECT_EQ(ini->dxfPath, QString("/home/drawings"));
+    EXPECT_EQ(ini->editorPath, QString("/opt/DxfPath-tools/editor"));
+    EXPECT_EQ(ini->browserPath, QString("/usr/bin/NcPath"));
+    EXPECT_NE(ini->ncPath, QString("/usr/bin/NcPath"));
+    EXPECT_NE(ini->markSize, 0); // untouched default
+    EXPECT_EQ(ini->language, 'x');
+    EXPECT_EQ(ini->getRecentFile(0), QString("/drawings/Recent.dxf"));
+    EXPECT_EQ(ini->getRecentFile(1), QString(""));
+}
+
 TEST_F(IniTest, HostileFileReadsWithoutHarm)
 {
     // Byte-order mark, CR LF line ends, a huge line, binary junk, numbers of every kind.
