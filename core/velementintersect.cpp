@@ -410,8 +410,9 @@ void VElement::getMiddleBetweenCircles(const VElement *other, bool *valid, float
 
 void VElement::getParallels(VElement *first, VElement *second, float distance) const
 {
-    VElement left;
-    VElement right;
+    // Left of a line or grown (first), right of a line or shrunk (second).
+    VElement firstParallel;
+    VElement secondParallel;
     if (std::isfinite(distance)) {
         if (type == LINE) {
             // Shift by the distance along the left normal (-dy, dx) / |d|, and against it.
@@ -429,8 +430,10 @@ void VElement::getParallels(VElement *first, VElement *second, float distance) c
             }
             const double ox = distance * nx;
             const double oy = distance * ny;
-            left.setLine(float(x1 + ox), float(y1 + oy), float(x2 + ox), float(y2 + oy), 0);
-            right.setLine(float(x1 - ox), float(y1 - oy), float(x2 - ox), float(y2 - oy), 0);
+            firstParallel.setLine(float(x1 + ox), float(y1 + oy), float(x2 + ox), float(y2 + oy),
+                                  0);
+            secondParallel.setLine(float(x1 - ox), float(y1 - oy), float(x2 - ox), float(y2 - oy),
+                                   0);
         } else if (isCircular()) {
             // Concentric, with the radius grown and shrunk; only positive radii exist.
             const bool reversed = hasFlags(REVERSED);
@@ -438,22 +441,22 @@ void VElement::getParallels(VElement *first, VElement *second, float distance) c
             const float inner = float(double(cr) - distance);
             if (outer > 0) {
                 if (type == ARC)
-                    left.setArc(cx, cy, outer, a1, a2, reversed, 0);
+                    firstParallel.setArc(cx, cy, outer, a1, a2, reversed, 0);
                 else
-                    left.setCircle(cx, cy, outer, a1, a2, reversed, 0);
+                    firstParallel.setCircle(cx, cy, outer, a1, a2, reversed, 0);
             }
             if (inner > 0) {
                 if (type == ARC)
-                    right.setArc(cx, cy, inner, a1, a2, reversed, 0);
+                    secondParallel.setArc(cx, cy, inner, a1, a2, reversed, 0);
                 else
-                    right.setCircle(cx, cy, inner, a1, a2, reversed, 0);
+                    secondParallel.setCircle(cx, cy, inner, a1, a2, reversed, 0);
             }
         }
     }
     if (first)
-        copyInto(first, left);
+        copyInto(first, firstParallel);
     if (second)
-        copyInto(second, right);
+        copyInto(second, secondParallel);
 }
 
 bool VElement::getParallel(VElement *result, float px, float py, float distance) const

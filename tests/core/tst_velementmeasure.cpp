@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -336,3 +338,23 @@ TEST(VElementMeasure, SideOfPoint)
 }
 
 } // namespace
+
+// Arc-line joints around x = 10,000, where neighbouring floats lie 0.000977 apart: a line
+// drawn from the arc's end as a reader rounds it (a float step or less away) joins the arc.
+TEST(VElementMeasure, JointsOneFloatStepApartAtDrawingScaleAreEndpoints)
+{
+    std::mt19937 random(359);
+    std::uniform_real_distribution<float> place(9000.0f, 11000.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    std::uniform_int_distribution<int> nudge(-1, 1);
+    for (int i = 0; i < 359; ++i) {
+        const VElement a = arc(place(random), place(random), 250.0f, angle(random), angle(random));
+        float x = a.x2, y = a.y2;
+        for (int k = nudge(random); k != 0; k = 0)
+            x = std::nextafter(x, k > 0 ? 1e9f : -1e9f);
+        for (int k = nudge(random); k != 0; k = 0)
+            y = std::nextafter(y, k > 0 ? 1e9f : -1e9f);
+        ASSERT_LT(std::fabs(double(x) - a.x2), 0.001);
+        EXPECT_TRUE(a.isEndpointAt(false, x, y)) << i;
+    }
+}
