@@ -41,9 +41,9 @@ bool storedSamePoint(double x1, double y1, double x2, double y2, double toleranc
 class DxfParser
 {
 public:
-    DxfParser(VGraphic *graphic, VDxfScanner &scanner)
-        : g(graphic)
-        , s(scanner)
+    DxfParser(VGraphic *target, VDxfScanner &pairs)
+        : graphic(target)
+        , scanner(pairs)
     {
     }
 
@@ -53,18 +53,18 @@ private:
     // Value of the current pair as a plausible drawing value (0 when it is none).
     double number() const
     {
-        const double v = s.number();
+        const double v = scanner.number();
         return std::fabs(v) <= VFileDxf::MaxValue ? v : 0.0;
     }
     // Reads the pairs of one entity, handing every pair but the ending code 0 to handle
     // (code 8 is taken as the layer first). The scanner then stands on the next entity.
     template<typename Handler> void readPairs(Handler handle)
     {
-        while (s.next() && s.code() != 0) {
-            if (s.code() == 8)
-                takeLayer(s.value());
+        while (scanner.next() && scanner.code() != 0) {
+            if (scanner.code() == 8)
+                takeLayer(scanner.value());
             else
-                handle(s.code());
+                handle(scanner.code());
         }
     }
     void takeLayer(std::string_view name);
@@ -83,8 +83,8 @@ private:
     void readSeqend();
     void readText();
 
-    VGraphic *g;
-    VDxfScanner &s;
+    VGraphic *graphic;
+    VDxfScanner &scanner;
     int layer = 0;
     std::string layerName;
     bool layerNamed = false;
@@ -114,19 +114,19 @@ private:
 void DxfParser::run()
 {
     VShell *shell = VShell::instance();
-    bool have = s.next();
+    bool have = scanner.next();
     while (have) {
-        shell->setProgress(int(s.position()), ProgressInterval);
-        if (s.code() != 0) {
-            have = s.next();
+        shell->setProgress(int(scanner.position()), ProgressInterval);
+        if (scanner.code() != 0) {
+            have = scanner.next();
             continue;
         }
-        const std::string_view key = s.value();
+        const std::string_view key = scanner.value();
         if (key == "EOF"sv)
             break;
         // Keywords are upper case from 'A' to 'V'; anything else is passed over quickly.
         if (key.empty() || key.front() < 'A' || key.front() > 'V') {
-            have = s.next();
+            have = scanner.next();
             continue;
         }
         if (key == "LINE"sv)
@@ -154,8 +154,8 @@ void DxfParser::run()
         else if (key == "LAYER"sv)
             readLayer();
         else
-            s.next();
-        have = s.valid();
+            scanner.next();
+        have = scanner.valid();
     }
 }
 
@@ -163,7 +163,7 @@ void DxfParser::takeLayer(std::string_view name)
 {
     if (layerNamed && name == layerName)
         return;
-    layer = g->addLayer(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    layer = graphic->addLayer(QString::fromLatin1(name.data(), qsizetype(name.size())));
     layerName.assign(name);
     layerNamed = true;
 }
@@ -174,17 +174,17 @@ void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge,
     if (storedSamePoint(from.x, from.y, to.x, to.y))
         return;
     if (bulge == 0.0)
-        g->addLine(from.x, from.y, to.x, to.y, layer, stamp);
+        graphic->addLine(from.x, from.y, to.x, to.y, layer, stamp);
     else
-        g->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, stamp);
+        graphic->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, stamp);
 }
 
 void DxfParser::readLayer()
 {
     // Group 8 does not occur in a layer entry; every code is read plainly here.
-    while (s.next() && s.code() != 0) {
-        if (s.code() == 2)
-            takeLayer(s.value());
+    while (scanner.next() && scanner.code() != 0) {
+        if (scanner.code() == 2)
+            takeLayer(scanner.value());
     }
 }
 
@@ -196,7 +196,7 @@ void DxfParser::readPoint()
         else if (code == 20)
             point.y = number();
     });
-    g->addPoint(point.x, point.y, layer, true);
+    graphic->addPoint(point.x, point.y, layer, true);
 }
 
 void DxfParser::readLine()
@@ -220,7 +220,7 @@ void DxfParser::readLine()
         }
     });
     if (!storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
-        g->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, false);
+        graphic->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, false);
 }
 
 void DxfParser::readArc()
@@ -251,14 +251,14 @@ void DxfParser::readArc()
     // An arc that turns at least once counter-clockwise from start to end is a full circle
     // (0 to 360 is a common way to write one); normalised, its angles would look equal.
     if (arcEnd - arcStart >= 360.0 - VTolerance) {
-        g->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, false);
+        graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, false);
         return;
     }
     const float a1 = correctAngle(float(arcStart));
     const float a2 = correctAngle(float(arcEnd));
     if (compFloat(a1, a2))
         return;
-    g->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, false);
+    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, false);
 }
 
 void DxfParser::readCircle()
@@ -279,7 +279,8 @@ void DxfParser::readCircle()
         }
     });
     if (circleRadius > 0)
-        g->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer, false);
+        graphic->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer,
+                           false);
 }
 
 void DxfParser::readEllipse()
@@ -357,14 +358,14 @@ void DxfParser::readEllipse()
             break;
         const VPointD p = pointAt(t);
         if (!storedSamePoint(previous.x, previous.y, p.x, p.y)) {
-            g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+            graphic->addLine(previous.x, previous.y, p.x, p.y, layer, false);
             previous = p;
         }
     }
     // The chain always ends at the end point itself.
     const VPointD last = pointAt(endDeg);
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y))
-        g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, false);
 }
 
 void DxfParser::readSpline()
@@ -374,7 +375,7 @@ void DxfParser::readSpline()
     std::vector<VPointD> points;
     readPairs([&](int code) {
         if (code == 70) {
-            closed = (s.integer() & 1) != 0;
+            closed = (scanner.integer() & 1) != 0;
         } else if (code == 10) {
             x = number();
         } else if (code == 20) {
@@ -418,17 +419,17 @@ void DxfParser::readSpline()
             const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
             const double b3 = t3 / 6;
             const VPointD p { b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
-                            b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
+                              b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
             if (std::fabs(p.x - previous.x) > SplineStepTolerance
                 || std::fabs(p.y - previous.y) > SplineStepTolerance) {
-                g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+                graphic->addLine(previous.x, previous.y, p.x, p.y, layer, false);
                 previous = p;
             }
         }
     }
     const VPointD &last = points[n - 1];
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
-        g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, false);
 }
 
 void DxfParser::readLwPolyline()
@@ -442,7 +443,7 @@ void DxfParser::readLwPolyline()
     readPairs([&](int code) {
         switch (code) {
         case 70:
-            closed = (s.integer() & 1) != 0;
+            closed = (scanner.integer() & 1) != 0;
             break;
         case 10:
             nextX = number();
@@ -476,7 +477,7 @@ void DxfParser::readPolyline()
     poly.open = true;
     readPairs([this](int code) {
         if (code == 70)
-            poly.closed = (s.integer() & 1) != 0;
+            poly.closed = (scanner.integer() & 1) != 0;
     });
 }
 
@@ -484,7 +485,7 @@ void DxfParser::readVertex()
 {
     // A vertex outside POLYLINE .. SEQEND belongs to nothing we draw.
     if (!poly.open) {
-        while (s.next() && s.code() != 0) { }
+        while (scanner.next() && scanner.code() != 0) { }
         return;
     }
     double bulge = 0;
@@ -533,12 +534,12 @@ void DxfParser::readText()
     readPairs([&](int code) {
         switch (code) {
         case 1: {
-            const std::string_view v = s.rawValue().substr(0, MaxTextLength);
+            const std::string_view v = scanner.rawValue().substr(0, MaxTextLength);
             text = QString::fromLatin1(v.data(), qsizetype(v.size()));
             break;
         }
         case 7:
-            style = s.value().substr(0, MaxStyleLength);
+            style = scanner.value().substr(0, MaxStyleLength);
             haveStyle = true;
             break;
         case 10:
@@ -554,7 +555,7 @@ void DxfParser::readText()
             angle = number();
             break;
         case 72: {
-            const int j = s.integer();
+            const int j = scanner.integer();
             flags |= j == 1 ? VElement::TEXTCENTER
                             : (j == 2 ? VElement::TEXTRIGHT : VElement::TEXTLEFT);
             break;
@@ -587,8 +588,8 @@ void DxfParser::readText()
     if (text.isEmpty())
         return;
     const int font = fonts()->getFontNumber(fontName);
-    g->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
-               0.6 * height, 1.4 * height, layer, false);
+    graphic->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
+                     0.6 * height, 1.4 * height, layer, false);
 }
 
 } // namespace
