@@ -29,6 +29,9 @@ constexpr double SplineStepTolerance = 0.0015;
 constexpr double SplineEndTolerance = 0.0001;
 // Smallest step of an ellipse chain in degrees.
 constexpr double MinEllipseStep = 0.01;
+// Every element carries the step that the load closes: one undo takes the whole drawing
+// away and one redo brings it back, as with the other readers.
+constexpr bool Stamp = true;
 
 // Compared as the elements will store them: two values that round to one float are one point.
 bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
@@ -68,7 +71,7 @@ private:
         }
     }
     void takeLayer(std::string_view name);
-    void addSegment(const VPointD &from, const VPointD &to, double bulge, bool stamp);
+    void addSegment(const VPointD &from, const VPointD &to, double bulge);
 
     void readLayer();
     void readPoint();
@@ -169,14 +172,14 @@ void DxfParser::takeLayer(std::string_view name)
 }
 
 // One polyline segment: nothing between equal points, a line without bulge, else an arc.
-void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge, bool stamp)
+void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge)
 {
     if (storedSamePoint(from.x, from.y, to.x, to.y))
         return;
     if (bulge == 0.0)
-        graphic->addLine(from.x, from.y, to.x, to.y, layer, stamp);
+        graphic->addLine(from.x, from.y, to.x, to.y, layer, Stamp);
     else
-        graphic->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, stamp);
+        graphic->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, Stamp);
 }
 
 void DxfParser::readLayer()
@@ -196,7 +199,7 @@ void DxfParser::readPoint()
         else if (code == 20)
             point.y = number();
     });
-    graphic->addPoint(point.x, point.y, layer, true);
+    graphic->addPoint(point.x, point.y, layer, Stamp);
 }
 
 void DxfParser::readLine()
@@ -220,7 +223,7 @@ void DxfParser::readLine()
         }
     });
     if (!storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
-        graphic->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, false);
+        graphic->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, Stamp);
 }
 
 void DxfParser::readArc()
@@ -251,14 +254,14 @@ void DxfParser::readArc()
     // An arc that turns at least once counter-clockwise from start to end is a full circle
     // (0 to 360 is a common way to write one); normalised, its angles would look equal.
     if (arcEnd - arcStart >= 360.0 - VTolerance) {
-        graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, false);
+        graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }
     const float a1 = correctAngle(float(arcStart));
     const float a2 = correctAngle(float(arcEnd));
     if (compFloat(a1, a2))
         return;
-    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, false);
+    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, Stamp);
 }
 
 void DxfParser::readCircle()
@@ -280,7 +283,7 @@ void DxfParser::readCircle()
     });
     if (circleRadius > 0)
         graphic->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer,
-                           false);
+                           Stamp);
 }
 
 void DxfParser::readEllipse()
@@ -358,14 +361,14 @@ void DxfParser::readEllipse()
             break;
         const VPointD p = pointAt(t);
         if (!storedSamePoint(previous.x, previous.y, p.x, p.y)) {
-            graphic->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+            graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
             previous = p;
         }
     }
     // The chain always ends at the end point itself.
     const VPointD last = pointAt(endDeg);
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y))
-        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, Stamp);
 }
 
 void DxfParser::readSpline()
@@ -422,14 +425,14 @@ void DxfParser::readSpline()
                               b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
             if (std::fabs(p.x - previous.x) > SplineStepTolerance
                 || std::fabs(p.y - previous.y) > SplineStepTolerance) {
-                graphic->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+                graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
                 previous = p;
             }
         }
     }
     const VPointD &last = points[n - 1];
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
-        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, Stamp);
 }
 
 void DxfParser::readLwPolyline()
@@ -454,7 +457,7 @@ void DxfParser::readLwPolyline()
                 start = p;
                 first = false;
             } else {
-                addSegment(current, p, bulge, true);
+                addSegment(current, p, bulge);
             }
             current = p;
             bulge = 0;
@@ -468,7 +471,7 @@ void DxfParser::readLwPolyline()
         }
     });
     if (closed && !first)
-        addSegment(current, start, bulge, false);
+        addSegment(current, start, bulge);
 }
 
 void DxfParser::readPolyline()
@@ -508,7 +511,7 @@ void DxfParser::readVertex()
         poly.first = vertex;
         poly.haveVertex = true;
     } else {
-        addSegment(poly.previous, vertex, poly.bulge, false);
+        addSegment(poly.previous, vertex, poly.bulge);
     }
     poly.previous = vertex;
     poly.bulge = bulge;
@@ -518,7 +521,7 @@ void DxfParser::readSeqend()
 {
     readPairs([](int) {});
     if (poly.open && poly.closed && poly.haveVertex)
-        addSegment(poly.previous, poly.first, poly.bulge, false);
+        addSegment(poly.previous, poly.first, poly.bulge);
     poly = {};
 }
 
@@ -589,7 +592,7 @@ void DxfParser::readText()
         return;
     const int font = fonts()->getFontNumber(fontName);
     graphic->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
-                     0.6 * height, 1.4 * height, layer, false);
+                     0.6 * height, 1.4 * height, layer, Stamp);
 }
 
 } // namespace

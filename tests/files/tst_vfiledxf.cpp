@@ -469,10 +469,12 @@ TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
 // ---------------------------------------------------------------------------------------
 // Undo stamps, settings and edge cases of single entities.
 
-// Points and the inner segments of a lightweight polyline are stamped with the step the load
-// closes; everything else carries no creation step.
-TEST_F(VFileDxfTest, OnlyPointsAndLightweightSegmentsCarryTheLoadStep)
+// Every element of the drawing carries the step the load closes: one undo right after
+// opening takes the whole drawing away (no closed polyline is cut open) and one redo brings
+// all of it back.
+TEST_F(VFileDxfTest, OneUndoTakesTheWholeLoadAway)
 {
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
     auto g = loadBytes(
         dxf({ { 0, "POINT" },      { 8, "point" },    { 10, "1" },       { 20, "2" },
               { 0, "LINE" },       { 8, "line" },     { 10, "0" },       { 20, "0" },
@@ -494,39 +496,35 @@ TEST_F(VFileDxfTest, OnlyPointsAndLightweightSegmentsCarryTheLoadStep)
     ASSERT_NE(g->undoStep, 0) << "the load closes a step";
     EXPECT_EQ(int(g->nextUndoStep), g->undoStep + 1) << "exactly one step";
 
-    const struct
-    {
-        const char *name; // also the layer
-        QList<bool> stamped; // per element on the layer, in file order
-    } cases[] = {
-        { "point", { true } },
-        { "line", { false } },
-        { "arc", { false } },
-        { "circle", { false } },
-        { "text", { false } },
-        // Two inner segments (a line and a bulge arc), then the closing line.
-        { "lwpolyline", { true, true, false } },
-        { "polyline", { false, false, false } },
-    };
-    for (const auto &c : cases) {
-        QList<bool> stamped;
+    // Elements shown in the drawing (neither deleted nor hidden).
+    const auto shown = [&g] {
+        QStringList names;
         for (const VElement *e : live(*g)) {
-            if (g->getLayerName(e->layer) == QLatin1String(c.name)) {
-                stamped << (e->createdStep != 0);
-                if (e->createdStep != 0) {
-                    EXPECT_EQ(e->createdStep, g->undoStep) << c.name;
-                }
-            }
+            if (e->hasFlags(VElement::VISIBLE) && !e->hasFlags(VElement::DELETED))
+                names << g->getLayerName(e->layer);
         }
-        EXPECT_EQ(stamped, c.stamped) << c.name;
+        return names;
+    };
+    const QStringList loaded = describe(*g);
+    const QStringList layersShown = shown();
+    // Every kind of entity made something: the test covers them all.
+    for (const char *name : { "point", "line", "arc", "circle", "text", "lwpolyline", "polyline",
+                              "spline", "ellipse" }) {
+        EXPECT_TRUE(layersShown.contains(QLatin1String(name))) << name;
     }
-    // Chains of lines from splines and ellipses are not stamped.
-    for (const VElement *e : live(*g, VElement::LINE)) {
-        const QString layer = g->getLayerName(e->layer);
-        if (layer == QLatin1String("spline") || layer == QLatin1String("ellipse")) {
-            EXPECT_EQ(e->createdStep, 0) << qPrintable(layer);
-        }
+    for (const VElement *e : live(*g)) {
+        EXPECT_EQ(e->createdStep, g->undoStep) << qPrintable(g->getLayerName(e->layer));
     }
+
+    g->undo();
+    EXPECT_TRUE(shown().isEmpty()) << qPrintable(shown().join(' '));
+    EXPECT_FALSE(g->canUndo());
+    ASSERT_TRUE(g->canRedo());
+
+    g->redo();
+    EXPECT_EQ(shown(), layersShown);
+    EXPECT_EQ(describe(*g), loaded);
+    EXPECT_TRUE(g->canUndo());
 }
 
 // Keeps a setting for one test and gives it back afterwards, even when the test fails.
