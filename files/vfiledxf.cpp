@@ -32,6 +32,10 @@ constexpr double MinEllipseStep = 0.01;
 // Every element carries the step that the load closes: one undo takes the whole drawing
 // away and one redo brings it back, as with the other readers.
 constexpr bool Stamp = true;
+// Vertex flags (group 70) of a polyface mesh: its vertices carry both, its face records only
+// the first.
+constexpr int PolyfaceRecord = 128;
+constexpr int PolyfaceVertex = 64;
 
 // Compared as the elements will store them: two values that round to one float are one point.
 bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
@@ -491,22 +495,32 @@ void DxfParser::readVertex()
         while (scanner.next() && scanner.code() != 0) { }
         return;
     }
+    // A group missing from this vertex keeps the value of the vertex before.
+    VPointD at = vertex;
     double bulge = 0;
+    int flags = 0;
     readPairs([&](int code) {
         switch (code) {
         case 10:
-            vertex.x = number();
+            at.x = number();
             break;
         case 20:
-            vertex.y = number();
+            at.y = number();
             break;
         case 42:
             bulge = number();
+            break;
+        case 70:
+            flags = scanner.integer();
             break;
         default:
             break;
         }
     });
+    // A face record of a polyface mesh (128 without 64) lists vertex numbers, not a place.
+    if ((flags & PolyfaceRecord) && !(flags & PolyfaceVertex))
+        return;
+    vertex = at;
     if (!poly.haveVertex) {
         poly.first = vertex;
         poly.haveVertex = true;

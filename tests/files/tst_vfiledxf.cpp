@@ -227,7 +227,7 @@ TEST_P(VFileDxfGolden, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFileDxfGolden,
                          ::testing::Values("entities", "polylines", "texts", "emptyvalues", "crlf",
-                                           "bom-latin1"),
+                                           "polyface", "bom-latin1"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.remove(QLatin1Char('-')).toStdString();
