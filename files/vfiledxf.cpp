@@ -10,6 +10,7 @@
 #include "files/vfonts.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,16 +58,17 @@ public:
     void run();
 
 private:
-    // Value of the current pair as a plausible drawing value (0 when it is none).
-    double number() const
-    {
-        const double v = scanner.number();
-        return std::fabs(v) <= VFileDxf::MaxValue ? v : 0.0;
-    }
+    // Takes the value of the current pair into the slot. A value that is no number reads as
+    // 0. A number beyond MaxValue (a flag: beyond the int range) is no drawing data: the
+    // slot keeps its value and the entity is marked implausible, to be dropped rather than
+    // drawn somewhere else.
+    void take(double &slot);
+    void takeInt(int &slot);
     // Reads the pairs of one entity, handing every pair but the ending code 0 to handle
     // (code 8 is taken as the layer first). The scanner then stands on the next entity.
     template<typename Handler> void readPairs(Handler handle)
     {
+        implausible = false;
         while (scanner.next() && scanner.code() != 0) {
             if (scanner.code() == 8)
                 takeLayer(scanner.value());
@@ -95,6 +97,8 @@ private:
     int layer = 0;
     std::string layerName;
     bool layerNamed = false;
+    // The entity being read holds a value beyond range.
+    bool implausible = false;
 
     VPointD point;
     VPointD lineStart, lineEnd;
@@ -106,17 +110,61 @@ private:
     double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
     VPointD textPos;
 
-    // The classic polyline between POLYLINE and SEQEND.
+    // The vertices of one lightweight polyline, drawn once the whole entity proved plausible.
+    struct LwVertex
+    {
+        VPointD at;
+        double bulge; // for the segment that leaves the vertex
+    };
+    std::vector<LwVertex> lwVertices;
+
+    // The classic polyline between POLYLINE and SEQEND. Each VERTEX is an entity of its own:
+    // an implausible one is dropped with the segments that would touch it.
     struct
     {
         bool open = false; // inside POLYLINE .. SEQEND
+        bool dropped = false; // the header was implausible: no vertex is drawn
         bool closed = false;
-        bool haveVertex = false;
+        bool started = false; // a vertex (plausible or not) was read
+        bool haveFirst = false; // the first vertex was plausible
+        bool havePrevious = false; // the vertex before was plausible
         VPointD first, previous;
         double bulge = 0; // of the previous vertex, for the segment that leaves it
     } poly;
     VPointD vertex;
 };
+
+void DxfParser::take(double &slot)
+{
+    double v = 0;
+    if (!VDecimal::toDouble(scanner.rawValue(), v)) {
+        if (VDecimal::overflows(scanner.rawValue()))
+            implausible = true;
+        else
+            slot = 0;
+    } else if (std::fabs(v) > VFileDxf::MaxValue) {
+        implausible = true;
+    } else {
+        slot = v;
+    }
+}
+
+void DxfParser::takeInt(int &slot)
+{
+    int i = 0;
+    if (VDecimal::toInt(scanner.rawValue(), i)) {
+        slot = i;
+        return;
+    }
+    // A whole number that does not fit an int is out of range; "1.5" or a word reads as 0.
+    double v = 0;
+    const bool number = VDecimal::toDouble(scanner.rawValue(), v);
+    if ((number && std::fabs(v) > double(std::numeric_limits<int>::max()))
+        || (!number && VDecimal::overflows(scanner.rawValue())))
+        implausible = true;
+    else
+        slot = 0;
+}
 
 void DxfParser::run()
 {
@@ -199,11 +247,12 @@ void DxfParser::readPoint()
 {
     readPairs([this](int code) {
         if (code == 10)
-            point.x = number();
+            take(point.x);
         else if (code == 20)
-            point.y = number();
+            take(point.y);
     });
-    graphic->addPoint(point.x, point.y, layer, Stamp);
+    if (!implausible)
+        graphic->addPoint(point.x, point.y, layer, Stamp);
 }
 
 void DxfParser::readLine()
@@ -211,22 +260,22 @@ void DxfParser::readLine()
     readPairs([this](int code) {
         switch (code) {
         case 10:
-            lineStart.x = number();
+            take(lineStart.x);
             break;
         case 20:
-            lineStart.y = number();
+            take(lineStart.y);
             break;
         case 11:
-            lineEnd.x = number();
+            take(lineEnd.x);
             break;
         case 21:
-            lineEnd.y = number();
+            take(lineEnd.y);
             break;
         default:
             break;
         }
     });
-    if (!storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
+    if (!implausible && !storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
         graphic->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, Stamp);
 }
 
@@ -235,25 +284,25 @@ void DxfParser::readArc()
     readPairs([this](int code) {
         switch (code) {
         case 10:
-            arcCentre.x = number();
+            take(arcCentre.x);
             break;
         case 20:
-            arcCentre.y = number();
+            take(arcCentre.y);
             break;
         case 40:
-            arcRadius = number();
+            take(arcRadius);
             break;
         case 50:
-            arcStart = number();
+            take(arcStart);
             break;
         case 51:
-            arcEnd = number();
+            take(arcEnd);
             break;
         default:
             break;
         }
     });
-    if (!(arcRadius > 0))
+    if (implausible || !(arcRadius > 0))
         return;
     // An arc that turns at least once counter-clockwise from start to end is a full circle
     // (0 to 360 is a common way to write one); normalised, its angles would look equal.
@@ -273,19 +322,19 @@ void DxfParser::readCircle()
     readPairs([this](int code) {
         switch (code) {
         case 10:
-            circleCentre.x = number();
+            take(circleCentre.x);
             break;
         case 20:
-            circleCentre.y = number();
+            take(circleCentre.y);
             break;
         case 40:
-            circleRadius = number();
+            take(circleRadius);
             break;
         default:
             break;
         }
     });
-    if (circleRadius > 0)
+    if (!implausible && circleRadius > 0)
         graphic->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer,
                            Stamp);
 }
@@ -297,33 +346,35 @@ void DxfParser::readEllipse()
     readPairs([&](int code) {
         switch (code) {
         case 10:
-            ellipseCentre.x = number();
+            take(ellipseCentre.x);
             break;
         case 20:
-            ellipseCentre.y = number();
+            take(ellipseCentre.y);
             break;
         case 11:
-            ellipseMajor.x = number();
+            take(ellipseMajor.x);
             break;
         case 21:
-            ellipseMajor.y = number();
+            take(ellipseMajor.y);
             break;
         case 40:
-            ellipseRatio = number();
+            take(ellipseRatio);
             break;
         case 41:
-            ellipseStart = number();
+            take(ellipseStart);
             break;
         case 42:
-            ellipseEnd = number();
+            take(ellipseEnd);
             break;
         case 230:
-            extrusionZ = number();
+            take(extrusionZ);
             break;
         default:
             break;
         }
     });
+    if (implausible)
+        return;
     double step = double(VIni::instance()->dxfEllipseSegmentAngle);
     if (!(step >= MinEllipseStep))
         step = MinEllipseStep;
@@ -382,15 +433,21 @@ void DxfParser::readSpline()
     std::vector<VPointD> points;
     readPairs([&](int code) {
         if (code == 70) {
-            closed = (scanner.integer() & 1) != 0;
+            int flags = 0;
+            takeInt(flags);
+            closed = (flags & 1) != 0;
         } else if (code == 10) {
-            x = number();
+            take(x);
         } else if (code == 20) {
+            double y = 0;
+            take(y);
             // The count in group 73 is not trusted: only points actually read count.
             if (points.size() < size_t(VFileDxf::MaxSplinePoints))
-                points.push_back(VPointD { x, number() });
+                points.push_back(VPointD { x, y });
         }
     });
+    if (implausible)
+        return;
     if (closed && !points.empty())
         points.push_back(points.front());
     const int n = int(points.size());
@@ -442,50 +499,56 @@ void DxfParser::readSpline()
 void DxfParser::readLwPolyline()
 {
     bool closed = false;
-    bool first = true;
-    VPointD start;
-    VPointD current { VNoValue, VNoValue };
-    double bulge = 0; // of the current vertex, for the segment that leaves it
     double nextX = VNoValue;
+    lwVertices.clear();
     readPairs([&](int code) {
         switch (code) {
-        case 70:
-            closed = (scanner.integer() & 1) != 0;
-            break;
-        case 10:
-            nextX = number();
-            break;
-        case 20: {
-            const VPointD p { nextX, number() };
-            if (first) {
-                start = p;
-                first = false;
-            } else {
-                addSegment(current, p, bulge);
-            }
-            current = p;
-            bulge = 0;
+        case 70: {
+            int flags = 0;
+            takeInt(flags);
+            closed = (flags & 1) != 0;
             break;
         }
-        case 42:
-            bulge = number();
+        case 10:
+            take(nextX);
             break;
+        case 20: {
+            double y = 0;
+            take(y);
+            lwVertices.push_back(LwVertex { VPointD { nextX, y }, 0 });
+            break;
+        }
+        case 42: {
+            // A bulge belongs to the vertex before it; one ahead of every vertex means nothing.
+            double bulge = 0;
+            take(bulge);
+            if (!lwVertices.empty())
+                lwVertices.back().bulge = bulge;
+            break;
+        }
         default:
             break;
         }
     });
-    if (closed && !first)
-        addSegment(current, start, bulge);
+    if (implausible || lwVertices.empty())
+        return;
+    for (size_t i = 1; i < lwVertices.size(); ++i)
+        addSegment(lwVertices[i - 1].at, lwVertices[i].at, lwVertices[i - 1].bulge);
+    if (closed)
+        addSegment(lwVertices.back().at, lwVertices.front().at, lwVertices.back().bulge);
 }
 
 void DxfParser::readPolyline()
 {
     poly = {};
     poly.open = true;
-    readPairs([this](int code) {
+    int flags = 0;
+    readPairs([&](int code) {
         if (code == 70)
-            poly.closed = (scanner.integer() & 1) != 0;
+            takeInt(flags);
     });
+    poly.closed = (flags & 1) != 0;
+    poly.dropped = implausible;
 }
 
 void DxfParser::readVertex()
@@ -502,39 +565,47 @@ void DxfParser::readVertex()
     readPairs([&](int code) {
         switch (code) {
         case 10:
-            at.x = number();
+            take(at.x);
             break;
         case 20:
-            at.y = number();
+            take(at.y);
             break;
         case 42:
-            bulge = number();
+            take(bulge);
             break;
         case 70:
-            flags = scanner.integer();
+            takeInt(flags);
             break;
         default:
             break;
         }
     });
     // A face record of a polyface mesh (128 without 64) lists vertex numbers, not a place.
-    if ((flags & PolyfaceRecord) && !(flags & PolyfaceVertex))
+    if (!implausible && (flags & PolyfaceRecord) && !(flags & PolyfaceVertex))
         return;
+    const bool first = !poly.started;
+    poly.started = true;
+    if (implausible || poly.dropped) {
+        // Neither the segment to this vertex nor the one from it is drawn.
+        poly.havePrevious = false;
+        return;
+    }
     vertex = at;
-    if (!poly.haveVertex) {
+    if (first) {
         poly.first = vertex;
-        poly.haveVertex = true;
-    } else {
+        poly.haveFirst = true;
+    } else if (poly.havePrevious) {
         addSegment(poly.previous, vertex, poly.bulge);
     }
     poly.previous = vertex;
+    poly.havePrevious = true;
     poly.bulge = bulge;
 }
 
 void DxfParser::readSeqend()
 {
     readPairs([](int) {});
-    if (poly.open && poly.closed && poly.haveVertex)
+    if (poly.open && poly.closed && poly.haveFirst && poly.havePrevious)
         addSegment(poly.previous, poly.first, poly.bulge);
     poly = {};
 }
@@ -560,19 +631,20 @@ void DxfParser::readText()
             haveStyle = true;
             break;
         case 10:
-            textPos.x = number();
+            take(textPos.x);
             break;
         case 20:
-            textPos.y = number();
+            take(textPos.y);
             break;
         case 40:
-            height = number();
+            take(height);
             break;
         case 50:
-            angle = number();
+            take(angle);
             break;
         case 72: {
-            const int j = scanner.integer();
+            int j = 0;
+            takeInt(j);
             flags |= j == 1 ? VElement::TEXTCENTER
                             : (j == 2 ? VElement::TEXTRIGHT : VElement::TEXTLEFT);
             break;
@@ -602,7 +674,7 @@ void DxfParser::readText()
         }
         flags |= layout;
     }
-    if (text.isEmpty())
+    if (implausible || text.isEmpty())
         return;
     const int font = fonts()->getFontNumber(fontName);
     graphic->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,

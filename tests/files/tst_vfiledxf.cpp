@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,7 +59,8 @@ protected:
     }
 
     // A DXF text from code/value pairs.
-    static QByteArray dxf(std::initializer_list<std::pair<int, const char *>> pairs)
+    using Pairs = std::vector<std::pair<int, const char *>>;
+    static QByteArray dxf(const Pairs &pairs)
     {
         QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
         for (const auto &[code, value] : pairs)
@@ -197,6 +200,18 @@ bool sameLine(const QString &actual, const QString &expected)
             return false;
     }
     return true;
+}
+
+// The element lines of a description (layer line left out) match the expected ones.
+void expectElements(const QStringList &description, const QStringList &expected, const char *name)
+{
+    const QStringList actual = description.mid(1);
+    if (actual.size() != expected.size()) {
+        ADD_FAILURE() << name << ": " << qPrintable(actual.join('|'));
+        return;
+    }
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << ": " << qPrintable(actual[i]);
 }
 
 class VFileDxfGolden : public VFileDxfTest, public ::testing::WithParamInterface<const char *>
@@ -609,12 +624,7 @@ TEST_F(VFileDxfTest, ArcAngleEdgeCases)
                                  { 40, c.radius },
                                  { 50, c.start },
                                  { 51, c.end } }));
-        const QStringList actual = describe(*g).mid(1);
-        ASSERT_EQ(actual.size(), c.expected.size())
-            << c.name << ": " << qPrintable(actual.join('|'));
-        for (int i = 0; i < actual.size(); ++i)
-            EXPECT_TRUE(sameLine(actual[i], c.expected[i]))
-                << c.name << ": " << qPrintable(actual[i]);
+        expectElements(describe(*g), c.expected, c.name);
     }
 }
 
@@ -651,13 +661,151 @@ TEST_F(VFileDxfTest, ClosedPolylineClosesWithTheLastVertexBulge)
                                  { 20, "10" },
                                  { 42, c.bulge },
                                  { 0, "SEQEND" } }));
-        const QStringList actual = describe(*g).mid(1);
-        ASSERT_EQ(actual.size(), c.expected.size())
-            << c.name << ": " << qPrintable(actual.join('|'));
-        for (int i = 0; i < actual.size(); ++i)
-            EXPECT_TRUE(sameLine(actual[i], c.expected[i]))
-                << c.name << ": " << qPrintable(actual[i]);
+        expectElements(describe(*g), c.expected, c.name);
     }
+}
+
+// A number beyond the plausible range (or too large for a double) in a value the entity is
+// drawn from drops the entity: reading it as 0 would draw it somewhere else.
+TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
+{
+    const struct
+    {
+        const char *name;
+        Pairs pairs;
+        QStringList expected;
+    } cases[] = {
+        { "line end beyond range",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "25000" }, { 20, "5" }, { 11, "2e9" }, { 21, "5" } },
+          {} },
+        { "line end too large for a double",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "-1e400" }, { 21, "5" } },
+          {} },
+        { "point beyond range", { { 0, "POINT" }, { 8, "a" }, { 10, "-3e9" }, { 20, "7" } }, {} },
+        { "circle radius", { { 0, "CIRCLE" }, { 8, "a" }, { 10, "1" }, { 40, "5e9" } }, {} },
+        { "arc angle",
+          { { 0, "ARC" }, { 8, "a" }, { 40, "5" }, { 50, "1e12" }, { 51, "90" } },
+          {} },
+        { "text height",
+          { { 0, "TEXT" }, { 8, "a" }, { 10, "1" }, { 20, "2" }, { 40, "1e39" }, { 1, "x" } },
+          {} },
+        { "text alignment flag beyond int",
+          { { 0, "TEXT" }, { 8, "a" }, { 10, "1" }, { 72, "99999999999" }, { 1, "x" } },
+          {} },
+        { "ellipse ratio",
+          { { 0, "ELLIPSE" }, { 8, "a" }, { 11, "10" }, { 40, "2e9" }, { 42, "1" } },
+          {} },
+        { "spline control point",
+          { { 0, "SPLINE" },
+            { 8, "a" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "5e9" },
+            { 20, "1" },
+            { 10, "2" },
+            { 20, "0" } },
+          {} },
+        { "lightweight polyline vertex drops the whole polyline",
+          { { 0, "LWPOLYLINE" },
+            { 8, "a" },
+            { 70, "1" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "10" },
+            { 20, "0" },
+            { 10, "10" },
+            { 20, "1e10" } },
+          {} },
+        { "lightweight polyline bulge",
+          { { 0, "LWPOLYLINE" },
+            { 8, "a" },
+            { 10, "0" },
+            { 20, "0" },
+            { 42, "1e300" },
+            { 10, "10" },
+            { 20, "0" } },
+          {} },
+        { "lightweight polyline flags beyond int",
+          { { 0, "LWPOLYLINE" },
+            { 8, "a" },
+            { 70, "4294967297" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "10" },
+            { 20, "0" } },
+          {} },
+        // A classic polyline is made of VERTEX entities: the implausible one goes with the
+        // two segments that would touch it, no segment bridges the gap.
+        { "classic polyline vertex",
+          { { 0, "POLYLINE" },
+            { 8, "a" },
+            { 70, "1" },
+            { 0, "VERTEX" },
+            { 10, "25000" },
+            { 20, "25000" },
+            { 0, "VERTEX" },
+            { 10, "25010" },
+            { 20, "25000" },
+            { 0, "VERTEX" },
+            { 10, "3e9" },
+            { 20, "25010" },
+            { 0, "VERTEX" },
+            { 10, "25000" },
+            { 20, "25010" },
+            { 0, "SEQEND" } },
+          { "LINE a 25000 25000 25010 25000", "LINE a 25000 25010 25000 25000" } },
+        { "classic polyline header flags",
+          { { 0, "POLYLINE" },
+            { 8, "a" },
+            { 70, "1e12" },
+            { 0, "VERTEX" },
+            { 10, "0" },
+            { 20, "0" },
+            { 0, "VERTEX" },
+            { 10, "10" },
+            { 20, "0" },
+            { 0, "SEQEND" } },
+          {} },
+        // Only values the entity is drawn from count.
+        { "other groups beyond range do not matter",
+          { { 0, "LINE" },
+            { 8, "a" },
+            { 10, "5" },
+            { 20, "5" },
+            { 30, "1e20" },
+            { 39, "1e400" },
+            { 62, "99999999999" },
+            { 11, "25000" },
+            { 21, "-30000" } },
+          { "LINE a 5 5 25000 -30000" } },
+        { "the limit itself is plausible",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "1e9" }, { 21, "5" } },
+          { "LINE a 5 5 1000000000 5" } },
+        { "text that is no number still reads as 0",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "x" }, { 21, "7" } },
+          { "LINE a 5 5 0 7" } },
+    };
+    for (const auto &c : cases) {
+        auto g = loadBytes(dxf(c.pairs));
+        EXPECT_TRUE(allFiniteElements(*g)) << c.name;
+        expectElements(describe(*g), c.expected, c.name);
+    }
+}
+
+// An implausible value does not become the value a later entity inherits.
+TEST_F(VFileDxfTest, DroppedValuesAreNotInherited)
+{
+    auto g = loadBytes(dxf({ { 0, "LINE" },
+                             { 8, "a" },
+                             { 10, "1" },
+                             { 20, "2" },
+                             { 11, "3" },
+                             { 21, "4" },
+                             { 0, "LINE" },
+                             { 11, "2e9" },
+                             { 0, "LINE" },
+                             { 10, "5" } }));
+    expectElements(describe(*g), { "LINE a 1 2 3 4", "LINE a 5 2 3 4" }, "inherited");
 }
 
 TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
