@@ -304,9 +304,10 @@ void DxfParser::readArc()
     });
     if (implausible || !(arcRadius > 0))
         return;
-    // An arc that turns at least once counter-clockwise from start to end is a full circle
-    // (0 to 360 is a common way to write one); normalised, its angles would look equal.
-    if (arcEnd - arcStart >= 360.0 - VTolerance) {
+    // A span of exactly one turn is a full circle (0 to 360 is a common way to write one);
+    // normalised, its angles would look equal. Any other span is taken modulo one turn:
+    // -10 to 370 is the 20 degrees from 350 to 10.
+    if (withinTolerance(arcEnd - arcStart, 360.0)) {
         graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }

@@ -614,6 +614,15 @@ TEST_F(VFileDxfTest, ArcAngleEdgeCases)
         { "start 0 end 360 is a full circle", "5", "0", "360", { "CIRCLE a 1 2 5" } },
         { "start 350 end 10 runs through 0", "5", "350", "10", { "ARC a 1 2 5 350 10" } },
         { "start 370 end 10 spans nothing", "5", "370", "10", {} },
+        { "start -10 end 370 is 20 degrees through 0",
+          "5",
+          "-10",
+          "370",
+          { "ARC a 1 2 5 350 10" } },
+        { "start 0 end 400 is 40 degrees", "5", "0", "400", { "ARC a 1 2 5 0 40" } },
+        { "start 0 end 720 spans nothing", "5", "0", "720", {} },
+        { "start 0 end 359.5 is an arc", "5", "0", "359.5", { "ARC a 1 2 5 0 359.5" } },
+        { "start 0.0004 end 360 is a full circle", "5", "0.0004", "360", { "CIRCLE a 1 2 5" } },
         { "start -90 end 0 is normalised", "5", "-90", "0", { "ARC a 1 2 5 270 0" } },
     };
     for (const auto &c : cases) {
