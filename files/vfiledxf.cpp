@@ -430,6 +430,7 @@ void DxfParser::readEllipse()
 void DxfParser::readSpline()
 {
     bool closed = false;
+    int count = 1; // group 73; without it the spline has one point and makes nothing
     double x = 0;
     std::vector<VPointD> points;
     readPairs([&](int code) {
@@ -437,18 +438,29 @@ void DxfParser::readSpline()
             int flags = 0;
             takeInt(flags);
             closed = (flags & 1) != 0;
+        } else if (code == 73) {
+            takeInt(count);
         } else if (code == 10) {
             take(x);
         } else if (code == 20) {
             double y = 0;
             take(y);
-            // The count in group 73 is not trusted: only points actually read count.
+            // Points beyond the cap overwrite the last one, as surplus points do below.
             if (points.size() < size_t(VFileDxf::MaxSplinePoints))
                 points.push_back(VPointD { x, y });
+            else
+                points.back() = VPointD { x, y };
         }
     });
     if (implausible)
         return;
+    // The spline has as many control points as group 73 says, but no more than were read:
+    // a count far beyond the points reserves nothing. Points read beyond the count
+    // overwrite the last one, so the last point read ends the curve.
+    const size_t used = count > 0 ? qMin(size_t(count), points.size()) : 0;
+    if (used < points.size() && used > 0)
+        points[used - 1] = points.back();
+    points.resize(used);
     if (closed && !points.empty())
         points.push_back(points.front());
     const int n = int(points.size());

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -449,7 +450,7 @@ TEST_F(VFileDxfTest, EllipseSpansAtMostOneTurn)
     EXPECT_LE(live(*g, VElement::LINE).size(), 72);
 }
 
-TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
+TEST_F(VFileDxfTest, SplinesTakeTheCountButNoMorePointsThanRead)
 {
     VIni::instance()->dxfSplineSegments = 16;
     auto g = load(testDataPath(QStringLiteral("dxf/splines.dxf")));
@@ -479,6 +480,32 @@ TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
 
     // A single control point makes nothing.
     EXPECT_TRUE(byLayer.value(QStringLiteral("single")).isEmpty());
+
+    // Far from the origin, all four points of the count: a joined chain from the first to
+    // the last point that leaves the line y = -12000 on its way.
+    const auto &far = byLayer.value(QStringLiteral("far"));
+    ASSERT_GT(far.size(), 4);
+    EXPECT_TRUE(isChain(far));
+    EXPECT_NEAR(far.first()->x1, 25000, 0.002);
+    EXPECT_NEAR(far.first()->y1, -12000, 0.002);
+    EXPECT_NEAR(far.last()->x2, 25030, 0.002);
+    EXPECT_NEAR(far.last()->y2, -12000, 0.002);
+    const auto offLine = [](const VElement *e) { return std::fabs(e->y2 + 12000) > 0.5; };
+    EXPECT_TRUE(std::any_of(far.begin(), far.end(), offLine));
+
+    // The same four points with a count of two: the first point and the last point read,
+    // a straight chain along y = -12000.
+    const auto &surplus = byLayer.value(QStringLiteral("surplus"));
+    ASSERT_FALSE(surplus.isEmpty());
+    EXPECT_TRUE(isChain(surplus));
+    EXPECT_NEAR(surplus.first()->x1, 25000, 0.002);
+    EXPECT_NEAR(surplus.last()->x2, 25030, 0.002);
+    EXPECT_NEAR(surplus.last()->y2, -12000, 0.002);
+    EXPECT_FALSE(std::any_of(surplus.begin(), surplus.end(), offLine));
+
+    // A count of 0 or below, or none at all (one point), makes nothing, closed or not.
+    for (const char *name : { "zero", "negative", "nocount" })
+        EXPECT_TRUE(byLayer.value(QLatin1String(name)).isEmpty()) << name;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -504,10 +531,10 @@ TEST_F(VFileDxfTest, OneUndoTakesTheWholeLoadAway)
               { 0, "VERTEX" },     { 10, "0" },       { 20, "20" },      { 0, "VERTEX" },
               { 10, "5" },         { 20, "20" },      { 0, "VERTEX" },   { 10, "5" },
               { 20, "25" },        { 0, "SEQEND" },   { 0, "SPLINE" },   { 8, "spline" },
-              { 10, "0" },         { 20, "0" },       { 10, "10" },      { 20, "10" },
-              { 0, "ELLIPSE" },    { 8, "ellipse" },  { 10, "0" },       { 20, "0" },
-              { 11, "10" },        { 21, "0" },       { 40, "0.5" },     { 41, "0" },
-              { 42, "1" } }));
+              { 73, "2" },         { 10, "0" },       { 20, "0" },       { 10, "10" },
+              { 20, "10" },        { 0, "ELLIPSE" },  { 8, "ellipse" },  { 10, "0" },
+              { 20, "0" },         { 11, "10" },      { 21, "0" },       { 40, "0.5" },
+              { 41, "0" },         { 42, "1" } }));
     ASSERT_NE(g->undoStep, 0) << "the load closes a step";
     EXPECT_EQ(int(g->nextUndoStep), g->undoStep + 1) << "exactly one step";
 
@@ -707,12 +734,22 @@ TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
         { "spline control point",
           { { 0, "SPLINE" },
             { 8, "a" },
+            { 73, "3" },
             { 10, "0" },
             { 20, "0" },
             { 10, "5e9" },
             { 20, "1" },
             { 10, "2" },
             { 20, "0" } },
+          {} },
+        { "spline count beyond int",
+          { { 0, "SPLINE" },
+            { 8, "a" },
+            { 73, "1e10" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "2" },
+            { 20, "1" } },
           {} },
         { "lightweight polyline vertex drops the whole polyline",
           { { 0, "LWPOLYLINE" },
