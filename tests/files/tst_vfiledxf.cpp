@@ -4,6 +4,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
+#include "core/vmath.h"
 #include "files/vfonts.h"
 #include "testsupport.h"
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -243,7 +245,7 @@ TEST_P(VFileDxfGolden, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFileDxfGolden,
                          ::testing::Values("entities", "polylines", "texts", "emptyvalues", "crlf",
-                                           "polyface", "bom-latin1"),
+                                           "polyface", "drawingscale", "bom-latin1"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.remove(QLatin1Char('-')).toStdString();
@@ -399,22 +401,32 @@ TEST_F(VFileDxfTest, EllipsesBecomeClosedOrWrappedChains)
 
 TEST_F(VFileDxfTest, EllipseChainEndsAtTheEndPointWhateverTheStep)
 {
-    // Steps that do not divide the span: the last line still reaches the end parameter.
-    for (const float step : { 7.0f, 0.3f, 13.7f, 359.0f, 400.0f }) {
-        VIni::instance()->dxfEllipseSegmentAngle = step;
-        auto g = loadBytes(dxf({ { 0, "ELLIPSE" },
-                                 { 10, "0" },
-                                 { 20, "0" },
-                                 { 11, "10" },
-                                 { 21, "0" },
-                                 { 40, "0.5" },
-                                 { 41, "0" },
-                                 { 42, "2.0" } }));
-        const auto lines = live(*g, VElement::LINE);
-        ASSERT_FALSE(lines.isEmpty()) << step;
-        EXPECT_TRUE(isChain(lines)) << step;
-        EXPECT_NEAR(lines.last()->x2, 10 * std::cos(2.0), 0.001) << step;
-        EXPECT_NEAR(lines.last()->y2, 5 * std::sin(2.0), 0.001) << step;
+    // Steps that do not divide the span: the last line still reaches the end parameter, near
+    // the origin and 25,000 out (where a float step is 0.002).
+    const struct
+    {
+        const char *x;
+        const char *y;
+        double cx, cy;
+    } centres[] = { { "0", "0", 0, 0 }, { "25000", "-12000", 25000, -12000 } };
+    for (const auto &c : centres) {
+        for (const float step : { 7.0f, 0.3f, 13.7f, 359.0f, 400.0f }) {
+            VIni::instance()->dxfEllipseSegmentAngle = step;
+            auto g = loadBytes(dxf({ { 0, "ELLIPSE" },
+                                     { 10, c.x },
+                                     { 20, c.y },
+                                     { 11, "10" },
+                                     { 21, "0" },
+                                     { 40, "0.5" },
+                                     { 41, "0" },
+                                     { 42, "2.0" } }));
+            const auto lines = live(*g, VElement::LINE);
+            ASSERT_FALSE(lines.isEmpty()) << step;
+            EXPECT_TRUE(isChain(lines)) << c.x << ' ' << step;
+            EXPECT_NEAR(lines.first()->x1, c.cx + 10, 0.0015) << c.x << ' ' << step;
+            EXPECT_NEAR(lines.last()->x2, c.cx + 10 * std::cos(2.0), 0.0015) << c.x << ' ' << step;
+            EXPECT_NEAR(lines.last()->y2, c.cy + 5 * std::sin(2.0), 0.0015) << c.x << ' ' << step;
+        }
     }
     VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
 }
@@ -852,6 +864,64 @@ TEST_F(VFileDxfTest, DroppedValuesAreNotInherited)
                              { 0, "LINE" },
                              { 10, "5" } }));
     expectElements(describe(*g), { "LINE a 1 2 3 4", "LINE a 5 2 3 4" }, "inherited");
+}
+
+// Far from the origin, every polyline segment starts where the one before it ends, and a
+// closed polyline ends where it started: bulge arcs keep the vertices as their end points.
+TEST_F(VFileDxfTest, PolylineJointsStayJoinedFarFromTheOrigin)
+{
+    const auto expectJoined
+        = [](const QList<const VElement *> &segments, bool closed, const QString &name) {
+              ASSERT_GT(segments.size(), 1) << qPrintable(name);
+              for (int i = 0; i < segments.size(); ++i) {
+                  const VElement *a = segments[i];
+                  const VElement *b = segments[(i + 1) % segments.size()];
+                  if (i + 1 == segments.size() && !closed)
+                      break;
+                  EXPECT_TRUE(samePoint(a->x2, a->y2, b->x1, b->y1))
+                      << qPrintable(name) << " joint " << i << ": (" << a->x2 << ", " << a->y2
+                      << ") against (" << b->x1 << ", " << b->y1 << ")";
+              }
+          };
+    const auto byLayer = [](const VGraphic &g, const char *layer) {
+        QList<const VElement *> result;
+        for (const VElement *e : live(g)) {
+            if (g.getLayerName(e->layer) == QLatin1String(layer))
+                result << e;
+        }
+        return result;
+    };
+
+    auto fixture = load(testDataPath(QStringLiteral("dxf/drawingscale.dxf")));
+    expectJoined(byLayer(*fixture, "lw"), true, QStringLiteral("fixture lw"));
+    expectJoined(byLayer(*fixture, "classic"), true, QStringLiteral("fixture classic"));
+
+    // Seeded polylines of 60 vertices with bulges from -1 to 1, 5,000 to 30,000 out.
+    std::mt19937 random(20260611);
+    std::uniform_real_distribution<double> bulgeOf(-1.0, 1.0);
+    std::uniform_real_distribution<double> jitter(-3.0, 3.0);
+    for (const double centre : { 5000.0, 12500.0, 25000.0, -30000.0 }) {
+        std::vector<QByteArray> values;
+        Pairs pairs { { 0, "LWPOLYLINE" }, { 8, "p" }, { 70, "1" } };
+        values.reserve(3 * 60);
+        for (int i = 0; i < 60; ++i) {
+            const double angle = i * 6.0 * VDegToRad;
+            values.push_back(
+                QByteArray::number(centre + 40 * std::cos(angle) + jitter(random), 'f', 4));
+            values.push_back(
+                QByteArray::number(centre + 40 * std::sin(angle) + jitter(random), 'f', 4));
+            values.push_back(QByteArray::number(i % 5 == 0 ? 0.0 : bulgeOf(random), 'f', 6));
+        }
+        for (size_t i = 0; i < values.size(); i += 3) {
+            pairs.emplace_back(10, values[i].constData());
+            pairs.emplace_back(20, values[i + 1].constData());
+            pairs.emplace_back(42, values[i + 2].constData());
+        }
+        auto g = loadBytes(dxf(pairs));
+        const auto segments = byLayer(*g, "p");
+        EXPECT_EQ(segments.size(), 60) << centre;
+        expectJoined(segments, true, QStringLiteral("seeded at ") + QString::number(centre));
+    }
 }
 
 TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
