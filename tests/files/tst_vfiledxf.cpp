@@ -824,10 +824,10 @@ TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
             { 20, "0" },
             { 0, "SEQEND" } },
           {} },
-        // Only values the entity is drawn from count.
+        // Only values the entity is drawn from count, not its layer name, its z or its colour.
         { "other groups beyond range do not matter",
           { { 0, "LINE" },
-            { 8, "a" },
+            { 8, "-5e9" },
             { 10, "5" },
             { 20, "5" },
             { 30, "1e20" },
@@ -835,7 +835,7 @@ TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
             { 62, "99999999999" },
             { 11, "25000" },
             { 21, "-30000" } },
-          { "LINE a 5 5 25000 -30000" } },
+          { "LINE -5e9 5 5 25000 -30000" } },
         { "the limit itself is plausible",
           { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "1e9" }, { 21, "5" } },
           { "LINE a 5 5 1000000000 5" } },
