@@ -1,8 +1,10 @@
 // Reads a DXF drawing into a fresh document several times and prints the reading speed
-// (file bytes per second, element creation included) and the peak memory. The first load
-// is shown apart: it pays for fresh memory, as opening a drawing in the program does, while
-// later ones reuse what the earlier documents freed.
-//   bench_dxf <drawing.dxf> [runs, default 5]
+// in MB/s (MB = 10^6 bytes of the file per second, element creation included) and the
+// peak memory in MiB (2^20 bytes). The first load is shown apart: it pays for fresh memory,
+// as opening a drawing in the program will, while later ones reuse what the earlier
+// documents freed. The figures vary from process to process: compare medians of several
+// runs of this program, not single runs.
+//   bench_dxf <drawing.dxf> [loads per run, default 5]
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,12 +42,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <drawing.dxf> [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <drawing.dxf> [loads]\n", argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const double megabytes = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    const int loads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    constexpr double BytesPerMB = 1e6;
+    const double megabytes = double(QFileInfo(path).size()) / BytesPerMB;
 
     VIni::instance()->setProgramFolder(QStringLiteral(VANTREL_SOURCE_DATA_DIR));
     fonts();
@@ -53,9 +57,10 @@ int main(int argc, char **argv)
     std::vector<double> rates;
     qsizetype elements = 0;
     int layers = 0;
-    for (int run = 0; run < runs; ++run) {
+    for (int load = 0; load < loads; ++load) {
         VGraphic graphic;
-        // As the document's own loader does: no signals while the reader adds elements.
+        // No signals while the reader adds elements: the document's loader, still to come,
+        // is meant to read the same way.
         graphic.emitUpdateLayers = false;
         graphic.emitGraphicChanged = false;
         QElapsedTimer timer;
@@ -73,8 +78,10 @@ int main(int argc, char **argv)
     const double first = rates.front();
     std::sort(rates.begin(), rates.end());
     const double peak = peakMiB();
-    std::printf("file %.1f MB, %lld elements on %d layers, %d runs\n", megabytes,
-                static_cast<long long>(elements), layers, runs);
+    std::printf("file %.2f MB (MB = 10^6 bytes), %lld elements on %d layers, %d loads, "
+                "%u cores\n",
+                megabytes, static_cast<long long>(elements), layers, loads,
+                std::thread::hardware_concurrency());
     std::printf("speed: first load: %.1f MB/s, best %.1f MB/s, median %.1f MB/s\n", first,
                 rates.back(), rates[rates.size() / 2]);
     std::printf("peak memory: %.1f MiB (%.1f MiB before reading; %.0f bytes per element)\n", peak,

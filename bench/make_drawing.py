@@ -3,6 +3,7 @@ polylines with bulges and texts on several layers.
 
 Run with Debian's interpreter, which has the python3-ezdxf package:
     /usr/bin/python3 bench/make_drawing.py <output.dxf> [megabytes, default 12]
+A megabyte is 10^6 bytes, as in the benchmark's speed figures.
 The content is fixed (seeded), so every build measures the same file.
 """
 import math
@@ -27,7 +28,7 @@ def main():
         doc.layers.add(name)
 
     # Measure the bytes per entity on a first round, then add what the size still needs.
-    target = int(megabytes * 1024 * 1024)
+    target = int(megabytes * 1e6)
     per_round = 5000
     while True:
         for _ in range(per_round):

@@ -156,6 +156,37 @@ bool toDouble(std::string_view text, double &value)
     return true;
 }
 
+bool overflows(std::string_view text)
+{
+    const std::string_view t = trimmed(text);
+    const char *p = t.data();
+    const char *end = p + t.size();
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    bool nonZero = false;
+    int digits = 0;
+    for (; p < end && isDigit(*p); ++p, ++digits)
+        nonZero = nonZero || *p != '0';
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p, ++digits)
+            nonZero = nonZero || *p != '0';
+    }
+    if (digits == 0 || !nonZero)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == end || !isDigit(*p))
+            return false;
+        while (p < end && isDigit(*p))
+            ++p;
+    }
+    // A well-formed number is refused only when it does not fit (a tiny one reads as 0).
+    double value = 0;
+    return p == end && !toDouble(t, value);
+}
+
 bool toInt(std::string_view text, int &value)
 {
     std::string_view t = trimmed(text);

@@ -17,6 +17,9 @@ const char *scan(const char *begin, const char *end, double &value);
 
 // The whole text, blanks and tabs around it allowed, as a number; false and 0 otherwise.
 bool toDouble(std::string_view text, double &value);
+// Whether the whole text (blanks around it allowed) has the form of a number but is too
+// large for a double, so that toDouble() refuses it.
+bool overflows(std::string_view text);
 // The whole text as a whole number that fits an int (optional sign, digits); false and 0
 // otherwise.
 bool toInt(std::string_view text, int &value);

@@ -157,14 +157,13 @@ void VFileBase::freeBuffer()
     m_buffer = QByteArray();
 }
 
-bool VFileBase::reset()
+void VFileBase::discard()
 {
     if (isOpen())
         close();
     freeBuffer();
     m_position = 0;
     m_length = 0;
-    return true;
 }
 
 void VFileBase::setPosition(qint64 position)

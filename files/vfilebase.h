@@ -40,9 +40,9 @@ public:
     // carriage returns.
     void setFileText(const QByteArray &bytes);
     void freeBuffer();
-    // Releases the buffer, closes the file and sets position and length to 0 (also the
-    // QIODevice meaning: the device position goes back to the start). Always true.
-    bool reset() override;
+    // Forgets the text: releases the buffer, closes the file and sets position and length
+    // to 0. (QIODevice::reset() keeps its own meaning: back to the start of an open device.)
+    void discard();
     void rewind() { m_position = 0; }
     // Moves the read position; a value at or beyond the length changes nothing.
     void setPosition(qint64 position);

@@ -10,6 +10,7 @@
 #include "files/vfonts.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ constexpr double SplineStepTolerance = 0.0015;
 constexpr double SplineEndTolerance = 0.0001;
 // Smallest step of an ellipse chain in degrees.
 constexpr double MinEllipseStep = 0.01;
+// Every element carries the step that the load closes: one undo takes the whole drawing
+// away and one redo brings it back, as with the other readers.
+constexpr bool Stamp = true;
+// Vertex flags (group 70) of a polyface mesh: its vertices carry both, its face records only
+// the first.
+constexpr int PolyfaceRecord = 128;
+constexpr int PolyfaceVertex = 64;
 
 // Compared as the elements will store them: two values that round to one float are one point.
 bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
@@ -41,34 +49,35 @@ bool storedSamePoint(double x1, double y1, double x2, double y2, double toleranc
 class DxfParser
 {
 public:
-    DxfParser(VGraphic *graphic, VDxfScanner &scanner)
-        : g(graphic)
-        , s(scanner)
+    DxfParser(VGraphic *target, VDxfScanner &pairs)
+        : graphic(target)
+        , scanner(pairs)
     {
     }
 
     void run();
 
 private:
-    // Value of the current pair as a plausible drawing value (0 when it is none).
-    double number() const
-    {
-        const double v = s.number();
-        return std::fabs(v) <= VFileDxf::MaxValue ? v : 0.0;
-    }
+    // Takes the value of the current pair into the slot. A value that is no number reads as
+    // 0. A number beyond MaxValue (a flag: beyond the int range) is no drawing data: the
+    // slot keeps its value and the entity is marked implausible, to be dropped rather than
+    // drawn somewhere else.
+    void take(double &slot);
+    void takeInt(int &slot);
     // Reads the pairs of one entity, handing every pair but the ending code 0 to handle
     // (code 8 is taken as the layer first). The scanner then stands on the next entity.
     template<typename Handler> void readPairs(Handler handle)
     {
-        while (s.next() && s.code() != 0) {
-            if (s.code() == 8)
-                takeLayer(s.value());
+        implausible = false;
+        while (scanner.next() && scanner.code() != 0) {
+            if (scanner.code() == 8)
+                takeLayer(scanner.value());
             else
-                handle(s.code());
+                handle(scanner.code());
         }
     }
     void takeLayer(std::string_view name);
-    void addSegment(const VPointD &from, const VPointD &to, double bulge, bool stamp);
+    void addSegment(const VPointD &from, const VPointD &to, double bulge);
 
     void readLayer();
     void readPoint();
@@ -83,11 +92,13 @@ private:
     void readSeqend();
     void readText();
 
-    VGraphic *g;
-    VDxfScanner &s;
+    VGraphic *graphic;
+    VDxfScanner &scanner;
     int layer = 0;
     std::string layerName;
     bool layerNamed = false;
+    // The entity being read holds a value beyond range.
+    bool implausible = false;
 
     VPointD point;
     VPointD lineStart, lineEnd;
@@ -99,34 +110,78 @@ private:
     double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
     VPointD textPos;
 
-    // The classic polyline between POLYLINE and SEQEND.
+    // The vertices of one lightweight polyline, drawn once the whole entity proved plausible.
+    struct LwVertex
+    {
+        VPointD at;
+        double bulge; // for the segment that leaves the vertex
+    };
+    std::vector<LwVertex> lwVertices;
+
+    // The classic polyline between POLYLINE and SEQEND. Each VERTEX is an entity of its own:
+    // an implausible one is dropped with the segments that would touch it.
     struct
     {
         bool open = false; // inside POLYLINE .. SEQEND
+        bool dropped = false; // the header was implausible: no vertex is drawn
         bool closed = false;
-        bool haveVertex = false;
+        bool started = false; // a vertex (plausible or not) was read
+        bool haveFirst = false; // the first vertex was plausible
+        bool havePrevious = false; // the vertex before was plausible
         VPointD first, previous;
         double bulge = 0; // of the previous vertex, for the segment that leaves it
     } poly;
     VPointD vertex;
 };
 
+void DxfParser::take(double &slot)
+{
+    double v = 0;
+    if (!VDecimal::toDouble(scanner.rawValue(), v)) {
+        if (VDecimal::overflows(scanner.rawValue()))
+            implausible = true;
+        else
+            slot = 0;
+    } else if (std::fabs(v) > VFileDxf::MaxValue) {
+        implausible = true;
+    } else {
+        slot = v;
+    }
+}
+
+void DxfParser::takeInt(int &slot)
+{
+    int i = 0;
+    if (VDecimal::toInt(scanner.rawValue(), i)) {
+        slot = i;
+        return;
+    }
+    // A whole number that does not fit an int is out of range; "1.5" or a word reads as 0.
+    double v = 0;
+    const bool number = VDecimal::toDouble(scanner.rawValue(), v);
+    if ((number && std::fabs(v) > double(std::numeric_limits<int>::max()))
+        || (!number && VDecimal::overflows(scanner.rawValue())))
+        implausible = true;
+    else
+        slot = 0;
+}
+
 void DxfParser::run()
 {
     VShell *shell = VShell::instance();
-    bool have = s.next();
+    bool have = scanner.next();
     while (have) {
-        shell->setProgress(int(s.position()), ProgressInterval);
-        if (s.code() != 0) {
-            have = s.next();
+        shell->setProgress(int(scanner.position()), ProgressInterval);
+        if (scanner.code() != 0) {
+            have = scanner.next();
             continue;
         }
-        const std::string_view key = s.value();
+        const std::string_view key = scanner.value();
         if (key == "EOF"sv)
             break;
         // Keywords are upper case from 'A' to 'V'; anything else is passed over quickly.
         if (key.empty() || key.front() < 'A' || key.front() > 'V') {
-            have = s.next();
+            have = scanner.next();
             continue;
         }
         if (key == "LINE"sv)
@@ -154,8 +209,8 @@ void DxfParser::run()
         else if (key == "LAYER"sv)
             readLayer();
         else
-            s.next();
-        have = s.valid();
+            scanner.next();
+        have = scanner.valid();
     }
 }
 
@@ -163,28 +218,28 @@ void DxfParser::takeLayer(std::string_view name)
 {
     if (layerNamed && name == layerName)
         return;
-    layer = g->addLayer(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    layer = graphic->addLayer(QString::fromLatin1(name.data(), qsizetype(name.size())));
     layerName.assign(name);
     layerNamed = true;
 }
 
 // One polyline segment: nothing between equal points, a line without bulge, else an arc.
-void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge, bool stamp)
+void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge)
 {
     if (storedSamePoint(from.x, from.y, to.x, to.y))
         return;
     if (bulge == 0.0)
-        g->addLine(from.x, from.y, to.x, to.y, layer, stamp);
+        graphic->addLine(from.x, from.y, to.x, to.y, layer, Stamp);
     else
-        g->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, stamp);
+        graphic->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, Stamp);
 }
 
 void DxfParser::readLayer()
 {
     // Group 8 does not occur in a layer entry; every code is read plainly here.
-    while (s.next() && s.code() != 0) {
-        if (s.code() == 2)
-            takeLayer(s.value());
+    while (scanner.next() && scanner.code() != 0) {
+        if (scanner.code() == 2)
+            takeLayer(scanner.value());
     }
 }
 
@@ -192,11 +247,12 @@ void DxfParser::readPoint()
 {
     readPairs([this](int code) {
         if (code == 10)
-            point.x = number();
+            take(point.x);
         else if (code == 20)
-            point.y = number();
+            take(point.y);
     });
-    g->addPoint(point.x, point.y, layer, true);
+    if (!implausible)
+        graphic->addPoint(point.x, point.y, layer, Stamp);
 }
 
 void DxfParser::readLine()
@@ -204,23 +260,23 @@ void DxfParser::readLine()
     readPairs([this](int code) {
         switch (code) {
         case 10:
-            lineStart.x = number();
+            take(lineStart.x);
             break;
         case 20:
-            lineStart.y = number();
+            take(lineStart.y);
             break;
         case 11:
-            lineEnd.x = number();
+            take(lineEnd.x);
             break;
         case 21:
-            lineEnd.y = number();
+            take(lineEnd.y);
             break;
         default:
             break;
         }
     });
-    if (!storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
-        g->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, false);
+    if (!implausible && !storedSamePoint(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y))
+        graphic->addLine(lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, layer, Stamp);
 }
 
 void DxfParser::readArc()
@@ -228,37 +284,38 @@ void DxfParser::readArc()
     readPairs([this](int code) {
         switch (code) {
         case 10:
-            arcCentre.x = number();
+            take(arcCentre.x);
             break;
         case 20:
-            arcCentre.y = number();
+            take(arcCentre.y);
             break;
         case 40:
-            arcRadius = number();
+            take(arcRadius);
             break;
         case 50:
-            arcStart = number();
+            take(arcStart);
             break;
         case 51:
-            arcEnd = number();
+            take(arcEnd);
             break;
         default:
             break;
         }
     });
-    if (!(arcRadius > 0))
+    if (implausible || !(arcRadius > 0))
         return;
-    // An arc that turns at least once counter-clockwise from start to end is a full circle
-    // (0 to 360 is a common way to write one); normalised, its angles would look equal.
-    if (arcEnd - arcStart >= 360.0 - VTolerance) {
-        g->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, false);
+    // A span of exactly one turn is a full circle (0 to 360 is a common way to write one);
+    // normalised, its angles would look equal. Any other span is taken modulo one turn:
+    // -10 to 370 is the 20 degrees from 350 to 10.
+    if (withinTolerance(arcEnd - arcStart, 360.0)) {
+        graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }
     const float a1 = correctAngle(float(arcStart));
     const float a2 = correctAngle(float(arcEnd));
     if (compFloat(a1, a2))
         return;
-    g->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, false);
+    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, Stamp);
 }
 
 void DxfParser::readCircle()
@@ -266,20 +323,21 @@ void DxfParser::readCircle()
     readPairs([this](int code) {
         switch (code) {
         case 10:
-            circleCentre.x = number();
+            take(circleCentre.x);
             break;
         case 20:
-            circleCentre.y = number();
+            take(circleCentre.y);
             break;
         case 40:
-            circleRadius = number();
+            take(circleRadius);
             break;
         default:
             break;
         }
     });
-    if (circleRadius > 0)
-        g->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer, false);
+    if (!implausible && circleRadius > 0)
+        graphic->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer,
+                           Stamp);
 }
 
 void DxfParser::readEllipse()
@@ -289,33 +347,35 @@ void DxfParser::readEllipse()
     readPairs([&](int code) {
         switch (code) {
         case 10:
-            ellipseCentre.x = number();
+            take(ellipseCentre.x);
             break;
         case 20:
-            ellipseCentre.y = number();
+            take(ellipseCentre.y);
             break;
         case 11:
-            ellipseMajor.x = number();
+            take(ellipseMajor.x);
             break;
         case 21:
-            ellipseMajor.y = number();
+            take(ellipseMajor.y);
             break;
         case 40:
-            ellipseRatio = number();
+            take(ellipseRatio);
             break;
         case 41:
-            ellipseStart = number();
+            take(ellipseStart);
             break;
         case 42:
-            ellipseEnd = number();
+            take(ellipseEnd);
             break;
         case 230:
-            extrusionZ = number();
+            take(extrusionZ);
             break;
         default:
             break;
         }
     });
+    if (implausible)
+        return;
     double step = double(VIni::instance()->dxfEllipseSegmentAngle);
     if (!(step >= MinEllipseStep))
         step = MinEllipseStep;
@@ -357,32 +417,50 @@ void DxfParser::readEllipse()
             break;
         const VPointD p = pointAt(t);
         if (!storedSamePoint(previous.x, previous.y, p.x, p.y)) {
-            g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+            graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
             previous = p;
         }
     }
     // The chain always ends at the end point itself.
     const VPointD last = pointAt(endDeg);
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y))
-        g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, Stamp);
 }
 
 void DxfParser::readSpline()
 {
     bool closed = false;
+    int count = 1; // group 73; without it the spline has one point and makes nothing
     double x = 0;
     std::vector<VPointD> points;
     readPairs([&](int code) {
         if (code == 70) {
-            closed = (s.integer() & 1) != 0;
+            int flags = 0;
+            takeInt(flags);
+            closed = (flags & 1) != 0;
+        } else if (code == 73) {
+            takeInt(count);
         } else if (code == 10) {
-            x = number();
+            take(x);
         } else if (code == 20) {
-            // The count in group 73 is not trusted: only points actually read count.
+            double y = 0;
+            take(y);
+            // Points beyond the cap overwrite the last one, as surplus points do below.
             if (points.size() < size_t(VFileDxf::MaxSplinePoints))
-                points.push_back(VPointD { x, number() });
+                points.push_back(VPointD { x, y });
+            else
+                points.back() = VPointD { x, y };
         }
     });
+    if (implausible)
+        return;
+    // The spline has as many control points as group 73 says, but no more than were read:
+    // a count far beyond the points reserves nothing. Points read beyond the count
+    // overwrite the last one, so the last point read ends the curve.
+    const size_t used = count > 0 ? qMin(size_t(count), points.size()) : 0;
+    if (used < points.size() && used > 0)
+        points[used - 1] = points.back();
+    points.resize(used);
     if (closed && !points.empty())
         points.push_back(points.front());
     const int n = int(points.size());
@@ -418,106 +496,130 @@ void DxfParser::readSpline()
             const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
             const double b3 = t3 / 6;
             const VPointD p { b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
-                            b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
+                              b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
             if (std::fabs(p.x - previous.x) > SplineStepTolerance
                 || std::fabs(p.y - previous.y) > SplineStepTolerance) {
-                g->addLine(previous.x, previous.y, p.x, p.y, layer, false);
+                graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
                 previous = p;
             }
         }
     }
     const VPointD &last = points[n - 1];
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
-        g->addLine(previous.x, previous.y, last.x, last.y, layer, false);
+        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, Stamp);
 }
 
 void DxfParser::readLwPolyline()
 {
     bool closed = false;
-    bool first = true;
-    VPointD start;
-    VPointD current { VNoValue, VNoValue };
-    double bulge = 0; // of the current vertex, for the segment that leaves it
     double nextX = VNoValue;
+    lwVertices.clear();
     readPairs([&](int code) {
         switch (code) {
-        case 70:
-            closed = (s.integer() & 1) != 0;
-            break;
-        case 10:
-            nextX = number();
-            break;
-        case 20: {
-            const VPointD p { nextX, number() };
-            if (first) {
-                start = p;
-                first = false;
-            } else {
-                addSegment(current, p, bulge, true);
-            }
-            current = p;
-            bulge = 0;
+        case 70: {
+            int flags = 0;
+            takeInt(flags);
+            closed = (flags & 1) != 0;
             break;
         }
-        case 42:
-            bulge = number();
+        case 10:
+            take(nextX);
             break;
+        case 20: {
+            double y = 0;
+            take(y);
+            lwVertices.push_back(LwVertex { VPointD { nextX, y }, 0 });
+            break;
+        }
+        case 42: {
+            // A bulge belongs to the vertex before it; one ahead of every vertex means nothing.
+            double bulge = 0;
+            take(bulge);
+            if (!lwVertices.empty())
+                lwVertices.back().bulge = bulge;
+            break;
+        }
         default:
             break;
         }
     });
-    if (closed && !first)
-        addSegment(current, start, bulge, false);
+    if (implausible || lwVertices.empty())
+        return;
+    for (size_t i = 1; i < lwVertices.size(); ++i)
+        addSegment(lwVertices[i - 1].at, lwVertices[i].at, lwVertices[i - 1].bulge);
+    if (closed)
+        addSegment(lwVertices.back().at, lwVertices.front().at, lwVertices.back().bulge);
 }
 
 void DxfParser::readPolyline()
 {
     poly = {};
     poly.open = true;
-    readPairs([this](int code) {
+    int flags = 0;
+    readPairs([&](int code) {
         if (code == 70)
-            poly.closed = (s.integer() & 1) != 0;
+            takeInt(flags);
     });
+    poly.closed = (flags & 1) != 0;
+    poly.dropped = implausible;
 }
 
 void DxfParser::readVertex()
 {
     // A vertex outside POLYLINE .. SEQEND belongs to nothing we draw.
     if (!poly.open) {
-        while (s.next() && s.code() != 0) { }
+        while (scanner.next() && scanner.code() != 0) { }
         return;
     }
+    // A group missing from this vertex keeps the value of the vertex before.
+    VPointD at = vertex;
     double bulge = 0;
+    int flags = 0;
     readPairs([&](int code) {
         switch (code) {
         case 10:
-            vertex.x = number();
+            take(at.x);
             break;
         case 20:
-            vertex.y = number();
+            take(at.y);
             break;
         case 42:
-            bulge = number();
+            take(bulge);
+            break;
+        case 70:
+            takeInt(flags);
             break;
         default:
             break;
         }
     });
-    if (!poly.haveVertex) {
+    // A face record of a polyface mesh (128 without 64) lists vertex numbers, not a place.
+    if (!implausible && (flags & PolyfaceRecord) && !(flags & PolyfaceVertex))
+        return;
+    const bool first = !poly.started;
+    poly.started = true;
+    if (implausible || poly.dropped) {
+        // Neither the segment to this vertex nor the one from it is drawn.
+        poly.havePrevious = false;
+        return;
+    }
+    vertex = at;
+    if (first) {
         poly.first = vertex;
-        poly.haveVertex = true;
-    } else {
-        addSegment(poly.previous, vertex, poly.bulge, false);
+        poly.haveFirst = true;
+    } else if (poly.havePrevious) {
+        addSegment(poly.previous, vertex, poly.bulge);
     }
     poly.previous = vertex;
+    poly.havePrevious = true;
     poly.bulge = bulge;
 }
 
 void DxfParser::readSeqend()
 {
     readPairs([](int) {});
-    if (poly.open && poly.closed && poly.haveVertex)
-        addSegment(poly.previous, poly.first, poly.bulge, false);
+    if (poly.open && poly.closed && poly.haveFirst && poly.havePrevious)
+        addSegment(poly.previous, poly.first, poly.bulge);
     poly = {};
 }
 
@@ -533,28 +635,29 @@ void DxfParser::readText()
     readPairs([&](int code) {
         switch (code) {
         case 1: {
-            const std::string_view v = s.rawValue().substr(0, MaxTextLength);
+            const std::string_view v = scanner.rawValue().substr(0, MaxTextLength);
             text = QString::fromLatin1(v.data(), qsizetype(v.size()));
             break;
         }
         case 7:
-            style = s.value().substr(0, MaxStyleLength);
+            style = scanner.value().substr(0, MaxStyleLength);
             haveStyle = true;
             break;
         case 10:
-            textPos.x = number();
+            take(textPos.x);
             break;
         case 20:
-            textPos.y = number();
+            take(textPos.y);
             break;
         case 40:
-            height = number();
+            take(height);
             break;
         case 50:
-            angle = number();
+            take(angle);
             break;
         case 72: {
-            const int j = s.integer();
+            int j = 0;
+            takeInt(j);
             flags |= j == 1 ? VElement::TEXTCENTER
                             : (j == 2 ? VElement::TEXTRIGHT : VElement::TEXTLEFT);
             break;
@@ -584,11 +687,11 @@ void DxfParser::readText()
         }
         flags |= layout;
     }
-    if (text.isEmpty())
+    if (implausible || text.isEmpty())
         return;
     const int font = fonts()->getFontNumber(fontName);
-    g->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
-               0.6 * height, 1.4 * height, layer, false);
+    graphic->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
+                     0.6 * height, 1.4 * height, layer, Stamp);
 }
 
 } // namespace

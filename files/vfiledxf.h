@@ -17,8 +17,9 @@ public:
     static constexpr int MaxSplinePoints = 100000;
     // Lines made from one spline, at most (the segments per span shrink to fit).
     static constexpr int MaxSplineLines = 200000;
-    // Coordinates, radii and other values beyond this size are not plausible drawing data
-    // and read as 0, which keeps every computed point finite in the elements' floats.
+    // Coordinates, radii and other values beyond this size are not plausible drawing data:
+    // an entity holding one is dropped (reading it as 0 would move it). The limit also keeps
+    // every computed point finite in the elements' floats.
     static constexpr double MaxValue = 1e9;
 
     VFileDxf(const QString &fileName, VGraphic *graphic);

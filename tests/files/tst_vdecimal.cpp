@@ -44,6 +44,30 @@ TEST(VDecimal, WholeTextsAsNumbers)
     }
 }
 
+TEST(VDecimal, OverflowIsToldFromNoNumber)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool overflows;
+    } cases[] = {
+        { "large exponent", " 1e400 ", true },
+        { "negative", "-2.5E+999", true },
+        { "fits", "1e308", false },
+        { "underflow", "1e-400", false },
+        { "zero with a large exponent", "0e999", false },
+        { "infinity", "inf", false },
+        { "trailing text", "1e400x", false },
+        { "exponent without digits", "1e", false },
+        { "empty", "", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VDecimal::overflows(c.text), c.overflows) << c.name;
+    EXPECT_TRUE(VDecimal::overflows(std::string(400, '9'))) << "400 digits";
+    EXPECT_TRUE(VDecimal::overflows(std::string(400, '9') + ".5")) << "400 digits and a fraction";
+}
+
 TEST(VDecimal, ScanStopsAtTheEndOfTheNumber)
 {
     const struct

@@ -237,16 +237,33 @@ TEST_F(VFileBaseTest, FailedSaveKeepsThePreviousFile)
     EXPECT_TRUE(QFileInfo(dir.filePath("taken/keep.txt")).exists());
 }
 
-TEST_F(VFileBaseTest, ResetReleasesEverything)
+TEST_F(VFileBaseTest, DiscardReleasesEverything)
 {
     VFileBase file;
     file.setBuffer("abc\ndef");
     file.setPosition(2);
-    EXPECT_TRUE(file.reset());
+    file.discard();
     EXPECT_FALSE(file.hasBuffer());
     EXPECT_EQ(file.position(), 0);
     EXPECT_EQ(file.length(), 0);
     EXPECT_EQ(file.getNextLine(), nullptr);
+}
+
+TEST_F(VFileBaseTest, DeviceResetKeepsTheText)
+{
+    // reset() is the device's own: back to the start of the open file, the text untouched.
+    write("device.txt", "0123456789");
+    VFileBase file(dir.filePath("device.txt"));
+    file.setBuffer("abc\ndef");
+    file.setPosition(4);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(3), QByteArray("012"));
+    EXPECT_TRUE(file.reset());
+    EXPECT_EQ(file.pos(), 0);
+    EXPECT_EQ(file.read(2), QByteArray("01"));
+    EXPECT_TRUE(file.hasBuffer());
+    EXPECT_EQ(file.position(), 4);
+    EXPECT_EQ(file.length(), 7);
 }
 
 } // namespace

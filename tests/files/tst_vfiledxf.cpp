@@ -4,6 +4,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
+#include "core/vmath.h"
 #include "files/vfonts.h"
 #include "testsupport.h"
 
@@ -14,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,7 +62,8 @@ protected:
     }
 
     // A DXF text from code/value pairs.
-    static QByteArray dxf(std::initializer_list<std::pair<int, const char *>> pairs)
+    using Pairs = std::vector<std::pair<int, const char *>>;
+    static QByteArray dxf(const Pairs &pairs)
     {
         QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
         for (const auto &[code, value] : pairs)
@@ -199,6 +205,18 @@ bool sameLine(const QString &actual, const QString &expected)
     return true;
 }
 
+// The element lines of a description (layer line left out) match the expected ones.
+void expectElements(const QStringList &description, const QStringList &expected, const char *name)
+{
+    const QStringList actual = description.mid(1);
+    if (actual.size() != expected.size()) {
+        ADD_FAILURE() << name << ": " << qPrintable(actual.join('|'));
+        return;
+    }
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << ": " << qPrintable(actual[i]);
+}
+
 class VFileDxfGolden : public VFileDxfTest, public ::testing::WithParamInterface<const char *>
 {
 };
@@ -227,7 +245,7 @@ TEST_P(VFileDxfGolden, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFileDxfGolden,
                          ::testing::Values("entities", "polylines", "texts", "emptyvalues", "crlf",
-                                           "bom-latin1"),
+                                           "polyface", "drawingscale", "bom-latin1"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.remove(QLatin1Char('-')).toStdString();
@@ -383,22 +401,32 @@ TEST_F(VFileDxfTest, EllipsesBecomeClosedOrWrappedChains)
 
 TEST_F(VFileDxfTest, EllipseChainEndsAtTheEndPointWhateverTheStep)
 {
-    // Steps that do not divide the span: the last line still reaches the end parameter.
-    for (const float step : { 7.0f, 0.3f, 13.7f, 359.0f, 400.0f }) {
-        VIni::instance()->dxfEllipseSegmentAngle = step;
-        auto g = loadBytes(dxf({ { 0, "ELLIPSE" },
-                                 { 10, "0" },
-                                 { 20, "0" },
-                                 { 11, "10" },
-                                 { 21, "0" },
-                                 { 40, "0.5" },
-                                 { 41, "0" },
-                                 { 42, "2.0" } }));
-        const auto lines = live(*g, VElement::LINE);
-        ASSERT_FALSE(lines.isEmpty()) << step;
-        EXPECT_TRUE(isChain(lines)) << step;
-        EXPECT_NEAR(lines.last()->x2, 10 * std::cos(2.0), 0.001) << step;
-        EXPECT_NEAR(lines.last()->y2, 5 * std::sin(2.0), 0.001) << step;
+    // Steps that do not divide the span: the last line still reaches the end parameter, near
+    // the origin and 25,000 out (where a float step is 0.002).
+    const struct
+    {
+        const char *x;
+        const char *y;
+        double cx, cy;
+    } centres[] = { { "0", "0", 0, 0 }, { "25000", "-12000", 25000, -12000 } };
+    for (const auto &c : centres) {
+        for (const float step : { 7.0f, 0.3f, 13.7f, 359.0f, 400.0f }) {
+            VIni::instance()->dxfEllipseSegmentAngle = step;
+            auto g = loadBytes(dxf({ { 0, "ELLIPSE" },
+                                     { 10, c.x },
+                                     { 20, c.y },
+                                     { 11, "10" },
+                                     { 21, "0" },
+                                     { 40, "0.5" },
+                                     { 41, "0" },
+                                     { 42, "2.0" } }));
+            const auto lines = live(*g, VElement::LINE);
+            ASSERT_FALSE(lines.isEmpty()) << step;
+            EXPECT_TRUE(isChain(lines)) << c.x << ' ' << step;
+            EXPECT_NEAR(lines.first()->x1, c.cx + 10, 0.0015) << c.x << ' ' << step;
+            EXPECT_NEAR(lines.last()->x2, c.cx + 10 * std::cos(2.0), 0.0015) << c.x << ' ' << step;
+            EXPECT_NEAR(lines.last()->y2, c.cy + 5 * std::sin(2.0), 0.0015) << c.x << ' ' << step;
+        }
     }
     VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
 }
@@ -434,7 +462,7 @@ TEST_F(VFileDxfTest, EllipseSpansAtMostOneTurn)
     EXPECT_LE(live(*g, VElement::LINE).size(), 72);
 }
 
-TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
+TEST_F(VFileDxfTest, SplinesTakeTheCountButNoMorePointsThanRead)
 {
     VIni::instance()->dxfSplineSegments = 16;
     auto g = load(testDataPath(QStringLiteral("dxf/splines.dxf")));
@@ -464,15 +492,43 @@ TEST_F(VFileDxfTest, SplinesTrustOnlyThePointsRead)
 
     // A single control point makes nothing.
     EXPECT_TRUE(byLayer.value(QStringLiteral("single")).isEmpty());
+
+    // Far from the origin, all four points of the count: a joined chain from the first to
+    // the last point that leaves the line y = -12000 on its way.
+    const auto &far = byLayer.value(QStringLiteral("far"));
+    ASSERT_GT(far.size(), 4);
+    EXPECT_TRUE(isChain(far));
+    EXPECT_NEAR(far.first()->x1, 25000, 0.002);
+    EXPECT_NEAR(far.first()->y1, -12000, 0.002);
+    EXPECT_NEAR(far.last()->x2, 25030, 0.002);
+    EXPECT_NEAR(far.last()->y2, -12000, 0.002);
+    const auto offLine = [](const VElement *e) { return std::fabs(e->y2 + 12000) > 0.5; };
+    EXPECT_TRUE(std::any_of(far.begin(), far.end(), offLine));
+
+    // The same four points with a count of two: the first point and the last point read,
+    // a straight chain along y = -12000.
+    const auto &surplus = byLayer.value(QStringLiteral("surplus"));
+    ASSERT_FALSE(surplus.isEmpty());
+    EXPECT_TRUE(isChain(surplus));
+    EXPECT_NEAR(surplus.first()->x1, 25000, 0.002);
+    EXPECT_NEAR(surplus.last()->x2, 25030, 0.002);
+    EXPECT_NEAR(surplus.last()->y2, -12000, 0.002);
+    EXPECT_FALSE(std::any_of(surplus.begin(), surplus.end(), offLine));
+
+    // A count of 0 or below, or none at all (one point), makes nothing, closed or not.
+    for (const char *name : { "zero", "negative", "nocount" })
+        EXPECT_TRUE(byLayer.value(QLatin1String(name)).isEmpty()) << name;
 }
 
 // ---------------------------------------------------------------------------------------
 // Undo stamps, settings and edge cases of single entities.
 
-// Points and the inner segments of a lightweight polyline are stamped with the step the load
-// closes; everything else carries no creation step.
-TEST_F(VFileDxfTest, OnlyPointsAndLightweightSegmentsCarryTheLoadStep)
+// Every element of the drawing carries the step the load closes: one undo right after
+// opening takes the whole drawing away (no closed polyline is cut open) and one redo brings
+// all of it back.
+TEST_F(VFileDxfTest, OneUndoTakesTheWholeLoadAway)
 {
+    VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
     auto g = loadBytes(
         dxf({ { 0, "POINT" },      { 8, "point" },    { 10, "1" },       { 20, "2" },
               { 0, "LINE" },       { 8, "line" },     { 10, "0" },       { 20, "0" },
@@ -487,46 +543,42 @@ TEST_F(VFileDxfTest, OnlyPointsAndLightweightSegmentsCarryTheLoadStep)
               { 0, "VERTEX" },     { 10, "0" },       { 20, "20" },      { 0, "VERTEX" },
               { 10, "5" },         { 20, "20" },      { 0, "VERTEX" },   { 10, "5" },
               { 20, "25" },        { 0, "SEQEND" },   { 0, "SPLINE" },   { 8, "spline" },
-              { 10, "0" },         { 20, "0" },       { 10, "10" },      { 20, "10" },
-              { 0, "ELLIPSE" },    { 8, "ellipse" },  { 10, "0" },       { 20, "0" },
-              { 11, "10" },        { 21, "0" },       { 40, "0.5" },     { 41, "0" },
-              { 42, "1" } }));
+              { 73, "2" },         { 10, "0" },       { 20, "0" },       { 10, "10" },
+              { 20, "10" },        { 0, "ELLIPSE" },  { 8, "ellipse" },  { 10, "0" },
+              { 20, "0" },         { 11, "10" },      { 21, "0" },       { 40, "0.5" },
+              { 41, "0" },         { 42, "1" } }));
     ASSERT_NE(g->undoStep, 0) << "the load closes a step";
     EXPECT_EQ(int(g->nextUndoStep), g->undoStep + 1) << "exactly one step";
 
-    const struct
-    {
-        const char *name; // also the layer
-        QList<bool> stamped; // per element on the layer, in file order
-    } cases[] = {
-        { "point", { true } },
-        { "line", { false } },
-        { "arc", { false } },
-        { "circle", { false } },
-        { "text", { false } },
-        // Two inner segments (a line and a bulge arc), then the closing line.
-        { "lwpolyline", { true, true, false } },
-        { "polyline", { false, false, false } },
-    };
-    for (const auto &c : cases) {
-        QList<bool> stamped;
+    // Elements shown in the drawing (neither deleted nor hidden).
+    const auto shown = [&g] {
+        QStringList names;
         for (const VElement *e : live(*g)) {
-            if (g->getLayerName(e->layer) == QLatin1String(c.name)) {
-                stamped << (e->createdStep != 0);
-                if (e->createdStep != 0) {
-                    EXPECT_EQ(e->createdStep, g->undoStep) << c.name;
-                }
-            }
+            if (e->hasFlags(VElement::VISIBLE) && !e->hasFlags(VElement::DELETED))
+                names << g->getLayerName(e->layer);
         }
-        EXPECT_EQ(stamped, c.stamped) << c.name;
+        return names;
+    };
+    const QStringList loaded = describe(*g);
+    const QStringList layersShown = shown();
+    // Every kind of entity made something: the test covers them all.
+    for (const char *name : { "point", "line", "arc", "circle", "text", "lwpolyline", "polyline",
+                              "spline", "ellipse" }) {
+        EXPECT_TRUE(layersShown.contains(QLatin1String(name))) << name;
     }
-    // Chains of lines from splines and ellipses are not stamped.
-    for (const VElement *e : live(*g, VElement::LINE)) {
-        const QString layer = g->getLayerName(e->layer);
-        if (layer == QLatin1String("spline") || layer == QLatin1String("ellipse")) {
-            EXPECT_EQ(e->createdStep, 0) << qPrintable(layer);
-        }
+    for (const VElement *e : live(*g)) {
+        EXPECT_EQ(e->createdStep, g->undoStep) << qPrintable(g->getLayerName(e->layer));
     }
+
+    g->undo();
+    EXPECT_TRUE(shown().isEmpty()) << qPrintable(shown().join(' '));
+    EXPECT_FALSE(g->canUndo());
+    ASSERT_TRUE(g->canRedo());
+
+    g->redo();
+    EXPECT_EQ(shown(), layersShown);
+    EXPECT_EQ(describe(*g), loaded);
+    EXPECT_TRUE(g->canUndo());
 }
 
 // Keeps a setting for one test and gives it back afterwards, even when the test fails.
@@ -601,6 +653,15 @@ TEST_F(VFileDxfTest, ArcAngleEdgeCases)
         { "start 0 end 360 is a full circle", "5", "0", "360", { "CIRCLE a 1 2 5" } },
         { "start 350 end 10 runs through 0", "5", "350", "10", { "ARC a 1 2 5 350 10" } },
         { "start 370 end 10 spans nothing", "5", "370", "10", {} },
+        { "start -10 end 370 is 20 degrees through 0",
+          "5",
+          "-10",
+          "370",
+          { "ARC a 1 2 5 350 10" } },
+        { "start 0 end 400 is 40 degrees", "5", "0", "400", { "ARC a 1 2 5 0 40" } },
+        { "start 0 end 720 spans nothing", "5", "0", "720", {} },
+        { "start 0 end 359.5 is an arc", "5", "0", "359.5", { "ARC a 1 2 5 0 359.5" } },
+        { "start 0.0004 end 360 is a full circle", "5", "0.0004", "360", { "CIRCLE a 1 2 5" } },
         { "start -90 end 0 is normalised", "5", "-90", "0", { "ARC a 1 2 5 270 0" } },
     };
     for (const auto &c : cases) {
@@ -611,12 +672,7 @@ TEST_F(VFileDxfTest, ArcAngleEdgeCases)
                                  { 40, c.radius },
                                  { 50, c.start },
                                  { 51, c.end } }));
-        const QStringList actual = describe(*g).mid(1);
-        ASSERT_EQ(actual.size(), c.expected.size())
-            << c.name << ": " << qPrintable(actual.join('|'));
-        for (int i = 0; i < actual.size(); ++i)
-            EXPECT_TRUE(sameLine(actual[i], c.expected[i]))
-                << c.name << ": " << qPrintable(actual[i]);
+        expectElements(describe(*g), c.expected, c.name);
     }
 }
 
@@ -653,12 +709,218 @@ TEST_F(VFileDxfTest, ClosedPolylineClosesWithTheLastVertexBulge)
                                  { 20, "10" },
                                  { 42, c.bulge },
                                  { 0, "SEQEND" } }));
-        const QStringList actual = describe(*g).mid(1);
-        ASSERT_EQ(actual.size(), c.expected.size())
-            << c.name << ": " << qPrintable(actual.join('|'));
-        for (int i = 0; i < actual.size(); ++i)
-            EXPECT_TRUE(sameLine(actual[i], c.expected[i]))
-                << c.name << ": " << qPrintable(actual[i]);
+        expectElements(describe(*g), c.expected, c.name);
+    }
+}
+
+// A number beyond the plausible range (or too large for a double) in a value the entity is
+// drawn from drops the entity: reading it as 0 would draw it somewhere else.
+TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
+{
+    const struct
+    {
+        const char *name;
+        Pairs pairs;
+        QStringList expected;
+    } cases[] = {
+        { "line end beyond range",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "25000" }, { 20, "5" }, { 11, "2e9" }, { 21, "5" } },
+          {} },
+        { "line end too large for a double",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "-1e400" }, { 21, "5" } },
+          {} },
+        { "point beyond range", { { 0, "POINT" }, { 8, "a" }, { 10, "-3e9" }, { 20, "7" } }, {} },
+        { "circle radius", { { 0, "CIRCLE" }, { 8, "a" }, { 10, "1" }, { 40, "5e9" } }, {} },
+        { "arc angle",
+          { { 0, "ARC" }, { 8, "a" }, { 40, "5" }, { 50, "1e12" }, { 51, "90" } },
+          {} },
+        { "text height",
+          { { 0, "TEXT" }, { 8, "a" }, { 10, "1" }, { 20, "2" }, { 40, "1e39" }, { 1, "x" } },
+          {} },
+        { "text alignment flag beyond int",
+          { { 0, "TEXT" }, { 8, "a" }, { 10, "1" }, { 72, "99999999999" }, { 1, "x" } },
+          {} },
+        { "ellipse ratio",
+          { { 0, "ELLIPSE" }, { 8, "a" }, { 11, "10" }, { 40, "2e9" }, { 42, "1" } },
+          {} },
+        { "spline control point",
+          { { 0, "SPLINE" },
+            { 8, "a" },
+            { 73, "3" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "5e9" },
+            { 20, "1" },
+            { 10, "2" },
+            { 20, "0" } },
+          {} },
+        { "spline count beyond int",
+          { { 0, "SPLINE" },
+            { 8, "a" },
+            { 73, "1e10" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "2" },
+            { 20, "1" } },
+          {} },
+        { "lightweight polyline vertex drops the whole polyline",
+          { { 0, "LWPOLYLINE" },
+            { 8, "a" },
+            { 70, "1" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "10" },
+            { 20, "0" },
+            { 10, "10" },
+            { 20, "1e10" } },
+          {} },
+        { "lightweight polyline bulge",
+          { { 0, "LWPOLYLINE" },
+            { 8, "a" },
+            { 10, "0" },
+            { 20, "0" },
+            { 42, "1e300" },
+            { 10, "10" },
+            { 20, "0" } },
+          {} },
+        { "lightweight polyline flags beyond int",
+          { { 0, "LWPOLYLINE" },
+            { 8, "a" },
+            { 70, "4294967297" },
+            { 10, "0" },
+            { 20, "0" },
+            { 10, "10" },
+            { 20, "0" } },
+          {} },
+        // A classic polyline is made of VERTEX entities: the implausible one goes with the
+        // two segments that would touch it, no segment bridges the gap.
+        { "classic polyline vertex",
+          { { 0, "POLYLINE" },
+            { 8, "a" },
+            { 70, "1" },
+            { 0, "VERTEX" },
+            { 10, "25000" },
+            { 20, "25000" },
+            { 0, "VERTEX" },
+            { 10, "25010" },
+            { 20, "25000" },
+            { 0, "VERTEX" },
+            { 10, "3e9" },
+            { 20, "25010" },
+            { 0, "VERTEX" },
+            { 10, "25000" },
+            { 20, "25010" },
+            { 0, "SEQEND" } },
+          { "LINE a 25000 25000 25010 25000", "LINE a 25000 25010 25000 25000" } },
+        { "classic polyline header flags",
+          { { 0, "POLYLINE" },
+            { 8, "a" },
+            { 70, "1e12" },
+            { 0, "VERTEX" },
+            { 10, "0" },
+            { 20, "0" },
+            { 0, "VERTEX" },
+            { 10, "10" },
+            { 20, "0" },
+            { 0, "SEQEND" } },
+          {} },
+        // Only values the entity is drawn from count, not its layer name, its z or its colour.
+        { "other groups beyond range do not matter",
+          { { 0, "LINE" },
+            { 8, "-5e9" },
+            { 10, "5" },
+            { 20, "5" },
+            { 30, "1e20" },
+            { 39, "1e400" },
+            { 62, "99999999999" },
+            { 11, "25000" },
+            { 21, "-30000" } },
+          { "LINE -5e9 5 5 25000 -30000" } },
+        { "the limit itself is plausible",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "1e9" }, { 21, "5" } },
+          { "LINE a 5 5 1000000000 5" } },
+        { "text that is no number still reads as 0",
+          { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "x" }, { 21, "7" } },
+          { "LINE a 5 5 0 7" } },
+    };
+    for (const auto &c : cases) {
+        auto g = loadBytes(dxf(c.pairs));
+        EXPECT_TRUE(allFiniteElements(*g)) << c.name;
+        expectElements(describe(*g), c.expected, c.name);
+    }
+}
+
+// An implausible value does not become the value a later entity inherits.
+TEST_F(VFileDxfTest, DroppedValuesAreNotInherited)
+{
+    auto g = loadBytes(dxf({ { 0, "LINE" },
+                             { 8, "a" },
+                             { 10, "1" },
+                             { 20, "2" },
+                             { 11, "3" },
+                             { 21, "4" },
+                             { 0, "LINE" },
+                             { 11, "2e9" },
+                             { 0, "LINE" },
+                             { 10, "5" } }));
+    expectElements(describe(*g), { "LINE a 1 2 3 4", "LINE a 5 2 3 4" }, "inherited");
+}
+
+// Far from the origin, every polyline segment starts where the one before it ends, and a
+// closed polyline ends where it started: bulge arcs keep the vertices as their end points.
+TEST_F(VFileDxfTest, PolylineJointsStayJoinedFarFromTheOrigin)
+{
+    const auto expectJoined
+        = [](const QList<const VElement *> &segments, bool closed, const QString &name) {
+              ASSERT_GT(segments.size(), 1) << qPrintable(name);
+              for (int i = 0; i < segments.size(); ++i) {
+                  const VElement *a = segments[i];
+                  const VElement *b = segments[(i + 1) % segments.size()];
+                  if (i + 1 == segments.size() && !closed)
+                      break;
+                  EXPECT_TRUE(samePoint(a->x2, a->y2, b->x1, b->y1))
+                      << qPrintable(name) << " joint " << i << ": (" << a->x2 << ", " << a->y2
+                      << ") against (" << b->x1 << ", " << b->y1 << ")";
+              }
+          };
+    const auto byLayer = [](const VGraphic &g, const char *layer) {
+        QList<const VElement *> result;
+        for (const VElement *e : live(g)) {
+            if (g.getLayerName(e->layer) == QLatin1String(layer))
+                result << e;
+        }
+        return result;
+    };
+
+    auto fixture = load(testDataPath(QStringLiteral("dxf/drawingscale.dxf")));
+    expectJoined(byLayer(*fixture, "lw"), true, QStringLiteral("fixture lw"));
+    expectJoined(byLayer(*fixture, "classic"), true, QStringLiteral("fixture classic"));
+
+    // Seeded polylines of 60 vertices with bulges from -1 to 1, 5,000 to 30,000 out.
+    std::mt19937 random(20260611);
+    std::uniform_real_distribution<double> bulgeOf(-1.0, 1.0);
+    std::uniform_real_distribution<double> jitter(-3.0, 3.0);
+    for (const double centre : { 5000.0, 12500.0, 25000.0, -30000.0 }) {
+        std::vector<QByteArray> values;
+        Pairs pairs { { 0, "LWPOLYLINE" }, { 8, "p" }, { 70, "1" } };
+        values.reserve(3 * 60);
+        for (int i = 0; i < 60; ++i) {
+            const double angle = i * 6.0 * VDegToRad;
+            values.push_back(
+                QByteArray::number(centre + 40 * std::cos(angle) + jitter(random), 'f', 4));
+            values.push_back(
+                QByteArray::number(centre + 40 * std::sin(angle) + jitter(random), 'f', 4));
+            values.push_back(QByteArray::number(i % 5 == 0 ? 0.0 : bulgeOf(random), 'f', 6));
+        }
+        for (size_t i = 0; i < values.size(); i += 3) {
+            pairs.emplace_back(10, values[i].constData());
+            pairs.emplace_back(20, values[i + 1].constData());
+            pairs.emplace_back(42, values[i + 2].constData());
+        }
+        auto g = loadBytes(dxf(pairs));
+        const auto segments = byLayer(*g, "p");
+        EXPECT_EQ(segments.size(), 60) << centre;
+        expectJoined(segments, true, QStringLiteral("seeded at ") + QString::number(centre));
     }
 }
 
