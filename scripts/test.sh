@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up a Debian 12 machine, builds, and runs every test twice: a normal build and a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the readers for
-# a bounded time. Exits non-zero on any failure or sanitizer report.
+# a bounded time (VANTREL_FUZZ_SECONDS for all readers together, default 150; see
+# fuzz/run.sh for how it is shared). Exits non-zero on any failure or sanitizer report.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -30,6 +31,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
     cmake --build build-fuzz -j "$JOBS"
-    "$ROOT/fuzz/run.sh" build-fuzz "${VANTREL_FUZZ_SECONDS:-60}"
+    "$ROOT/fuzz/run.sh" build-fuzz "${VANTREL_FUZZ_SECONDS:-150}"
 fi
 echo "== all tests passed"
