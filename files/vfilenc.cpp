@@ -40,7 +40,6 @@ void VFileNc::resetWriterState()
     contourStartY = lastY;
     lastType = VElement::NOTYPE;
     currentLayer = NoLayer;
-    m_headerContour = false;
 }
 
 void VFileNc::writeText(QByteArray &out, const VElement *text)
@@ -54,18 +53,39 @@ void VFileNc::writeText(QByteArray &out, const VElement *text)
         out += getElementCode(stroke);
 }
 
+bool VFileNc::firstElement(VElement &first)
+{
+    for (const VElement *element : std::as_const(graphic->elements)) {
+        if (!element->hasFlags(VElement::VISIBLE))
+            continue;
+        if (element->type == VElement::TEXT) {
+            // A text's insertion point is not cut; its first stroke is.
+            VGraphic strokes;
+            strokes.emitGraphicChanged = false;
+            strokes.emitUpdateLayers = false;
+            strokes.textToElements(element);
+            if (strokes.elements.isEmpty())
+                continue;
+            first.copyGeometryFrom(strokes.elements.first());
+            return true;
+        }
+        if (element->type == VElement::POINT || element->isCircular()
+            || element->type == VElement::LINE) {
+            first.copyGeometryFrom(element);
+            return true;
+        }
+    }
+    return false;
+}
+
 void VFileNc::writeBody(QByteArray &out)
 {
     VShell *shell = VShell::instance();
-    // The program start stands for the first element that is cut; a text's insertion
-    // point is not.
+    // The program start stands for the first element that is cut; without one, for the
+    // first element of the list (or an empty one).
     VElement first;
-    for (const VElement *element : std::as_const(graphic->elements)) {
-        if (element->type != VElement::TEXT) {
-            first.copyGeometryFrom(element);
-            break;
-        }
-    }
+    if (!firstElement(first) && !graphic->elements.isEmpty())
+        first.copyGeometryFrom(graphic->elements.first());
     out += writeOrderByName("ProgramStart", &first);
     if (!graphic->layerStartInHeader) {
         out += writeStandard(OrderLayerStart, &first);
@@ -73,7 +93,8 @@ void VFileNc::writeBody(QByteArray &out)
     }
     if (!graphic->contourStartInHeader) {
         out += writeStandard(OrderContourStart, &first);
-        m_headerContour = true;
+        // The header opened a contour: an element that does not continue it ends it first.
+        lastType = VElement::LINE;
     }
     for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
         const VElement *element = graphic->elements.at(i);

@@ -162,6 +162,8 @@ private:
     QByteArray arcCode(const VElement *element, double step);
     QByteArray lineTo(float x, float y);
     void writeBody(QByteArray &out);
+    // The first element that is cut (a text's first stroke); false when there is none.
+    bool firstElement(VElement &first);
     void writeText(QByteArray &out, const VElement *text);
 
     int m_error = 0;
@@ -170,8 +172,6 @@ private:
     qsizetype m_produced = 0;
     int m_decimals = 3;
     double m_factor = 1.0;
-    // The header already started the first layer and contour.
-    bool m_headerContour = false;
 };
 
 #endif // VFILENC_H

@@ -78,16 +78,14 @@ QByteArray VFileNc::getElementCode(const VElement *element)
         if (samePoint(lastX, lastY, contourStartX, contourStartY, tol)
             && !samePoint(lastX, lastY, contourStartX, contourStartY))
             out += lineTo(contourStartX, contourStartY);
-        // A contour ends only after one was written; the program header may have started
-        // the first one already.
+        // A contour ends only after one was started.
         if (isPathType(lastType))
             out += writeStandard(OrderContourEnd, element);
         if (layerChanged)
             changeLayer();
         contourStartX = sx;
         contourStartY = sy;
-        if (!m_headerContour)
-            out += writeStandard(OrderContourStart, element);
+        out += writeStandard(OrderContourStart, element);
         lastX = sx;
         lastY = sy;
     } else if (pointHasCode) {
@@ -129,7 +127,6 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     if (path || (element->type == VElement::POINT && pointHasCode)) {
         currentLayer = element->layer;
         lastType = element->type;
-        m_headerContour = false;
     }
     return out;
 }
