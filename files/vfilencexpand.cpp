@@ -321,6 +321,8 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                 const QByteArray endTag = "</mod:" + QByteArray::number(block) + '>';
                 const qsizetype end = code.indexOf(endTag, next);
                 const qsizetype blockEnd = end < 0 ? n : end;
+                // Looking for the end and copying the block cost in proportion to its length.
+                m_steps += (blockEnd - next) / 16;
                 const QByteArray text = expand(code.mid(next, qMin(blockEnd - next, MaxOrderText)),
                                                element, depth + 1);
                 if (text != modalText[block]) {
@@ -335,8 +337,11 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                 modalText[block].clear();
         } else if (name == "if") {
             // A failed condition skips to its own "</if>", passing nested conditions.
-            if (conditionSkips(argument, element))
-                next = matchingEndIf(code, next);
+            if (conditionSkips(argument, element)) {
+                const qsizetype end = matchingEndIf(code, next);
+                m_steps += (end - next) / 16;
+                next = end;
+            }
         }
         i = next;
     }

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 
 #include <limits>
 
@@ -214,6 +215,15 @@ int VFileNc::getOrderIndex(const QByteArray &name) const
 
 void VFileNc::compileOrders()
 {
+    // The last entry of each name, so that a large table compiles in linear time.
+    QHash<QByteArray, int> names;
+    for (const orderStruct &order : std::as_const(orders))
+        names.insert(order.name, order.index);
+    const auto lookUp = [&](const QByteArray &name) {
+        if (isDigits(name))
+            return getOrderIndex(name);
+        return names.value(name, -1);
+    };
     for (orderStruct &order : orders) {
         const QByteArray &code = order.code;
         QByteArray compiled;
@@ -230,7 +240,7 @@ void VFileNc::compileOrders()
             while (end < code.size() && end - (i + 1) < MaxTagName && !isTagNameEnd(code.at(end)))
                 ++end;
             const QByteArray name = code.mid(i + 1, end - (i + 1));
-            const int index = getOrderIndex(name);
+            const int index = lookUp(name);
             compiled += '<';
             compiled += index >= 0 ? QByteArray::number(index) : name;
             // What is left of the name, up to the tag's stop character, is dropped.
