@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace TestElements;
 
 namespace {
@@ -231,6 +233,20 @@ TEST_F(NcExpandTest, SelfExpandingOrdersStopWithAnError)
         EXPECT_EQ(nc->error(), VFileNc::TextRunawayOrders) << text;
         EXPECT_LE(out.size(), 2 * VFileNc::MaxExpansionOutput);
     }
+}
+
+TEST_F(NcExpandTest, NoNumberThatIsNotFiniteIsWritten)
+{
+    // Elements are finite by their setters; one that is not anyway stops the program.
+    VElement e = line(0, 0, 1, 1);
+    e.x2 = std::numeric_limits<float>::quiet_NaN();
+    const QByteArray out = expand("X<X2Abs> Y<Y2Abs>", &e);
+    EXPECT_EQ(nc->error(), VFileNc::TextNotFinite);
+    EXPECT_FALSE(out.contains("nan"));
+    nc->clearError();
+    e.x2 = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(expand("<X2Rel>", &e).contains("inf"));
+    EXPECT_EQ(nc->error(), VFileNc::TextNotFinite);
 }
 
 } // namespace

@@ -101,6 +101,12 @@ protected:
         fonts();
     }
 
+    void SetUp() override
+    {
+        // The font list is read once per process (each test runs in its own under ctest).
+        ASSERT_GT(fonts()->numFonts(), 0) << "the fonts were read from another folder before";
+    }
+
     // The drawing with the generator's standard parameters, as the CAM dialog would set them.
     std::unique_ptr<VGraphic> makeDrawing(const Drawing &d)
     {
@@ -199,7 +205,11 @@ TEST_F(NcGoldenTest, SaveReportsFailures)
     EXPECT_EQ(previous.readAll(), "old");
     // The settings' default generator is found by its name in the machines folder.
     g->machineGenerator = QStringLiteral("iso");
+    shell.progressStarts = shell.progressEnds = 0;
     EXPECT_TRUE(VFileNc(path, g.get()).save());
+    EXPECT_EQ(shell.progressStarts, 1);
+    EXPECT_EQ(shell.progressEnds, 1);
+    EXPECT_EQ(shell.lastProgressTotal, 4);
 }
 
 // --- the interpreter ---
