@@ -34,8 +34,8 @@ VFileNc::~VFileNc() = default;
 void VFileNc::resetWriterState()
 {
     lineNumber = graphic ? graphic->getStartNumber() : 10;
-    lastX = 32768.0f;
-    lastY = -32768.0f;
+    lastX = NoPositionX;
+    lastY = NoPositionY;
     contourStartX = lastX;
     contourStartY = lastY;
     lastType = VElement::NOTYPE;

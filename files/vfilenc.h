@@ -135,16 +135,19 @@ public:
     std::array<int, StandardOrderCount> standardOrders;
     bool pointHasCode = false;
     int lineNumber = 10;
-    float lastX = 32768.0f;
-    float lastY = -32768.0f;
-    float contourStartX = 32768.0f;
-    float contourStartY = -32768.0f;
+    float lastX = NoPositionX;
+    float lastY = NoPositionY;
+    float contourStartX = NoPositionX;
+    float contourStartY = NoPositionY;
     int lastType = 0;
     // Layer number of the last element written; NoLayer before the first.
     int currentLayer = NoLayer;
     QList<contStruct> cont;
 
     static constexpr int NoLayer = -1;
+    // The last position before the first move: none.
+    static constexpr float NoPositionX = 32768.0f;
+    static constexpr float NoPositionY = -32768.0f;
 
 private:
     void addBuiltInTags();

@@ -47,6 +47,9 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     const float sx = element->x1;
     const float sy = element->y1;
     const bool path = isPathType(element->type);
+    // Before the first move there is no position, however large the tolerance.
+    const bool positioned = !(lastX == NoPositionX && lastY == NoPositionY);
+    const bool continues = positioned && samePoint(sx, sy, lastX, lastY, tol);
     const bool layerChanged = element->layer != currentLayer;
     // No layer has ended before the first one.
     const auto changeLayer = [&]() {
@@ -56,7 +59,7 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     };
 
     // 1. A small gap to the last position is bridged by a line.
-    if (samePoint(sx, sy, lastX, lastY, tol) && !samePoint(sx, sy, lastX, lastY))
+    if (continues && !samePoint(sx, sy, lastX, lastY))
         out += lineTo(sx, sy);
 
     // 2. The arc step: the stricter of the angle and the length limit, 0 for none.
@@ -69,13 +72,13 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     }
 
     // 3. Contours and layers.
-    if (path && samePoint(sx, sy, lastX, lastY, tol)) {
+    if (path && continues) {
         if (layerChanged)
             changeLayer();
         lastX = sx;
         lastY = sy;
     } else if (path) {
-        if (samePoint(lastX, lastY, contourStartX, contourStartY, tol)
+        if (positioned && samePoint(lastX, lastY, contourStartX, contourStartY, tol)
             && !samePoint(lastX, lastY, contourStartX, contourStartY))
             out += lineTo(contourStartX, contourStartY);
         // A contour ends only after one was started.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cctype>
 #include <limits>
 
 namespace {

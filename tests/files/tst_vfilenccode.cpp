@@ -53,6 +53,13 @@ TEST_F(NcCodeTest, GapsClosingLinesAndNewContours)
               "L0.005,0.000-0.000,0.000 CE CS L50.000,50.000-60.000,50.000 ");
 }
 
+TEST_F(NcCodeTest, NoPositionBeforeTheFirstMove)
+{
+    // Even a tolerance that reaches the "no position" mark starts a contour first.
+    generator(markers, "Tolerance = 40000\n");
+    EXPECT_EQ(code({ line(0, 0, 50000, 0) }), "LS CS L0,0-50000,0 ");
+}
+
 TEST_F(NcCodeTest, LayerChangesAndPoints)
 {
     generator(markers);
