@@ -1,0 +1,327 @@
+#include "cam/vgeneratorfile.h"
+
+#include "core/vstring.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Width of the key field of a written key line (key plus blanks).
+constexpr int KeyFieldWidth = 21;
+
+const char *const StandardSection = "[Standards]";
+const char *const PointingSection = "[Pointing]";
+const char *const ParameterSection = "[Parameter]";
+const char *const LayerParameterSection = "[LayerParameter]";
+const char *const CodeSection = "[Code]";
+
+// Values of the default template, at the positions of the key lists.
+const char *const StandardDefaults[]
+    = { "NC", "0", "0", "1", "0", "n", "n", "10", "10", "0.0", "0.0", "0.001", "1" };
+const char *const PointingDefaults[] = { "0", "60.0", "2.2", "5.0", "100.0" };
+
+// The default template's lines 5 to 24, blanks as the chooser writes them.
+const char *const DefaultStandardLines[] = {
+    "Extension            = NC",  "ContourStartInHeader =  0",  "LayerStartInHeader   =  0",
+    "Optimization         =  1",  "ContourCenter        =  0",  "Sorting              =  n",
+    "Direction            =  n",  "StartNumber          = 10",  "NumberStep           = 10",
+    "MaxArcAngle          = 0.0", "MaxArcLength         = 0.0", "Tolerance            = 0.001",
+    "Factor               =  1",
+};
+const char *const DefaultPointingLines[] = {
+    "Pointing             =   0",   "PointingAngle        =  60.0", "PointingDepth        =   2.2",
+    "PointingLimit        =   5.0", "PointingMaxLength    = 100.0",
+};
+
+QStringList fromChars(const char *const *items, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(QString::fromLatin1(items[i]));
+    return list;
+}
+
+// The value of a key line: the text after the first '=', trimmed; empty without one.
+QString keyValue(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return QString();
+    return line.mid(equals + 1).trimmed().left(VGeneratorFile::MaxValueLength);
+}
+
+QByteArray keyLine(const QString &key, const QString &value)
+{
+    return key.toLatin1().leftJustified(KeyFieldWidth, ' ') + "= " + value.toLatin1() + '\n';
+}
+
+bool writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+const QStringList &VGeneratorFile::standardKeys()
+{
+    static const QStringList keys = { "Extension",    "ContourStartInHeader", "LayerStartInHeader",
+                                      "Optimization", "ContourCenter",        "Sorting",
+                                      "Direction",    "StartNumber",          "NumberStep",
+                                      "MaxArcAngle",  "MaxArcLength",         "Tolerance",
+                                      "Factor" };
+    return keys;
+}
+
+const QStringList &VGeneratorFile::pointingKeys()
+{
+    static const QStringList keys
+        = { "Pointing", "PointingAngle", "PointingDepth", "PointingLimit", "PointingMaxLength" };
+    return keys;
+}
+
+const QStringList &VGeneratorFile::defaultOrderNames()
+{
+    static const QStringList names = {
+        "OrderRapidMove",       "OrderPoint",         "OrderLine",         "OrderLineOffsetLeft",
+        "OrderLineOffsetRight", "OrderLineOffsetOff", "OrderArcCW",        "OrderArcCCW",
+        "OrderToolUp",          "OrderToolDown",      "OrderContourStart", "OrderContourEnd",
+        "OrderLayerStart",      "OrderLayerEnd",      "ProgramStart",      "ProgramEnd"
+    };
+    return names;
+}
+
+QByteArray VGeneratorFile::defaultTemplate(const QString &name)
+{
+    QByteArray text = "[Description]\n{" + name.toLatin1() + "}\n\n[Standards]\n";
+    for (const char *line : DefaultStandardLines)
+        text += QByteArray(line) + '\n';
+    text += "\n[Pointing]\n";
+    for (const char *line : DefaultPointingLines)
+        text += QByteArray(line) + '\n';
+    text += "\n[Parameter]\n\n[LayerParameter]\n\n[Code]\n";
+    for (const QString &order : defaultOrderNames())
+        text += order.toLatin1() + "\n  {}\n\n";
+    text += "//EOF\n";
+    return text;
+}
+
+bool VGeneratorFile::writeDefaultTemplate(const QString &path, const QString &name)
+{
+    return writeAtomically(path, defaultTemplate(name));
+}
+
+VGeneratorFile::VGeneratorFile()
+{
+    setDefaults();
+}
+
+void VGeneratorFile::setDefaults()
+{
+    m_standards = fromChars(StandardDefaults, int(std::size(StandardDefaults)));
+    m_pointing = fromChars(PointingDefaults, int(std::size(PointingDefaults)));
+    parameters.clear();
+    orders.clear();
+}
+
+bool VGeneratorFile::read(const QString &path)
+{
+    setDefaults();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Generator files are small; anything larger is no generator.
+    constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
+    if (file.size() > MaxFileSize)
+        return false;
+    parse(file.readAll());
+    return true;
+}
+
+void VGeneratorFile::readKeyLine(const QStringList &keys, QStringList &values, const QString &line)
+{
+    // The first key, in the order given, whose name occurs in the line.
+    for (int i = 0; i < keys.size(); ++i) {
+        if (line.contains(keys.at(i))) {
+            values[i] = keyValue(line);
+            return;
+        }
+    }
+}
+
+void VGeneratorFile::readParameterLine(const QString &line, bool layerSection)
+{
+    if (!line.contains(QLatin1String("Parameter")))
+        return;
+    int sameSection = 0;
+    for (const VGeneratorParameter &p : std::as_const(parameters))
+        sameSection += p.layerParameter == layerSection ? 1 : 0;
+    if (sameSection >= MaxParameters)
+        return;
+    VGeneratorParameter parameter;
+    QChar code;
+    parseParameterLine(line, &parameter.layerParameter, &parameter.free, &code,
+                       &parameter.description, &parameter.standardValue, &parameter.list);
+    // Without a letter the line names no parameter.
+    const char letter = code.toLatin1();
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+        return;
+    parameter.code = letter;
+    parameter.layerParameter = layerSection;
+    parameter.description.replace(QLatin1Char('_'), QLatin1Char(' '));
+    parameters.append(parameter);
+}
+
+void VGeneratorFile::parse(const QByteArray &bytes)
+{
+    setDefaults();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray raw;
+    QString section;
+    while (readTextLine(buffer, raw, MaxLineLength)) {
+        const QString rawLine = QString::fromLatin1(raw);
+        const QString line = rawLine.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line;
+            continue;
+        }
+        if (section == QLatin1String(StandardSection)) {
+            readKeyLine(standardKeys(), m_standards, line);
+        } else if (section == QLatin1String(PointingSection)) {
+            // "Pointing" is part of every other pointing key: it is tried last.
+            QStringList keys = pointingKeys();
+            keys.move(0, keys.size() - 1);
+            QStringList values = m_pointing;
+            values.move(0, values.size() - 1);
+            readKeyLine(keys, values, line);
+            values.move(values.size() - 1, 0);
+            m_pointing = values;
+        } else if (section == QLatin1String(ParameterSection)
+                   || section == QLatin1String(LayerParameterSection)) {
+            readParameterLine(line, section == QLatin1String(LayerParameterSection));
+        } else if (section == QLatin1String(CodeSection)) {
+            if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+                continue;
+            // The order runs over the following lines until its text holds a '}'.
+            QString text = rawLine;
+            bool closed = text.contains(QLatin1Char('}'));
+            while (!closed && readTextLine(buffer, raw, MaxLineLength)) {
+                // Lines past the limit are still passed over up to the closing brace.
+                if (text.size() <= MaxOrderText)
+                    text += QLatin1Char('\n') + QString::fromLatin1(raw);
+                closed = raw.contains('}');
+            }
+            if (orders.size() >= MaxOrders)
+                continue;
+            VGeneratorOrder order;
+            qsizetype nameEnd = 0;
+            while (nameEnd < line.size() && !line.at(nameEnd).isSpace())
+                ++nameEnd;
+            order.name = line.left(qMin(nameEnd, MaxOrderText));
+            const qsizetype open = text.indexOf(QLatin1Char('{'));
+            if (open < 0) {
+                order.prefix = order.name + QLatin1Char('\n');
+            } else {
+                order.prefix = text.left(open);
+                qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
+                if (close < 0)
+                    close = text.size();
+                order.code = text.mid(open + 1, close - open - 1).left(MaxOrderText);
+            }
+            orders.append(order);
+        }
+    }
+}
+
+QByteArray VGeneratorFile::toText() const
+{
+    QByteArray text = "[Description]\n{Selfmade}\n\n[Standards]\n";
+    const QStringList &keys = standardKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString &key = keys.at(i);
+        // The switches are always written; other keys only with a value.
+        const bool always = key == QLatin1String("ContourStartInHeader")
+            || key == QLatin1String("LayerStartInHeader") || key == QLatin1String("Optimization")
+            || key == QLatin1String("ContourCenter") || key == QLatin1String("Sorting")
+            || key == QLatin1String("Direction");
+        if (always || !m_standards.at(i).isEmpty())
+            text += keyLine(key, m_standards.at(i));
+    }
+    text += "\n[Pointing]\n";
+    for (int i = 0; i < pointingKeys().size(); ++i)
+        text += keyLine(pointingKeys().at(i), m_pointing.at(i));
+    for (const bool layerSection : { false, true }) {
+        text += layerSection ? "\n[LayerParameter]\n" : "\n[Parameter]\n";
+        for (const VGeneratorParameter &p : parameters) {
+            if (p.layerParameter != layerSection)
+                continue;
+            QString description = p.description;
+            description.replace(QLatin1Char(' '), QLatin1Char('_'));
+            text += (layerSection ? "LayerParameter " : "Parameter ");
+            text += p.free ? "free $" : "fixed $";
+            text += p.code;
+            text += ' ' + (description.isEmpty() ? QByteArray("-") : description.toLatin1());
+            text
+                += ' ' + (p.standardValue.isEmpty() ? QByteArray("0") : p.standardValue.toLatin1());
+            text += ' ' + (p.list.isEmpty() ? QByteArray("0") : p.list.toLatin1()) + '\n';
+        }
+    }
+    text += "\n[Code]\n";
+    for (const VGeneratorOrder &order : orders)
+        text += order.prefix.toLatin1() + '{' + order.code.toLatin1() + "}\n\n";
+    text += "\n\n//EOF";
+    return text;
+}
+
+bool VGeneratorFile::write(const QString &path) const
+{
+    return writeAtomically(path, toText());
+}
+
+QString VGeneratorFile::value(const QString &key) const
+{
+    qsizetype i = standardKeys().indexOf(key);
+    if (i >= 0)
+        return m_standards.at(i);
+    i = pointingKeys().indexOf(key);
+    return i >= 0 ? m_pointing.at(i) : QString();
+}
+
+void VGeneratorFile::setValue(const QString &key, const QString &value)
+{
+    qsizetype i = standardKeys().indexOf(key);
+    if (i >= 0) {
+        m_standards[i] = value;
+        return;
+    }
+    i = pointingKeys().indexOf(key);
+    if (i >= 0)
+        m_pointing[i] = value;
+}
+
+const VGeneratorOrder *VGeneratorFile::order(const QString &name) const
+{
+    for (const VGeneratorOrder &o : orders) {
+        if (o.name == name)
+            return &o;
+    }
+    return nullptr;
+}
+
+QStringList VGeneratorFile::orderNames() const
+{
+    QStringList names;
+    for (const VGeneratorOrder &o : orders)
+        names.append(o.name);
+    return names;
+}

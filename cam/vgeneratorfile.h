@@ -1,0 +1,88 @@
+#ifndef VGENERATORFILE_H
+#define VGENERATORFILE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One parameter line of a machine generator.
+struct VGeneratorParameter
+{
+    bool layerParameter = false; // a value per layer ([LayerParameter])
+    bool free = false; // "free"; any other mode reads as fixed
+    char code = 0; // the letter after "$"
+    QString description; // blanks, not the '_' of the file
+    QString standardValue;
+    QString list; // the values, separated by blanks
+};
+
+// One order of [Code]: the text before its first '{' as read (normally the name and a line
+// break) and the template between the braces, its lines joined with "\n".
+struct VGeneratorOrder
+{
+    QString name;
+    QString prefix;
+    QString code;
+};
+
+// A machine-generator file as the generator editor, the chooser and the CAM dialog see it:
+// the option values of [Standards] and [Pointing], the parameters and the orders. The NC
+// writer reads the same file by its own rules (VFileNc::prepareFormat).
+class VGeneratorFile
+{
+public:
+    // Lines longer than this are cut when read; orders and templates are cut at MaxOrderText.
+    static constexpr qsizetype MaxLineLength = 65536;
+    static constexpr qsizetype MaxOrderText = 32759;
+    static constexpr qsizetype MaxValueLength = 1024;
+    // At most this many parameter lines of each section are taken.
+    static constexpr int MaxParameters = 64;
+    // Orders beyond this count are not read: no real generator comes near it.
+    static constexpr int MaxOrders = 4096;
+
+    // The keys of [Standards] and of [Pointing], in the order they are written.
+    static const QStringList &standardKeys();
+    static const QStringList &pointingKeys();
+    // The sixteen orders of a new generator, in the order they are written.
+    static const QStringList &defaultOrderNames();
+
+    // The text of a new generator named name.
+    static QByteArray defaultTemplate(const QString &name);
+    // Writes the default template to path; true only when every byte was written (an
+    // existing file is replaced only then).
+    static bool writeDefaultTemplate(const QString &path, const QString &name);
+
+    // A generator with the values of the default template and no parameters or orders.
+    VGeneratorFile();
+
+    // Reads every section. False, with the defaults in place, when the file cannot be read.
+    bool read(const QString &path);
+    // Parses a file's bytes (for read and for tests).
+    void parse(const QByteArray &bytes);
+    // The editor's whole file: description "{Selfmade}", keys with a value (the pointing keys
+    // always), parameters, orders, "//EOF". True only when every byte was written.
+    bool write(const QString &path) const;
+    QByteArray toText() const;
+
+    // A key of [Standards] or [Pointing]; a null string for an unknown key.
+    QString value(const QString &key) const;
+    // Sets a known key; an unknown key is ignored.
+    void setValue(const QString &key, const QString &value);
+    // The order of that exact name, or null.
+    const VGeneratorOrder *order(const QString &name) const;
+    QStringList orderNames() const;
+
+    QList<VGeneratorParameter> parameters;
+    QList<VGeneratorOrder> orders;
+
+private:
+    void setDefaults();
+    void readKeyLine(const QStringList &keys, QStringList &values, const QString &line);
+    void readParameterLine(const QString &line, bool layerSection);
+
+    QStringList m_standards; // values at the positions of standardKeys()
+    QStringList m_pointing; // values at the positions of pointingKeys()
+};
+
+#endif // VGENERATORFILE_H

@@ -1,0 +1,154 @@
+#include "files/vfilenc.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vshell.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Calls of the progress display that move the bar once.
+constexpr int ProgressInterval = 200;
+constexpr int MessageTime = 2000;
+
+} // namespace
+
+VFileNc::VFileNc(const QString &fileName, VGraphic *graphic)
+    : VFileBase(fileName)
+    , graphic(graphic)
+{
+    standardOrders.fill(-1);
+    if (!fileName.isNull() && graphic) {
+        // Everything after the first point of the name, so "part.nc.bak" keeps "NC.BAK".
+        const QString name = QFileInfo(fileName).fileName();
+        const qsizetype point = name.indexOf(QLatin1Char('.'));
+        graphic->extension = point < 0 ? QString() : name.mid(point + 1).toUpper();
+    }
+}
+
+VFileNc::~VFileNc() = default;
+
+void VFileNc::resetWriterState()
+{
+    lineNumber = graphic ? graphic->getStartNumber() : 10;
+    lastX = NoPositionX;
+    lastY = NoPositionY;
+    contourStartX = lastX;
+    contourStartY = lastY;
+    lastType = VElement::NOTYPE;
+    currentLayer = NoLayer;
+}
+
+void VFileNc::writeText(QByteArray &out, const VElement *text)
+{
+    // Texts are machined as their strokes, laid out in a scratch document.
+    VGraphic strokes;
+    strokes.emitGraphicChanged = false;
+    strokes.emitUpdateLayers = false;
+    strokes.textToElements(text);
+    for (const VElement *stroke : std::as_const(strokes.elements))
+        out += getElementCode(stroke);
+}
+
+bool VFileNc::firstElement(VElement &first)
+{
+    for (const VElement *element : std::as_const(graphic->elements)) {
+        if (!element->hasFlags(VElement::VISIBLE))
+            continue;
+        if (element->type == VElement::TEXT) {
+            // A text's insertion point is not cut; its first stroke is.
+            VGraphic strokes;
+            strokes.emitGraphicChanged = false;
+            strokes.emitUpdateLayers = false;
+            strokes.textToElements(element);
+            if (strokes.elements.isEmpty())
+                continue;
+            first.copyGeometryFrom(strokes.elements.first());
+            return true;
+        }
+        if (element->type == VElement::POINT || element->isCircular()
+            || element->type == VElement::LINE) {
+            first.copyGeometryFrom(element);
+            return true;
+        }
+    }
+    return false;
+}
+
+void VFileNc::writeBody(QByteArray &out)
+{
+    VShell *shell = VShell::instance();
+    // The program start stands for the first element that is cut; without one, for the
+    // first element of the list (or an empty one).
+    VElement first;
+    if (!firstElement(first) && !graphic->elements.isEmpty())
+        first.copyGeometryFrom(graphic->elements.first());
+    out += writeOrderByName("ProgramStart", &first);
+    if (!graphic->layerStartInHeader) {
+        out += writeStandard(OrderLayerStart, &first);
+        currentLayer = first.layer;
+    }
+    if (!graphic->contourStartInHeader) {
+        out += writeStandard(OrderContourStart, &first);
+        // The header opened a contour: an element that does not continue it ends it first.
+        lastType = VElement::LINE;
+    }
+    for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
+        const VElement *element = graphic->elements.at(i);
+        if (!element->hasFlags(VElement::VISIBLE))
+            continue;
+        shell->setProgress(i, ProgressInterval);
+        switch (element->type) {
+        case VElement::POINT:
+        case VElement::LINE:
+        case VElement::ARC:
+        case VElement::CIRCLE:
+            out += getElementCode(element);
+            break;
+        case VElement::TEXT:
+            writeText(out, element);
+            break;
+        default:
+            break;
+        }
+    }
+    if (lastType != VElement::POINT)
+        out += writeStandard(OrderContourEnd, nullptr);
+    out += writeStandard(OrderLayerEnd, nullptr);
+    out += writeOrderByName("ProgramEnd", nullptr);
+}
+
+bool VFileNc::save()
+{
+    if (!graphic)
+        return false;
+    if (!formatPrepared && !prepareFormat())
+        return false;
+    clearError();
+    resetWriterState();
+
+    VShell *shell = VShell::instance();
+    shell->iniProgress(graphic->countElements(), VIni::instance()->getText(TextWriting));
+    QByteArray program;
+    writeBody(program);
+    shell->delProgress();
+
+    if (hasError()) {
+        shell->showMessage(VIni::instance()->getText(m_error), MessageTime);
+        return false;
+    }
+    // A drawing with elements that gives no program has not been written.
+    if (program.isEmpty() && graphic->countElements() > 0)
+        return false;
+    QSaveFile file(fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(program) != program.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

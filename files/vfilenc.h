@@ -1,0 +1,180 @@
+#ifndef VFILENC_H
+#define VFILENC_H
+
+#include "files/vfilebase.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class VElement;
+class VGraphic;
+
+// An NC program bound to one document. On the CAM road it reads the document's machine
+// generator into an order table and writes the document's elements through the generator's
+// orders, expanding their template language (vfilencformat.cpp, vfilencexpand.cpp,
+// vfilenccode.cpp).
+class VFileNc : public VFileBase
+{
+public:
+    // One entry of the order table: the 17 built-in tags (empty code), then the generator's
+    // orders. index equals the entry's position.
+    struct orderStruct
+    {
+        QByteArray name;
+        QByteArray code;
+        int index = 0;
+    };
+
+    // The contour table of the sorting passes.
+    struct contStruct
+    {
+        float left = 0;
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        VElement *first = nullptr;
+        VElement *last = nullptr;
+        bool outer = false;
+        bool done = false;
+    };
+
+    // Roles of the standard orders, the positions in standardOrders.
+    enum StandardOrder {
+        OrderPoint,
+        OrderLine,
+        OrderLineOffsetLeft,
+        OrderLineOffsetRight,
+        OrderLineOffsetOff,
+        OrderArcCW0_180,
+        OrderArcCW180_360,
+        OrderArcCCW0_180,
+        OrderArcCCW180_360,
+        OrderLayerStart,
+        OrderLayerEnd,
+        OrderContourStart,
+        OrderContourEnd,
+        StandardOrderCount
+    };
+
+    static constexpr int BuiltInTagCount = 17;
+    static constexpr int ModalBlockCount = 256;
+    // Names and templates longer than this are cut.
+    static constexpr qsizetype MaxOrderText = 32759;
+    // A generator with more orders than this is no generator; the rest are not read.
+    static constexpr int MaxOrders = 4096;
+    // Orders that call orders (and modal blocks inside them) deeper than this are taken for
+    // a cycle: the expansion stops and the program is not written.
+    static constexpr int MaxExpansionDepth = 64;
+    // Text one top-level expansion may produce, and tags it may visit; past either the
+    // expansion stops with an error, so that a hostile generator cannot exhaust memory or
+    // time.
+    static constexpr qsizetype MaxExpansionOutput = qsizetype(4) * 1024 * 1024;
+    static constexpr qint64 MaxExpansionSteps = 2000000;
+    // An arc is cut into at most this many pieces, whatever its limits ask.
+    static constexpr int MaxArcPieces = 3600;
+    // Language texts of the errors that stop a program from being written.
+    static constexpr int TextRunawayOrders = 420;
+    static constexpr int TextNotFinite = 421;
+    // Progress caption while the program is written.
+    static constexpr int TextWriting = 293;
+    // Built-in tag names, by index.
+    static const char *const BuiltInTags[BuiltInTagCount];
+    // Standard order names, by role.
+    static const char *const StandardOrderNames[StandardOrderCount];
+
+    // Stores the upper-cased extension of the file name in the document (when both are given).
+    VFileNc(const QString &fileName, VGraphic *graphic);
+    ~VFileNc() override;
+
+    VGraphic *document() const { return graphic; }
+
+    // Writes the NC program of the document through its machine generator; false when there
+    // is no document, the generator cannot be read, the file cannot be written, an order
+    // fails to expand, or a document with elements gives an empty program.
+    bool save();
+    // Reads the document's machine generator into the order table and the document's CAM
+    // fields; false when there is no document or the file cannot be read.
+    bool prepareFormat();
+
+    // --- order table (vfilencformat.cpp) ---
+    // An all-digit name is its value (an empty name 0, -1 when it does not fit an int);
+    // otherwise the index of the last entry of that name, -1 when none.
+    int getOrderIndex(const QByteArray &name) const;
+    // Replaces every tag name inside every code by its index.
+    void compileOrders();
+    // The expansion of the entry's code for the element (which may be null); empty for an
+    // index outside the table or without a document.
+    QByteArray writeOrder(int index, const VElement *element);
+    QByteArray writeOrderByName(const QByteArray &name, const VElement *element);
+    // Sets up an order table from a generator's text as prepareFormat does from its file
+    // (for tests and the fuzz target).
+    void readFormat(const QByteArray &text);
+
+    // --- template expansion (vfilencexpand.cpp) ---
+    QByteArray expandOrder(const QByteArray &code, const VElement *element);
+
+    // --- element code (vfilenccode.cpp) ---
+    QByteArray getElementCode(const VElement *element);
+
+    // Language text of the first expansion error since the last save or clearError(); 0 when
+    // there was none. An error stops every expansion until it is cleared.
+    int error() const { return m_error; }
+    bool hasError() const { return m_error != 0; }
+    void clearError() { m_error = 0; }
+    // Sets the writer's position and bookkeeping as a program start does.
+    void resetWriterState();
+
+    // --- fields ---
+    VGraphic *graphic = nullptr;
+    bool formatPrepared = false;
+    QList<orderStruct> orders;
+    std::array<QByteArray, ModalBlockCount> modalText;
+    std::array<int, StandardOrderCount> standardOrders;
+    bool pointHasCode = false;
+    int lineNumber = 10;
+    float lastX = NoPositionX;
+    float lastY = NoPositionY;
+    float contourStartX = NoPositionX;
+    float contourStartY = NoPositionY;
+    int lastType = 0;
+    // Layer number of the last element written; NoLayer before the first.
+    int currentLayer = NoLayer;
+    QList<contStruct> cont;
+
+    static constexpr int NoLayer = -1;
+    // The last position before the first move: none.
+    static constexpr float NoPositionX = 32768.0f;
+    static constexpr float NoPositionY = -32768.0f;
+
+private:
+    void addBuiltInTags();
+    void readFormatLine(const QByteArray &section, const QByteArray &line);
+    void resolveStandardOrders();
+    void fail(int languageText);
+    void startExpansion();
+    QByteArray expand(const QByteArray &code, const VElement *element, int depth);
+    QByteArray writeOrderAt(int index, const VElement *element, int depth);
+    void appendNumber(QByteArray &out, double value);
+    void appendBuiltInTag(QByteArray &out, int tag, const VElement *element);
+    bool conditionSkips(const QByteArray &condition, const VElement *element) const;
+    QByteArray layerParameterValue(int position, const VElement *element) const;
+    QByteArray writeStandard(int role, const VElement *element);
+    QByteArray arcCode(const VElement *element, double step);
+    QByteArray lineTo(float x, float y);
+    void writeBody(QByteArray &out);
+    // The first element that is cut (a text's first stroke); false when there is none.
+    bool firstElement(VElement &first);
+    void writeText(QByteArray &out, const VElement *text);
+
+    int m_error = 0;
+    // Work of the current top-level expansion.
+    qint64 m_steps = 0;
+    qsizetype m_produced = 0;
+    int m_decimals = 3;
+    double m_factor = 1.0;
+};
+
+#endif // VFILENC_H

@@ -1,0 +1,189 @@
+// The NC code of one element: connecting and closing lines, contour and layer changes, and
+// the element's own order, with arcs cut into pieces where the generator limits them.
+#include "files/vfilenc.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vmath.h"
+
+#include <cmath>
+
+namespace {
+
+bool isPathType(int type)
+{
+    return type == VElement::LINE || type == VElement::ARC || type == VElement::CIRCLE;
+}
+
+// A limit below this (or negative) is no limit: it would cut arcs into countless pieces.
+double limitValue(float value)
+{
+    return std::isfinite(value) && value >= VTolerance ? double(value) : 0.0;
+}
+
+} // namespace
+
+QByteArray VFileNc::writeStandard(int role, const VElement *element)
+{
+    return writeOrder(standardOrders[role], element);
+}
+
+QByteArray VFileNc::lineTo(float x, float y)
+{
+    VElement line;
+    line.setLine(lastX, lastY, x, y, 0);
+    const QByteArray code = writeStandard(OrderLine, &line);
+    lastX = x;
+    lastY = y;
+    return code;
+}
+
+QByteArray VFileNc::getElementCode(const VElement *element)
+{
+    QByteArray out;
+    if (!graphic || !element)
+        return out;
+    const float tol = graphic->getTolerance();
+    const float sx = element->x1;
+    const float sy = element->y1;
+    const bool path = isPathType(element->type);
+    // Before the first move there is no position, however large the tolerance.
+    const bool positioned = !(lastX == NoPositionX && lastY == NoPositionY);
+    const bool continues = positioned && samePoint(sx, sy, lastX, lastY, tol);
+    const bool layerChanged = element->layer != currentLayer;
+    // No layer has ended before the first one.
+    const auto changeLayer = [&]() {
+        if (currentLayer != NoLayer)
+            out += writeStandard(OrderLayerEnd, element);
+        out += writeStandard(OrderLayerStart, element);
+    };
+
+    // 1. A small gap to the last position is bridged by a line.
+    if (continues && !samePoint(sx, sy, lastX, lastY))
+        out += lineTo(sx, sy);
+
+    // 2. The arc step: the stricter of the angle and the length limit, 0 for none.
+    double step = limitValue(graphic->getMaxArcAngle());
+    const double maxLength = limitValue(graphic->getMaxArcLength());
+    if (element->isCircular() && maxLength != 0.0 && std::fabs(element->cr) >= VTolerance) {
+        const double lengthStep = maxLength / std::fabs(double(element->cr)) * VRadToDeg;
+        if (step == 0.0 || lengthStep < step)
+            step = lengthStep;
+    }
+
+    // 3. Contours and layers.
+    if (path && continues) {
+        if (layerChanged)
+            changeLayer();
+        lastX = sx;
+        lastY = sy;
+    } else if (path) {
+        if (positioned && samePoint(lastX, lastY, contourStartX, contourStartY, tol)
+            && !samePoint(lastX, lastY, contourStartX, contourStartY))
+            out += lineTo(contourStartX, contourStartY);
+        // A contour ends only after one was started.
+        if (isPathType(lastType))
+            out += writeStandard(OrderContourEnd, element);
+        if (layerChanged)
+            changeLayer();
+        contourStartX = sx;
+        contourStartY = sy;
+        out += writeStandard(OrderContourStart, element);
+        lastX = sx;
+        lastY = sy;
+    } else if (pointHasCode) {
+        if (isPathType(lastType))
+            out += writeStandard(OrderContourEnd, element);
+        if (layerChanged)
+            changeLayer();
+    }
+
+    // 4. The element's own order.
+    switch (element->type) {
+    case VElement::POINT:
+        out += writeStandard(OrderPoint, element);
+        break;
+    case VElement::LINE:
+        if (samePoint(element->x1, element->y1, element->x2, element->y2, tol))
+            break;
+        if (element->hasFlags(VElement::TOOLOFFL) && standardOrders[OrderLineOffsetLeft] >= 0)
+            out += writeStandard(OrderLineOffsetLeft, element);
+        else if (element->hasFlags(VElement::TOOLOFFR) && standardOrders[OrderLineOffsetRight] >= 0)
+            out += writeStandard(OrderLineOffsetRight, element);
+        else if (element->hasFlags(VElement::TOOLOFFO) && standardOrders[OrderLineOffsetOff] >= 0)
+            out += writeStandard(OrderLineOffsetOff, element);
+        else
+            // Also for an offset line whose offset order the generator lacks.
+            out += writeStandard(OrderLine, element);
+        break;
+    case VElement::ARC:
+    case VElement::CIRCLE:
+        out += arcCode(element, step);
+        lastX = element->x2;
+        lastY = element->y2;
+        break;
+    default:
+        break;
+    }
+
+    // 5. Bookkeeping.
+    if (path || (element->type == VElement::POINT && pointHasCode)) {
+        currentLayer = element->layer;
+        lastType = element->type;
+    }
+    return out;
+}
+
+QByteArray VFileNc::arcCode(const VElement *element, double step)
+{
+    QByteArray out;
+    const bool clockwise = element->hasFlags(VElement::REVERSED);
+    const int small = clockwise ? OrderArcCW0_180 : OrderArcCCW0_180;
+    const int large = clockwise ? OrderArcCW180_360 : OrderArcCCW180_360;
+    // An arc that ends where it starts has no span to cut; only a circle does.
+    if (element->type == VElement::ARC
+        && samePoint(element->x1, element->y1, element->x2, element->y2))
+        return out;
+    const double span = element->getAngleLength();
+    if (step < VTolerance || span < step)
+        return writeStandard(span > 180.0 ? large : small, element);
+    if (span / step > MaxArcPieces)
+        step = span / MaxArcPieces;
+
+    const double a1 = element->a1;
+    const double a2 = element->a2;
+    const double r = element->cr;
+    double end;
+    if (clockwise)
+        end = element->type == VElement::CIRCLE ? a1 - 360.0 : (a2 > a1 ? a2 - 360.0 : a2);
+    else
+        end = element->type == VElement::CIRCLE ? a1 + 360.0 : (a2 < a1 ? a2 + 360.0 : a2);
+    const double delta = clockwise ? -step : step;
+
+    VElement piece;
+    piece.copyGeometryFrom(element);
+    piece.type = VElement::ARC;
+    piece.a2 = float(a1);
+    double theta = a1 + delta;
+    for (int pieces = 0; (clockwise ? theta > end : theta < end) && pieces < MaxArcPieces;
+         ++pieces) {
+        piece.x2 = float(element->cx + r * std::cos(degToRad(theta)));
+        piece.y2 = float(element->cy + r * std::sin(degToRad(theta)));
+        piece.a1 = piece.a2;
+        piece.a2 = float(theta);
+        if (!samePoint(piece.x1, piece.y1, piece.x2, piece.y2))
+            out += writeStandard(step > 180.0 ? large : small, &piece);
+        piece.x1 = piece.x2;
+        piece.y1 = piece.y2;
+        theta += delta;
+    }
+    if (withinTolerance(piece.a2, a2))
+        return out;
+    piece.x2 = element->x2;
+    piece.y2 = element->y2;
+    piece.a1 = piece.a2;
+    piece.a2 = float(a2);
+    if (!samePoint(piece.x1, piece.y1, piece.x2, piece.y2))
+        out += writeStandard(piece.getAngleLength() > 180.0f ? large : small, &piece);
+    return out;
+}

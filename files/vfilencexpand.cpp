@@ -1,0 +1,349 @@
+// The interpreter of the order template language.
+#include "files/vfilenc.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vmath.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr qsizetype MaxTagText = 255;
+constexpr int MaxDecimals = 9;
+
+enum BuiltInTag {
+    TagNewLine,
+    TagNumber,
+    TagX1Abs,
+    TagY1Abs,
+    TagX2Abs,
+    TagY2Abs,
+    TagX1Rel,
+    TagY1Rel,
+    TagX2Rel,
+    TagY2Rel,
+    TagIAbs,
+    TagJAbs,
+    TagIRel,
+    TagJRel,
+    TagA1,
+    TagA2,
+    TagA,
+};
+
+bool isTagStop(char c)
+{
+    return c == '>' || c == ':' || c == ',';
+}
+
+// A run of decimal digits (the empty text counting as 0) that fits an int; -1 otherwise.
+int tagNumber(const QByteArray &text)
+{
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return -1;
+    }
+    return int(value);
+}
+
+bool isBlanks(const QByteArray &text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+// Whether the tag at pos is an opening condition tag "<if" followed by ':', ',' or '>'.
+bool isIfTag(const QByteArray &code, qsizetype pos)
+{
+    return code.mid(pos, 3) == "<if" && pos + 3 < code.size() && isTagStop(code.at(pos + 3));
+}
+
+// Position of the "</if>" that closes the condition whose block starts at pos, passing
+// conditions nested inside it; the end of the code when there is none.
+qsizetype matchingEndIf(const QByteArray &code, qsizetype pos)
+{
+    int depth = 0;
+    for (qsizetype i = code.indexOf('<', pos); i >= 0; i = code.indexOf('<', i + 1)) {
+        if (isIfTag(code, i)) {
+            ++depth;
+        } else if (code.mid(i, 5) == "</if>") {
+            if (depth == 0)
+                return i;
+            --depth;
+        }
+    }
+    return code.size();
+}
+
+} // namespace
+
+void VFileNc::fail(int languageText)
+{
+    if (m_error == 0)
+        m_error = languageText;
+}
+
+void VFileNc::startExpansion()
+{
+    m_steps = 0;
+    m_decimals = 3;
+    m_factor = 1.0;
+    if (!graphic)
+        return;
+    m_decimals = std::clamp(graphic->getDecimals(), 0, MaxDecimals);
+    m_factor = double(graphic->getFactor());
+}
+
+QByteArray VFileNc::expandOrder(const QByteArray &code, const VElement *element)
+{
+    if (!graphic)
+        return QByteArray();
+    startExpansion();
+    return expand(code, element, 0);
+}
+
+QByteArray VFileNc::writeOrderAt(int index, const VElement *element, int depth)
+{
+    if (index < 0 || index >= orders.size())
+        return QByteArray();
+    return expand(orders.at(index).code, element, depth + 1);
+}
+
+void VFileNc::appendNumber(QByteArray &out, double value)
+{
+    if (!std::isfinite(value)) {
+        fail(TextNotFinite);
+        return;
+    }
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                                      std::chars_format::fixed, m_decimals);
+    if (result.ec != std::errc()) {
+        fail(TextNotFinite);
+        return;
+    }
+    out.append(buffer, result.ptr - buffer);
+}
+
+void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
+{
+    if (tag == TagNewLine) {
+        out += '\n';
+        return;
+    }
+    if (tag == TagNumber) {
+        out += QByteArray::number(lineNumber);
+        const qint64 next = qint64(lineNumber) + graphic->getNumberStep();
+        lineNumber = int(std::clamp<qint64>(next, std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max()));
+        return;
+    }
+    // Coordinates and angles need an element; the closing orders of a program have none.
+    if (!e)
+        return;
+    const double f = m_factor;
+    switch (tag) {
+    case TagX1Abs:
+        appendNumber(out, f * e->x1);
+        lastX = e->x1;
+        break;
+    case TagY1Abs:
+        appendNumber(out, f * e->y1);
+        lastY = e->y1;
+        break;
+    case TagX2Abs:
+        appendNumber(out, f * e->x2);
+        lastX = e->x2;
+        break;
+    case TagY2Abs:
+        appendNumber(out, f * e->y2);
+        lastY = e->y2;
+        break;
+    case TagX1Rel:
+        appendNumber(out, f * (double(e->x1) - lastX));
+        lastX = e->x1;
+        break;
+    case TagY1Rel:
+        appendNumber(out, f * (double(e->y1) - lastY));
+        lastY = e->y1;
+        break;
+    case TagX2Rel:
+        appendNumber(out, f * (double(e->x2) - lastX));
+        lastX = e->x2;
+        break;
+    case TagY2Rel:
+        appendNumber(out, f * (double(e->y2) - lastY));
+        lastY = e->y2;
+        break;
+    case TagIAbs:
+        appendNumber(out, f * e->cx);
+        break;
+    case TagJAbs:
+        appendNumber(out, f * e->cy);
+        break;
+    case TagIRel:
+        appendNumber(out, f * (double(e->cx) - e->x1));
+        break;
+    case TagJRel:
+        appendNumber(out, f * (double(e->cy) - e->y1));
+        break;
+    case TagA1:
+        appendNumber(out, e->a1);
+        break;
+    case TagA2:
+        appendNumber(out, e->a2);
+        break;
+    case TagA:
+        appendNumber(out, e->getSignedAngleLength());
+        break;
+    default:
+        break;
+    }
+}
+
+QByteArray VFileNc::layerParameterValue(int position, const VElement *element) const
+{
+    if (!element || position < 0 || position >= VGraphic::ParameterCount)
+        return QByteArray();
+    const int row = graphic->getLayerIndex(element->layer);
+    if (row < 0 || row >= VGraphic::LayerParameterRows)
+        return QByteArray();
+    return graphic->getLayerParameter(row, position).toLatin1();
+}
+
+bool VFileNc::conditionSkips(const QByteArray &condition, const VElement *e) const
+{
+    if (condition == "poschanged1" || condition == "poschanged2") {
+        // Without an element there is no position to move to.
+        if (!e)
+            return true;
+        const bool start = condition == "poschanged1";
+        return samePoint(start ? e->x1 : e->x2, start ? e->y1 : e->y2, lastX, lastY);
+    }
+    if (!condition.contains('$') || !condition.contains('=') || condition.size() < 2)
+        return false;
+    const bool unequal = condition.contains('!');
+    const qsizetype position = graphic->parameterString.indexOf(QLatin1Char(condition.at(1)));
+    if (position < 0 || position >= VGraphic::ParameterCount)
+        return false;
+    const QByteArray wanted = condition.mid(unequal ? 4 : 3);
+    const bool equal = graphic->getParameter(int(position)).toLatin1() == wanted;
+    return unequal ? equal : !equal;
+}
+
+QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int depth)
+{
+    QByteArray out;
+    if (!graphic)
+        return out;
+    if (depth > MaxExpansionDepth) {
+        fail(TextRunawayOrders);
+        return out;
+    }
+    const qsizetype n = code.size();
+    qsizetype i = 0;
+    while (i < n && !hasError()) {
+        if (++m_steps > MaxExpansionSteps || out.size() > MaxExpansionOutput) {
+            fail(TextRunawayOrders);
+            break;
+        }
+        const char c = code.at(i);
+        if (c == ' ') {
+            out += ' ';
+            while (i < n && code.at(i) == ' ')
+                ++i;
+            continue;
+        }
+        if (c == '$') {
+            if (i + 1 < n) {
+                const QChar letter = QLatin1Char(code.at(i + 1));
+                const qsizetype p = graphic->parameterString.indexOf(letter);
+                if (p >= 0 && p < VGraphic::ParameterCount) {
+                    out += graphic->getParameter(int(p)).toLatin1();
+                    i += 2;
+                    continue;
+                }
+                const qsizetype lp = graphic->layerParameterString.indexOf(letter);
+                if (element && lp >= 0 && lp < VGraphic::ParameterCount
+                    && graphic->getLayerIndex(element->layer) >= 0
+                    && graphic->getLayerIndex(element->layer) < VGraphic::LayerParameterRows) {
+                    out += layerParameterValue(int(lp), element);
+                    i += 2;
+                    continue;
+                }
+            }
+            out += '$';
+            ++i;
+            continue;
+        }
+        if (c != '<') {
+            out += c;
+            ++i;
+            continue;
+        }
+
+        // A tag: name, then after one or more ':' or ',' an argument.
+        qsizetype j = i + 1;
+        while (j < n && j - (i + 1) < MaxTagText && !isTagStop(code.at(j)))
+            ++j;
+        const QByteArray name = code.mid(i + 1, j - (i + 1));
+        QByteArray argument;
+        if (!name.isEmpty() && j < n && (code.at(j) == ':' || code.at(j) == ',')) {
+            while (j < n && (code.at(j) == ':' || code.at(j) == ','))
+                ++j;
+            const qsizetype start = j;
+            while (j < n && j - start < MaxTagText && !isTagStop(code.at(j)))
+                ++j;
+            argument = code.mid(start, j - start);
+        }
+        const qsizetype close = code.indexOf('>', i + 1);
+        qsizetype next = close < 0 ? n : close + 1;
+
+        const int number = tagNumber(name);
+        if (number >= 0 && number < orders.size()) {
+            if (number < BuiltInTagCount)
+                appendBuiltInTag(out, number, element);
+            else
+                out += writeOrderAt(number, element, depth);
+        } else if (isBlanks(name)) {
+            out += name;
+        } else if (name == "mod") {
+            const int block = tagNumber(argument);
+            if (block >= 0 && block < ModalBlockCount) {
+                const QByteArray endTag = "</mod:" + QByteArray::number(block) + '>';
+                const qsizetype end = code.indexOf(endTag, next);
+                const qsizetype blockEnd = end < 0 ? n : end;
+                // Looking for the end and copying the block cost in proportion to its length.
+                m_steps += (blockEnd - next) / 16;
+                const QByteArray text = expand(code.mid(next, qMin(blockEnd - next, MaxOrderText)),
+                                               element, depth + 1);
+                if (text != modalText[block]) {
+                    out += text;
+                    modalText[block] = text;
+                }
+                next = end < 0 ? n : end + endTag.size();
+            }
+        } else if (name == "delmod") {
+            const int block = tagNumber(argument);
+            if (block >= 0 && block < ModalBlockCount)
+                modalText[block].clear();
+        } else if (name == "if") {
+            // A failed condition skips to its own "</if>", passing nested conditions.
+            if (conditionSkips(argument, element)) {
+                const qsizetype end = matchingEndIf(code, next);
+                m_steps += (end - next) / 16;
+                next = end;
+            }
+        }
+        i = next;
+    }
+    return out;
+}

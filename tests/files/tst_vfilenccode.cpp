@@ -1,0 +1,197 @@
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "files/vfilenc.h"
+#include "nctestsupport.h"
+#include "testelements.h"
+
+#include <gtest/gtest.h>
+
+using namespace TestElements;
+
+namespace {
+
+// Orders that name themselves and show their element.
+const QByteArray markers = "OrderLine\n  {L<X1Abs>,<Y1Abs>-<X2Abs>,<Y2Abs> }\n"
+                           "OrderArcCW\n  {CW<A1>-<A2> }\n"
+                           "OrderArcCCW\n  {CCW<A1>-<A2> }\n"
+                           "OrderPoint\n  {P }\n"
+                           "OrderContourStart\n  {CS }\n"
+                           "OrderContourEnd\n  {CE }\n"
+                           "OrderLayerStart\n  {LS }\n"
+                           "OrderLayerEnd\n  {LE }\n";
+
+class NcCodeTest : public NcWriterTest
+{
+protected:
+    // The code of the elements one after the other, from a fresh program start.
+    QByteArray code(std::initializer_list<VElement> elements)
+    {
+        nc->resetWriterState();
+        QByteArray out;
+        for (const VElement &e : elements)
+            out += nc->getElementCode(&e);
+        return out;
+    }
+};
+
+TEST_F(NcCodeTest, GapsClosingLinesAndNewContours)
+{
+    generator(markers, "Tolerance = 0.01\n");
+    graphic->decimals = QStringLiteral("4");
+    const VElement first = line(0, 0, 10, 0);
+    EXPECT_EQ(code({ first, line(10.005f, 0, 20, 0) }),
+              "LS CS L0.0000,0.0000-10.0000,0.0000 L10.0000,0.0000-10.0050,0.0000 "
+              "L10.0050,0.0000-20.0000,0.0000 ");
+    EXPECT_EQ(code({ first, line(10.0005f, 0, 20, 0) }),
+              "LS CS L0.0000,0.0000-10.0000,0.0000 L10.0005,0.0000-20.0000,0.0000 ");
+    EXPECT_EQ(code({ first, line(10.05f, 0, 20, 0) }),
+              "LS CS L0.0000,0.0000-10.0000,0.0000 CE CS L10.0500,0.0000-20.0000,0.0000 ");
+    // A contour that ends just short of its start is closed before the next begins.
+    graphic->decimals = QStringLiteral("3");
+    EXPECT_EQ(code({ line(0, 0, 10, 0), line(10, 0, 0.005f, 0), line(50, 50, 60, 50) }),
+              "LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-0.005,0.000 "
+              "L0.005,0.000-0.000,0.000 CE CS L50.000,50.000-60.000,50.000 ");
+}
+
+TEST_F(NcCodeTest, NoPositionBeforeTheFirstMove)
+{
+    // Even a tolerance that reaches the "no position" mark starts a contour first.
+    generator(markers, "Tolerance = 40000\n");
+    EXPECT_EQ(code({ line(0, 0, 50000, 0) }), "LS CS L0,0-50000,0 ");
+}
+
+TEST_F(NcCodeTest, LayerChangesAndPoints)
+{
+    generator(markers);
+    VElement a = line(0, 0, 1, 0);
+    VElement b = line(1, 0, 2, 0);
+    b.layer = 2;
+    // Joined lines on two layers: a layer change but no new contour.
+    EXPECT_EQ(code({ a, b }), "LS CS L0,0-1,0 LE LS L1,0-2,0 ");
+    // A point between contours ends the contour before it.
+    EXPECT_EQ(code({ a, point(5, 5), line(7, 7, 8, 8) }), "LS CS L0,0-1,0 CE P CS L7,7-8,8 ");
+    // Without code for points, points write nothing and change nothing.
+    generator("OrderLine\n  {L<X2Abs><Y2Abs> }\nOrderContourEnd\n  {CE }\nOrderPoint\n  {}\n");
+    EXPECT_EQ(code({ a, point(5, 5), b }), "L10 L20 ");
+    EXPECT_FALSE(nc->pointHasCode);
+}
+
+TEST_F(NcCodeTest, OffsetLinesFallBackToTheLineOrder)
+{
+    generator(markers + "OrderLineOffsetLeft\n  {G41 X<X2Abs>Y<Y2Abs> }\n");
+    VElement left = line(0, 0, 1, 0);
+    left.setFlags(VElement::TOOLOFFL);
+    VElement right = line(1, 0, 2, 0);
+    right.setFlags(VElement::TOOLOFFR);
+    EXPECT_EQ(code({ left, right }), "LS CS G41 X1Y0 L1,0-2,0 ");
+    // A degenerate line writes nothing but still continues the contour.
+    EXPECT_EQ(code({ line(0, 0, 0, 0), line(0, 0, 1, 0) }), "LS CS L0,0-1,0 ");
+}
+
+struct ArcCase
+{
+    const char *name;
+    const char *standards;
+    VElement element;
+    const char *orders; // extra span-specific orders
+    const char *expected;
+};
+
+TEST_F(NcCodeTest, ArcOrdersAndPieces)
+{
+    const char *const spanOrders = "OrderArcCCW180_360\n  {BIG<A1>-<A2> }\n"
+                                   "OrderArcCW0_180\n  {SMALLCW<A1>-<A2> }\n";
+    const ArcCase cases[] = {
+        { "ccw over 180, no limit", "", arc(0, 0, 5, 0, 270), spanOrders, "BIG0-270 " },
+        { "ccw of 180 is small", "", arc(0, 0, 5, 0, 180), spanOrders, "CCW0-180 " },
+        { "cw fallback", "", arc(0, 0, 5, 270, 0, true), spanOrders, "CW270-0 " },
+        { "cw of 90", "", arc(0, 0, 5, 90, 0, true), spanOrders, "SMALLCW90-0 " },
+        { "angle 90", "MaxArcAngle = 90\n", arc(0, 0, 5, 10, 280), "",
+          "CCW10-100 CCW100-190 CCW190-280 " },
+        { "angle 100", "MaxArcAngle = 100\n", arc(0, 0, 5, 10, 280), "",
+          "CCW10-110 CCW110-210 CCW210-280 " },
+        { "cw angle 90", "MaxArcAngle = 90\n", arc(0, 0, 5, 280, 10, true), "",
+          "CW280-190 CW190-100 CW100-10 " },
+        { "length 10 on radius 5", "MaxArcLength = 10\n", arc(0, 0, 5, 0, 270), "",
+          "CCW0-115 CCW115-229 CCW229-270 " },
+        { "stricter angle", "MaxArcLength = 10\nMaxArcAngle = 90\n", arc(0, 0, 5, 0, 270), "",
+          "CCW0-90 CCW90-180 CCW180-270 " },
+        { "circle in quarters", "MaxArcAngle = 90\n", circle(0, 0, 5, 0), "",
+          "CCW0-90 CCW90-180 CCW180-270 CCW270-0 " },
+        { "circle whole", "", circle(0, 0, 5, 0), spanOrders, "BIG0-0 " },
+        { "across zero", "MaxArcAngle = 5\n", arc(0, 0, 5, 350, 10), "",
+          "CCW350-355 CCW355-360 CCW360-365 CCW365-10 " },
+        { "negative limit is none", "MaxArcAngle = -5\n", arc(0, 0, 5, 0, 270), "", "CCW0-270 " },
+        { "tiny limit is none", "MaxArcLength = 0.0000001\n", arc(0, 0, 5, 0, 270), "",
+          "CCW0-270 " },
+        { "start equal end", "", arc(0, 0, 5, 10, 10), spanOrders, "" },
+    };
+    for (const ArcCase &c : cases) {
+        generator("OrderArcCW\n  {CW<A1>-<A2> }\nOrderArcCCW\n  {CCW<A1>-<A2> }\n"
+                      + QByteArray(c.orders),
+                  "MaxArcAngle = 0\nMaxArcLength = 0\n" + QByteArray(c.standards));
+        EXPECT_EQ(code({ c.element }), QByteArray(c.expected)) << c.name;
+        // The position is the arc's end.
+        EXPECT_EQ(nc->lastX, c.element.x2) << c.name;
+    }
+}
+
+TEST_F(NcCodeTest, PiecesPerArcAreCapped)
+{
+    generator("OrderArcCCW\n  {A}\n", "MaxArcAngle = 0.002\n");
+    const QByteArray out = code({ arc(0, 0, 5000, 0, 359) });
+    EXPECT_GT(out.size(), 100);
+    EXPECT_LE(out.size(), VFileNc::MaxArcPieces + 1);
+}
+
+TEST_F(NcCodeTest, ReadingTheGenerator)
+{
+    graphic->camOptionsSet = false;
+    generator("OrderPoint\n  {}\nOrderArcCW\n  {cw}\nname={x}\n",
+              "Factor = 2 // Tolerance = 1\n// Factor = 3\nStartNumber = $s\nSorting = l\n"
+              "ContourStartInHeader = On\nLayerStartInHeader = 1\n");
+    EXPECT_EQ(graphic->factor, QStringLiteral("3"));
+    // The earlier key of the table takes the line, whatever the line says.
+    EXPECT_EQ(graphic->tolerance, QStringLiteral("2 // Tolerance = 1"));
+    EXPECT_EQ(graphic->getTolerance(), 0.001f);
+    EXPECT_EQ(graphic->startNumber, QStringLiteral("$s"));
+    EXPECT_EQ(graphic->sorting, 'l');
+    EXPECT_FALSE(graphic->contourStartInHeader);
+    EXPECT_TRUE(graphic->layerStartInHeader);
+    EXPECT_FALSE(nc->pointHasCode);
+    EXPECT_EQ(nc->standardOrders[VFileNc::OrderPoint], 17);
+    EXPECT_EQ(nc->standardOrders[VFileNc::OrderArcCW0_180], 18);
+    EXPECT_EQ(nc->standardOrders[VFileNc::OrderArcCW180_360], 18);
+    EXPECT_EQ(nc->standardOrders[VFileNc::OrderArcCCW0_180], -1);
+    EXPECT_EQ(nc->getOrderIndex("name={x}"), 19);
+    EXPECT_EQ(nc->getOrderIndex("12"), 12);
+    EXPECT_EQ(nc->getOrderIndex(""), 0);
+    EXPECT_EQ(nc->getOrderIndex("X1Abs"), 2);
+    // The CAM dialog's choices stay.
+    graphic->camOptionsSet = true;
+    generator("", "Sorting = a\n[Pointing]\nPointingAngle = 10\n");
+    EXPECT_EQ(graphic->sorting, 'l');
+    EXPECT_EQ(graphic->pointingAngle, 60.0f);
+    graphic->camOptionsSet = false;
+    generator("", "[Pointing]\nPointingAngle = 10\nPointing = 1\n");
+    EXPECT_EQ(graphic->pointingAngle, 10.0f);
+    EXPECT_TRUE(graphic->pointing);
+}
+
+TEST_F(NcCodeTest, TemplatesOverSeveralLinesAndCompiledTags)
+{
+    generator("Two\n  {<X1Abs>\n   <Y1Abs>< X1Abs><if:poschanged1></if><Two:3>}\n");
+    const int two = nc->getOrderIndex("Two");
+    ASSERT_EQ(two, 17);
+    EXPECT_EQ(nc->orders.at(two).code, "<2>   <3>< X1Abs><if:poschanged1></if><17:3>");
+}
+
+TEST_F(NcCodeTest, ExtensionFromTheFileName)
+{
+    VFileNc a(QStringLiteral("/some.dir/part.nc.bak"), graphic.get());
+    EXPECT_EQ(graphic->extension, QStringLiteral("NC.BAK"));
+    VFileNc b(QStringLiteral("/some.dir/part"), graphic.get());
+    EXPECT_EQ(graphic->extension, QString());
+}
+
+} // namespace
