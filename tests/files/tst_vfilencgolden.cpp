@@ -326,8 +326,9 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
         for (const Move &m : canonicalMoves(output)) {
             const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Move::Arc;
             // Rapids never cross the work: they run at the safe height.
-            if (m.kind == Move::Rapid && inPlane)
+            if (m.kind == Move::Rapid && inPlane) {
                 EXPECT_TRUE(near(z, 5) && near(m.z, 5)) << "rapid at z " << z;
+            }
             if (m.kind != Move::Rapid && (inPlane || m.z < z - 0.001)) {
                 ASSERT_LT(next, steps.size()) << "a move the drawing does not hold";
                 const Step &s = steps.at(next++);
