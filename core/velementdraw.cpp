@@ -17,12 +17,11 @@ const QColor BrokenColor(0, 255, 0);
 const QColor OpenEndColor(0, 128, 0);
 const QColor RapidColor(0, 0, 255);
 
-// Beyond this a screen coordinate lies far off any widget.
-constexpr double ScreenLimit = 1.0e9;
-
 float screenFloat(double value)
 {
-    return std::isnan(value) ? 0.0f : float(std::clamp(value, -ScreenLimit, ScreenLimit));
+    return std::isnan(value)
+        ? 0.0f
+        : float(std::clamp(value, -VGraphic::ScreenLimit, VGraphic::ScreenLimit));
 }
 
 // The 4 x 4 pixel square at an open contour end.
@@ -77,8 +76,10 @@ void VElement::draw(VPainter *painter, float dx, float dy, bool preview, bool no
     const int sy = g.realToScreenY(double(y1) + dy);
     const int ex = g.realToScreenX(double(x2) + dx);
     const int ey = g.realToScreenY(double(y2) + dy);
-    const bool statePens = !preview && !noMarks;
-    const QPen callerPen = painter->pen();
+    // Only an element in a state has a pen of its own; the others leave the pen alone.
+    const bool statePens
+        = !preview && !noMarks && (hasAnyFlag(TAGGED | BROKEN) || graphic->highlighted == this);
+    const QPen callerPen = statePens ? painter->pen() : QPen();
     if (statePens)
         setStartPen(painter, sx, sy);
 
@@ -110,7 +111,7 @@ void VElement::draw(VPainter *painter, float dx, float dy, bool preview, bool no
     case RAPID:
         if (preview)
             break;
-        if (statePens) {
+        if (!noMarks) {
             const QPen pen = painter->pen();
             painter->setPen(RapidColor);
             painter->drawLine(sx, sy, ex, ey);

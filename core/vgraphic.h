@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+
 class QCursor;
 class VActCam;
 class VActDraw;
@@ -168,12 +170,21 @@ public:
 
     // --- coordinates (screen x = x * zoom + offsetX, screen y = -y * zoom + offsetY) ---
     // The int forms truncate toward zero; values beyond the int range are clamped first.
-    int realToScreenX(double x) const;
-    int realToScreenY(double y) const;
-    int realToScreenLen(double length) const;
-    double realToScreenXf(double x) const;
-    double realToScreenYf(double y) const;
-    double realToScreenLength(double length) const;
+    // Inline: the view converts every point of every element it draws.
+    int realToScreenX(double x) const { return toScreenInt(realToScreenXf(x)); }
+    int realToScreenY(double y) const { return toScreenInt(realToScreenYf(y)); }
+    int realToScreenLen(double length) const { return toScreenInt(realToScreenLength(length)); }
+    double realToScreenXf(double x) const { return x * double(zoom) + offsetX; }
+    double realToScreenYf(double y) const { return -y * double(zoom) + offsetY; }
+    double realToScreenLength(double length) const { return length * double(zoom); }
+    // Screen coordinates far outside any widget are clamped to this before the conversion
+    // to int, which would otherwise be undefined beyond the int range.
+    static constexpr double ScreenLimit = 1.0e9;
+    // Truncated toward zero, as every screen conversion is; 0 for NaN.
+    static int toScreenInt(double value)
+    {
+        return value != value ? 0 : int(std::clamp(value, -ScreenLimit, ScreenLimit));
+    }
     // 0 when the zoom is 0.
     double screenToRealX(double px) const;
     double screenToRealY(double py) const;

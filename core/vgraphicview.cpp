@@ -7,18 +7,6 @@
 
 namespace {
 
-// Screen coordinates far outside any widget are clamped here before the conversion to int,
-// which would otherwise be undefined beyond the int range (huge zoom, stray coordinates).
-constexpr double ScreenLimit = 1.0e9;
-
-int toScreenInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    // The cast truncates toward zero, as every screen conversion does.
-    return int(std::clamp(value, -ScreenLimit, ScreenLimit));
-}
-
 // An extent of (nearly) no width or height is widened, so that a zoom can fit it.
 void widenFlat(float *low, float *high)
 {
@@ -37,36 +25,6 @@ void widenBy(const VElement *element, float *left, float *top, float *right, flo
 }
 
 } // namespace
-
-double VGraphic::realToScreenXf(double x) const
-{
-    return x * double(zoom) + offsetX;
-}
-
-double VGraphic::realToScreenYf(double y) const
-{
-    return -y * double(zoom) + offsetY;
-}
-
-double VGraphic::realToScreenLength(double length) const
-{
-    return length * double(zoom);
-}
-
-int VGraphic::realToScreenX(double x) const
-{
-    return toScreenInt(realToScreenXf(x));
-}
-
-int VGraphic::realToScreenY(double y) const
-{
-    return toScreenInt(realToScreenYf(y));
-}
-
-int VGraphic::realToScreenLen(double length) const
-{
-    return toScreenInt(realToScreenLength(length));
-}
 
 double VGraphic::screenToRealX(double px) const
 {

@@ -1,5 +1,6 @@
 #include "core/vpainter.h"
 
+#include "core/vgraphic.h"
 #include "core/vmath.h"
 
 #include <QPoint>
@@ -9,8 +10,6 @@
 
 namespace {
 
-// Beyond this a coordinate lies far off any widget; the raster engine clips it anyway.
-constexpr double PixelLimit = 1.0e9;
 // Never finer than this step (radians): a full turn has at most 126 segments.
 constexpr double MinArcStep = 0.05;
 constexpr double MaxArcPoints = 2 * 2 * VPi / MinArcStep;
@@ -22,18 +21,11 @@ VPainter::VPainter(QPaintDevice *device)
 {
 }
 
-int VPainter::toPixel(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::clamp(value, -PixelLimit, PixelLimit));
-}
-
 void VPainter::drawArc(float cx, float cy, float r, float a1, float a2, int x1, int y1, int x2,
                        int y2, bool reversed)
 {
     if (!(r > 0.5f)) {
-        drawPoint(toPixel(cx), toPixel(cy));
+        drawPoint(VGraphic::toScreenInt(cx), VGraphic::toScreenInt(cy));
         return;
     }
     // About two pixels per segment.
@@ -56,7 +48,8 @@ void VPainter::drawArc(float cx, float cy, float r, float a1, float a2, int x1, 
     points.append(QPoint(x1, y1));
     for (int i = 1; i <= inner; ++i) {
         const double t = reversed ? from - i * step : from + i * step;
-        points.append(QPoint(toPixel(cx + r * std::cos(t)), toPixel(cy - r * std::sin(t))));
+        points.append(QPoint(VGraphic::toScreenInt(cx + r * std::cos(t)),
+                             VGraphic::toScreenInt(cy - r * std::sin(t))));
     }
     points.append(QPoint(x2, y2));
     drawPolyline(points.constData(), int(points.size()));

@@ -17,10 +17,6 @@ public:
     // after a1 the arc is a full turn. A radius up to half a pixel draws one point.
     void drawArc(float cx, float cy, float r, float a1, float a2, int x1, int y1, int x2, int y2,
                  bool reversed);
-
-    // Pixel position of a screen coordinate: truncated toward zero, clamped far outside any
-    // widget so that a stray value never overflows.
-    static int toPixel(double value);
 };
 
 #endif // VPAINTER_H
