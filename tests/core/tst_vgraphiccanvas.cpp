@@ -316,3 +316,40 @@ TEST(VGraphicCanvas, RapidMovesJoinTheElementsWhenSwitchedOn)
     g.renderCanvas();
     EXPECT_EQ(pixelAt(g, 70, 70), White);
 }
+
+// A printout is larger than the widget: elements beyond the widget are drawn all the same.
+TEST(VGraphicCanvas, PrintingDrawsElementsOffTheWidget)
+{
+    VGraphic g;
+    setUpView(g);
+    g.addLine(200, 0, 250, 0, 0, false); // pixels 410 to 510 of row 90
+    for (bool printing : { false, true }) {
+        SCOPED_TRACE(printing ? "printing" : "screen");
+        QImage page(600, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        VPainter painter(&page);
+        painter.setPen(Qt::black);
+        g.drawElements(&painter, false, printing, 1);
+        painter.end();
+        EXPECT_EQ((page.pixel(450, 90) & 0xffffff) == Black, printing);
+        EXPECT_FALSE(g.printing);
+    }
+}
+
+TEST(VGraphicCanvas, SimulatedDrawingReachesTheCanvas)
+{
+    for (bool smooth : { false, true }) {
+        SCOPED_TRACE(smooth ? "smooth" : "element by element");
+        VGraphic g;
+        setUpView(g);
+        g.addLine(0, 10, 50, 10, 0, false);
+        g.addCircle(60, 25, 10, 0, 0, false, 0, false);
+        g.smooth = smooth;
+        {
+            VCanvasPainter canvasPainter(&g, Qt::black);
+            g.drawElements(canvasPainter.painter(), true, false, 1);
+        }
+        EXPECT_EQ(pixelAt(g, 60, 70), Black);
+        EXPECT_EQ(pixelAt(g, 150, 40), Black); // the circle's point at 0 degrees
+    }
+}
