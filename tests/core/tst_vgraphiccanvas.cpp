@@ -238,7 +238,20 @@ TEST(VGraphicCanvas, XorDrawnTwiceRestoresTheCanvasBitForBit)
     g.paintElement(&preview, Qt::cyan, true, 3.5f, -2.0f, false, true);
     const QImage once = g.canvas().copy();
     EXPECT_FALSE(sameBits(before, once));
-    // Cyan on white shows red; on the black lines it shows cyan.
+    // The pixel bits are XORed with cyan: white shows red, black shows cyan; the unused alpha
+    // byte stays opaque.
+    int changed = 0;
+    for (int y = 0; y < once.height(); ++y) {
+        const auto *was = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *now = reinterpret_cast<const QRgb *>(once.constScanLine(y));
+        for (int x = 0; x < once.width(); ++x) {
+            if (was[x] == now[x])
+                continue;
+            ++changed;
+            ASSERT_EQ(now[x], (was[x] ^ 0x0000ffffu) | 0xff000000u) << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 100);
     g.paintElement(&preview, Qt::cyan, true, 3.5f, -2.0f, false, true);
     EXPECT_TRUE(sameBits(before, g.canvas()));
 
