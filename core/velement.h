@@ -6,7 +6,9 @@
 
 #include <QString>
 
+class QPen;
 class VGraphic;
+class VPainter;
 
 // One drawing element: point, line, arc, circle, text, rectangle or rapid move, with its
 // layer, contour number, undo bookkeeping and state bits (the VFlags word). A plain record:
@@ -264,6 +266,22 @@ public:
     // Whether the box overlaps the drawing's widget; false without a drawing.
     bool isOnScreen() const;
 
+    // --- drawing (velementdraw.cpp) ---
+    // Nothing is drawn unless the element belongs to a drawing and is VISIBLE and ACTIVE;
+    // its points go through that drawing's screen mapping.
+    // Draws the element shifted by (dx, dy) real units. preview: no state pens, no marks, no
+    // TEXT and no RAPID. noMarks: no state pens and no marks (XOR previews, erasing); the
+    // painter's pen is then used for every type.
+    void draw(VPainter *painter, float dx = 0, float dy = 0, bool preview = false,
+              bool noMarks = false) const;
+    // The element drawn piece by piece, pixel by pixel for lines, with the drawing's
+    // simulation delay after each piece, so that the simulation paces the tool.
+    void drawSimulated(VPainter *painter) const;
+    // State pen and open-start mark at the start point: highlighted, broken, tagged.
+    void setStartPen(VPainter *painter, int sx, int sy) const;
+    // Open-end mark at the end point; the caller's pen comes back after a state pen.
+    void setEndPen(VPainter *painter, int sx, int sy, const QPen &callerPen) const;
+
     // Fields in record order; flags come from VFlags.
     int type = NOTYPE;
     VGraphic *graphic = nullptr;
@@ -287,6 +305,9 @@ public:
     QString text;
 
 private:
+    // The pixel walk and the arc of drawSimulated.
+    void drawSimulatedLine(VPainter *painter) const;
+    void drawSimulatedArc(VPainter *painter) const;
     // Moves one end (x1/y1 or x2/y2) of a point, line, rectangle or rapid move.
     void moveCorner(float &x, float &y, float dx, float dy, bool recalc);
     void setBasic(int newType, quint8 newLayer);

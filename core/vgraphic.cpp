@@ -59,6 +59,8 @@ VGraphic::VGraphic(QWidget *parent, const QString &name, Qt::WindowFlags flags)
     pal.setColor(QPalette::Window, QColor(255, 255, 255));
     setPalette(pal);
     setAutoFillBackground(true);
+    // The canvas covers the whole widget: no background fill before each paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setLineWidth(2);
     setMouseTracking(true);
@@ -364,7 +366,7 @@ void VGraphic::applyDisplayFlag(quint32 flag, bool on)
 {
     setFlags(flag, on);
     if (!painting && autoRepaint)
-        update();
+        renderCanvas();
 }
 
 void VGraphic::setRapid(bool on)
@@ -409,15 +411,8 @@ void VGraphic::setBehavior(int newBehavior)
 
 // The simulation and the open-contour analysis draw into the view; they arrive with the
 // painting code.
-void VGraphic::setDelay(int value)
-{
-    delayValue = std::clamp(value, 0, 1000);
-}
-
 void VGraphic::simulateSmooth() { }
 
 void VGraphic::simulate() { }
-
-void VGraphic::simulationDelay() { }
 
 void VGraphic::highlightBrokenContours() { }

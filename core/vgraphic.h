@@ -3,10 +3,14 @@
 
 #include "core/vflags.h"
 
+#include <QColor>
 #include <QFrame>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
+
+#include <algorithm>
 
 class QCursor;
 class VActCam;
@@ -16,6 +20,7 @@ class VActTag;
 class VActZoom;
 class VElement;
 class VLayer;
+class VPainter;
 class VSnap;
 
 // One open drawing: the document (elements, layers, undo register, CAM options, NC
@@ -172,17 +177,78 @@ public:
 
     // --- coordinates (screen x = x * zoom + offsetX, screen y = -y * zoom + offsetY) ---
     // The int forms truncate toward zero; values beyond the int range are clamped first.
-    int realToScreenX(double x) const;
-    int realToScreenY(double y) const;
-    int realToScreenLen(double length) const;
-    double realToScreenXf(double x) const;
-    double realToScreenYf(double y) const;
-    double realToScreenLength(double length) const;
+    // Inline: the view converts every point of every element it draws.
+    int realToScreenX(double x) const { return toScreenInt(realToScreenXf(x)); }
+    int realToScreenY(double y) const { return toScreenInt(realToScreenYf(y)); }
+    int realToScreenLen(double length) const { return toScreenInt(realToScreenLength(length)); }
+    double realToScreenXf(double x) const { return x * double(zoom) + offsetX; }
+    double realToScreenYf(double y) const { return -y * double(zoom) + offsetY; }
+    double realToScreenLength(double length) const { return length * double(zoom); }
+    // Screen coordinates far outside any widget are clamped to this before the conversion
+    // to int, which would otherwise be undefined beyond the int range.
+    static constexpr double ScreenLimit = 1.0e9;
+    // Truncated toward zero, as every screen conversion is; 0 for NaN.
+    static int toScreenInt(double value)
+    {
+        return value != value ? 0 : int(std::clamp(value, -ScreenLimit, ScreenLimit));
+    }
     // 0 when the zoom is 0.
     double screenToRealX(double px) const;
     double screenToRealY(double py) const;
     double screenToRealLength(double pixels) const;
     bool isInside(int px, int py) const;
+
+    // --- extent and zoom (no repaint: callers repaint) ---
+    // The zoom stays in this range, and low enough that the offsets of any point of the
+    // fitted window fit in an int.
+    static constexpr float MinZoom = 1.0e-6f;
+    static constexpr float MaxZoom = 1.0e6f;
+    // Border of the zoom commands, in pixels.
+    static constexpr int ZoomBorder = 40;
+    // Extent of the VISIBLE elements; the origin always lies inside.
+    void getBorders(float *left, float *top, float *right, float *bottom) const;
+    // Fits the real rectangle into the pixel area (the whole widget when null), keeping
+    // border pixels free on each side of the limiting direction.
+    void zoomWindow(double left, double top, double right, double bottom, int border,
+                    const QRect *area = nullptr);
+    void zoomWindowPixel(int px1, int py1, int px2, int py2, int border,
+                         const QRect *area = nullptr);
+    void zoomAuto(const QRect *area = nullptr);
+    // Fits the VISIBLE and TAGGED elements; the whole drawing when none is tagged.
+    void zoomTagged(const QRect *area = nullptr);
+    // The central part of the view, its size divided (in) or multiplied (out) by factor.
+    void zoomIn(double factor);
+    void zoomOut(double factor);
+    // Takes the other view's scale, centres aligned horizontally; nothing for null.
+    void synchronizeZoom(const VGraphic *other);
+
+    // --- canvas: the retained image that the widget shows ---
+    // Every drawing goes into the canvas through a VCanvasPainter; paintEvent only copies it.
+    const QImage &canvas() const { return m_canvas; }
+    // Renders the canvas anew from the drawing: white, then every element; clears the
+    // shown-overlay flags and updates the widget.
+    void renderCanvas();
+    // The drawing onto the painter: every VISIBLE element on screen (all when printing) with
+    // its state pen; with simulate the simulation delay paces it. Grid, zero point and the
+    // detail marks are parts of the full paint that are not drawn here.
+    void drawElements(VPainter *painter, bool simulate, bool printing, int parts);
+    // The element with the black pen and its state pen, when it belongs to this drawing.
+    void drawElement(const VElement *element);
+    // The element at index; an index <= 0 or past the end draws the last element (the one
+    // just appended, whose index the add operations return as the count before the call).
+    void drawElementAt(int index);
+    // One element onto the canvas with the given pen, copied or XORed, shifted by (dx, dy).
+    void paintElement(const VElement *element, const QColor &color, bool xorMode, float dx = 0,
+                      float dy = 0, bool preview = false, bool noMarks = false);
+    // Draws the element again in white, without state pens or marks.
+    void eraseElement(const VElement *element);
+    // Draws a text's strokes with the painter: the one place where element drawing reaches
+    // the text layout.
+    void drawTextLayout(const VElement *text, VPainter *painter);
+    // Pixels of the canvas that changed while a painter stays open (the slow simulation).
+    void canvasChanged(const QRect &area);
+    // Pixel area of the element on the canvas, marks included; empty when off the widget.
+    QRect screenArea(const VElement *element, float dx = 0, float dy = 0) const;
 
 public slots:
     void switchLayer(const QString &name);
@@ -207,6 +273,10 @@ signals:
     void zoomChanged();
     void graphicChanged();
     void activated();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 public:
     // --- document and view state, in this order ---
@@ -309,6 +379,15 @@ public:
     quint32 textFlags = 0x12000; // straight, aligned left
 
 private:
+    friend class VCanvasPainter;
+    // Canvas of the widget's size, rendered anew; deferred while a painter is open on it.
+    void resizeCanvas();
+
+    QImage m_canvas;
+    // The painter open on the canvas, shared by nested canvas painters.
+    VPainter *m_canvasPainter = nullptr;
+    bool m_canvasResizePending = false;
+
     template<typename T> T resolveNumber(const QString &field, T fallback) const;
     int parameterPosition(QChar letter) const;
     VElement *newElement();

@@ -1,0 +1,193 @@
+#include "core/vgraphic.h"
+
+#include "core/vcanvaspainter.h"
+#include "core/velement.h"
+#include "core/vini.h"
+#include "core/vpainter.h"
+
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <algorithm>
+
+// The view keeps what it shows in a canvas image: drawing happens at once, outside paint
+// events (erasing with a white pen, XOR overlays, the slow simulation), and the paint event
+// only copies the canvas to the screen.
+
+void VGraphic::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    if (m_canvas.size() != size())
+        painter.fillRect(area, Qt::white);
+    painter.drawImage(area.topLeft(), m_canvas, area);
+    drawFrame(&painter);
+}
+
+void VGraphic::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    resizeCanvas();
+}
+
+void VGraphic::resizeCanvas()
+{
+    // The open painter draws into the present image; it is replaced once that painter closes.
+    if (m_canvasPainter) {
+        m_canvasResizePending = true;
+        return;
+    }
+    m_canvasResizePending = false;
+    if (m_canvas.size() == size())
+        return;
+    if (width() > 0 && height() > 0) {
+        m_canvas = QImage(size(), QImage::Format_RGB32);
+        m_canvas.fill(Qt::white);
+    } else {
+        m_canvas = QImage();
+    }
+    renderCanvas();
+}
+
+void VGraphic::renderCanvas()
+{
+    // A render that arrives while the drawing is being drawn (the simulation lets events
+    // through) waits for the next one.
+    if (painting || m_canvasPainter)
+        return;
+    if (m_canvas.size() != size()) {
+        resizeCanvas();
+        return;
+    }
+    painting = true;
+    if (!m_canvas.isNull()) {
+        m_canvas.fill(Qt::white);
+        VCanvasPainter canvasPainter(this, Qt::black);
+        drawElements(canvasPainter.painter(), false, false, 1);
+    }
+    painting = false;
+    // The overlays went with the old picture.
+    rubberRectShown = false;
+    snapMarkShown = false;
+    previewElementShown = false;
+    previewListShown = false;
+    update();
+}
+
+void VGraphic::drawElements(VPainter *painter, bool simulate, bool printing, int /*parts*/)
+{
+    if (!painter || !painter->isActive() || width() <= 0 || height() <= 0)
+        return;
+    if (printing)
+        this->printing = true;
+    if (hasFlags(ShowBroken) && contoursChanged)
+        highlightBrokenContours();
+
+    const bool rapids = hasFlags(ShowRapid);
+    VElement rapid(this);
+    auto drawOne = [this, painter, simulate](const VElement *element) {
+        if (!simulate) {
+            element->draw(painter);
+        } else if (smooth) {
+            element->drawSimulated(painter);
+        } else {
+            element->draw(painter);
+            canvasChanged(screenArea(element));
+            simulationDelay();
+        }
+    };
+
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    for (const VElement *element : std::as_const(elements)) {
+        if (!element->hasFlags(VElement::VISIBLE))
+            continue;
+        if (rapids && !samePoint(element->x1, element->y1, lastX, lastY)) {
+            rapid.setRapid(lastX, lastY, element->x1, element->y1, 0);
+            // A printout shows every rapid move, whatever the screen shows.
+            if (this->printing || rapid.isOnScreen())
+                drawOne(&rapid);
+        }
+        // Elements off the screen cost only this test.
+        if (this->printing || element->isOnScreen())
+            drawOne(element);
+        if (element->type == VElement::TEXT) {
+            lastX = element->x1;
+            lastY = element->y1;
+        } else {
+            lastX = element->x2;
+            lastY = element->y2;
+        }
+    }
+    this->printing = false;
+}
+
+void VGraphic::paintElement(const VElement *element, const QColor &color, bool xorMode, float dx,
+                            float dy, bool preview, bool noMarks)
+{
+    if (!element || element->graphic != this)
+        return;
+    VCanvasPainter canvasPainter(this, color, xorMode);
+    if (!canvasPainter.painter())
+        return;
+    element->draw(canvasPainter.painter(), dx, dy, preview, noMarks);
+    canvasPainter.touch(screenArea(element, dx, dy));
+}
+
+void VGraphic::drawElement(const VElement *element)
+{
+    paintElement(element, Qt::black, false);
+}
+
+void VGraphic::eraseElement(const VElement *element)
+{
+    paintElement(element, Qt::white, false, 0, 0, false, true);
+}
+
+void VGraphic::drawElementAt(int index)
+{
+    if (elements.isEmpty())
+        return;
+    if (index <= 0 || index >= elements.size())
+        index = int(elements.size()) - 1;
+    drawElement(elements.at(index));
+}
+
+void VGraphic::drawTextLayout(const VElement *text, VPainter *painter)
+{
+    // Until texts are laid out with the stroke fonts, a text shows as a diagonal cross at
+    // its insertion point. Replace this body by the stroke layout in drawing mode.
+    if (!text || !painter || text->type != VElement::TEXT)
+        return;
+    const int x = realToScreenX(text->x1);
+    const int y = realToScreenY(text->y1);
+    painter->drawLine(x - 2, y - 2, x + 2, y + 2);
+    painter->drawLine(x - 2, y + 2, x + 2, y - 2);
+}
+
+void VGraphic::canvasChanged(const QRect &area)
+{
+    update(area);
+}
+
+QRect VGraphic::screenArea(const VElement *element, float dx, float dy) const
+{
+    if (!element)
+        return QRect();
+    double left = double(element->left) + dx;
+    double right = double(element->right) + dx;
+    double bottom = double(element->bottom) + dy;
+    double top = double(element->top) + dy;
+    if (element->type == VElement::TEXT) {
+        // The insertion point carries the mark even where the box says otherwise.
+        left = std::min(left, double(element->x1) + dx);
+        right = std::max(right, double(element->x1) + dx);
+        bottom = std::min(bottom, double(element->y1) + dy);
+        top = std::max(top, double(element->y1) + dy);
+    }
+    // Room for the point cross, the open-end squares and the truncation of the corners.
+    const VIni *ini = VIni::instance();
+    const int margin = std::max({ 2, ini->endpointSize, ini->markSize, ini->arrowSize }) + 2;
+    const QRect area(QPoint(realToScreenX(left) - margin, realToScreenY(top) - margin),
+                     QPoint(realToScreenX(right) + margin, realToScreenY(bottom) + margin));
+    return area & rect();
+}

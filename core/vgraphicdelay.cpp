@@ -1,0 +1,27 @@
+#include "core/vgraphic.h"
+
+#include "core/vini.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// The simulation pauses in rounds of event processing, so that the window stays responsive;
+// the setting DelayFactor (measured at start) turns one unit of the delay scale into rounds.
+
+void VGraphic::setDelay(int value)
+{
+    delayValue = std::clamp(value, 0, 1000);
+    const double rounds = (std::sqrt(1000.0) - std::sqrt(double(delayValue)))
+        * double(VIni::instance()->delayFactor);
+    delayCount = int(std::clamp(rounds, 0.0, double(std::numeric_limits<int>::max())));
+}
+
+void VGraphic::simulationDelay()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const int rounds = smooth ? delayCount / 16 : delayCount;
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
