@@ -319,9 +319,22 @@ void VElement::recalculateBorders()
 void VElement::recalculateTextBorders()
 {
     // A text's box is the extent of its strokes as the owning drawing lays them out with its
-    // stroke fonts. The drawing has no text layout to ask yet, so every text keeps its box.
-    if (type != TEXT || !graphic)
+    // stroke fonts. A text without any stroke (blanks only, letters the font lacks, no
+    // drawing to lay it out) keeps a point box at its position, never the inverted start box,
+    // which every tag window would select.
+    if (type != TEXT)
         return;
+    float l = VNoValue, t = -VNoValue, r = -VNoValue, b = VNoValue;
+    if (graphic)
+        graphic->textToElements(this, false, false, nullptr, true, &l, &t, &r, &b);
+    if (l > r || b > t) {
+        l = r = x1;
+        b = t = y1;
+    }
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
 }
 
 void VElement::getBorders(float *outLeft, float *outBottom, float *outRight, float *outTop) const

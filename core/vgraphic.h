@@ -113,13 +113,16 @@ public:
     int addText(double x, double y, int font, const QString &text, quint32 flags, double height,
                 double angle, double radius, double letterSpacing, double wordSpacing,
                 double lineDistance, int layer, bool stamp);
-    // Lays a TEXT out into the strokes of its font. With add each stroke is appended (on the
-    // text's layer, stamped when stamp is set; with startStep the undo step is closed after);
-    // otherwise with bounds the given box (each pointer may be null) grows by each stroke,
-    // starting from the inverted box 32768 / -32768.
-    void textToElements(const VElement *text, bool add = true, bool bounds = false,
-                        float *left = nullptr, float *top = nullptr, float *right = nullptr,
-                        float *bottom = nullptr, bool stamp = false, bool startStep = false);
+    // Lays a TEXT out into the strokes of its font and does one thing with each stroke: with
+    // add it is appended (on the text's layer, stamped when stamp is set; with startStep the
+    // undo step is closed after); otherwise with draw and a painter it is drawn with the
+    // painter's pen when it lies on the screen or the document is printing; otherwise with
+    // bounds the given box (each pointer may be null) grows by each stroke, starting from the
+    // inverted box 32768 / -32768.
+    void textToElements(const VElement *text, bool add = true, bool draw = false,
+                        VPainter *painter = nullptr, bool bounds = false, float *left = nullptr,
+                        float *top = nullptr, float *right = nullptr, float *bottom = nullptr,
+                        bool stamp = false, bool startStep = false);
     // A rapid move standing at one point; never part of an undo step.
     int addRapidPoint(double x, double y, int layer);
     // Tells the user that memory ran out and sets outOfMemoryFlag.

@@ -154,14 +154,7 @@ void VGraphic::drawElementAt(int index)
 
 void VGraphic::drawTextLayout(const VElement *text, VPainter *painter)
 {
-    // Until texts are laid out with the stroke fonts, a text shows as a diagonal cross at
-    // its insertion point. Replace this body by the stroke layout in drawing mode.
-    if (!text || !painter || text->type != VElement::TEXT)
-        return;
-    const int x = realToScreenX(text->x1);
-    const int y = realToScreenY(text->y1);
-    painter->drawLine(x - 2, y - 2, x + 2, y + 2);
-    painter->drawLine(x - 2, y + 2, x + 2, y - 2);
+    textToElements(text, false, true, painter);
 }
 
 void VGraphic::canvasChanged(const QRect &area)

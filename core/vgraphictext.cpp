@@ -38,8 +38,9 @@ int countLines(const QString &text)
 
 } // namespace
 
-void VGraphic::textToElements(const VElement *text, bool add, bool bounds, float *left, float *top,
-                              float *right, float *bottom, bool stamp, bool startStep)
+void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainter *painter,
+                              bool bounds, float *left, float *top, float *right, float *bottom,
+                              bool stamp, bool startStep)
 {
     if (bounds) {
         if (left)
@@ -74,6 +75,12 @@ void VGraphic::textToElements(const VElement *text, bool add, bool bounds, float
         if (add) {
             if (addElement(&stroke, stamp) < 0)
                 outOfMemory();
+        } else if (draw && painter) {
+            // The text's own state pen (tagged, highlighted) or the caller's erasing or XOR
+            // pen is already set: the strokes take it as it is.
+            stroke.graphic = this;
+            if (printing || stroke.isOnScreen())
+                stroke.draw(painter, 0, 0, false, true);
         } else if (bounds) {
             if (left)
                 *left = std::min(*left, stroke.left);

@@ -2,7 +2,10 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vpainter.h"
+#include "files/vfonts.h"
+#include "testsupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPen>
 #include <gtest/gtest.h>
@@ -213,18 +216,27 @@ TEST(VElementDraw, TinyCircleIsOnePoint)
     EXPECT_EQ(points.first(), QPoint(102, 97));
 }
 
-TEST(VElementDraw, TextDrawsThroughTheTextLayout)
+TEST(VElementDraw, TextDrawsItsStrokesInsideItsBox)
 {
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    ASSERT_GE(fonts()->getFontNumber(QStringLiteral("normal")), 0);
     Sheet s;
-    VElement *text = s.add(
-        [](VElement &e) { e.setText(10, -10, 0, QStringLiteral("A"), 0, 5, 0, 0, 1, 3, 7, 1); });
+    VElement *text = s.add([](VElement &e) {
+        e.setText(10, -10, fonts()->getFontNumber(QStringLiteral("normal")), QStringLiteral("AW"),
+                  0, 20, 0, 0, 1, 3, 7, 1);
+    });
+    // The box comes from the strokes: two letters 20 high standing on the insertion point.
+    EXPECT_NEAR(text->bottom, -10, 0.5);
+    EXPECT_NEAR(text->top, 10, 0.5);
+    EXPECT_GT(text->right, 40);
     text->draw(&s.painter);
     const QList<QPoint> points = s.drawn();
-    ASSERT_FALSE(points.isEmpty());
-    // Around its insertion point.
+    ASSERT_GT(points.size(), 60);
     for (const QPoint &p : points) {
-        EXPECT_LE(std::abs(p.x() - 110), 10);
-        EXPECT_LE(std::abs(p.y() - 110), 10);
+        EXPECT_GE(p.x(), s.g.realToScreenX(text->left) - 1);
+        EXPECT_LE(p.x(), s.g.realToScreenX(text->right) + 1);
+        EXPECT_GE(p.y(), s.g.realToScreenY(text->top) - 1);
+        EXPECT_LE(p.y(), s.g.realToScreenY(text->bottom) + 1);
     }
 }
 

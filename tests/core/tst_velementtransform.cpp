@@ -418,11 +418,11 @@ TEST(VElementTransform, BordersByType)
     VElement point;
     point.setPoint(2, 3, 1);
     VElement text;
-    text.type = VElement::TEXT; // without a drawing the box stays as it is
-    text.left = 1;
-    text.bottom = 2;
-    text.right = 3;
-    text.top = 4;
+    text.type = VElement::TEXT; // without a drawing to lay it out: a point box at its place
+    text.x1 = 1;
+    text.y1 = 2;
+    text.left = -50;
+    text.top = 80;
     const Case cases[] = {
         { "point", point, { 2, 3, 2, 3 } },
         { "line", line(0, 5, 10, -5), { 0, -5, 10, 5 } },
@@ -432,7 +432,7 @@ TEST(VElementTransform, BordersByType)
         { "arc through 180 and 270", arc(0, 0, 1, 170, 280), { -1, -1, 0.1736f, 0.1736f } },
         { "arc ending on an axis", arc(0, 0, 1, 0, 180), { -1, 0, 1, 1 } },
         { "arc of no span", arc(0, 0, 1, 30, 30), { 0.866f, 0.5f, 0.866f, 0.5f } },
-        { "text", text, { 1, 2, 3, 4 } },
+        { "text", text, { 1, 2, 1, 2 } },
     };
     for (const Case &c : cases) {
         VElement e = c.element;

@@ -42,7 +42,7 @@ protected:
     // The box of the strokes laid out for the text.
     void box(const VElement &e, float &l, float &t, float &r, float &b)
     {
-        graphic->textToElements(&e, false, true, &l, &t, &r, &b);
+        graphic->textToElements(&e, false, false, nullptr, true, &l, &t, &r, &b);
     }
 
     std::unique_ptr<VGraphic> graphic;
