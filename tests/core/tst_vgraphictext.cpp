@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,88 @@ TEST_F(TextLayoutTest, TextOnAnArc)
     EXPECT_TRUE(std::isfinite(l) && std::isfinite(r));
     EXPECT_NEAR(b, 50, 0.01);
     EXPECT_NEAR(t, 60, 0.01);
+}
+
+} // namespace
+
+namespace {
+
+struct GoldenText
+{
+    const char *name; // also the file name below tests/data/text
+    const char *font;
+    const char *text;
+    quint32 flags;
+    float angle, radius;
+};
+
+// One line per stroke: type, layer and the nine values in golden-file form.
+QString strokeDump(const QList<VElement *> &strokes)
+{
+    QString dump;
+    for (const VElement *e : strokes) {
+        dump += QString::number(e->type) + QLatin1Char(' ') + QString::number(e->layer);
+        for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 })
+            dump += QLatin1Char(' ') + goldenNumber(v);
+        dump += QLatin1Char('\n');
+    }
+    return dump;
+}
+
+class TextGoldenTest : public TextLayoutTest, public ::testing::WithParamInterface<GoldenText>
+{
+};
+
+// Texts in both fonts, straight and on arcs both ways, in every alignment, 25 m out: the
+// strokes they expand into, against the lists kept beside the tests. With
+// VANTREL_WRITE_GOLDEN set, a missing list is written instead (look at it before keeping it).
+TEST_P(TextGoldenTest, ExpandsIntoTheKeptStrokes)
+{
+    const GoldenText &c = GetParam();
+    VElement e;
+    e.setText(25000, 12000, fonts()->getFontNumber(QString::fromLatin1(c.font)),
+              QString::fromLatin1(c.text), c.flags, 10, c.angle, c.radius, 2, 6, 14,
+              quint8(layer));
+    graphic->textToElements(&e);
+    ASSERT_FALSE(graphic->elements.isEmpty());
+    const QString actual = strokeDump(graphic->elements);
+    const QString path = testDataPath(QStringLiteral("text/%1.expected").arg(c.name));
+    QFile file(path);
+    if (!file.exists() && qEnvironmentVariableIsSet("VANTREL_WRITE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(actual.toLatin1());
+        GTEST_SKIP() << "written " << path.toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(actual.toStdString(), QString::fromLatin1(file.readAll()).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Texts, TextGoldenTest,
+        ::testing::Values(
+                GoldenText { "straight_left", "normal", "Hi 2", 0x2000 | 0x10000, 0, 0 },
+                GoldenText { "straight_right_turned", "normal", "Ab", 0x2000 | 0x20000, 30, 0 },
+                GoldenText { "cursive_centred_lines", "cursive", "ab\ncd", 0x2000 | 0x40000, 0,
+                             0 },
+                GoldenText { "arc_clockwise_centred", "normal", "ARC", 0x4000 | 0x40000, 90, 40 },
+                GoldenText { "arc_counterclockwise_left", "cursive", "ccw", 0x8000 | 0x10000, 270,
+                             30 },
+                GoldenText { "arc_counterclockwise_right", "normal", "R\nS", 0x8000 | 0x20000, 0,
+                             25 }),
+        [](const ::testing::TestParamInfo<GoldenText> &info) { return info.param.name; });
+
+// A letter the font lacks takes no room in a straight text.
+TEST_F(TextLayoutTest, MissingLetterTakesNoRoomInAStraightText)
+{
+    const VElement with = text(QStringLiteral("H\x7fH"), VElement::TEXTSTRAIGHT);
+    const VElement without = text(QStringLiteral("HH"), VElement::TEXTSTRAIGHT);
+    ASSERT_EQ(fonts()->getLetterElementCount(int(with.a2), 0x7f), 0);
+    graphic->textToElements(&with);
+    const QString a = strokeDump(graphic->elements);
+    qDeleteAll(graphic->elements);
+    graphic->elements.clear();
+    graphic->textToElements(&without);
+    EXPECT_EQ(a.toStdString(), strokeDump(graphic->elements).toStdString());
 }
 
 } // namespace
