@@ -6,6 +6,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "files/vfonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,14 +43,9 @@ void fillDrawing(VGraphic &g, int count)
         } else if (kind < 18) {
             g.addCircle(x, y, uniform(1, 15), 0, 0, false, 0, false);
         } else {
-            const int index = g.addText(x, y, 0, QStringLiteral("PART %1").arg(i), 0x12000, 5, 0, 0,
-                                        1, 3, 7, 0, false);
-            // Until texts are laid out, give each the box its strokes would have.
-            VElement *text = g.elements.at(index);
-            text->left = text->x1;
-            text->bottom = text->y1;
-            text->right = text->x1 + 6.0f * float(text->text.size());
-            text->top = text->y1 + 5.0f;
+            // Laid out with the shipped stroke font, stroke by stroke on every redraw.
+            g.addText(x, y, 0, QStringLiteral("PART %1").arg(i), 0x12000, 5, 0, 0, 1, 3, 7, 0,
+                      false);
         }
     }
 }
@@ -99,6 +95,11 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
 
+    VIni::instance()->setProgramFolder(QStringLiteral(VANTREL_SOURCE_DATA_DIR));
+    if (fonts()->getFontNumber(QStringLiteral("normal")) != 0) {
+        std::fprintf(stderr, "the stroke fonts are missing in %s\n", VANTREL_SOURCE_DATA_DIR);
+        return 1;
+    }
     VGraphic g;
     g.resize(1280, 960);
     fillDrawing(g, count);

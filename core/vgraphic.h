@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 
 class QCursor;
 class VActCam;
@@ -396,6 +397,11 @@ private:
     VElement *newElement();
     int appendElement(VElement *element, bool stamp);
     int layerForNew(int layer);
+    // Lays a TEXT out and hands each stroke to takeStroke, on the text's layer. With coarse,
+    // one line through the middle of each word (of each letter on an arc) stands for the
+    // strokes: what a text only a few pixels high looks like anyway.
+    void layOutText(const VElement *text, bool coarse,
+                    const std::function<void(VElement &)> &takeStroke);
     // Number of the used layer last in the list; 0 without one.
     int lastUsedLayer() const;
     // Drops every remembered pointer to the element (highlight, snap filter, snapper).

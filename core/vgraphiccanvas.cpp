@@ -152,11 +152,6 @@ void VGraphic::drawElementAt(int index)
     drawElement(elements.at(index));
 }
 
-void VGraphic::drawTextLayout(const VElement *text, VPainter *painter)
-{
-    textToElements(text, false, true, painter);
-}
-
 void VGraphic::canvasChanged(const QRect &area)
 {
     update(area);

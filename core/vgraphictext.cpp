@@ -10,6 +10,9 @@
 
 namespace {
 
+// Letters lower than this on the screen are drawn as lines through their middles.
+constexpr double SmallTextPixels = 4.0;
+
 // A line break is LF, CR, or one of the pairs CR LF and LF CR; returns the characters it
 // takes at i (0 when there is none).
 int lineBreakLength(const QString &text, qsizetype i)
@@ -54,22 +57,6 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
     }
     if (!text || text->type != VElement::TEXT || text->text.isEmpty())
         return;
-    const VFonts *f = fonts();
-    const QString &s = text->text;
-    const int font = int(text->a2);
-    const double h = text->y2;
-    const double letterSpacing = text->x2;
-    const double wordSpacing = text->cx;
-    const double lineDistance = text->cy;
-    const double deg = VRadToDeg;
-    const bool ccwArc = text->hasFlags(VElement::TEXTARCCCW);
-    const bool cwArc = !ccwArc && text->hasFlags(VElement::TEXTARCCW);
-    // An arc whose radius is near 0, or falls to it for a later line, gives no room to lay
-    // letters out on: such a text runs straight.
-    const double lastRadius = text->cr + (ccwArc ? 1.0 : -1.0) * lineDistance * (countLines(s) - 1);
-    const bool onArc = (ccwArc || cwArc) && text->cr > VTolerance && lastRadius > VTolerance;
-    const double sign = ccwArc ? 1.0 : -1.0;
-
     const auto takeStroke = [&](VElement &stroke) {
         stroke.layer = text->layer;
         if (add) {
@@ -92,6 +79,61 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
                 *bottom = std::min(*bottom, stroke.bottom);
         }
     };
+    layOutText(text, false, takeStroke);
+    if (add && startStep)
+        startUndoStep();
+}
+
+void VGraphic::drawTextLayout(const VElement *text, VPainter *painter)
+{
+    if (!text || !painter)
+        return;
+    // Letters only a few pixels high show as a blot of pixels whatever their strokes: then a
+    // line through the middle of each word stands for them, which keeps full redraws of
+    // drawings with thousands of texts fast. Printing always gets the strokes.
+    const bool coarse = !printing && std::fabs(double(text->y2) * zoom) < SmallTextPixels;
+    layOutText(text, coarse, [&](VElement &stroke) {
+        // The text's own state pen (tagged, highlighted) or the caller's erasing or XOR pen is
+        // already set: the strokes take it as it is.
+        stroke.graphic = this;
+        if (printing || stroke.isOnScreen())
+            stroke.draw(painter, 0, 0, false, true);
+    });
+}
+
+void VGraphic::layOutText(const VElement *text, bool coarse,
+                          const std::function<void(VElement &)> &takeStroke)
+{
+    if (!text || text->type != VElement::TEXT || text->text.isEmpty())
+        return;
+    const VFonts *f = fonts();
+    const QString &s = text->text;
+    const int font = int(text->a2);
+    const double h = text->y2;
+    const double letterSpacing = text->x2;
+    const double wordSpacing = text->cx;
+    const double lineDistance = text->cy;
+    const double deg = VRadToDeg;
+    const bool ccwArc = text->hasFlags(VElement::TEXTARCCCW);
+    const bool cwArc = !ccwArc && text->hasFlags(VElement::TEXTARCCW);
+    // An arc whose radius is near 0, or falls to it for a later line, gives no room to lay
+    // letters out on: such a text runs straight.
+    const double lastRadius = text->cr + (ccwArc ? 1.0 : -1.0) * lineDistance * (countLines(s) - 1);
+    const bool onArc = (ccwArc || cwArc) && text->cr > VTolerance && lastRadius > VTolerance;
+    const double sign = ccwArc ? 1.0 : -1.0;
+
+    VElement stroke;
+    // Coarse straight texts: the word being laid out, as one line through the middle of its
+    // letters (the letters' up direction is the text direction turned by 90 degrees).
+    bool wordOpen = false;
+    double wordX1 = 0, wordY1 = 0, wordX2 = 0, wordY2 = 0;
+    const auto closeWord = [&]() {
+        if (!wordOpen)
+            return;
+        wordOpen = false;
+        stroke.setLine(float(wordX1), float(wordY1), float(wordX2), float(wordY2), text->layer);
+        takeStroke(stroke);
+    };
 
     double px = text->x1;
     double py = text->y1;
@@ -102,10 +144,10 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
     int lineIndex = 0;
     bool lineStart = true;
     bool afterLetter = false;
-    VElement stroke;
     for (qsizetype i = 0; i < s.size();) {
         const int breakLength = lineBreakLength(s, i);
         if (breakLength > 0) {
+            closeWord();
             ++lineIndex;
             if (onArc) {
                 phi = text->a1;
@@ -138,6 +180,7 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
         const char16_t c = s.at(i).unicode();
         ++i;
         if (c == ' ') {
+            closeWord();
             const double advance = wordSpacing - (afterLetter ? letterSpacing : 0.0);
             if (onArc) {
                 phi += sign * advance * deg / radius;
@@ -158,14 +201,37 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
             const double mx = text->x1 + radius * std::cos(degToRad(theta));
             const double my = text->y1 + radius * std::sin(degToRad(theta));
             const float rotation = correctAngle(float(theta + sign * 90.0));
-            for (int n = 0; n < count; ++n) {
+            if (coarse && count > 0) {
+                // The chord through the letter's middle: clockwise letters stand outwards,
+                // counter-clockwise ones hang inwards.
+                const double middle = radius - sign * h / 2;
+                const double from = degToRad(theta - letterAngle / 2);
+                const double to = degToRad(theta + letterAngle / 2);
+                stroke.setLine(float(text->x1 + middle * std::cos(from)),
+                               float(text->y1 + middle * std::sin(from)),
+                               float(text->x1 + middle * std::cos(to)),
+                               float(text->y1 + middle * std::sin(to)), text->layer);
+                takeStroke(stroke);
+            }
+            for (int n = 0; n < count && !coarse; ++n) {
                 if (f->getLetterElement(font, letter, float(h), float(mx), float(my), rotation,
                                         VElement::TEXTCENTER, n, &stroke))
                     takeStroke(stroke);
             }
             phi += sign * (letterAngle + spacingAngle);
         } else {
-            for (int n = 0; n < count; ++n) {
+            if (coarse && count > 0) {
+                const double upX = -dirY * h / 2;
+                const double upY = dirX * h / 2;
+                if (!wordOpen) {
+                    wordOpen = true;
+                    wordX1 = px + upX;
+                    wordY1 = py + upY;
+                }
+                wordX2 = px + width * dirX + upX;
+                wordY2 = py + width * dirY + upY;
+            }
+            for (int n = 0; n < count && !coarse; ++n) {
                 if (f->getLetterElement(font, letter, float(h), float(px), float(py), text->a1,
                                         VElement::TEXTLEFT, n, &stroke))
                     takeStroke(stroke);
@@ -177,6 +243,5 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
         }
         afterLetter = count > 0;
     }
-    if (add && startStep)
-        startUndoStep();
+    closeWord();
 }

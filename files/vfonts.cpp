@@ -417,12 +417,30 @@ bool VFonts::getLetterElement(int font, uchar letter, float height, float x, flo
         shift = -f.letterWidth[letter] / 2.0;
 
     // Placed in a scratch element, so that a result out of range leaves the target as it was.
+    // Every point goes through P = (x, y) + R(angle) ((gx + shift) s, gy s) in double and is
+    // rounded once; arc angles turn with the letter (half a turn more for a negative height,
+    // which mirrors through the reference point).
     VElement placed;
     placed.copyGeometryFrom(&f.letterElements[letter][size_t(n)]);
-    placed.scale(float(s), 0, 0, false);
-    placed.move(float(shift * s), 0, false);
-    placed.rotate(angle, 0, 0, false);
-    placed.move(x, y, false);
+    const float turn = correctAngle(angle);
+    const double radians = degToRad(turn);
+    const double c = turn == 90.0f || turn == 270.0f ? 0.0 : std::cos(radians);
+    const double sn = turn == 0.0f || turn == 180.0f ? 0.0 : std::sin(radians);
+    const auto place = [&](float &px, float &py) {
+        const double lx = (double(px) + shift) * s;
+        const double ly = double(py) * s;
+        px = float(double(x) + lx * c - ly * sn);
+        py = float(double(y) + lx * sn + ly * c);
+    };
+    place(placed.x1, placed.y1);
+    place(placed.x2, placed.y2);
+    if (placed.isCircular()) {
+        place(placed.cx, placed.cy);
+        placed.cr = float(double(placed.cr) * std::fabs(s));
+        const float extra = s < 0 ? 180.0f : 0.0f;
+        placed.a1 = correctAngle(placed.a1 + turn + extra);
+        placed.a2 = correctAngle(placed.a2 + turn + extra);
+    }
     placed.recalculateBorders();
     if (!placed.isFinite())
         return false;

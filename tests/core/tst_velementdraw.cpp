@@ -10,6 +10,7 @@
 #include <QPen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -361,3 +362,35 @@ TEST(VGraphicDelay, DelayLetsEventsThrough)
     g.simulationDelay();
     EXPECT_LT(timer.elapsed(), 1000);
 }
+
+namespace {
+
+// Letters a few pixels high are drawn as one line through the middle of each word: two
+// words give two runs of pixels on one row, inside the text's box.
+TEST(VElementDraw, TinyTextShowsAsALinePerWord)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    Sheet s;
+    s.g.zoom = 0.25f; // 10 mm letters are 2.5 pixels high
+    VElement *text = s.add([](VElement &e) {
+        e.setText(-200, 0, fonts()->getFontNumber(QStringLiteral("normal")),
+                  QStringLiteral("WORD TWO"), 0, 10, 0, 0, 1, 20, 7, 1);
+    });
+    text->draw(&s.painter);
+    const QList<QPoint> points = s.drawn();
+    ASSERT_FALSE(points.isEmpty());
+    QList<int> columns;
+    for (const QPoint &p : points) {
+        EXPECT_EQ(p.y(), points.first().y());
+        columns.append(p.x());
+    }
+    std::sort(columns.begin(), columns.end());
+    int runs = 1;
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        runs += columns[i] > columns[i - 1] + 1;
+    EXPECT_EQ(runs, 2);
+    EXPECT_GE(columns.first(), s.g.realToScreenX(text->left) - 1);
+    EXPECT_LE(columns.last(), s.g.realToScreenX(text->right) + 1);
+}
+
+} // namespace

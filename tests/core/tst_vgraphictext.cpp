@@ -160,8 +160,7 @@ TEST_P(TextGoldenTest, ExpandsIntoTheKeptStrokes)
     const GoldenText &c = GetParam();
     VElement e;
     e.setText(25000, 12000, fonts()->getFontNumber(QString::fromLatin1(c.font)),
-              QString::fromLatin1(c.text), c.flags, 10, c.angle, c.radius, 2, 6, 14,
-              quint8(layer));
+              QString::fromLatin1(c.text), c.flags, 10, c.angle, c.radius, 2, 6, 14, quint8(layer));
     graphic->textToElements(&e);
     ASSERT_FALSE(graphic->elements.isEmpty());
     const QString actual = strokeDump(graphic->elements);
@@ -177,18 +176,15 @@ TEST_P(TextGoldenTest, ExpandsIntoTheKeptStrokes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Texts, TextGoldenTest,
-        ::testing::Values(
-                GoldenText { "straight_left", "normal", "Hi 2", 0x2000 | 0x10000, 0, 0 },
-                GoldenText { "straight_right_turned", "normal", "Ab", 0x2000 | 0x20000, 30, 0 },
-                GoldenText { "cursive_centred_lines", "cursive", "ab\ncd", 0x2000 | 0x40000, 0,
-                             0 },
-                GoldenText { "arc_clockwise_centred", "normal", "ARC", 0x4000 | 0x40000, 90, 40 },
-                GoldenText { "arc_counterclockwise_left", "cursive", "ccw", 0x8000 | 0x10000, 270,
-                             30 },
-                GoldenText { "arc_counterclockwise_right", "normal", "R\nS", 0x8000 | 0x20000, 0,
-                             25 }),
-        [](const ::testing::TestParamInfo<GoldenText> &info) { return info.param.name; });
+    Texts, TextGoldenTest,
+    ::testing::Values(
+        GoldenText { "straight_left", "normal", "Hi 2", 0x2000 | 0x10000, 0, 0 },
+        GoldenText { "straight_right_turned", "normal", "Ab", 0x2000 | 0x20000, 30, 0 },
+        GoldenText { "cursive_centred_lines", "cursive", "ab\ncd", 0x2000 | 0x40000, 0, 0 },
+        GoldenText { "arc_clockwise_centred", "normal", "ARC", 0x4000 | 0x40000, 90, 40 },
+        GoldenText { "arc_counterclockwise_left", "cursive", "ccw", 0x8000 | 0x10000, 270, 30 },
+        GoldenText { "arc_counterclockwise_right", "normal", "R\nS", 0x8000 | 0x20000, 0, 25 }),
+    [](const ::testing::TestParamInfo<GoldenText> &info) { return info.param.name; });
 
 // A letter the font lacks takes no room in a straight text.
 TEST_F(TextLayoutTest, MissingLetterTakesNoRoomInAStraightText)
