@@ -213,10 +213,13 @@ void VGraphic::layOutText(const VElement *text, bool coarse,
                                float(text->y1 + middle * std::sin(to)), text->layer);
                 takeStroke(stroke);
             }
-            for (int n = 0; n < count && !coarse; ++n) {
-                if (f->getLetterElement(font, letter, float(h), float(mx), float(my), rotation,
-                                        VElement::TEXTCENTER, n, &stroke))
-                    takeStroke(stroke);
+            if (!coarse) {
+                const VFonts::LetterPlacement placed = f->placeLetter(
+                    font, letter, float(h), float(mx), float(my), rotation, VElement::TEXTCENTER);
+                for (int n = 0; n < placed.count; ++n) {
+                    if (f->getPlacedElement(placed, n, &stroke))
+                        takeStroke(stroke);
+                }
             }
             phi += sign * (letterAngle + spacingAngle);
         } else {
@@ -231,10 +234,13 @@ void VGraphic::layOutText(const VElement *text, bool coarse,
                 wordX2 = px + width * dirX + upX;
                 wordY2 = py + width * dirY + upY;
             }
-            for (int n = 0; n < count && !coarse; ++n) {
-                if (f->getLetterElement(font, letter, float(h), float(px), float(py), text->a1,
-                                        VElement::TEXTLEFT, n, &stroke))
-                    takeStroke(stroke);
+            if (!coarse) {
+                const VFonts::LetterPlacement placed = f->placeLetter(
+                    font, letter, float(h), float(px), float(py), text->a1, VElement::TEXTLEFT);
+                for (int n = 0; n < placed.count; ++n) {
+                    if (f->getPlacedElement(placed, n, &stroke))
+                        takeStroke(stroke);
+                }
             }
             if (count > 0) {
                 px += (width + letterSpacing) * dirX;

@@ -399,52 +399,66 @@ float VFonts::getLineWidth(int font, const QString &text, int start, float heigh
 bool VFonts::getLetterElement(int font, uchar letter, float height, float x, float y, float angle,
                               quint32 alignment, int n, VElement *target) const
 {
-    if (!target || !validFont(m_fonts, font) || n < 0
-        || n >= m_fonts[size_t(font)].letterElementCount(letter)
-        || !allFinite({ height, x, y, angle }))
-        return false;
+    return getPlacedElement(placeLetter(font, letter, height, x, y, angle, alignment), n, target);
+}
+
+VFonts::LetterPlacement VFonts::placeLetter(int font, uchar letter, float height, float x, float y,
+                                            float angle, quint32 alignment) const
+{
+    LetterPlacement p;
+    if (!validFont(m_fonts, font) || !allFinite({ height, x, y, angle }))
+        return p;
     const VFont &f = m_fonts[size_t(font)];
-    const double s = double(height) / GridHeight;
+    p.scale = double(height) / GridHeight;
     // Glyph coordinates, radii and widths are at most MaxGlyphCoordinate, so no placed value
     // exceeds this bound; keeping it far below the float range keeps the result finite.
-    const double bound = 4.0 * MaxGlyphCoordinate * std::fabs(s) + std::fabs(x) + std::fabs(y);
+    const double bound
+        = 4.0 * MaxGlyphCoordinate * std::fabs(p.scale) + std::fabs(x) + std::fabs(y);
     if (bound > MaxPlacedCoordinate)
-        return false;
-    double shift = 0;
+        return p;
     if (alignment == VElement::TEXTRIGHT)
-        shift = -f.letterWidth[letter];
+        p.shift = -f.letterWidth[letter];
     else if (alignment == VElement::TEXTCENTER)
-        shift = -f.letterWidth[letter] / 2.0;
+        p.shift = -f.letterWidth[letter] / 2.0;
+    p.font = font;
+    p.letter = letter;
+    p.x = x;
+    p.y = y;
+    p.turn = correctAngle(angle);
+    const double radians = degToRad(p.turn);
+    // Quarter turns exactly, so that upright letters keep exact verticals.
+    p.cosine = p.turn == 90.0f || p.turn == 270.0f ? 0.0 : std::cos(radians);
+    p.sine = p.turn == 0.0f || p.turn == 180.0f ? 0.0 : std::sin(radians);
+    p.count = f.letterElementCount(letter);
+    return p;
+}
 
-    // Placed in a scratch element, so that a result out of range leaves the target as it was.
-    // Every point goes through P = (x, y) + R(angle) ((gx + shift) s, gy s) in double and is
-    // rounded once; arc angles turn with the letter (half a turn more for a negative height,
-    // which mirrors through the reference point).
-    VElement placed;
-    placed.copyGeometryFrom(&f.letterElements[letter][size_t(n)]);
-    const float turn = correctAngle(angle);
-    const double radians = degToRad(turn);
-    const double c = turn == 90.0f || turn == 270.0f ? 0.0 : std::cos(radians);
-    const double sn = turn == 0.0f || turn == 180.0f ? 0.0 : std::sin(radians);
-    const auto place = [&](float &px, float &py) {
-        const double lx = (double(px) + shift) * s;
-        const double ly = double(py) * s;
-        px = float(double(x) + lx * c - ly * sn);
-        py = float(double(y) + lx * sn + ly * c);
-    };
-    place(placed.x1, placed.y1);
-    place(placed.x2, placed.y2);
-    if (placed.isCircular()) {
-        place(placed.cx, placed.cy);
-        placed.cr = float(double(placed.cr) * std::fabs(s));
-        const float extra = s < 0 ? 180.0f : 0.0f;
-        placed.a1 = correctAngle(placed.a1 + turn + extra);
-        placed.a2 = correctAngle(placed.a2 + turn + extra);
-    }
-    placed.recalculateBorders();
-    if (!placed.isFinite())
+bool VFonts::getPlacedElement(const LetterPlacement &p, int n, VElement *target) const
+{
+    if (!target || n < 0 || n >= p.count)
         return false;
-    target->copyGeometryFrom(&placed);
+    // Every point goes through P = (x, y) + R(turn) ((gx + shift) s, gy s) in double and is
+    // rounded once; arc angles turn with the letter (half a turn more for a negative height,
+    // which mirrors through the reference point). The bound checked in placeLetter keeps
+    // every placed value finite.
+    const VElement &glyph = m_fonts[size_t(p.font)].letterElements[p.letter][size_t(n)];
+    const auto place = [&p](float gx, float gy, float &px, float &py) {
+        const double lx = (double(gx) + p.shift) * p.scale;
+        const double ly = double(gy) * p.scale;
+        px = float(p.x + lx * p.cosine - ly * p.sine);
+        py = float(p.y + lx * p.sine + ly * p.cosine);
+    };
+    target->copyGeometryFrom(&glyph);
+    place(glyph.x1, glyph.y1, target->x1, target->y1);
+    place(glyph.x2, glyph.y2, target->x2, target->y2);
+    if (glyph.isCircular()) {
+        place(glyph.cx, glyph.cy, target->cx, target->cy);
+        target->cr = float(double(glyph.cr) * std::fabs(p.scale));
+        const float extra = p.scale < 0 ? 180.0f : 0.0f;
+        target->a1 = correctAngle(glyph.a1 + p.turn + extra);
+        target->a2 = correctAngle(glyph.a2 + p.turn + extra);
+    }
+    target->recalculateBorders();
     return true;
 }
 

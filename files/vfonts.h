@@ -90,6 +90,24 @@ public:
     bool getLetterElement(int font, uchar letter, float height, float x, float y, float angle,
                           quint32 alignment, int n, VElement *target) const;
 
+    // The placement of one letter, worked out once for all of its strokes.
+    struct LetterPlacement
+    {
+        int font = 0;
+        uchar letter = 0;
+        double x = 0, y = 0; // reference point
+        double cosine = 1, sine = 0; // of the turn
+        float turn = 0; // degrees in [0, 360)
+        double scale = 1; // height over the font's grid height
+        double shift = 0; // alignment shift in glyph units
+        int count = 0; // strokes to place; 0 when the letter cannot be placed
+    };
+    // The arguments of getLetterElement but the stroke number.
+    LetterPlacement placeLetter(int font, uchar letter, float height, float x, float y, float angle,
+                                quint32 alignment) const;
+    // Stroke n of a placed letter, as getLetterElement gives it.
+    bool getPlacedElement(const LetterPlacement &placement, int n, VElement *target) const;
+
 private:
     void readFolder(const QString &folder);
 
