@@ -1,0 +1,58 @@
+#ifndef VPOINTTREE_H
+#define VPOINTTREE_H
+
+#include <QtGlobal>
+
+#include <vector>
+
+// A fixed set of keyed points in which points can be switched off and on again, and which
+// answers the nearest switched-on point to a position. "Nearest" is decided exactly as a
+// plain walk over the points in key order would decide it: by the float distance of
+// getDistance, and among equal distances by the smaller key. The sorting passes key entry
+// points by list index * 2 (+1 for an end point), so a tie goes to the earlier element and,
+// on one element, to its start.
+class VPointTree
+{
+public:
+    static constexpr quint32 NoKey = 0xffffffffu;
+
+    struct Point
+    {
+        float x = 0;
+        float y = 0;
+        quint32 key = 0;
+    };
+
+    // Takes the points, all switched off. Keys must be unique and below maxKey.
+    void build(std::vector<Point> points, quint32 maxKey);
+    bool contains(quint32 key) const;
+    // Switches the point with the key on or off; unknown keys are ignored.
+    void setActive(quint32 key, bool active);
+    bool isActive(quint32 key) const;
+    int activeCount() const { return points.empty() ? 0 : counts[root()]; }
+
+    // The nearest switched-on point to (x, y): its key and distance, or false when none.
+    // A candidate already known from elsewhere can be passed in through key and distance,
+    // so that several trees are searched as one; pass NoKey and infinity to start fresh.
+    bool nearest(float x, float y, quint32 *key, float *distance) const;
+
+private:
+    struct Box
+    {
+        float left, bottom, right, top;
+    };
+
+    int root() const { return int(points.size()) / 2; }
+    void buildRange(int lo, int hi);
+    void search(int lo, int hi, float x, float y, quint32 *bestKey, float *bestDistance) const;
+
+    // Node i is the point at position i, the middle of its range [lo, hi); its children are
+    // the middles of [lo, i) and (i, hi).
+    std::vector<Point> points;
+    std::vector<Box> boxes; // box of each node's range
+    std::vector<int> counts; // switched-on points in each node's range
+    std::vector<quint8> active;
+    std::vector<int> slotOfKey;
+};
+
+#endif // VPOINTTREE_H
