@@ -31,6 +31,11 @@ struct BuildCase
     const char *expected;
 };
 
+void PrintTo(const BuildCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ContourBuilding : public ::testing::TestWithParam<BuildCase>
 {
 };
@@ -358,6 +363,11 @@ struct DirectionCase
     char direction;
     const char *expected;
 };
+
+void PrintTo(const DirectionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ContourDirection : public ::testing::TestWithParam<DirectionCase>
 {
