@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -50,40 +49,46 @@ void VEndpointGrid::build(std::vector<Point> newPoints, float newTolerance)
         return;
     points = std::move(newPoints);
 
-    std::vector<std::tuple<qint64, qint64, int, quint32, int>> order;
-    order.reserve(points.size());
-    for (int i = 0; i < int(points.size()); ++i) {
-        const Point &p = points[size_t(i)];
-        order.emplace_back(cellOf(p.x), cellOf(p.y), p.group, p.key, i);
-    }
-    std::sort(order.begin(), order.end());
-    std::vector<Point> sorted;
-    sorted.reserve(points.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        const auto &[cx, cy, group, key, index] = order[i];
-        if (cells.empty() || cells.back().cx != cx || cells.back().cy != cy
-            || cells.back().group != group) {
-            if (!cells.empty())
-                cells.back().end = int(i);
-            cells.push_back(Cell { cx, cy, group, int(i), int(i), int(i) });
-        }
-        sorted.push_back(points[size_t(index)]);
-    }
-    if (!cells.empty())
-        cells.back().end = int(order.size());
-    points = std::move(sorted);
-
+    // Cells numbered in order of first appearance through the hash table; the points are
+    // then laid out cell by cell, keeping their order, which callers give by key.
     size_t capacity = 16;
-    while (capacity < cells.size() * 2)
+    while (capacity < points.size() * 2)
         capacity *= 2;
     table.assign(capacity, 0);
-    for (int c = 0; c < int(cells.size()); ++c) {
-        size_t slot = hashOf(cells[size_t(c)].cx, cells[size_t(c)].cy, cells[size_t(c)].group)
-            & (capacity - 1);
-        while (table[slot] != 0)
+    std::vector<int> cellOfPoint(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point &p = points[i];
+        const qint64 cx = cellOf(p.x);
+        const qint64 cy = cellOf(p.y);
+        size_t slot = hashOf(cx, cy, p.group) & (capacity - 1);
+        int c = -1;
+        while (table[slot] != 0) {
+            const Cell &cell = cells[size_t(table[slot] - 1)];
+            if (cell.cx == cx && cell.cy == cy && cell.group == p.group) {
+                c = table[slot] - 1;
+                break;
+            }
             slot = (slot + 1) & (capacity - 1);
-        table[slot] = c + 1;
+        }
+        if (c < 0) {
+            c = int(cells.size());
+            cells.push_back(Cell { cx, cy, p.group, 0, 0, 0 });
+            table[slot] = c + 1;
+        }
+        cellOfPoint[i] = c;
+        ++cells[size_t(c)].end; // count for now
     }
+    int offset = 0;
+    for (Cell &cell : cells) {
+        const int count = cell.end;
+        cell.begin = cell.head = offset;
+        cell.end = offset; // advanced while filling
+        offset += count;
+    }
+    std::vector<Point> ordered(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        ordered[size_t(cells[size_t(cellOfPoint[i])].end++)] = points[i];
+    points = std::move(ordered);
 }
 
 int VEndpointGrid::findCell(qint64 cx, qint64 cy, int group) const

@@ -22,8 +22,8 @@ public:
         int group = 0;
     };
 
-    // With a tolerance that is not a positive number no two points are equal, and every
-    // search finds nothing.
+    // Points must come in ascending key order. With a tolerance that is not a positive
+    // number no two points are equal, and every search finds nothing.
     void build(std::vector<Point> points, float tolerance);
 
     // The smallest key of the group whose point equals (x, y) within the tolerance
