@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <clocale>
@@ -65,6 +66,14 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) * 1e-9;
 }
 
+// Processor time of the process: on a busy machine closer to the work done than the clock.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +92,7 @@ int main(int argc, char **argv)
     fonts();
 
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     std::vector<double> extra;
     qsizetype elements = 0;
     int contours = 0;
@@ -101,11 +111,13 @@ int main(int argc, char **argv)
         VContourSort sorter(graphic.get());
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuSeconds();
         if (!sorter.sort()) {
             std::fprintf(stderr, "sorting failed\n");
             return 1;
         }
         times.push_back(seconds(timer));
+        cpuTimes.push_back(cpuSeconds() - cpuStart);
         extra.push_back(statusMiB("VmHWM:") - before);
         contours = graphic->contourCount;
     }
@@ -126,11 +138,14 @@ int main(int argc, char **argv)
     const double direction = seconds(timer);
 
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     std::sort(extra.begin(), extra.end());
     std::printf("%lld elements in %d contours, %d runs\n", static_cast<long long>(elements),
                 contours, runs);
     std::printf("sorting (building, way with enclosure, direction): median %.3f s, best %.3f s\n",
                 times[times.size() / 2], times.front());
+    std::printf("processor time: median %.3f s, best %.3f s\n", cpuTimes[cpuTimes.size() / 2],
+                cpuTimes.front());
     std::printf("passes: building %.3f s, way with enclosure %.3f s, direction %.3f s\n", building,
                 enclosure, direction);
     std::printf("memory beyond the loaded drawing (resident peak): median %.1f MiB, most %.1f "

@@ -29,9 +29,9 @@ template<typename Add> void forEachEntry(const VElement *e, int index, Add add)
     if (!e->hasFlags(VElement::VISIBLE))
         return;
     if (e->hasAnyFlag(VElement::CONTBEG))
-        add(VPointTree::Point { e->x1, e->y1, quint32(index) * 2 });
+        add(VPointTree::Point { e->x1, e->y1, quint32(index) * 2, true });
     if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT)
-        add(VPointTree::Point { e->x2, e->y2, quint32(index) * 2 + 1 });
+        add(VPointTree::Point { e->x2, e->y2, quint32(index) * 2 + 1, true });
 }
 
 void setLayerTaken(VGraphic *g, int number)
@@ -106,6 +106,13 @@ public:
             if (!skip[r])
                 forCells(r, [&](size_t c) { members[size_t(fill[c]++)] = int(r); });
         }
+        // Each cell by left edge, so that a search stops at the first box that starts no
+        // further left: many equal boxes then cost nothing.
+        for (size_t c = 0; c + 1 < starts.size(); ++c) {
+            std::sort(
+                members.begin() + starts[c], members.begin() + starts[c + 1],
+                [&table](int a, int b) { return table[size_t(a)].left < table[size_t(b)].left; });
+        }
     }
 
     // Calls visit(a) for every record a that strictly encloses record b.
@@ -117,7 +124,9 @@ public:
             = size_t(row(table[b].bottom)) * size_t(size) + size_t(column(table[b].left));
         for (int k = starts[c]; k < starts[c + 1]; ++k) {
             const size_t a = size_t(members[size_t(k)]);
-            if (a != b && encloses(table[a], table[b]))
+            if (!(table[a].left < table[b].left))
+                break;
+            if (encloses(table[a], table[b]))
                 visit(a);
         }
     }
@@ -170,12 +179,7 @@ bool VContourSort::orderByWay(char mode)
     for (size_t t = 0; t < points.size(); ++t) {
         if (points[t].empty())
             continue;
-        std::vector<quint32> keys;
-        for (const VPointTree::Point &p : points[t])
-            keys.push_back(p.key);
         trees[t].build(std::move(points[t]), quint32(n) * 2);
-        for (quint32 key : keys)
-            trees[t].setActive(key, true);
         usedTrees.push_back(int(t));
     }
 
@@ -280,7 +284,10 @@ bool VContourSort::orderBySize()
         const int number = elements.at(i)->contour;
         if (number < 0 || size_t(number) >= records)
             continue;
-        forEachEntry(elements.at(i), i, [&](const VPointTree::Point &p) {
+        // Entries of contours that enclose none and wait for nothing start switched on.
+        const bool free = !cont[size_t(number)].done && enclosed[size_t(number)] == 0;
+        forEachEntry(elements.at(i), i, [&](VPointTree::Point p) {
+            p.active = free;
             points.push_back(p);
             entriesOf[size_t(number)].push_back(p.key);
         });
@@ -293,10 +300,6 @@ bool VContourSort::orderBySize()
                 tree.setActive(key, true);
         }
     };
-    for (size_t r = 0; r < records; ++r) {
-        if (!cont[r].done && enclosed[r] == 0)
-            release(r);
-    }
 
     float px = 0;
     float py = 0;

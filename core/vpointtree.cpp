@@ -22,9 +22,12 @@ void VPointTree::build(std::vector<Point> newPoints, quint32 maxKey)
     points = std::move(newPoints);
     const int n = int(points.size());
     boxes.assign(points.size(), Box {});
-    counts.assign(points.size(), 0);
+    minKeys.assign(points.size(), NoKey);
     active.assign(points.size(), 0);
     buildRange(0, n);
+    for (int i = 0; i < n; ++i)
+        active[size_t(i)] = points[size_t(i)].active ? 1 : 0;
+    computeMinKeys(0, n);
     slotOfKey.assign(size_t(maxKey), -1);
     for (int i = 0; i < n; ++i) {
         if (points[size_t(i)].key < maxKey)
@@ -56,6 +59,17 @@ void VPointTree::buildRange(int lo, int hi)
     buildRange(mid + 1, hi);
 }
 
+quint32 VPointTree::computeMinKeys(int lo, int hi)
+{
+    if (lo >= hi)
+        return NoKey;
+    const int mid = (lo + hi) / 2;
+    quint32 m = active[size_t(mid)] ? points[size_t(mid)].key : NoKey;
+    m = std::min({ m, computeMinKeys(lo, mid), computeMinKeys(mid + 1, hi) });
+    minKeys[size_t(mid)] = m;
+    return m;
+}
+
 bool VPointTree::contains(quint32 key) const
 {
     return key < slotOfKey.size() && slotOfKey[key] >= 0;
@@ -74,12 +88,18 @@ void VPointTree::setActive(quint32 key, bool on)
     if (bool(active[size_t(slot)]) == on)
         return;
     active[size_t(slot)] = on ? 1 : 0;
-    const int delta = on ? 1 : -1;
+    // Down to the node, then the smallest keys anew on the way back up.
+    struct Range
+    {
+        int lo, hi;
+    };
+    Range path[64];
+    int depth = 0;
     int lo = 0;
     int hi = int(points.size());
-    while (lo < hi) {
+    while (lo < hi && depth < 64) {
+        path[depth++] = { lo, hi };
         const int mid = (lo + hi) / 2;
-        counts[size_t(mid)] += delta;
         if (slot == mid)
             break;
         if (slot < mid)
@@ -87,11 +107,20 @@ void VPointTree::setActive(quint32 key, bool on)
         else
             lo = mid + 1;
     }
+    auto minOf
+        = [this](int from, int to) { return from < to ? minKeys[size_t((from + to) / 2)] : NoKey; };
+    while (depth > 0) {
+        const Range r = path[--depth];
+        const int mid = (r.lo + r.hi) / 2;
+        quint32 m = active[size_t(mid)] ? points[size_t(mid)].key : NoKey;
+        m = std::min({ m, minOf(r.lo, mid), minOf(mid + 1, r.hi) });
+        minKeys[size_t(mid)] = m;
+    }
 }
 
 bool VPointTree::nearest(float x, float y, quint32 *key, float *distance) const
 {
-    if (!points.empty() && counts[size_t(root())] > 0)
+    if (anyActive())
         search(0, int(points.size()), x, y, key, distance);
     return *key != NoKey;
 }
@@ -102,7 +131,8 @@ void VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
     if (lo >= hi)
         return;
     const int mid = (lo + hi) / 2;
-    if (counts[size_t(mid)] == 0)
+    const quint32 smallest = minKeys[size_t(mid)];
+    if (smallest == NoKey)
         return;
     // No point of the range can be nearer than the box; a distance that rounds above the
     // best cannot tie with it either. The small margin covers rounding of the bound itself.
@@ -112,7 +142,8 @@ void VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
     // getDistance answers VNoValue for a distance beyond the float range, so such a bound
     // prunes nothing.
     const float bound = float(std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-9));
-    if (std::isfinite(bound) && bound > *bestDistance)
+    if (std::isfinite(bound)
+        && (bound > *bestDistance || (bound == *bestDistance && smallest > *bestKey)))
         return;
     const Point &p = points[size_t(mid)];
     if (active[size_t(mid)]) {

@@ -21,15 +21,16 @@ public:
         float x = 0;
         float y = 0;
         quint32 key = 0;
+        bool active = false;
     };
 
-    // Takes the points, all switched off. Keys must be unique and below maxKey.
+    // Takes the points, switched on as they say. Keys must be unique and below maxKey.
     void build(std::vector<Point> points, quint32 maxKey);
     bool contains(quint32 key) const;
     // Switches the point with the key on or off; unknown keys are ignored.
     void setActive(quint32 key, bool active);
     bool isActive(quint32 key) const;
-    int activeCount() const { return points.empty() ? 0 : counts[root()]; }
+    bool anyActive() const { return !points.empty() && minKeys[size_t(root())] != NoKey; }
 
     // The nearest switched-on point to (x, y): its key and distance, or false when none.
     // A candidate already known from elsewhere can be passed in through key and distance,
@@ -44,13 +45,17 @@ private:
 
     int root() const { return int(points.size()) / 2; }
     void buildRange(int lo, int hi);
+    quint32 computeMinKeys(int lo, int hi);
     void search(int lo, int hi, float x, float y, quint32 *bestKey, float *bestDistance) const;
 
     // Node i is the point at position i, the middle of its range [lo, hi); its children are
     // the middles of [lo, i) and (i, hi).
     std::vector<Point> points;
     std::vector<Box> boxes; // box of each node's range
-    std::vector<int> counts; // switched-on points in each node's range
+    // Smallest key switched on in each node's range, NoKey for none: a range whose nearest
+    // possible distance only ties with the best is skipped when it cannot win the tie, so
+    // that many points at one place do not make every search visit all of them.
+    std::vector<quint32> minKeys;
     std::vector<quint8> active;
     std::vector<int> slotOfKey;
 };
