@@ -329,6 +329,27 @@ TEST(EnclosureOrdering, EqualOrTouchingBoxesDoNotHoldBack)
               "2,1>1,1:be 1,1>1,0:be 1,0.5>1,0.5ccw:be");
 }
 
+// Enclosing is strict on all four sides: a circle touching one side of the square from
+// inside does not hold it back, and the square, entered at (0,0), comes first.
+TEST(EnclosureOrdering, InnerBoxTouchingOneSideDoesNotHoldBack)
+{
+    struct Case
+    {
+        float cx, cy;
+        bool circleFirst;
+    };
+    const Case cases[]
+        = { { 1, 5, false }, { 9, 5, false }, { 5, 1, false }, { 5, 9, false }, { 5, 5, true } };
+    for (const Case &c : cases) {
+        VGraphic g;
+        polygon(g, { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } });
+        circle(g, c.cx, c.cy, 1);
+        bySize(g);
+        ASSERT_EQ(g.elements.size(), 5);
+        EXPECT_EQ(g.elements.at(0)->type == VElement::CIRCLE, c.circleFirst) << c.cx << "," << c.cy;
+    }
+}
+
 TEST(EnclosureOrdering, NestedSquaresFromTheInnermostOut)
 {
     VGraphic g;
