@@ -123,6 +123,8 @@ void VContourCopier::finish()
         if (e->hasFlags(VElement::VISIBLE) && !e->hasAnyFlag(VElement::CONV))
             take(i, false);
     }
+    // From here the drawing owns the copies, even should the hand-over fail half-way.
+    finished = true;
     graphic->setElements(list);
     // setElements leaves what it did not take with the caller; only visible copies exist,
     // but nothing may leak.
@@ -130,7 +132,6 @@ void VContourCopier::finish()
         if (!copy->hasFlags(VElement::VISIBLE))
             delete copy;
     }
-    finished = true;
     positions.clear();
     positionsKnown = false;
 }

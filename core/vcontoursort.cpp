@@ -6,6 +6,7 @@
 #include "core/vlayer.h"
 
 #include <array>
+#include <new>
 
 namespace {
 
@@ -34,6 +35,18 @@ void VContourSort::indexElements(QHash<const VElement *, int> *index) const
         index->insert(elements.at(i), i);
 }
 
+template<typename Pass> bool VContourSort::guarded(Pass pass)
+{
+    try {
+        return pass();
+    } catch (const std::bad_alloc &) {
+        cont.clear();
+        m_graphic->resetConvFlags();
+        m_graphic->outOfMemory();
+        return false;
+    }
+}
+
 bool VContourSort::sort()
 {
     VGraphic *g = m_graphic;
@@ -48,21 +61,23 @@ bool VContourSort::sort()
         return true; // nothing to do, not even contour marks
 
     VChangeHold hold(g);
-    const char mode = sorting == 'a' ? 'a' : sorting == 'l' ? 'l' : 'n';
-    if (build && !buildContours(mode))
-        return false;
-    if (sorting == 'c') {
-        if (!orderBySize())
+    return guarded([&] {
+        const char mode = sorting == 'a' ? 'a' : sorting == 'l' ? 'l' : 'n';
+        if (build && !buildContours(mode))
             return false;
-    } else if (optimization) {
-        if (!orderByWay(mode))
-            return false;
-    } else if (sorting == 'l') {
-        orderByLayers();
-    }
-    if (direction != 'n')
-        orderByDirection(direction);
-    return true;
+        if (sorting == 'c') {
+            if (!orderBySize())
+                return false;
+        } else if (optimization) {
+            if (!orderByWay(mode))
+                return false;
+        } else if (sorting == 'l') {
+            orderByLayers();
+        }
+        if (direction != 'n')
+            orderByDirection(direction);
+        return true;
+    });
 }
 
 bool VContourSort::sortByContours(char mode)
@@ -70,7 +85,7 @@ bool VContourSort::sortByContours(char mode)
     if (!m_graphic)
         return false;
     VChangeHold hold(m_graphic);
-    return buildContours(mode);
+    return guarded([&] { return buildContours(mode); });
 }
 
 bool VContourSort::sortByWay(char mode)
@@ -78,7 +93,7 @@ bool VContourSort::sortByWay(char mode)
     if (!m_graphic)
         return false;
     VChangeHold hold(m_graphic);
-    return orderByWay(mode);
+    return guarded([&] { return orderByWay(mode); });
 }
 
 bool VContourSort::sortBySize()
@@ -86,7 +101,7 @@ bool VContourSort::sortBySize()
     if (!m_graphic)
         return false;
     VChangeHold hold(m_graphic);
-    return orderBySize();
+    return guarded([&] { return orderBySize(); });
 }
 
 bool VContourSort::sortByLayers()
@@ -94,7 +109,7 @@ bool VContourSort::sortByLayers()
     if (!m_graphic)
         return false;
     VChangeHold hold(m_graphic);
-    return orderByLayers();
+    return guarded([&] { return orderByLayers(); });
 }
 
 bool VContourSort::sortByDirection(char direction)
@@ -102,7 +117,7 @@ bool VContourSort::sortByDirection(char direction)
     if (!m_graphic)
         return false;
     VChangeHold hold(m_graphic);
-    return orderByDirection(direction);
+    return guarded([&] { return orderByDirection(direction); });
 }
 
 bool VContourSort::orderByLayers()

@@ -72,6 +72,9 @@ private:
 
     // List index of each element, for the walks that go from a record's first to its last.
     void indexElements(QHash<const VElement *, int> *index) const;
+    // Runs a pass; when memory runs out, tells the user, drops the table (it may point at
+    // copies that are gone) and reports failure. The drawing keeps its elements.
+    template<typename Pass> bool guarded(Pass pass);
     bool buildContours(char mode);
     bool orderByWay(char mode);
     bool orderBySize();
