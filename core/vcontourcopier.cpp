@@ -16,26 +16,28 @@ VContourCopier::VContourCopier(VGraphic *owner, int progressText)
     : graphic(owner)
 {
     copyAt.assign(size_t(graphic->elements.size()), nullptr);
+    isTaken.assign(size_t(graphic->elements.size()), 0);
+    list.reserve(graphic->elements.size());
     VShell::instance()->iniProgress(graphic->countElements(),
                                     VIni::instance()->getText(progressText));
 }
 
 VContourCopier::~VContourCopier()
 {
-    if (!finished)
-        qDeleteAll(list);
     VShell::instance()->delProgress();
 }
 
 VElement *VContourCopier::take(int index, bool turned, bool progress)
 {
-    VElement *source = graphic->elements.at(index);
-    auto *copy = new VElement(graphic);
-    copy->copyGeometryFrom(source);
+    VElement *copy = graphic->elements.at(index);
+    // As a new copy would be: no undo steps, no CONV.
+    copy->createdStep = 0;
+    copy->deletedStep = 0;
+    copy->clearFlags(VElement::CONV);
     if (turned)
         copy->turn();
     list.append(copy);
-    source->setFlags(VElement::CONV);
+    isTaken[size_t(index)] = 1;
     taken.push_back(index);
     copyAt[size_t(index)] = copy;
     if (progress)
@@ -43,33 +45,22 @@ VElement *VContourCopier::take(int index, bool turned, bool progress)
     return copy;
 }
 
-int VContourCopier::indexOf(const VElement *element)
-{
-    if (!positionsKnown) {
-        const QList<VElement *> &elements = graphic->elements;
-        positions.reserve(elements.size());
-        for (int i = 0; i < int(elements.size()); ++i)
-            positions.insert(elements.at(i), i);
-        positionsKnown = true;
-    }
-    return positions.value(element, -1);
-}
-
 VElement *VContourCopier::copyOf(int index) const
 {
     return index >= 0 && size_t(index) < copyAt.size() ? copyAt[size_t(index)] : nullptr;
 }
 
-void VContourCopier::takeContour(std::vector<VContourSort::contStruct> &table, int entry,
+void VContourCopier::takeContour(std::vector<VContourSort::contStruct> &table,
+                                 const std::vector<std::pair<int, int>> &ends, int entry,
                                  bool backward, int layer)
 {
     const QList<VElement *> &elements = graphic->elements;
     const int number = elements.at(entry)->contour;
     int i0 = -1;
     int i1 = -1;
-    if (number >= 0 && size_t(number) < table.size()) {
-        i0 = indexOf(table[size_t(number)].first);
-        i1 = indexOf(table[size_t(number)].last);
+    if (number >= 0 && size_t(number) < table.size() && size_t(number) < ends.size()) {
+        i0 = ends[size_t(number)].first;
+        i1 = ends[size_t(number)].second;
     }
     // The entry itself is always taken; a contour number without a record whose run holds
     // the entry takes nothing else.
@@ -79,8 +70,7 @@ void VContourCopier::takeContour(std::vector<VContourSort::contStruct> &table, i
     VElement *lastCopy = firstCopy;
     auto takeIf = [&](int i) {
         const VElement *e = elements.at(i);
-        if (e->hasFlags(VElement::VISIBLE) && !e->hasAnyFlag(VElement::CONV)
-            && (layer < 0 || e->layer == layer))
+        if (e->hasFlags(VElement::VISIBLE) && !wasTaken(i) && (layer < 0 || e->layer == layer))
             lastCopy = take(i, backward);
     };
     if (!backward) {
@@ -119,21 +109,16 @@ void VContourCopier::finish()
 {
     const QList<VElement *> &elements = graphic->elements;
     for (int i = 0; i < int(elements.size()); ++i) {
-        const VElement *e = elements.at(i);
-        if (e->hasFlags(VElement::VISIBLE) && !e->hasAnyFlag(VElement::CONV))
+        if (elements.at(i)->hasFlags(VElement::VISIBLE) && !wasTaken(i))
             take(i, false);
     }
-    // From here the drawing owns the copies, even should the hand-over fail half-way.
-    finished = true;
-    graphic->setElements(list);
-    // setElements leaves what it did not take with the caller; only visible copies exist,
-    // but nothing may leak.
-    for (VElement *copy : std::as_const(list)) {
-        if (!copy->hasFlags(VElement::VISIBLE))
-            delete copy;
+    QList<VElement *> dropped;
+    for (int i = 0; i < int(elements.size()); ++i) {
+        if (!wasTaken(i))
+            dropped.append(elements.at(i));
     }
-    positions.clear();
-    positionsKnown = false;
+    finished = true;
+    graphic->reorderElements(list, dropped);
 }
 
 VChangeHold::VChangeHold(VGraphic *owner)

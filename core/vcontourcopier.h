@@ -11,17 +11,22 @@
 class VElement;
 class VGraphic;
 
-// The copy list of one reordering pass: takes elements of the drawing (a copy appended to
-// the list, the source marked CONV), whole contours from an entry element, and at the end
-// hands the copies to the drawing in place of its elements.
+// The new list of one reordering pass: takes elements of the drawing one by one, whole
+// contours from an entry element, and at the end puts the new list in place of the old.
+//
+// Each pass is described as taking copies, marking the sources CONV and letting the old
+// list go. The elements themselves are moved instead: a taken element is not looked at
+// again, so moving it gives the same list as copying it, without a copy and an allocation
+// for every element of every pass. The taken marks are kept here, not in the elements,
+// which end as the copies would: without CONV.
 class VContourCopier
 {
 public:
     VContourCopier(VGraphic *graphic, int progressText);
     ~VContourCopier();
 
-    // Appends a copy of the element at list index (turned when asked), marks the source as
-    // taken and, when asked, advances the progress display.
+    // Appends the element at list index (turned when asked), marks it as taken and, when
+    // asked, advances the progress display.
     VElement *take(int index, bool turned, bool progress = true);
 
     // Takes the contour of the entry element at list index entry: from the entry to the
@@ -29,33 +34,36 @@ public:
     // the first and round from the last, every copy turned (backward). Elements that are
     // taken already, invisible, or (layer >= 0) on another layer are skipped. The record
     // moves to the copies. Without a usable record only the entry is taken.
-    void takeContour(std::vector<VContourSort::contStruct> &table, int entry, bool backward,
+    // ends: list indices of each record's first and last element.
+    void takeContour(std::vector<VContourSort::contStruct> &table,
+                     const std::vector<std::pair<int, int>> &ends, int entry, bool backward,
                      int layer);
 
     // Where the tool stands after the newest copy: its end, for a TEXT its position.
     float toolX() const;
     float toolY() const;
 
+    // Whether the element at list index was taken (what the CONV mark says in the plain
+    // form of the passes).
+    bool wasTaken(int index) const { return isTaken[size_t(index)] != 0; }
+
     // Source list indices taken since the last call, for the callers' search structures.
     std::vector<int> takenSince();
 
     // Appends the visible elements no pass took, unchanged and in list order, so that
-    // nothing is lost, and hands the copies to the drawing.
+    // nothing is lost, puts the new list in place and deletes the invisible elements.
     void finish();
 
     const QList<VElement *> &copies() const { return list; }
-    // The copy made of the element at list index, null when it was not taken.
+    // The element that was at list index when it was taken, null otherwise.
     VElement *copyOf(int index) const;
-    // List index of an element of the drawing, -1 when it is not there.
-    int indexOf(const VElement *element);
 
 private:
     VGraphic *graphic;
     QList<VElement *> list;
     std::vector<int> taken;
+    std::vector<char> isTaken;
     std::vector<VElement *> copyAt;
-    QHash<const VElement *, int> positions;
-    bool positionsKnown = false;
     bool finished = false;
 };
 

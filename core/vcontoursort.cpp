@@ -47,6 +47,33 @@ template<typename Pass> bool VContourSort::guarded(Pass pass)
     }
 }
 
+std::vector<std::pair<int, int>> VContourSort::locateRecords() const
+{
+    // A record's ends carry its number, so one walk finds them; a hash only for records
+    // whose ends do not.
+    const QList<VElement *> &elements = m_graphic->elements;
+    std::vector<std::pair<int, int>> ends(cont.size(), { -1, -1 });
+    for (int i = 0; i < int(elements.size()); ++i) {
+        const VElement *e = elements.at(i);
+        if (e->contour < 0 || size_t(e->contour) >= cont.size())
+            continue;
+        const contStruct &record = cont[size_t(e->contour)];
+        if (record.first == e)
+            ends[size_t(e->contour)].first = i;
+        if (record.last == e)
+            ends[size_t(e->contour)].second = i;
+    }
+    QHash<const VElement *, int> index;
+    for (size_t r = 0; r < cont.size(); ++r) {
+        if ((ends[r].first < 0 && cont[r].first) || (ends[r].second < 0 && cont[r].last)) {
+            if (index.isEmpty())
+                indexElements(&index);
+            ends[r] = { index.value(cont[r].first, -1), index.value(cont[r].last, -1) };
+        }
+    }
+    return ends;
+}
+
 bool VContourSort::sort()
 {
     VGraphic *g = m_graphic;
@@ -129,11 +156,7 @@ bool VContourSort::orderByLayers()
     const QList<VElement *> &elements = g->elements;
 
     // Where each record's ends stand now, to move the record to their copies.
-    QHash<const VElement *, int> index;
-    indexElements(&index);
-    std::vector<std::pair<int, int>> ends(cont.size());
-    for (size_t r = 0; r < cont.size(); ++r)
-        ends[r] = { index.value(cont[r].first, -1), index.value(cont[r].last, -1) };
+    const std::vector<std::pair<int, int>> ends = locateRecords();
 
     VContourCopier copier(g, TextLayerPass);
     std::array<std::vector<int>, 256> byLayer;
@@ -145,7 +168,7 @@ bool VContourSort::orderByLayers()
         if (layer->number < 0 || layer->number > 255)
             continue;
         for (int i : byLayer[size_t(layer->number)]) {
-            if (!elements.at(i)->hasAnyFlag(VElement::CONV))
+            if (!copier.wasTaken(i))
                 copier.take(i, false);
         }
     }

@@ -70,8 +70,10 @@ private:
     struct Walk;
     class SignalHold;
 
-    // List index of each element, for the walks that go from a record's first to its last.
+    // List index of each element, for the approach line.
     void indexElements(QHash<const VElement *, int> *index) const;
+    // List indices of each record's first and last element, -1 where one is not in the list.
+    std::vector<std::pair<int, int>> locateRecords() const;
     // Runs a pass; when memory runs out, tells the user, drops the table (it may point at
     // copies that are gone) and reports failure. The drawing keeps its elements.
     template<typename Pass> bool guarded(Pass pass);

@@ -17,16 +17,6 @@ namespace {
 
 constexpr int TextBuilding = 296;
 
-bool isTaken(const VElement *e)
-{
-    return e->hasAnyFlag(VElement::CONV);
-}
-
-bool isAvailable(const VElement *e)
-{
-    return e->hasFlags(VElement::VISIBLE) && !isTaken(e);
-}
-
 } // namespace
 
 bool VContourSort::buildContours(char mode)
@@ -58,7 +48,9 @@ bool VContourSort::buildContours(char mode)
     }
     VEndpointGrid grid;
     grid.build(std::move(points), tolerance);
-    auto taken = [&elements](quint32 key) { return isTaken(elements.at(int(key / 2))); };
+    auto taken = [&copier](quint32 key) { return copier.wasTaken(int(key / 2)); };
+    auto isAvailable
+        = [&](int i) { return !copier.wasTaken(i) && elements.at(i)->hasFlags(VElement::VISIBLE); };
 
     int counter = 0;
     int currentLayer = -1;
@@ -88,7 +80,7 @@ bool VContourSort::buildContours(char mode)
         if (mode == 'l' && currentLayer >= 0) {
             const std::vector<int> &list = layerElements[size_t(currentLayer)];
             size_t &k = layerCursor[size_t(currentLayer)];
-            while (k < list.size() && (list[k] < searchStart || !isAvailable(elements.at(list[k]))))
+            while (k < list.size() && (list[k] < searchStart || !isAvailable(list[k])))
                 ++k;
             if (k < list.size())
                 found = list[k];
@@ -98,13 +90,13 @@ bool VContourSort::buildContours(char mode)
                 continue;
             }
         } else if (mode == 'l') {
-            while (listCursor < n && !isAvailable(elements.at(listCursor)))
+            while (listCursor < n && !isAvailable(listCursor))
                 ++listCursor;
             if (listCursor < n)
                 found = listCursor;
         } else {
             int i = searchStart;
-            while (i < n && !isAvailable(elements.at(i)))
+            while (i < n && !isAvailable(i))
                 ++i;
             if (i < n)
                 found = i;

@@ -54,15 +54,14 @@ bool VContourSort::orderByDirection(char direction)
     VGraphic *g = m_graphic;
     const QList<VElement *> &elements = g->elements;
     VShell::instance()->iniProgress(int(cont.size()), VIni::instance()->getText(TextDirectionPass));
-    QHash<const VElement *, int> index;
-    indexElements(&index);
+    const std::vector<std::pair<int, int>> ends = locateRecords();
 
     for (size_t r = 0; r < cont.size(); ++r) {
         VShell::instance()->setProgress(int(r), ProgressInterval);
         VElement *first = cont[r].first;
         VElement *last = cont[r].last;
-        const int i0 = index.value(first, -1);
-        const int i1 = index.value(last, -1);
+        const int i0 = ends[r].first;
+        const int i1 = ends[r].second;
         if (i0 < 0 || i1 < 0 || i1 < i0)
             continue;
 

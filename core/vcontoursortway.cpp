@@ -164,11 +164,14 @@ bool VContourSort::orderByWay(char mode)
     g->resetConvFlags();
     VContourCopier copier(g, TextWayPass);
     const QList<VElement *> &elements = g->elements;
+    const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
 
     // One tree for all entries in mode 'n', one per layer otherwise.
     const bool byLayer = mode != 'n';
     std::vector<std::vector<VPointTree::Point>> points(byLayer ? 256 : 1);
+    if (!byLayer)
+        points[0].reserve(size_t(n) * 2);
     for (int i = 0; i < n; ++i) {
         const size_t t = byLayer ? elements.at(i)->layer : 0;
         forEachEntry(elements.at(i), i,
@@ -218,7 +221,7 @@ bool VContourSort::orderByWay(char mode)
             currentLayer = elements.at(entry)->layer;
             setLayerTaken(g, currentLayer);
         }
-        copier.takeContour(cont, entry, key & 1, mode != 'n' ? currentLayer : -1);
+        copier.takeContour(cont, ends, entry, key & 1, mode != 'n' ? currentLayer : -1);
         for (int i : copier.takenSince()) {
             VPointTree &tree = trees[byLayer ? elements.at(i)->layer : 0];
             tree.setActive(quint32(i) * 2, false);
@@ -238,6 +241,7 @@ bool VContourSort::orderBySize()
     g->resetConvFlags();
     VContourCopier copier(g, TextEnclosurePass);
     const QList<VElement *> &elements = g->elements;
+    const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
     const size_t records = cont.size();
 
@@ -250,8 +254,8 @@ bool VContourSort::orderBySize()
         record.left = record.bottom = Infinity;
         record.right = record.top = -Infinity;
         record.done = 0;
-        const int i0 = copier.indexOf(record.first);
-        const int i1 = copier.indexOf(record.last);
+        const int i0 = ends[r].first;
+        const int i1 = ends[r].second;
         bool any = false;
         for (int i = std::max(i0, 0); i0 >= 0 && i <= i1; ++i) {
             const VElement *e = elements.at(i);
@@ -277,26 +281,41 @@ bool VContourSort::orderBySize()
             grid.enclosing(b, [&](size_t a) { ++enclosed[a]; });
     }
 
-    // Entries of the contours, switched on while their contour may be placed.
-    std::vector<VPointTree::Point> points;
-    std::vector<std::vector<quint32>> entriesOf(records);
-    for (int i = 0; i < n; ++i) {
+    // Entries of the contours, switched on while their contour may be placed; the keys of
+    // each record's entries lie together in entryKeys, from entryStart[r] on.
+    auto recordOf = [&](int i) {
         const int number = elements.at(i)->contour;
-        if (number < 0 || size_t(number) >= records)
+        return number >= 0 && size_t(number) < records ? number : -1;
+    };
+    std::vector<VPointTree::Point> points;
+    points.reserve(size_t(n) * 2);
+    std::vector<int> entryStart(records + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const int number = recordOf(i);
+        if (number < 0)
             continue;
         // Entries of contours that enclose none and wait for nothing start switched on.
         const bool free = !cont[size_t(number)].done && enclosed[size_t(number)] == 0;
         forEachEntry(elements.at(i), i, [&](VPointTree::Point p) {
             p.active = free;
             points.push_back(p);
-            entriesOf[size_t(number)].push_back(p.key);
+            ++entryStart[size_t(number) + 1];
         });
+    }
+    for (size_t r = 0; r < records; ++r)
+        entryStart[r + 1] += entryStart[r];
+    std::vector<quint32> entryKeys(points.size());
+    {
+        std::vector<int> fill(entryStart.begin(), entryStart.end() - 1);
+        for (const VPointTree::Point &p : points)
+            entryKeys[size_t(fill[size_t(recordOf(int(p.key / 2)))]++)] = p.key;
     }
     VPointTree tree;
     tree.build(std::move(points), quint32(n) * 2);
     auto release = [&](size_t r) {
-        for (quint32 key : entriesOf[r]) {
-            if (!elements.at(int(key / 2))->hasAnyFlag(VElement::CONV))
+        for (int k = entryStart[r]; k < entryStart[r + 1]; ++k) {
+            const quint32 key = entryKeys[size_t(k)];
+            if (!copier.wasTaken(int(key / 2)))
                 tree.setActive(key, true);
         }
     };
@@ -311,12 +330,15 @@ bool VContourSort::orderBySize()
         const int entry = int(key / 2);
         const size_t r = size_t(elements.at(entry)->contour);
         cont[r].done = 1;
-        for (quint32 k : entriesOf[r])
-            tree.setActive(k, false);
-        copier.takeContour(cont, entry, key & 1, -1);
+        copier.takeContour(cont, ends, entry, key & 1, -1);
         for (int i : copier.takenSince()) {
             tree.setActive(quint32(i) * 2, false);
             tree.setActive(quint32(i) * 2 + 1, false);
+        }
+        // Entries of the placed contour that lie outside its run (none after building).
+        for (int k = entryStart[r]; k < entryStart[r + 1]; ++k) {
+            if (!copier.wasTaken(int(entryKeys[size_t(k)] / 2)))
+                tree.setActive(entryKeys[size_t(k)], false);
         }
         grid.enclosing(r, [&](size_t a) {
             if (--enclosed[a] == 0 && !cont[a].done)

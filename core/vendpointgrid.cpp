@@ -12,9 +12,9 @@ constexpr double CellLimit = 4.0e18;
 
 } // namespace
 
-qint64 VEndpointGrid::cellOf(float v) const
+qint64 VEndpointGrid::cellOf(double v) const
 {
-    const double c = std::floor(double(v) / cellSize);
+    const double c = std::floor(v / cellSize);
     if (!(c > -CellLimit))
         return qint64(-CellLimit);
     if (!(c < CellLimit))
@@ -41,9 +41,7 @@ void VEndpointGrid::build(std::vector<Point> newPoints, float newTolerance)
     points.clear();
     cells.clear();
     table.clear();
-    // Twice the tolerance: points within it differ by less than half a cell, so rounding
-    // of the division can never put them two cells apart.
-    cellSize = 2.0 * double(tolerance);
+    cellSize = 4.0 * double(tolerance);
     usable = tolerance > 0 && std::isfinite(cellSize) && cellSize > 0;
     if (!usable)
         return;
@@ -56,6 +54,7 @@ void VEndpointGrid::build(std::vector<Point> newPoints, float newTolerance)
         capacity *= 2;
     table.assign(capacity, 0);
     std::vector<int> cellOfPoint(points.size());
+    cells.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const Point &p = points[i];
         const qint64 cx = cellOf(p.x);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-// End points of elements in square cells twice the joining tolerance wide, so that every
-// point equal to a given one within the tolerance lies in the 3 x 3 cells around it. Points
+// End points of elements in square cells four times the joining tolerance wide, so that the
+// points equal to a given one within the tolerance lie in one to four cells around it. Points
 // carry a key (list index * 2, +1 for an end point) and a group (the layer, or 0 when
 // layers do not matter); a search asks for one group only.
 class VEndpointGrid
@@ -43,7 +43,7 @@ private:
         int head; // points before it are taken
     };
 
-    qint64 cellOf(float v) const;
+    qint64 cellOf(double v) const;
     static quint64 hashOf(qint64 cx, qint64 cy, int group);
     int findCell(qint64 cx, qint64 cy, int group) const;
     bool equal(const Point &p, float x, float y) const;
@@ -61,11 +61,14 @@ quint32 VEndpointGrid::lowest(float x, float y, int group, int minIndex, Taken t
 {
     if (!usable)
         return NoKey;
-    const qint64 cx = cellOf(x);
-    const qint64 cy = cellOf(y);
+    // The window a little wider than the tolerance, so that rounding of its edges never
+    // leaves a cell out.
+    const double reach = double(tolerance) * 1.0001;
+    const qint64 x0 = cellOf(x - reach), x1 = cellOf(x + reach);
+    const qint64 y0 = cellOf(y - reach), y1 = cellOf(y + reach);
     quint32 best = NoKey;
-    for (qint64 i = cx - 1; i <= cx + 1; ++i) {
-        for (qint64 j = cy - 1; j <= cy + 1; ++j) {
+    for (qint64 i = x0; i <= x1; ++i) {
+        for (qint64 j = y0; j <= y1; ++j) {
             const int c = findCell(i, j, group);
             if (c < 0)
                 continue;
