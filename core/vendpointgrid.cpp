@@ -41,7 +41,8 @@ void VEndpointGrid::build(std::vector<Point> newPoints, float newTolerance)
     points.clear();
     cells.clear();
     table.clear();
-    cellSize = 4.0 * double(tolerance);
+    // Wide cells: a search window of twice the tolerance then mostly lies in one cell.
+    cellSize = 16.0 * double(tolerance);
     usable = tolerance > 0 && std::isfinite(cellSize) && cellSize > 0;
     if (!usable)
         return;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-// End points of elements in square cells four times the joining tolerance wide, so that the
+// End points of elements in square cells sixteen times the joining tolerance wide, so that the
 // points equal to a given one within the tolerance lie in one to four cells around it. Points
 // carry a key (list index * 2, +1 for an end point) and a group (the layer, or 0 when
 // layers do not matter); a search asks for one group only.
