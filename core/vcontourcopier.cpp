@@ -117,7 +117,6 @@ void VContourCopier::finish()
         if (!wasTaken(i))
             dropped.append(elements.at(i));
     }
-    finished = true;
     graphic->reorderElements(list, dropped);
 }
 

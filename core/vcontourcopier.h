@@ -64,7 +64,6 @@ private:
     std::vector<int> taken;
     std::vector<char> isTaken;
     std::vector<VElement *> copyAt;
-    bool finished = false;
 };
 
 // Holds back the drawing's change signal while passes run and reports one change at the

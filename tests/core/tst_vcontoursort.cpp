@@ -431,6 +431,12 @@ void flatTop(VGraphic &g)
     line(g, 1, 0, 0, 1);
 }
 
+// Below y = -32768, where a top point search starting there would find no top at all.
+void farCwSquare(VGraphic &g)
+{
+    polygon(g, { { -40000, -40000 }, { -40000, -39999 }, { -39999, -39999 }, { -39999, -40000 } });
+}
+
 void shortThenLong(VGraphic &g)
 {
     line(g, 0, 0, 4, 0);
@@ -455,6 +461,9 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase { "TopLeftDecides", flatTop, '2', "3,0>2,1.0005:b 2,1.0005>1,0 1,0>0,1:e" },
         DirectionCase { "TopLeftDecidesKept", flatTop, '3',
                         "0,1>1,0:b 1,0>2,1.0005 2,1.0005>3,0:e" },
+        DirectionCase { "FarCwSquareStaysCw", farCwSquare, '2',
+                        "-40000,-40000>-40000,-39999:be -40000,-39999>-39999,-39999:be "
+                        "-39999,-39999>-39999,-40000:be -39999,-40000>-40000,-40000:be" },
         DirectionCase { "CircleToClockwise", [](VGraphic &g) { circle(g, 0, 0, 1); }, '2',
                         "1,0>1,0cw:be" },
         DirectionCase { "CircleStaysCcw", [](VGraphic &g) { circle(g, 0, 0, 1); }, '3',
