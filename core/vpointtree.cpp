@@ -88,33 +88,21 @@ void VPointTree::setActive(quint32 key, bool on)
     if (bool(active[size_t(slot)]) == on)
         return;
     active[size_t(slot)] = on ? 1 : 0;
-    // Down to the node, then the smallest keys anew on the way back up.
-    struct Range
-    {
-        int lo, hi;
-    };
-    Range path[64];
-    int depth = 0;
+    // Switching off leaves the smallest keys above as they are: they stay lower bounds, and
+    // the searches tidy them where they pass. Switching on lowers them down to the node.
+    if (!on)
+        return;
     int lo = 0;
     int hi = int(points.size());
-    while (lo < hi && depth < 64) {
-        path[depth++] = { lo, hi };
+    while (lo < hi) {
         const int mid = (lo + hi) / 2;
+        minKeys[size_t(mid)] = std::min(minKeys[size_t(mid)], key);
         if (slot == mid)
             break;
         if (slot < mid)
             hi = mid;
         else
             lo = mid + 1;
-    }
-    auto minOf
-        = [this](int from, int to) { return from < to ? minKeys[size_t((from + to) / 2)] : NoKey; };
-    while (depth > 0) {
-        const Range r = path[--depth];
-        const int mid = (r.lo + r.hi) / 2;
-        quint32 m = active[size_t(mid)] ? points[size_t(mid)].key : NoKey;
-        m = std::min({ m, minOf(r.lo, mid), minOf(mid + 1, r.hi) });
-        minKeys[size_t(mid)] = m;
     }
 }
 
@@ -125,15 +113,15 @@ bool VPointTree::nearest(float x, float y, quint32 *key, float *distance) const
     return *key != NoKey;
 }
 
-void VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
-                        float *bestDistance) const
+quint32 VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
+                           float *bestDistance) const
 {
     if (lo >= hi)
-        return;
+        return NoKey;
     const int mid = (lo + hi) / 2;
     const quint32 smallest = minKeys[size_t(mid)];
     if (smallest == NoKey)
-        return;
+        return NoKey;
     // No point of the range can be nearer than the box; a distance that rounds above the
     // best cannot tie with it either. The small margin covers rounding of the bound itself.
     const Box &box = boxes[size_t(mid)];
@@ -144,9 +132,11 @@ void VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
     const float bound = float(std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-9));
     if (std::isfinite(bound)
         && (bound > *bestDistance || (bound == *bestDistance && smallest > *bestKey)))
-        return;
+        return smallest;
     const Point &p = points[size_t(mid)];
+    quint32 own = NoKey;
     if (active[size_t(mid)]) {
+        own = p.key;
         const float d = getDistance(x, y, p.x, p.y);
         if (better(d, p.key, *bestDistance, *bestKey)) {
             *bestDistance = d;
@@ -159,11 +149,16 @@ void VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
         const Box &lowBox = boxes[size_t((lo + mid) / 2)];
         lowFirst = x >= lowBox.left && x <= lowBox.right && y >= lowBox.bottom && y <= lowBox.top;
     }
+    quint32 low, high;
     if (lowFirst) {
-        search(lo, mid, x, y, bestKey, bestDistance);
-        search(mid + 1, hi, x, y, bestKey, bestDistance);
+        low = search(lo, mid, x, y, bestKey, bestDistance);
+        high = search(mid + 1, hi, x, y, bestKey, bestDistance);
     } else {
-        search(mid + 1, hi, x, y, bestKey, bestDistance);
-        search(lo, mid, x, y, bestKey, bestDistance);
+        high = search(mid + 1, hi, x, y, bestKey, bestDistance);
+        low = search(lo, mid, x, y, bestKey, bestDistance);
     }
+    // Tidy the bound of this range with what the visit found.
+    const quint32 tidied = std::min({ own, low, high });
+    minKeys[size_t(mid)] = tidied;
+    return tidied;
 }

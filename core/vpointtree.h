@@ -30,6 +30,7 @@ public:
     // Switches the point with the key on or off; unknown keys are ignored.
     void setActive(quint32 key, bool active);
     bool isActive(quint32 key) const;
+    // False when certainly no point is switched on.
     bool anyActive() const { return !points.empty() && minKeys[size_t(root())] != NoKey; }
 
     // The nearest switched-on point to (x, y): its key and distance, or false when none.
@@ -46,16 +47,18 @@ private:
     int root() const { return int(points.size()) / 2; }
     void buildRange(int lo, int hi);
     quint32 computeMinKeys(int lo, int hi);
-    void search(int lo, int hi, float x, float y, quint32 *bestKey, float *bestDistance) const;
+    // Returns the range's smallest key as far as the visit could tell (a lower bound).
+    quint32 search(int lo, int hi, float x, float y, quint32 *bestKey, float *bestDistance) const;
 
     // Node i is the point at position i, the middle of its range [lo, hi); its children are
     // the middles of [lo, i) and (i, hi).
     std::vector<Point> points;
     std::vector<Box> boxes; // box of each node's range
-    // Smallest key switched on in each node's range, NoKey for none: a range whose nearest
-    // possible distance only ties with the best is skipped when it cannot win the tie, so
-    // that many points at one place do not make every search visit all of them.
-    std::vector<quint32> minKeys;
+    // A lower bound of the smallest key switched on in each node's range, NoKey for none:
+    // a range whose nearest possible distance only ties with the best is skipped when it
+    // cannot win the tie, so that many points at one place do not make every search visit
+    // all of them. Searches tighten the bounds where they pass (hence mutable).
+    mutable std::vector<quint32> minKeys;
     std::vector<quint8> active;
     std::vector<int> slotOfKey;
 };
