@@ -41,8 +41,13 @@ void VEndpointGrid::build(std::vector<Point> newPoints, float newTolerance)
     points.clear();
     cells.clear();
     table.clear();
-    // Wide cells: a search window of twice the tolerance then mostly lies in one cell.
-    cellSize = 16.0 * double(tolerance);
+    // Wide cells: a search window of twice the tolerance then mostly lies in one cell. A
+    // tiny tolerance does not make cells so small that the drawing runs out of cell numbers
+    // (which would put every point into one cell); the window covers any cell size.
+    double largest = 0;
+    for (const Point &p : newPoints)
+        largest = std::max({ largest, std::fabs(double(p.x)), std::fabs(double(p.y)) });
+    cellSize = std::max(16.0 * double(tolerance), std::ldexp(largest, -50));
     usable = tolerance > 0 && std::isfinite(cellSize) && cellSize > 0;
     if (!usable)
         return;

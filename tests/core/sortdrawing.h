@@ -7,6 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable failure messages for the chains compared below.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Builders for the sorting tests: elements appended straight to a drawing's list, in the
 // given order, and a compact description of the list after sorting.
 namespace SortDrawing {

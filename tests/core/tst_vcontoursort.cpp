@@ -139,6 +139,25 @@ TEST(ContourBuildingTolerance, StrictlyLessThanTheToleranceInXAndY)
     }
 }
 
+// A tiny tolerance joins only equal ends; none at all joins nothing, so even a circle is an
+// open contour and runs backwards.
+TEST(ContourBuildingTolerance, TinyOrNoTolerance)
+{
+    VGraphic tiny;
+    tiny.tolerance = QStringLiteral("1e-30");
+    polygon(tiny, { { 30000, 0 }, { 30001, 0 }, { 30001, 1 } });
+    line(tiny, 30001.002f, 1, 30002, 1);
+    EXPECT_EQ(built(tiny),
+              "30000,0>30001,0:be 30001,0>30001,1:be 30001,1>30000,0:be "
+              "30002,1>30001,1:be");
+    VGraphic none;
+    none.tolerance = QStringLiteral("0");
+    line(none, 0, 0, 1, 0);
+    line(none, 1, 0, 2, 0);
+    circle(none, 5, 0, 1);
+    EXPECT_EQ(built(none), "1,0>0,0:be 2,0>1,0:be 6,0>6,0cw:be");
+}
+
 TEST(ContourBuildingModes, LayerModeBuildsLayerByLayer)
 {
     auto draw = [](VGraphic &g) {
