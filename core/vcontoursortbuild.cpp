@@ -39,7 +39,8 @@ bool VContourSort::buildContours(char mode)
         const VElement *e = elements.at(i);
         if (!e->hasFlags(VElement::VISIBLE))
             continue;
-        layerElements[e->layer].push_back(i);
+        if (mode == 'l')
+            layerElements[e->layer].push_back(i);
         if (e->type == VElement::TEXT)
             continue; // never joined
         const int group = byLayer ? e->layer : 0;
