@@ -109,7 +109,7 @@ void VContourCopier::finish()
 {
     const QList<VElement *> &elements = graphic->elements;
     for (int i = 0; i < int(elements.size()); ++i) {
-        if (elements.at(i)->hasFlags(VElement::VISIBLE) && !wasTaken(i))
+        if (!wasTaken(i) && elements.at(i)->hasFlags(VElement::VISIBLE))
             take(i, false);
     }
     QList<VElement *> dropped;

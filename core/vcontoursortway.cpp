@@ -245,30 +245,45 @@ bool VContourSort::orderBySize()
     const int n = int(elements.size());
     const size_t records = cont.size();
 
-    // Boxes of the visible elements that carry the record's number, from its first to its
-    // last element. A record without any is done: it has nothing to place and must not
-    // hold others back.
-    std::vector<char> skip(records, 0);
-    for (size_t r = 0; r < records; ++r) {
-        contStruct &record = cont[r];
+    // One walk over the list for the boxes and the entries. A box unites the visible
+    // elements that carry the record's number from its first to its last element. A record
+    // without any is done: it has nothing to place and must not hold others back.
+    for (contStruct &record : cont) {
         record.left = record.bottom = Infinity;
         record.right = record.top = -Infinity;
         record.done = 0;
-        const int i0 = ends[r].first;
-        const int i1 = ends[r].second;
-        bool any = false;
-        for (int i = std::max(i0, 0); i0 >= 0 && i <= i1; ++i) {
-            const VElement *e = elements.at(i);
-            if (!e->hasFlags(VElement::VISIBLE) || e->contour != int(r))
-                continue;
-            any = true;
+    }
+    std::vector<char> any(records, 0);
+    std::vector<VPointTree::Point> points;
+    points.reserve(size_t(n) * 2);
+    std::vector<int> pointRecord;
+    pointRecord.reserve(size_t(n) * 2);
+    std::vector<int> entryStart(records + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const VElement *e = elements.at(i);
+        const int number = e->contour;
+        if (number < 0 || size_t(number) >= records)
+            continue;
+        const size_t r = size_t(number);
+        if (e->hasFlags(VElement::VISIBLE) && ends[r].first >= 0 && ends[r].first <= i
+            && i <= ends[r].second) {
+            contStruct &record = cont[r];
+            any[r] = 1;
             record.left = std::min(record.left, e->left);
             record.bottom = std::min(record.bottom, e->bottom);
             record.right = std::max(record.right, e->right);
             record.top = std::max(record.top, e->top);
         }
-        if (!any) {
-            record.done = 1;
+        forEachEntry(e, i, [&](const VPointTree::Point &p) {
+            points.push_back(p);
+            pointRecord.push_back(number);
+            ++entryStart[r + 1];
+        });
+    }
+    std::vector<char> skip(records, 0);
+    for (size_t r = 0; r < records; ++r) {
+        if (!any[r]) {
+            cont[r].done = 1;
             skip[r] = 1;
         }
     }
@@ -281,34 +296,18 @@ bool VContourSort::orderBySize()
             grid.enclosing(b, [&](size_t a) { ++enclosed[a]; });
     }
 
-    // Entries of the contours, switched on while their contour may be placed; the keys of
-    // each record's entries lie together in entryKeys, from entryStart[r] on.
-    auto recordOf = [&](int i) {
-        const int number = elements.at(i)->contour;
-        return number >= 0 && size_t(number) < records ? number : -1;
-    };
-    std::vector<VPointTree::Point> points;
-    points.reserve(size_t(n) * 2);
-    std::vector<int> entryStart(records + 1, 0);
-    for (int i = 0; i < n; ++i) {
-        const int number = recordOf(i);
-        if (number < 0)
-            continue;
-        // Entries of contours that enclose none and wait for nothing start switched on.
-        const bool free = !cont[size_t(number)].done && enclosed[size_t(number)] == 0;
-        forEachEntry(elements.at(i), i, [&](VPointTree::Point p) {
-            p.active = free;
-            points.push_back(p);
-            ++entryStart[size_t(number) + 1];
-        });
-    }
+    // Entries of contours that enclose none and wait for nothing start switched on; the
+    // keys of each record's entries lie together in entryKeys, from entryStart[r] on.
     for (size_t r = 0; r < records; ++r)
         entryStart[r + 1] += entryStart[r];
     std::vector<quint32> entryKeys(points.size());
     {
         std::vector<int> fill(entryStart.begin(), entryStart.end() - 1);
-        for (const VPointTree::Point &p : points)
-            entryKeys[size_t(fill[size_t(recordOf(int(p.key / 2)))]++)] = p.key;
+        for (size_t k = 0; k < points.size(); ++k) {
+            const size_t r = size_t(pointRecord[k]);
+            points[k].active = !cont[r].done && enclosed[r] == 0;
+            entryKeys[size_t(fill[r]++)] = points[k].key;
+        }
     }
     VPointTree tree;
     tree.build(std::move(points), quint32(n) * 2);
