@@ -69,6 +69,9 @@ public:
     // Replaces the elements by the VISIBLE ones of the list; the document takes them over
     // (the others stay with the caller). False, with the document emptied, for an empty list.
     bool setElements(const QList<VElement *> &list);
+    // The document's own elements in a new order (the sorting passes): order takes the
+    // place of the list, and the elements in dropped, left out of it, are deleted.
+    void reorderElements(const QList<VElement *> &order, const QList<VElement *> &dropped);
     // Deletes every element.
     void deleteElements();
     // Index of the element, -1 when it is not in the list.

@@ -1,0 +1,155 @@
+// Sorts a nesting sheet read from DXF as a CAM run does: contours built, ordered by way with
+// inner contours first, turned clockwise. Prints the time of the whole sorting (median and
+// best of several runs, each on a freshly loaded drawing), the time of each pass, and the
+// memory the sorting needs beyond the loaded drawing.
+//   bench_sort <drawing.dxf> [runs, default 5]
+#include "core/vcontoursort.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "files/vfiledxf.h"
+#include "files/vfonts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A field of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when unknown.
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Starts the peak (VmHWM) anew from the current resident size.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+std::unique_ptr<VGraphic> load(const QString &path)
+{
+    auto graphic = std::make_unique<VGraphic>();
+    graphic->emitUpdateLayers = false;
+    graphic->emitGraphicChanged = false;
+    VFileDxf file(path, graphic.get());
+    if (!file.load())
+        return nullptr;
+    graphic->emitGraphicChanged = true;
+    graphic->camMode = 'a';
+    graphic->sorting = 'c';
+    graphic->optimization = true;
+    graphic->direction = '2';
+    return graphic;
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+// Processor time of the process: on a busy machine closer to the work done than the clock.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <drawing.dxf> [runs]\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    VIni::instance()->setProgramFolder(QStringLiteral(VANTREL_SOURCE_DATA_DIR));
+    fonts();
+
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    std::vector<double> extra;
+    qsizetype elements = 0;
+    int contours = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<VGraphic> graphic = load(path);
+        if (!graphic) {
+            std::fprintf(stderr, "cannot read %s\n", argv[1]);
+            return 1;
+        }
+        elements = graphic->elements.size();
+        // Free pages go back to the system, so that the peak below counts what the sorting
+        // really takes, not pages the reader left free for it.
+        malloc_trim(0);
+        const double before = statusMiB("VmRSS:");
+        resetPeak();
+        VContourSort sorter(graphic.get());
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = cpuSeconds();
+        if (!sorter.sort()) {
+            std::fprintf(stderr, "sorting failed\n");
+            return 1;
+        }
+        times.push_back(seconds(timer));
+        cpuTimes.push_back(cpuSeconds() - cpuStart);
+        extra.push_back(statusMiB("VmHWM:") - before);
+        contours = graphic->contourCount;
+    }
+
+    // The passes one by one, on one more fresh drawing.
+    std::unique_ptr<VGraphic> graphic = load(path);
+    malloc_trim(0);
+    VContourSort sorter(graphic.get());
+    QElapsedTimer timer;
+    timer.start();
+    sorter.sortByContours('n');
+    const double building = seconds(timer);
+    timer.restart();
+    sorter.sortBySize();
+    const double enclosure = seconds(timer);
+    timer.restart();
+    sorter.sortByDirection('2');
+    const double direction = seconds(timer);
+
+    std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::sort(extra.begin(), extra.end());
+    std::printf("%lld elements in %d contours, %d runs\n", static_cast<long long>(elements),
+                contours, runs);
+    std::printf("sorting (building, way with enclosure, direction): median %.3f s, best %.3f s\n",
+                times[times.size() / 2], times.front());
+    std::printf("processor time: median %.3f s, best %.3f s\n", cpuTimes[cpuTimes.size() / 2],
+                cpuTimes.front());
+    std::printf("passes: building %.3f s, way with enclosure %.3f s, direction %.3f s\n", building,
+                enclosure, direction);
+    std::printf("memory beyond the loaded drawing (resident peak): median %.1f MiB, most %.1f "
+                "MiB\n",
+                extra[extra.size() / 2], extra.back());
+    return 0;
+}

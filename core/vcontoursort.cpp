@@ -1,0 +1,232 @@
+#include "core/vcontoursort.h"
+
+#include "core/vcontourcopier.h"
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vlayer.h"
+
+#include <array>
+#include <new>
+
+namespace {
+
+// Language texts of the progress display.
+constexpr int TextLayerPass = 295;
+
+} // namespace
+
+VContourSort::VContourSort(VGraphic *graphic)
+    : m_graphic(graphic)
+{
+}
+
+void VContourSort::setGraphic(VGraphic *graphic)
+{
+    m_graphic = graphic;
+    m_centerIndex.clear();
+}
+
+void VContourSort::indexElements(QHash<const VElement *, int> *index) const
+{
+    const QList<VElement *> &elements = m_graphic->elements;
+    index->clear();
+    index->reserve(elements.size());
+    for (int i = 0; i < int(elements.size()); ++i)
+        index->insert(elements.at(i), i);
+}
+
+template<typename Pass> bool VContourSort::guarded(Pass pass)
+{
+    try {
+        return pass();
+    } catch (const std::bad_alloc &) {
+        cont.clear();
+        m_graphic->resetConvFlags();
+        m_graphic->outOfMemory();
+        return false;
+    }
+}
+
+std::vector<std::pair<int, int>> VContourSort::locateRecords() const
+{
+    // A record's ends carry its number, so one walk finds them; a hash only for records
+    // whose ends do not.
+    const QList<VElement *> &elements = m_graphic->elements;
+    std::vector<std::pair<int, int>> ends(cont.size(), { -1, -1 });
+    for (int i = 0; i < int(elements.size()); ++i) {
+        const VElement *e = elements.at(i);
+        if (e->contour < 0 || size_t(e->contour) >= cont.size())
+            continue;
+        const contStruct &record = cont[size_t(e->contour)];
+        if (record.first == e)
+            ends[size_t(e->contour)].first = i;
+        if (record.last == e)
+            ends[size_t(e->contour)].second = i;
+    }
+    QHash<const VElement *, int> index;
+    for (size_t r = 0; r < cont.size(); ++r) {
+        if ((ends[r].first < 0 && cont[r].first) || (ends[r].second < 0 && cont[r].last)) {
+            if (index.isEmpty())
+                indexElements(&index);
+            ends[r] = { index.value(cont[r].first, -1), index.value(cont[r].last, -1) };
+        }
+    }
+    return ends;
+}
+
+bool VContourSort::sort()
+{
+    VGraphic *g = m_graphic;
+    if (!g || g->camMode != 'a')
+        return true;
+    const char sorting = g->sorting;
+    const char direction = g->direction;
+    const bool optimization = g->optimization;
+    const bool build = optimization || sorting == 'c' || direction != 'n';
+    const bool layers = !optimization && sorting == 'l';
+    if (!build && !layers)
+        return true; // nothing to do, not even contour marks
+
+    VChangeHold hold(g);
+    return guarded([&] {
+        const char mode = sorting == 'a' ? 'a' : sorting == 'l' ? 'l' : 'n';
+        if (build && !buildContours(mode))
+            return false;
+        if (sorting == 'c') {
+            if (!orderBySize())
+                return false;
+        } else if (optimization) {
+            if (!orderByWay(mode))
+                return false;
+        } else if (sorting == 'l') {
+            orderByLayers();
+        }
+        if (direction != 'n')
+            orderByDirection(direction);
+        return true;
+    });
+}
+
+bool VContourSort::sortByContours(char mode)
+{
+    if (!m_graphic)
+        return false;
+    VChangeHold hold(m_graphic);
+    return guarded([&] { return buildContours(mode); });
+}
+
+bool VContourSort::sortByWay(char mode)
+{
+    if (!m_graphic)
+        return false;
+    VChangeHold hold(m_graphic);
+    return guarded([&] { return orderByWay(mode); });
+}
+
+bool VContourSort::sortBySize()
+{
+    if (!m_graphic)
+        return false;
+    VChangeHold hold(m_graphic);
+    return guarded([&] { return orderBySize(); });
+}
+
+bool VContourSort::sortByLayers()
+{
+    if (!m_graphic)
+        return false;
+    VChangeHold hold(m_graphic);
+    return guarded([&] { return orderByLayers(); });
+}
+
+bool VContourSort::sortByDirection(char direction)
+{
+    if (!m_graphic)
+        return false;
+    VChangeHold hold(m_graphic);
+    return guarded([&] { return orderByDirection(direction); });
+}
+
+bool VContourSort::orderByLayers()
+{
+    VGraphic *g = m_graphic;
+    g->resetContourFlags();
+    g->resetConvFlags();
+    g->sortLayers();
+    const QList<VElement *> &elements = g->elements;
+
+    // Where each record's ends stand now, to move the record to their copies.
+    const std::vector<std::pair<int, int>> ends = locateRecords();
+
+    VContourCopier copier(g, TextLayerPass);
+    std::array<std::vector<int>, 256> byLayer;
+    for (int i = 0; i < int(elements.size()); ++i) {
+        if (elements.at(i)->hasFlags(VElement::VISIBLE))
+            byLayer[elements.at(i)->layer].push_back(i);
+    }
+    for (const VLayer *layer : std::as_const(g->layers)) {
+        if (layer->number < 0 || layer->number > 255)
+            continue;
+        for (int i : byLayer[size_t(layer->number)]) {
+            if (!copier.wasTaken(i))
+                copier.take(i, false);
+        }
+    }
+    // Elements on layers missing from the list follow in list order (finish).
+    copier.finish();
+    for (size_t r = 0; r < cont.size(); ++r) {
+        cont[r].first = copier.copyOf(ends[r].first);
+        cont[r].last = copier.copyOf(ends[r].second);
+    }
+    g->resetConvFlags();
+    return true;
+}
+
+bool VContourSort::getCenterLine(const VElement *element, VElement *line)
+{
+    if (!element || !line || !m_graphic)
+        return false;
+    if (element->type == VElement::CIRCLE) {
+        line->setLine(element->cx, element->cy, element->x1, element->y1, 0);
+        return true;
+    }
+    if (element->type != VElement::LINE && element->type != VElement::ARC)
+        return false;
+    const int number = element->contour;
+    if (number < 0 || size_t(number) >= cont.size())
+        return false;
+    const contStruct &record = cont[size_t(number)];
+    if (!record.first || !record.last)
+        return false;
+
+    // The writer asks once per element while it walks the list; positions are looked up,
+    // and looked up anew when the list has changed since.
+    const QList<VElement *> &elements = m_graphic->elements;
+    auto positionOf = [&](const VElement *e) {
+        const int i = m_centerIndex.value(e, -1);
+        return i >= 0 && i < int(elements.size()) && elements.at(i) == e ? i : -1;
+    };
+    int from = positionOf(element);
+    int to = positionOf(record.last);
+    if (from < 0 || to < 0) {
+        indexElements(&m_centerIndex);
+        from = positionOf(element);
+        to = positionOf(record.last);
+    }
+    if (from < 0 || to < from)
+        return false;
+    double sumX = 0;
+    double sumY = 0;
+    for (int i = from; i <= to; ++i) {
+        sumX += elements.at(i)->x1;
+        sumY += elements.at(i)->y1;
+    }
+    const double count = double(to - from + 1);
+    const float tolerance = m_graphic->getTolerance();
+    const VElement *first = record.first;
+    const VElement *last = record.last;
+    if (!samePoint(first->x1, first->y1, vEndX(last), vEndY(last), tolerance))
+        return false;
+    line->setLine(float(sumX / count), float(sumY / count), element->x1, element->y1, 0);
+    return true;
+}

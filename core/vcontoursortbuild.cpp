@@ -1,0 +1,162 @@
+#include "core/vcontoursort.h"
+
+#include "core/vcontourcopier.h"
+#include "core/velement.h"
+#include "core/vendpointgrid.h"
+#include "core/vgraphic.h"
+
+#include <array>
+
+// Contour building. The plain form scans the list from the contour's first element for the
+// first untaken element that meets the free end (its start tried before its end) and so
+// takes quadratic time. Here the untaken end points wait in a grid; the smallest key among
+// the points equal to the free end is the element that scan would find, and the same
+// point comparison decides.
+
+namespace {
+
+constexpr int TextBuilding = 296;
+
+} // namespace
+
+bool VContourSort::buildContours(char mode)
+{
+    VGraphic *g = m_graphic;
+    cont.clear();
+    g->resetContourFlags();
+    g->resetConvFlags();
+    const QList<VElement *> &elements = g->elements;
+    const int n = int(elements.size());
+    const float tolerance = g->getTolerance();
+    VContourCopier copier(g, TextBuilding);
+
+    // In mode 'n' one group for all; otherwise contours stay on one layer.
+    const bool byLayer = mode != 'n';
+    std::vector<VEndpointGrid::Point> points;
+    points.reserve(size_t(n) * 2);
+    std::array<std::vector<int>, 256> layerElements;
+    for (int i = 0; i < n; ++i) {
+        const VElement *e = elements.at(i);
+        if (!e->hasFlags(VElement::VISIBLE))
+            continue;
+        if (mode == 'l')
+            layerElements[e->layer].push_back(i);
+        if (e->type == VElement::TEXT)
+            continue; // never joined
+        const int group = byLayer ? e->layer : 0;
+        points.push_back({ e->x1, e->y1, quint32(i) * 2, group });
+        points.push_back({ e->x2, e->y2, quint32(i) * 2 + 1, group });
+    }
+    VEndpointGrid grid;
+    grid.build(std::move(points), tolerance);
+    auto taken = [&copier](quint32 key) { return copier.wasTaken(int(key / 2)); };
+    auto isAvailable
+        = [&](int i) { return !copier.wasTaken(i) && elements.at(i)->hasFlags(VElement::VISIBLE); };
+
+    int counter = 0;
+    int currentLayer = -1;
+    int searchStart = 0;
+    // Mode 'l': the next untaken element of each layer, and of the whole list.
+    std::array<size_t, 256> layerCursor {};
+    int listCursor = 0;
+
+    // Takes the first candidate that meets (x, y) and moves (x, y) to its other end.
+    auto extend = [&](int group, float &x, float &y, contStruct &record) {
+        const quint32 key = grid.lowest(x, y, group, searchStart, taken);
+        if (key == VEndpointGrid::NoKey)
+            return false;
+        const int i = int(key / 2);
+        const bool atEnd = key & 1;
+        VElement *copy = copier.take(i, atEnd);
+        copy->contour = counter;
+        record.last = copy;
+        x = copy->x2;
+        y = copy->y2;
+        return true;
+    };
+
+    for (;;) {
+        // The contour's first element.
+        int found = -1;
+        if (mode == 'l' && currentLayer >= 0) {
+            const std::vector<int> &list = layerElements[size_t(currentLayer)];
+            size_t &k = layerCursor[size_t(currentLayer)];
+            while (k < list.size() && (list[k] < searchStart || !isAvailable(list[k])))
+                ++k;
+            if (k < list.size())
+                found = list[k];
+            if (found < 0) {
+                currentLayer = -1;
+                searchStart = 0;
+                continue;
+            }
+        } else if (mode == 'l') {
+            while (listCursor < n && !isAvailable(listCursor))
+                ++listCursor;
+            if (listCursor < n)
+                found = listCursor;
+        } else {
+            int i = searchStart;
+            while (i < n && !isAvailable(i))
+                ++i;
+            if (i < n)
+                found = i;
+        }
+        if (found < 0)
+            break;
+
+        const VElement *source = elements.at(found);
+        if (mode == 'l' && currentLayer < 0) {
+            currentLayer = source->layer;
+            layerCursor[size_t(currentLayer)] = 0;
+        }
+        const int group = mode == 'n' ? 0 : source->layer;
+        searchStart = found;
+        const int firstCopyIndex = int(copier.copies().size());
+        VElement *firstCopy = copier.take(found, false, false);
+        firstCopy->contour = counter;
+        contStruct record;
+        record.first = firstCopy;
+        record.last = firstCopy;
+        const float sx = source->x1;
+        const float sy = source->y1;
+        float ex = vEndX(source);
+        float ey = vEndY(source);
+
+        const int type = source->type;
+        if (type != VElement::CIRCLE && type != VElement::POINT && type != VElement::RECT
+            && type != VElement::TEXT) {
+            while (extend(group, ex, ey, record) && !samePoint(ex, ey, sx, sy, tolerance)) { }
+        }
+
+        const QList<VElement *> &copies = copier.copies();
+        if (samePoint(ex, ey, sx, sy, tolerance)) {
+            for (int i = firstCopyIndex; i < int(copies.size()); ++i)
+                copies.at(i)->setFlags(VElement::CONTBEG | VElement::CONTEND);
+        } else {
+            // Open: run it backwards, then extend it from its former start.
+            const int i0 = firstCopyIndex;
+            const int i1 = int(copies.size()) - 1;
+            const int middle = int((i0 + i1) * 0.5);
+            for (int i = i0; i <= middle; ++i) {
+                const int mirror = i1 - (i - i0);
+                copies.at(i)->turn();
+                if (mirror != i) {
+                    copies.at(mirror)->turn();
+                    vExchangeContents(copies.at(i), copies.at(mirror));
+                }
+            }
+            copies.at(i0)->setFlags(VElement::CONTBEG);
+            float x = sx;
+            float y = sy;
+            while (extend(group, x, y, record)) { }
+            copies.last()->setFlags(VElement::CONTEND);
+        }
+        cont.push_back(record);
+        ++counter;
+    }
+
+    g->contourCount = counter;
+    copier.finish();
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "core/vgraphic.h"
+
+#include "core/velement.h"
+
+void VGraphic::reorderElements(const QList<VElement *> &order, const QList<VElement *> &dropped)
+{
+    for (VElement *element : dropped)
+        forgetElement(element);
+    qDeleteAll(dropped);
+    elements = order;
+    graphicHasChanged();
+}

@@ -1,0 +1,164 @@
+#include "core/vpointtree.h"
+
+#include "core/vmath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Whether (distance, key) comes before (bestDistance, bestKey): the walk over the points in
+// key order keeps a point only when it is strictly nearer.
+bool better(float distance, quint32 key, float bestDistance, quint32 bestKey)
+{
+    return distance < bestDistance || (distance == bestDistance && key < bestKey);
+}
+
+} // namespace
+
+void VPointTree::build(std::vector<Point> newPoints, quint32 maxKey)
+{
+    points = std::move(newPoints);
+    const int n = int(points.size());
+    boxes.assign(points.size(), Box {});
+    minKeys.assign(points.size(), NoKey);
+    active.assign(points.size(), 0);
+    buildRange(0, n);
+    for (int i = 0; i < n; ++i)
+        active[size_t(i)] = points[size_t(i)].active ? 1 : 0;
+    computeMinKeys(0, n);
+    slotOfKey.assign(size_t(maxKey), -1);
+    for (int i = 0; i < n; ++i) {
+        if (points[size_t(i)].key < maxKey)
+            slotOfKey[points[size_t(i)].key] = i;
+    }
+}
+
+void VPointTree::buildRange(int lo, int hi)
+{
+    if (lo >= hi)
+        return;
+    Box box { points[size_t(lo)].x, points[size_t(lo)].y, points[size_t(lo)].x,
+              points[size_t(lo)].y };
+    for (int i = lo + 1; i < hi; ++i) {
+        const Point &p = points[size_t(i)];
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::min(box.bottom, p.y);
+        box.top = std::max(box.top, p.y);
+    }
+    const int mid = (lo + hi) / 2;
+    boxes[size_t(mid)] = box;
+    // Split along the wider side of the box.
+    const bool alongX = double(box.right) - box.left >= double(box.top) - box.bottom;
+    std::nth_element(
+        points.begin() + lo, points.begin() + mid, points.begin() + hi,
+        [alongX](const Point &a, const Point &b) { return alongX ? a.x < b.x : a.y < b.y; });
+    buildRange(lo, mid);
+    buildRange(mid + 1, hi);
+}
+
+quint32 VPointTree::computeMinKeys(int lo, int hi)
+{
+    if (lo >= hi)
+        return NoKey;
+    const int mid = (lo + hi) / 2;
+    quint32 m = active[size_t(mid)] ? points[size_t(mid)].key : NoKey;
+    m = std::min({ m, computeMinKeys(lo, mid), computeMinKeys(mid + 1, hi) });
+    minKeys[size_t(mid)] = m;
+    return m;
+}
+
+bool VPointTree::contains(quint32 key) const
+{
+    return key < slotOfKey.size() && slotOfKey[key] >= 0;
+}
+
+bool VPointTree::isActive(quint32 key) const
+{
+    return contains(key) && active[size_t(slotOfKey[key])];
+}
+
+void VPointTree::setActive(quint32 key, bool on)
+{
+    if (!contains(key))
+        return;
+    const int slot = slotOfKey[key];
+    if (bool(active[size_t(slot)]) == on)
+        return;
+    active[size_t(slot)] = on ? 1 : 0;
+    // Switching off leaves the smallest keys above as they are: they stay lower bounds, and
+    // the searches tidy them where they pass. Switching on lowers them down to the node.
+    if (!on)
+        return;
+    int lo = 0;
+    int hi = int(points.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        minKeys[size_t(mid)] = std::min(minKeys[size_t(mid)], key);
+        if (slot == mid)
+            break;
+        if (slot < mid)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+}
+
+bool VPointTree::nearest(float x, float y, quint32 *key, float *distance) const
+{
+    if (anyActive())
+        search(0, int(points.size()), x, y, key, distance);
+    return *key != NoKey;
+}
+
+quint32 VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
+                           float *bestDistance) const
+{
+    if (lo >= hi)
+        return NoKey;
+    const int mid = (lo + hi) / 2;
+    const quint32 smallest = minKeys[size_t(mid)];
+    if (smallest == NoKey)
+        return NoKey;
+    // No point of the range can be nearer than the box; a distance that rounds above the
+    // best cannot tie with it either. The small margin covers rounding of the bound itself.
+    const Box &box = boxes[size_t(mid)];
+    const double dx = std::max({ 0.0, double(box.left) - x, double(x) - box.right });
+    const double dy = std::max({ 0.0, double(box.bottom) - y, double(y) - box.top });
+    // getDistance answers VNoValue for a distance beyond the float range, so such a bound
+    // prunes nothing.
+    const float bound = float(std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-9));
+    if (std::isfinite(bound)
+        && (bound > *bestDistance || (bound == *bestDistance && smallest > *bestKey)))
+        return smallest;
+    const Point &p = points[size_t(mid)];
+    quint32 own = NoKey;
+    if (active[size_t(mid)]) {
+        own = p.key;
+        const float d = getDistance(x, y, p.x, p.y);
+        if (better(d, p.key, *bestDistance, *bestKey)) {
+            *bestDistance = d;
+            *bestKey = p.key;
+        }
+    }
+    // The child on the side of the position first, so that the bound prunes early.
+    bool lowFirst = true;
+    if (mid > lo) {
+        const Box &lowBox = boxes[size_t((lo + mid) / 2)];
+        lowFirst = x >= lowBox.left && x <= lowBox.right && y >= lowBox.bottom && y <= lowBox.top;
+    }
+    quint32 low, high;
+    if (lowFirst) {
+        low = search(lo, mid, x, y, bestKey, bestDistance);
+        high = search(mid + 1, hi, x, y, bestKey, bestDistance);
+    } else {
+        high = search(mid + 1, hi, x, y, bestKey, bestDistance);
+        low = search(lo, mid, x, y, bestKey, bestDistance);
+    }
+    // Tidy the bound of this range with what the visit found.
+    const quint32 tidied = std::min({ own, low, high });
+    minKeys[size_t(mid)] = tidied;
+    return tidied;
+}

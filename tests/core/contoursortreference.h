@@ -1,0 +1,41 @@
+#ifndef CONTOURSORTREFERENCE_H
+#define CONTOURSORTREFERENCE_H
+
+#include "core/vcontoursort.h"
+
+#include <QList>
+
+#include <vector>
+
+class VElement;
+class VGraphic;
+
+// The sorting passes written as plain list walks, step by step as the program's design
+// describes them: quadratic and worse, but plainly right. The fast passes of VContourSort
+// must give the same elements, marks, directions and table, element for element.
+class ReferenceContourSort
+{
+public:
+    explicit ReferenceContourSort(VGraphic *graphic)
+        : g(graphic)
+    {
+    }
+
+    bool sort();
+    bool sortByContours(char mode);
+    bool sortByWay(char mode);
+    bool sortBySize();
+    bool sortByLayers();
+    bool sortByDirection(char direction);
+
+    std::vector<VContourSort::contStruct> cont;
+
+private:
+    VElement *copy(QList<VElement *> &list, VElement *source, bool turned);
+    void copyContour(QList<VElement *> &list, int entry, bool backward, int layer);
+    void finish(QList<VElement *> &list);
+
+    VGraphic *g;
+};
+
+#endif // CONTOURSORTREFERENCE_H

@@ -1,0 +1,220 @@
+#include "sortdrawing.h"
+#include "testsupport.h"
+
+#include "core/vcontoursort.h"
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vlayer.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace SortDrawing;
+
+namespace {
+
+void setOptions(VGraphic &g, char sorting, bool optimization, char direction)
+{
+    g.camMode = 'a';
+    g.sorting = sorting;
+    g.optimization = optimization;
+    g.direction = direction;
+}
+
+// A far square listed before a near, clockwise one, and a lone line: enough to see
+// building, ordering and turning.
+void drawing(VGraphic &g)
+{
+    polygon(g, { { 100, 100 }, { 101, 100 }, { 101, 101 }, { 100, 101 } });
+    polygon(g, { { 10, 10 }, { 10, 11 }, { 11, 11 }, { 11, 10 } });
+    line(g, 50, 0, 60, 0);
+}
+
+} // namespace
+
+TEST(ContourSortDispatch, OtherCamModeLeavesTheListAlone)
+{
+    VGraphic g;
+    drawing(g);
+    setOptions(g, 'c', true, '2');
+    g.camMode = 'x';
+    const QList<VElement *> before = g.elements;
+    const QString chainBefore = chain(g);
+    VContourSort sorter(&g);
+    EXPECT_TRUE(sorter.sort());
+    EXPECT_EQ(g.elements, before);
+    EXPECT_EQ(chain(g), chainBefore);
+}
+
+TEST(ContourSortDispatch, NothingAsked)
+{
+    for (char sorting : { 'n', 'a' }) {
+        VGraphic g;
+        drawing(g);
+        setOptions(g, sorting, false, 'n');
+        const QList<VElement *> before = g.elements;
+        const QString chainBefore = chain(g);
+        QSignalSpy changed(&g, &VGraphic::graphicChanged);
+        VContourSort sorter(&g);
+        EXPECT_TRUE(sorter.sort());
+        EXPECT_EQ(g.elements, before);
+        EXPECT_EQ(chain(g), chainBefore); // not even contour marks
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_TRUE(sorter.cont.empty());
+    }
+}
+
+TEST(ContourSortDispatch, EnclosureWithoutOptimizationStillOrdersByWay)
+{
+    VGraphic g;
+    polygon(g, { { -0.5f, -0.5f }, { 10, -0.5f }, { 10, 10 }, { -0.5f, 10 } });
+    circle(g, 3, 3, 1);
+    circle(g, 50, 50, 1);
+    circle(g, 20, 0, 1);
+    setOptions(g, 'c', false, 'n');
+    VContourSort sorter(&g);
+    ASSERT_TRUE(sorter.sort());
+    EXPECT_EQ(chain(g),
+              "4,3>4,3ccw:be -0.5,-0.5>10,-0.5:be 10,-0.5>10,10:be 10,10>-0.5,10:be "
+              "-0.5,10>-0.5,-0.5:be 21,0>21,0ccw:be 51,50>51,50ccw:be");
+}
+
+TEST(ContourSortDispatch, LayerPassAloneRegroupsByNameAndClearsMarks)
+{
+    VGraphic g;
+    const int b = g.addLayer(QStringLiteral("B"));
+    const int a = g.addLayer(QStringLiteral("A"));
+    line(g, 0, 0, 1, 0, b)->setFlags(VElement::CONTBEG);
+    line(g, 5, 0, 6, 0, a);
+    line(g, 9, 0, 8, 0, b)->setFlags(VElement::CONTEND);
+    line(g, 7, 7, 8, 8, a);
+    setOptions(g, 'l', false, 'n');
+    VContourSort sorter(&g);
+    ASSERT_TRUE(sorter.sort());
+    EXPECT_EQ(chain(g), "5,0>6,0 7,7>8,8 0,0>1,0 9,0>8,0");
+}
+
+// The table of the layer pass follows the copies, so that the direction pass finds its
+// contours: building by layer, regrouping, turning.
+TEST(ContourSortDispatch, LayerPassThenDirection)
+{
+    VGraphic g;
+    const int b = g.addLayer(QStringLiteral("B"));
+    const int a = g.addLayer(QStringLiteral("A"));
+    polygon(g, { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }, b);
+    polygon(g, { { 5, 0 }, { 6, 0 }, { 6, 1 }, { 5, 1 } }, a);
+    setOptions(g, 'l', false, '2');
+    VContourSort sorter(&g);
+    ASSERT_TRUE(sorter.sort());
+    EXPECT_EQ(chain(g), "5,0>5,1 5,1>6,1 6,1>6,0 6,0>5,0 0,0>0,1 0,1>1,1 1,1>1,0 1,0>0,0");
+    ASSERT_EQ(sorter.cont.size(), 2u);
+    EXPECT_EQ(sorter.cont[1].first, g.elements.at(0));
+    EXPECT_EQ(sorter.cont[0].first, g.elements.at(4));
+}
+
+TEST(ContourSortDispatch, FullRunReportsOneChangeAndMovesProgress)
+{
+    TestShell shell;
+    VGraphic g;
+    drawing(g);
+    setOptions(g, 'c', true, '2');
+    QSignalSpy changed(&g, &VGraphic::graphicChanged);
+    VContourSort sorter(&g);
+    ASSERT_TRUE(sorter.sort());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(g.emitGraphicChanged);
+    EXPECT_EQ(shell.progressStarts, 3); // building, enclosure, direction
+    EXPECT_EQ(shell.progressEnds, 3);
+    EXPECT_GT(shell.progressCalls, 0);
+    EXPECT_EQ(g.contourCount, 3);
+    // Near square first, clockwise as it was drawn; then the line, entered at its nearer
+    // end; the far square last, turned clockwise.
+    EXPECT_EQ(chain(g).toStdString(),
+              "10,10>10,11:be 10,11>11,11:be 11,11>11,10:be 11,10>10,10:be 50,0>60,0:be "
+              "100,100>100,101:be 100,101>101,101:be 101,101>101,100:be 101,100>100,100:be");
+    for (const VElement *e : g.elements)
+        EXPECT_FALSE(e->hasAnyFlag(VElement::CONV));
+}
+
+TEST(ContourSortDispatch, InvisibleElementsDisappear)
+{
+    for (char sorting : { 'n', 'l', 'c' }) {
+        VGraphic g;
+        drawing(g);
+        g.elements.at(4)->clearFlags(VElement::VISIBLE);
+        setOptions(g, sorting, sorting != 'l', 'n');
+        VContourSort sorter(&g);
+        ASSERT_TRUE(sorter.sort());
+        EXPECT_EQ(g.elements.size(), 8) << sorting;
+    }
+}
+
+// Elements whose layer number is not in the layer list are still machined, after the
+// others, by every pass that regroups by layer.
+TEST(ContourSortDispatch, ElementsOnLayersMissingFromTheListAreKept)
+{
+    for (bool optimization : { false, true }) {
+        VGraphic g;
+        const int b = g.addLayer(QStringLiteral("B"));
+        line(g, 50, 0, 60, 0, 9);
+        line(g, 0, 0, 1, 0, b);
+        setOptions(g, optimization ? 'a' : 'l', optimization, 'n');
+        VContourSort sorter(&g);
+        ASSERT_TRUE(sorter.sort());
+        ASSERT_EQ(g.elements.size(), 2) << optimization;
+        EXPECT_EQ(g.elements.at(0)->layer, b);
+        EXPECT_EQ(g.elements.at(1)->layer, 9);
+    }
+}
+
+TEST(ContourSortDispatch, LayerParametersFollowTheirLayers)
+{
+    VGraphic g;
+    const int b = g.addLayer(QStringLiteral("B"));
+    const int a = g.addLayer(QStringLiteral("A"));
+    g.setLayerParameter(g.getLayerIndex(b), QChar('d'), QStringLiteral("-3"));
+    g.setLayerParameter(g.getLayerIndex(a), QChar('d'), QStringLiteral("-1"));
+    circle(g, 0, 0, 1, false, b);
+    circle(g, 9, 0, 1, false, a);
+    setOptions(g, 'a', true, 'n');
+    VContourSort sorter(&g);
+    ASSERT_TRUE(sorter.sort());
+    EXPECT_EQ(g.getLayerParameter(g.getLayerIndex(b), 0), "-3");
+    EXPECT_EQ(g.getLayerParameter(g.getLayerIndex(a), 0), "-1");
+    EXPECT_EQ(g.getLayerAt(0)->name, "A");
+}
+
+TEST(ContourSortCenterLine, FromTheContourCentre)
+{
+    VGraphic g;
+    polygon(g, { { 0, 0 }, { 4, 0 }, { 4, 4 }, { 0, 4 } });
+    line(g, 10, 0, 20, 0);
+    circle(g, 30, 0, 2);
+    VContourSort sorter(&g);
+    ASSERT_TRUE(sorter.sortByContours('n'));
+    VElement approach;
+    // First element: the average of all four starts.
+    ASSERT_TRUE(sorter.getCenterLine(g.elements.at(0), &approach));
+    EXPECT_EQ(approach.type, VElement::LINE);
+    EXPECT_EQ(approach.layer, 0);
+    EXPECT_EQ(approach.flags, VElement::VISIBLE | VElement::ACTIVE);
+    EXPECT_FLOAT_EQ(approach.x1, 2);
+    EXPECT_FLOAT_EQ(approach.y1, 2);
+    EXPECT_FLOAT_EQ(approach.x2, 0);
+    EXPECT_FLOAT_EQ(approach.y2, 0);
+    // Second element: the starts from it to the last, (4,0), (4,4), (0,4).
+    ASSERT_TRUE(sorter.getCenterLine(g.elements.at(1), &approach));
+    EXPECT_FLOAT_EQ(approach.x1, 8.0f / 3);
+    EXPECT_FLOAT_EQ(approach.y1, 8.0f / 3);
+    EXPECT_FLOAT_EQ(approach.x2, 4);
+    EXPECT_FLOAT_EQ(approach.y2, 0);
+    // Open contour: none.
+    EXPECT_FALSE(sorter.getCenterLine(g.elements.at(4), &approach));
+    // Circle: centre to start, whatever its contour.
+    g.elements.at(5)->contour = 99;
+    ASSERT_TRUE(sorter.getCenterLine(g.elements.at(5), &approach));
+    EXPECT_FLOAT_EQ(approach.x1, 30);
+    EXPECT_FLOAT_EQ(approach.x2, 32);
+    EXPECT_FALSE(sorter.getCenterLine(nullptr, &approach));
+    EXPECT_FALSE(sorter.getCenterLine(g.elements.at(0), nullptr));
+}
