@@ -187,7 +187,7 @@ bool VContourSort::getCenterLine(const VElement *element, VElement *line)
     if (!element || !line || !m_graphic)
         return false;
     if (element->type == VElement::CIRCLE) {
-        line->setLine(element->cx, element->cy, element->x1, element->y1, 0);
+        line->setLine(element->cx, element->cy, element->x1, element->y1, element->layer);
         return true;
     }
     if (element->type != VElement::LINE && element->type != VElement::ARC)
@@ -227,6 +227,7 @@ bool VContourSort::getCenterLine(const VElement *element, VElement *line)
     const VElement *last = record.last;
     if (!samePoint(first->x1, first->y1, vEndX(last), vEndY(last), tolerance))
         return false;
-    line->setLine(float(sumX / count), float(sumY / count), element->x1, element->y1, 0);
+    line->setLine(float(sumX / count), float(sumY / count), element->x1, element->y1,
+                  element->layer);
     return true;
 }

@@ -60,7 +60,8 @@ public:
     bool sortByDirection(char direction);
     // The approach line from the centre of the element's contour to the element's start:
     // a circle's centre, or for lines and arcs of a closed contour the average start point
-    // of the element and the rest of its contour. False when there is none.
+    // of the element and the rest of its contour. The line lies on the element's layer, whose
+    // NC parameters (the depth) the approach takes. False when there is none.
     bool getCenterLine(const VElement *element, VElement *line);
 
     // The contour table, valid after building until the drawing changes otherwise.

@@ -19,6 +19,7 @@ constexpr int MessageTime = 2000;
 VFileNc::VFileNc(const QString &fileName, VGraphic *graphic)
     : VFileBase(fileName)
     , graphic(graphic)
+    , sorter(graphic)
 {
     standardOrders.fill(-1);
     if (!fileName.isNull() && graphic) {
@@ -30,6 +31,18 @@ VFileNc::VFileNc(const QString &fileName, VGraphic *graphic)
 }
 
 VFileNc::~VFileNc() = default;
+
+bool VFileNc::sort()
+{
+    sorter.setGraphic(graphic);
+    return sorter.sort();
+}
+
+bool VFileNc::getCenterLine(const VElement *element, VElement *line)
+{
+    sorter.setGraphic(graphic);
+    return sorter.getCenterLine(element, line);
+}
 
 void VFileNc::resetWriterState()
 {
@@ -86,6 +99,18 @@ void VFileNc::writeBody(QByteArray &out)
     VElement first;
     if (!firstElement(first) && !graphic->elements.isEmpty())
         first.copyGeometryFrom(graphic->elements.first());
+    // With the contour-centre option the program starts on the approach line of the first
+    // contour, from its centre.
+    VElement approach;
+    bool headerApproach = false;
+    if (graphic->contourCenter && !graphic->elements.isEmpty()) {
+        const VElement *firstInList = graphic->elements.first();
+        if (first.type != VElement::TEXT && firstInList->hasFlags(VElement::VISIBLE)
+            && getCenterLine(firstInList, &approach)) {
+            first.copyGeometryFrom(&approach);
+            headerApproach = true;
+        }
+    }
     out += writeOrderByName("ProgramStart", &first);
     if (!graphic->layerStartInHeader) {
         out += writeStandard(OrderLayerStart, &first);
@@ -96,6 +121,9 @@ void VFileNc::writeBody(QByteArray &out)
         // The header opened a contour: an element that does not continue it ends it first.
         lastType = VElement::LINE;
     }
+    if (headerApproach)
+        out += getElementCode(&approach);
+    const float tolerance = graphic->getTolerance();
     for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
         const VElement *element = graphic->elements.at(i);
         if (!element->hasFlags(VElement::VISIBLE))
@@ -103,9 +131,21 @@ void VFileNc::writeBody(QByteArray &out)
         shell->setProgress(i, ProgressInterval);
         switch (element->type) {
         case VElement::POINT:
+            out += getElementCode(element);
+            break;
         case VElement::LINE:
         case VElement::ARC:
         case VElement::CIRCLE:
+            // A new contour with the contour-centre option: first the way in from its centre.
+            if (graphic->contourCenter
+                && !(withinTolerance(element->x1, lastX, tolerance)
+                     && withinTolerance(element->y1, lastY, tolerance))) {
+                VElement line;
+                if (getCenterLine(element, &line))
+                    out += getElementCode(&line);
+                contourStartX = element->x1;
+                contourStartY = element->y1;
+            }
             out += getElementCode(element);
             break;
         case VElement::TEXT:

@@ -1,6 +1,7 @@
 #ifndef VFILENC_H
 #define VFILENC_H
 
+#include "core/vcontoursort.h"
 #include "files/vfilebase.h"
 
 #include <QByteArray>
@@ -26,19 +27,6 @@ public:
         QByteArray name;
         QByteArray code;
         int index = 0;
-    };
-
-    // The contour table of the sorting passes.
-    struct contStruct
-    {
-        float left = 0;
-        float top = 0;
-        float right = 0;
-        float bottom = 0;
-        VElement *first = nullptr;
-        VElement *last = nullptr;
-        bool outer = false;
-        bool done = false;
     };
 
     // Roles of the standard orders, the positions in standardOrders.
@@ -98,6 +86,12 @@ public:
     // Reads the document's machine generator into the order table and the document's CAM
     // fields; false when there is no document or the file cannot be read.
     bool prepareFormat();
+    // Puts the document's elements in machining order as its CAM options ask (the contour
+    // building, way, enclosure, layer and direction passes); false when a pass fails.
+    bool sort();
+    // The approach line from the centre of the element's contour to its start; false when
+    // there is none.
+    bool getCenterLine(const VElement *element, VElement *line);
 
     // --- order table (vfilencformat.cpp) ---
     // An all-digit name is its value (an empty name 0, -1 when it does not fit an int);
@@ -142,7 +136,8 @@ public:
     int lastType = 0;
     // Layer number of the last element written; NoLayer before the first.
     int currentLayer = NoLayer;
-    QList<contStruct> cont;
+    // The sorting of the document's elements, with its contour table.
+    VContourSort sorter;
 
     static constexpr int NoLayer = -1;
     // The last position before the first move: none.

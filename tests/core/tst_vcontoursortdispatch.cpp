@@ -196,7 +196,10 @@ TEST(ContourSortCenterLine, FromTheContourCentre)
     // First element: the average of all four starts.
     ASSERT_TRUE(sorter.getCenterLine(g.elements.at(0), &approach));
     EXPECT_EQ(approach.type, VElement::LINE);
-    EXPECT_EQ(approach.layer, 0);
+    // On the contour's layer, so that the NC writer finds that layer's parameters (a depth
+    // per layer) for the approach too.
+    EXPECT_EQ(approach.layer, g.elements.at(0)->layer);
+    EXPECT_NE(approach.layer, 0);
     EXPECT_EQ(approach.flags, VElement::VISIBLE | VElement::ACTIVE);
     EXPECT_FLOAT_EQ(approach.x1, 2);
     EXPECT_FLOAT_EQ(approach.y1, 2);

@@ -212,6 +212,38 @@ TEST_F(NcGoldenTest, SaveReportsFailures)
     EXPECT_EQ(shell.lastProgressTotal, 4);
 }
 
+// A shuffled plate with a hole, far out on a sheet, sorted and written with the
+// contour-centre option: the program starts on the way in from the plate's centre, and every
+// contour is entered from its own centre.
+TEST_F(NcGoldenTest, SortedContoursAreApproachedFromTheirCentres)
+{
+    auto g = makeDrawing({ "plate",
+                           [](VGraphic &d) {
+                               const int l = layer(d, "cut");
+                               d.addLine(25040, 12000, 25040, 12030, l, false);
+                               d.addCircle(25020, 12015, 5, 0, 0, false, l, false);
+                               d.addLine(25000, 12030, 25000, 12000, l, false);
+                               d.addLine(25000, 12000, 25040, 12000, l, false);
+                               d.addLine(25040, 12030, 25000, 12030, l, false);
+                           },
+                           {} });
+    g->contourCenter = true;
+    g->camOptionsSet = true; // as the CAM dialog leaves it: the generator's standard stays out
+    const QString path = dir.filePath(QStringLiteral("plate.ngc"));
+    VFileNc nc(path, g.get());
+    ASSERT_TRUE(nc.sort());
+    ASSERT_TRUE(nc.save());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // The plate's centre (the average of its corners) and the hole's are where the tool goes
+    // down; from there it cuts in to the contour's start.
+    EXPECT_EQ(text.count("G0 X25020.000 Y12015.000"), 2) << text.constData();
+    EXPECT_EQ(text.count("G1 Z-1"), 2) << text.constData();
+    EXPECT_TRUE(text.contains("G1 X25025.000 Y12015.000")) << text.constData();
+    EXPECT_FALSE(text.contains("G0 X25000.000 Y12000.000")) << text.constData();
+}
+
 // --- the interpreter ---
 
 // One move of the interpreter's canonical output.
