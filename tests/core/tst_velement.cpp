@@ -1,4 +1,5 @@
 #include "core/velement.h"
+#include "core/vgraphic.h"
 
 #include <QStringList>
 
@@ -13,10 +14,12 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr quint32 kLive = VElement::VISIBLE | VElement::ACTIVE;
 
+// A drawing for elements to belong to; setting a text asks it for the text's layout. Kept
+// for the whole run: widgets must not outlive the application object.
 VGraphic *fakeGraphic()
 {
-    // Only compared, never dereferenced.
-    return reinterpret_cast<VGraphic *>(quintptr(0x1000));
+    static VGraphic *const graphic = new VGraphic;
+    return graphic;
 }
 
 // Field-by-field equality, exact; the record has no operator== of its own.
