@@ -24,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -384,6 +385,23 @@ TEST_F(VFileDxfWriteTest, LineBreaksInNamesAndTextsKeepThePairing)
     ASSERT_EQ(elements.size(), 2);
     EXPECT_EQ(elements[0]->text, QStringLiteral("tab here"));
     EXPECT_EQ(back->getLayerName(elements[1]->layer), QStringLiteral("two_lines"));
+}
+
+TEST_F(VFileDxfWriteTest, NothingNonFiniteReachesTheFile)
+{
+    auto g = newDrawing();
+    g->addLayer(QStringLiteral("default"));
+    g->addLine(0, 0, 1, 1, 1, false);
+    const int broken = g->addLine(0, 0, 2, 2, 1, false);
+    g->addArc(0, 0, 5, 0, 90, false, 1, false);
+    g->elements[broken]->x2 = std::numeric_limits<float>::quiet_NaN();
+    g->elements.last()->cr = std::numeric_limits<float>::infinity();
+    const QString path = temp(QStringLiteral("out.dxf"));
+    ASSERT_TRUE(save(*g, path));
+    const QByteArray text = readAll(path).toLower();
+    EXPECT_FALSE(text.contains("nan"));
+    EXPECT_FALSE(text.contains("inf"));
+    EXPECT_EQ(live(*load(path)).size(), 1);
 }
 
 TEST_F(VFileDxfWriteTest, TextLinesFollowTheirLayout)
