@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -475,6 +476,36 @@ TEST_F(VFileDxfWriteTest, RoundTripsGiveEqualDrawings)
 // ---------------------------------------------------------------------------------------
 // What we write passes ezdxf's audit, and ezdxf sees every entity we wrote.
 
+// The entities of a drawing's file as the audit script counts them: one TEXT per line of
+// text that holds anything.
+QString entityCounts(const VGraphic &g)
+{
+    QMap<QString, int> counts;
+    for (const VElement *e : g.elements) {
+        if (!e->hasFlags(VElement::ACTIVE) || e->hasFlags(VElement::DELETED))
+            continue;
+        static const QMap<int, QString> names { { VElement::POINT, QStringLiteral("POINT") },
+                                                { VElement::LINE, QStringLiteral("LINE") },
+                                                { VElement::ARC, QStringLiteral("ARC") },
+                                                { VElement::CIRCLE, QStringLiteral("CIRCLE") },
+                                                { VElement::TEXT, QStringLiteral("TEXT") } };
+        if (!names.contains(e->type))
+            continue;
+        int n = 1;
+        if (e->type == VElement::TEXT) {
+            n = 0;
+            for (int i = 0; i < e->getNumberOfTextLines(); ++i)
+                n += e->textLine(i).isEmpty() ? 0 : 1;
+        }
+        if (n > 0)
+            counts[names[e->type]] += n;
+    }
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + QString::number(it.value());
+    return parts.join(QLatin1Char(' '));
+}
+
 TEST_F(VFileDxfWriteTest, WrittenFilesPassTheAudit)
 {
     ASSERT_TRUE(QFileInfo(Python).isExecutable()) << "no " << qPrintable(Python);
@@ -508,9 +539,7 @@ TEST_F(VFileDxfWriteTest, WrittenFilesPassTheAudit)
     int n = 0;
     for (const QString &source : roundTripFiles()) {
         auto g = load(source);
-        const QString path = temp(QStringLiteral("trip%1.dxf").arg(n++));
-        ASSERT_TRUE(save(*g, path));
-        paths << path;
+        add(*g, QStringLiteral("trip%1.dxf").arg(n++), entityCounts(*g));
     }
 
     QProcess process;
@@ -526,10 +555,9 @@ TEST_F(VFileDxfWriteTest, WrittenFilesPassTheAudit)
             continue;
         EXPECT_EQ(parts.mid(2).join(' '), expected[parts[1]]) << qPrintable(line);
     }
-    EXPECT_EQ(output.count(QStringLiteral("\nOK "))
-                  + (output.startsWith(QStringLiteral("OK ")) ? 1 : 0),
-              paths.size())
-        << qPrintable(output);
+    const QStringList passed
+        = output.split('\n').filter(QRegularExpression(QStringLiteral("^OK ")));
+    EXPECT_EQ(passed.size(), paths.size()) << qPrintable(output);
 }
 
 } // namespace
