@@ -674,14 +674,15 @@ void DxfParser::readText()
         // <font>_ri#<radius> (clockwise) with a positive radius. Other style names (a
         // "Roman" or "Arial" style of another program) are straight text.
         quint32 layout = VElement::TEXTSTRAIGHT;
-        const size_t hash = style.rfind('#');
+        const size_t hash = style.rfind(VFileDxf::ArcTextRadiusMark);
         if (hash != std::string_view::npos) {
             const std::string_view head = style.substr(0, hash);
             double r = 0;
-            const bool isArc = head.ends_with("_ro"sv) || head.ends_with("_ri"sv);
+            const bool ccw = head.ends_with(VFileDxf::ArcTextCcwMark);
+            const bool isArc = ccw || head.ends_with(VFileDxf::ArcTextCwMark);
             if (isArc && VDecimal::toDouble(style.substr(hash + 1), r) && r > 0
                 && r <= VFileDxf::MaxValue) {
-                layout = head.ends_with("_ro"sv) ? VElement::TEXTARCCCW : VElement::TEXTARCCW;
+                layout = ccw ? VElement::TEXTARCCCW : VElement::TEXTARCCW;
                 radius = r;
             }
         }

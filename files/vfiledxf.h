@@ -3,13 +3,16 @@
 
 #include "files/vfilebase.h"
 
+#include <string_view>
+
 class VGraphic;
 
 // An ASCII DXF drawing read into (and written from) a document. Reading takes the layers
 // and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
 // VERTEX and SEQEND, and TEXT; ellipses and splines become chains of lines, polyline
 // bulges arcs. Everything else is passed over. Entities inside block definitions are read
-// like those of the ENTITIES section; block references are ignored.
+// like those of the ENTITIES section; block references are ignored. Writing gives a minimal
+// ASCII DXF (R12) drawing of points, lines, arcs, circles and texts.
 class VFileDxf : public VFileBase
 {
 public:
@@ -21,6 +24,11 @@ public:
     // an entity holding one is dropped (reading it as 0 would move it). The limit also keeps
     // every computed point finite in the elements' floats.
     static constexpr double MaxValue = 1e9;
+    // The style name of a text on an arc carries its layout: <font>_ro#<radius> runs
+    // counter-clockwise, <font>_ri#<radius> clockwise. Any other style name is straight text.
+    static constexpr std::string_view ArcTextCcwMark = "_ro";
+    static constexpr std::string_view ArcTextCwMark = "_ri";
+    static constexpr char ArcTextRadiusMark = '#';
 
     VFileDxf(const QString &fileName, VGraphic *graphic);
     ~VFileDxf() override;
@@ -32,6 +40,10 @@ public:
     bool load();
     // Parses the buffer into the document; false when there is no text.
     bool parseDxf();
+    // Writes every live point, line, arc, circle and text of the document, tagged or hidden
+    // alike. The file is replaced only when the whole drawing was written: false, with the
+    // previous file left as it was, when it could not be.
+    bool save();
 
 private:
     VGraphic *m_graphic;

@@ -1,0 +1,424 @@
+#include "files/vfiledxf.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vlayer.h"
+#include "core/vmath.h"
+#include "core/vshell.h"
+#include "files/vfonts.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace std::literals;
+
+constexpr int WritingText = 293;
+// The status panel redraws on every 200th element written.
+constexpr int ProgressInterval = 200;
+// Longest text line written into one TEXT entity.
+constexpr int MaxTextLineLength = 32759;
+// Where an element goes whose layer is gone, as in the document.
+constexpr std::string_view FallbackLayer = "default"sv;
+// A text whose font has no name is written with the font every reader falls back to.
+constexpr std::string_view FallbackFont = "normal"sv;
+// Characters that no DXF table name may hold: other programs refuse such a layer or style.
+constexpr std::string_view ForbiddenNameChars = "<>/\\\":;?*|=`"sv;
+
+// Fixed parts of the file.
+constexpr std::string_view SectionHeader = "  0\nSECTION\n  2\nHEADER\n"sv;
+constexpr std::string_view TablesStart = "  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\n"
+                                         "TABLE\n  2\nLTYPE\n 70\n     1\n  0\nLTYPE\n  2\n"
+                                         "CONTINUOUS\n 70\n    64\n  3\nAusgez\n 72\n    65\n 73\n"
+                                         "  0\n 40\n0.000000\n  0\nENDTAB\n  0\nTABLE\n"
+                                         "  2\nLAYER\n 70\n"sv;
+constexpr std::string_view LayerEntryStart = "  0\nLAYER\n  2\n"sv;
+constexpr std::string_view LayerEntryEnd = " 70\n    64\n 62\n     7\n  6\nCONTINUOUS\n"sv;
+constexpr std::string_view TableEnd = "  0\nENDTAB\n"sv;
+constexpr std::string_view StyleTableStart = "  0\nTABLE\n  2\nSTYLE\n 70\n"sv;
+constexpr std::string_view StyleEntryStart = "  0\nSTYLE\n  2\n"sv;
+constexpr std::string_view StyleEntryEnd = " 70\n     0\n 40\n0.000000\n 41\n1.000000\n 50\n"
+                                           "0.000000\n 71\n     0\n 42\n1.000000\n  3\ntxt\n"
+                                           "  4\n\n"sv;
+constexpr std::string_view BlocksAndEntities = "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\n"
+                                               "ENDSEC\n  0\nSECTION\n  2\nENTITIES\n"sv;
+constexpr std::string_view FileEnd = "  0\nENDSEC\n  0\nEOF"sv;
+constexpr std::string_view EntityColourAndLineType = " 62\n     7\n  6\nCONTINUOUS\n"sv;
+
+void append(QByteArray &out, std::string_view text)
+{
+    out.append(text.data(), qsizetype(text.size()));
+}
+
+// A group code line: the code right-aligned in three places.
+void appendCode(QByteArray &out, int code)
+{
+    out += QByteArray::number(code).rightJustified(3);
+    out += '\n';
+}
+
+// Six decimals, whatever the locale; a value that rounds to zero has no sign.
+void appendNumber(QByteArray &out, double value)
+{
+    char buffer[400];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    std::string_view text(buffer, size_t(result.ptr - buffer));
+    if (text == "-0.000000"sv)
+        text.remove_prefix(1);
+    append(out, text);
+}
+
+void appendNumberPair(QByteArray &out, int code, double value)
+{
+    appendCode(out, code);
+    appendNumber(out, value);
+    out += '\n';
+}
+
+// A count as the tables declare it: right-aligned in six places.
+void appendCount(QByteArray &out, qsizetype count)
+{
+    out += QByteArray::number(count).rightJustified(6);
+    out += '\n';
+}
+
+// A value line holds one line of text: control characters (a line break would end the value
+// and shift every pair after it) become blanks.
+QByteArray oneLine(const QString &text, char replacement = ' ')
+{
+    QByteArray bytes = text.toLatin1();
+    for (char &c : bytes) {
+        if (uchar(c) < 32)
+            c = replacement;
+    }
+    return bytes;
+}
+
+// A name that every DXF program takes for a layer or a text style.
+QByteArray tableName(const QString &name)
+{
+    QByteArray bytes = oneLine(name, '_');
+    for (char &c : bytes) {
+        if (ForbiddenNameChars.find(c) != std::string_view::npos)
+            c = '_';
+    }
+    return bytes;
+}
+
+// Table names are one name whatever their case.
+QString tableKey(const QByteArray &name)
+{
+    return QString::fromLatin1(name).toCaseFolded();
+}
+
+// The entries of one table: every name once, in the order of first use.
+class NameTable
+{
+public:
+    void add(const QByteArray &name)
+    {
+        const QString key = tableKey(name);
+        if (m_keys.contains(key))
+            return;
+        m_keys.insert(key);
+        m_names.push_back(name);
+    }
+    bool contains(const QByteArray &name) const { return m_keys.contains(tableKey(name)); }
+    const std::vector<QByteArray> &names() const { return m_names; }
+
+private:
+    QSet<QString> m_keys;
+    std::vector<QByteArray> m_names;
+};
+
+// A live element: not deleted, whether tagged or shown or not.
+bool isLive(const VElement *element)
+{
+    return element->hasFlags(VElement::ACTIVE) && !element->hasFlags(VElement::DELETED);
+}
+
+bool isWritten(const VElement *element)
+{
+    switch (element->type) {
+    case VElement::POINT:
+    case VElement::LINE:
+    case VElement::ARC:
+    case VElement::CIRCLE:
+    case VElement::TEXT:
+        // Nothing that is not a number ever reaches the file.
+        return isLive(element) && element->isFinite();
+    default:
+        return false;
+    }
+}
+
+class DxfWriter
+{
+public:
+    explicit DxfWriter(const VGraphic &document);
+
+    // The whole file.
+    QByteArray write();
+
+private:
+    void writeHeader(QByteArray &out) const;
+    void writeTables(QByteArray &out) const;
+    void writeEntity(const VElement *e);
+    void writeTexts(const VElement *e);
+    // Keyword and the common part of every entity: layer, colour and line type.
+    void startEntity(std::string_view keyword, const VElement *e);
+    const QByteArray &layerName(const VElement *e);
+
+    const VGraphic &graphic;
+    // Names of the used layers by number; null where no used layer has the number.
+    std::array<QByteArray, 256> layerNames;
+    QByteArray fallbackLayer;
+    NameTable layerTable;
+    NameTable styleTable;
+    QByteArray entities;
+};
+
+DxfWriter::DxfWriter(const VGraphic &document)
+    : graphic(document)
+    , fallbackLayer(FallbackLayer.data(), qsizetype(FallbackLayer.size()))
+{
+    // The first used layer of a number wins, as in the document's own look-up.
+    for (int i = 0; i < graphic.layers.size(); ++i) {
+        const VLayer *layer = graphic.getLayerAt(i);
+        if (!layer || !layer->hasFlags(VLayer::USED))
+            continue;
+        const QByteArray name = tableName(layer->name);
+        if (layer->number >= 0 && layer->number < int(layerNames.size())
+            && layerNames[size_t(layer->number)].isNull())
+            layerNames[size_t(layer->number)] = name;
+        layerTable.add(name);
+    }
+}
+
+const QByteArray &DxfWriter::layerName(const VElement *e)
+{
+    const QByteArray &name = layerNames[e->layer];
+    if (!name.isNull())
+        return name;
+    // The element's layer is gone: it goes to the fallback layer, which the table then holds.
+    layerTable.add(fallbackLayer);
+    return fallbackLayer;
+}
+
+QByteArray DxfWriter::write()
+{
+    VShell *shell = VShell::instance();
+    int written = 0;
+    for (const VElement *e : graphic.elements) {
+        if (!isWritten(e))
+            continue;
+        writeEntity(e);
+        shell->setProgress(++written, ProgressInterval);
+    }
+    QByteArray out;
+    out.reserve(entities.size() + 4096);
+    writeHeader(out);
+    writeTables(out);
+    append(out, BlocksAndEntities);
+    out += entities;
+    append(out, FileEnd);
+    return out;
+}
+
+void DxfWriter::writeHeader(QByteArray &out) const
+{
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    graphic.getBorders(&left, &top, &right, &bottom);
+    // The file holds hidden elements too: the extent covers them.
+    for (const VElement *e : graphic.elements) {
+        if (isWritten(e) && !e->hasFlags(VElement::VISIBLE)) {
+            left = std::min(left, e->left);
+            right = std::max(right, e->right);
+            bottom = std::min(bottom, e->bottom);
+            top = std::max(top, e->top);
+        }
+    }
+    const struct
+    {
+        std::string_view name;
+        float x, y;
+    } variables[] = { { "$LIMMIN"sv, left, bottom },
+                      { "$LIMMAX"sv, right, top },
+                      { "$EXTMIN"sv, left, bottom },
+                      { "$EXTMAX"sv, right, top } };
+    append(out, SectionHeader);
+    for (const auto &v : variables) {
+        append(out, "  9\n"sv);
+        append(out, v.name);
+        out += '\n';
+        appendNumberPair(out, 10, double(v.x));
+        appendNumberPair(out, 20, double(v.y));
+    }
+}
+
+void DxfWriter::writeTables(QByteArray &out) const
+{
+    append(out, TablesStart);
+    appendCount(out, qsizetype(layerTable.names().size()));
+    for (const QByteArray &name : layerTable.names()) {
+        append(out, LayerEntryStart);
+        out += name;
+        out += '\n';
+        append(out, LayerEntryEnd);
+    }
+    append(out, TableEnd);
+    // Every style a text names is declared, so that other programs keep it; an empty
+    // drawing needs none.
+    if (!styleTable.names().empty()) {
+        append(out, StyleTableStart);
+        appendCount(out, qsizetype(styleTable.names().size()));
+        for (const QByteArray &name : styleTable.names()) {
+            append(out, StyleEntryStart);
+            out += name;
+            out += '\n';
+            append(out, StyleEntryEnd);
+        }
+        append(out, TableEnd);
+    }
+}
+
+void DxfWriter::startEntity(std::string_view keyword, const VElement *e)
+{
+    append(entities, "  0\n"sv);
+    append(entities, keyword);
+    append(entities, "\n  8\n"sv);
+    entities += layerName(e);
+    entities += '\n';
+    append(entities, EntityColourAndLineType);
+}
+
+void DxfWriter::writeEntity(const VElement *e)
+{
+    switch (e->type) {
+    case VElement::POINT:
+        startEntity("POINT"sv, e);
+        appendNumberPair(entities, 10, double(e->x1));
+        appendNumberPair(entities, 20, double(e->y1));
+        break;
+    case VElement::LINE:
+        startEntity("LINE"sv, e);
+        appendNumberPair(entities, 10, double(e->x1));
+        appendNumberPair(entities, 20, double(e->y1));
+        appendNumberPair(entities, 11, double(e->x2));
+        appendNumberPair(entities, 21, double(e->y2));
+        break;
+    case VElement::ARC: {
+        // DXF arcs run counter-clockwise: a clockwise arc is the one from its end to its start.
+        const bool reversed = e->hasFlags(VElement::REVERSED);
+        startEntity("ARC"sv, e);
+        appendNumberPair(entities, 10, double(e->cx));
+        appendNumberPair(entities, 20, double(e->cy));
+        appendNumberPair(entities, 40, double(e->cr));
+        appendNumberPair(entities, 50, double(reversed ? e->a2 : e->a1));
+        appendNumberPair(entities, 51, double(reversed ? e->a1 : e->a2));
+        break;
+    }
+    case VElement::CIRCLE:
+        startEntity("CIRCLE"sv, e);
+        appendNumberPair(entities, 10, double(e->cx));
+        appendNumberPair(entities, 20, double(e->cy));
+        appendNumberPair(entities, 40, double(e->cr));
+        break;
+    case VElement::TEXT:
+        writeTexts(e);
+        break;
+    default:
+        break;
+    }
+}
+
+// One TEXT entity per line that holds anything. The style name carries font, layout and the
+// radius of that very line; every line, empty or not, moves the next one by the line distance.
+void DxfWriter::writeTexts(const VElement *e)
+{
+    const int justification
+        = e->hasFlags(VElement::TEXTRIGHT) ? 2 : (e->hasFlags(VElement::TEXTCENTER) ? 1 : 0);
+    const bool ccw = e->hasFlags(VElement::TEXTARCCCW);
+    const bool cw = e->hasFlags(VElement::TEXTARCCW);
+    QByteArray font = tableName(fonts()->getFontName(int(e->a2)));
+    if (font.isEmpty())
+        font = QByteArray(FallbackFont.data(), qsizetype(FallbackFont.size()));
+    if (ccw)
+        font.append(VFileDxf::ArcTextCcwMark.data(), qsizetype(VFileDxf::ArcTextCcwMark.size()));
+    else if (cw)
+        font.append(VFileDxf::ArcTextCwMark.data(), qsizetype(VFileDxf::ArcTextCwMark.size()));
+
+    const double distance = double(e->cy);
+    const double angle = degToRad(double(e->a1));
+    double x = double(e->x1);
+    double y = double(e->y1);
+    double radius = double(e->cr);
+    const int lines = e->getNumberOfTextLines();
+    for (int i = 0; i < lines; ++i) {
+        const QString line = e->textLine(i).left(MaxTextLineLength);
+        if (!line.isEmpty()) {
+            QByteArray style = font;
+            if (ccw || cw) {
+                style += VFileDxf::ArcTextRadiusMark;
+                appendNumber(style, radius);
+            }
+            styleTable.add(style);
+            startEntity("TEXT"sv, e);
+            appendNumberPair(entities, 10, x);
+            appendNumberPair(entities, 20, y);
+            appendNumberPair(entities, 40, double(e->y2));
+            appendNumberPair(entities, 50, double(e->a1));
+            appendCode(entities, 72);
+            entities += QByteArray::number(justification);
+            entities += '\n';
+            // An aligned text is placed by its alignment point, the same point here.
+            if (justification != 0) {
+                appendNumberPair(entities, 11, x);
+                appendNumberPair(entities, 21, y);
+            }
+            appendCode(entities, 7);
+            entities += style;
+            entities += '\n';
+            appendCode(entities, 1);
+            entities += oneLine(line);
+            entities += '\n';
+        }
+        if (cw) {
+            radius -= distance;
+        } else if (ccw) {
+            radius += distance;
+        } else {
+            x += std::sin(angle) * distance;
+            y -= std::cos(angle) * distance;
+        }
+    }
+}
+
+} // namespace
+
+bool VFileDxf::save()
+{
+    if (!m_graphic)
+        return false;
+    VShell *shell = VShell::instance();
+    shell->iniProgress(m_graphic->countElements(), VIni::instance()->getText(WritingText));
+    DxfWriter writer(*m_graphic);
+    setBuffer(writer.write());
+    // The file is written through a temporary one that replaces it only when complete.
+    const bool written = saveFile();
+    freeBuffer();
+    shell->delProgress();
+    return written;
+}
