@@ -314,9 +314,7 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
         "PD1" + QByteArray(400, '0') + ",1",
         "PD1e308,1e308;PR1e9,1e9,1e9,1e9;AA-1e9,-1e9,1e9",
         "PD0.000000001,0,1e-400,5",
-        QByteArray("PD1,\0"
-                   "2,3,4",
-                   12),
+        QByteArray::fromRawData("PD1,\0002,3,4", 10),
         "AR1e9,1e9,1e9;PD;AR1e9,-1e9,-1e9;AR1e-9,0,1",
         QByteArray(5000, 'P'),
         QByteArray(5000, 'S') + "P1",
