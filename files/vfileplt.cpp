@@ -1,0 +1,284 @@
+#include "files/vfileplt.h"
+
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vmath.h"
+#include "core/vshell.h"
+#include "files/vdecimal.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Progress is pushed for every command; the status panel redraws on every 1000th call.
+constexpr int ProgressInterval = 1000;
+constexpr int ReadingText = 292;
+// Every element carries the step that the load closes: one undo takes the whole drawing away.
+constexpr bool Stamp = true;
+// Scale of the coordinates once an IN command was read.
+constexpr double InitScale = 0.1;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+// The parameters of one command: decimal numbers separated by commas and blanks. The list
+// ends at anything else, at a number beyond VFilePlt::MaxValue and at the end of the command;
+// every read moves on, so a command is read in one pass whatever it holds.
+class NumberList
+{
+public:
+    NumberList(const char *begin, const char *end)
+        : m_p(begin)
+        , m_end(end)
+    {
+    }
+
+    bool next(double &value)
+    {
+        while (m_p < m_end && isSeparator(*m_p))
+            ++m_p;
+        double v = 0;
+        const char *after = VDecimal::scan(m_p, m_end, v);
+        if (after == m_p || std::fabs(v) > VFilePlt::MaxValue) {
+            m_p = m_end;
+            return false;
+        }
+        m_p = after;
+        value = v;
+        return true;
+    }
+
+    // Both numbers of the next x,y pair; a lone number at the end is no pair.
+    bool nextPair(double &x, double &y)
+    {
+        double a = 0;
+        double b = 0;
+        if (!next(a) || !next(b))
+            return false;
+        x = a;
+        y = b;
+        return true;
+    }
+
+private:
+    const char *m_p;
+    const char *m_end;
+};
+
+// The state of one parse. Positions stay in file units; the scale applies when elements
+// are made.
+class PltParser
+{
+public:
+    PltParser(VGraphic *target, int defaultLayer)
+        : graphic(target)
+        , layer(defaultLayer)
+    {
+    }
+
+    void command(const char *line);
+
+private:
+    void penCommand(char letter, NumberList &numbers);
+    void arcCommand(char letter, NumberList &numbers);
+    void selectPen(const char *&p, const char *end);
+    void lineTo(double x, double y);
+
+    VGraphic *graphic;
+    int layer;
+    double scale = 1.0;
+    double posX = 0;
+    double posY = 0;
+    bool drawing = false;
+    int pen = 0;
+};
+
+void PltParser::command(const char *line)
+{
+    const char *end = line + std::strlen(line);
+    if (line == end)
+        return;
+    if (line[0] == 'I' && line[1] == 'N')
+        scale = InitScale;
+    // The command letters: the pen, arc, C and select pairs, each of a letter and the one after.
+    const char *p = line;
+    auto pair = [&p](char letter) -> char {
+        if (*p != letter)
+            return 0;
+        const char second = p[1];
+        p += second ? 2 : 1;
+        return second;
+    };
+    const char penLetter = pair('P');
+    const char arcLetter = pair('A');
+    pair('C');
+    if (pair('S') == 'P')
+        selectPen(p, end);
+    NumberList numbers(p, end);
+    if (penLetter == 'A' || penLetter == 'D' || penLetter == 'R' || penLetter == 'U')
+        penCommand(penLetter, numbers);
+    if (arcLetter == 'A' || arcLetter == 'R')
+        arcCommand(arcLetter, numbers);
+}
+
+// SP: the pen number names the layer of the elements that follow. Without a readable
+// number the pen stays.
+void PltParser::selectPen(const char *&p, const char *end)
+{
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const char *q = p;
+    if (q < end && (*q == '-' || *q == '+'))
+        ++q;
+    while (q < end && isDigit(*q))
+        ++q;
+    int number = 0;
+    if (VDecimal::toInt(std::string_view(p, size_t(q - p)), number))
+        pen = number;
+    layer = graphic->addLayer(QString::number(pen));
+    // The parameters of the pen command in the same line start after the pen number.
+    while (p < end && *p != ',' && *p != ' ')
+        ++p;
+}
+
+void PltParser::lineTo(double x, double y)
+{
+    const double x1 = posX * scale;
+    const double y1 = posY * scale;
+    const double x2 = x * scale;
+    const double y2 = y * scale;
+    // Compared as the element would store them: no line between points that are one.
+    if (!samePoint(float(x1), float(y1), float(x2), float(y2)))
+        graphic->addLine(x1, y1, x2, y2, layer, Stamp);
+    posX = x;
+    posY = y;
+}
+
+// Each command takes a list of x,y pairs; without pairs PU and PD only lift or lower the pen.
+// PA and PR with the pen up move through their pairs and leave the pen down.
+void PltParser::penCommand(char letter, NumberList &numbers)
+{
+    double x = 0;
+    double y = 0;
+    switch (letter) {
+    case 'U':
+        drawing = false;
+        while (numbers.nextPair(x, y)) {
+            posX = x;
+            posY = y;
+        }
+        break;
+    case 'D':
+        drawing = true;
+        while (numbers.nextPair(x, y))
+            lineTo(x, y);
+        break;
+    default: // 'A' and 'R'
+        while (numbers.nextPair(x, y)) {
+            if (letter == 'R') {
+                x += posX;
+                y += posY;
+            }
+            if (drawing) {
+                lineTo(x, y);
+            } else {
+                posX = x;
+                posY = y;
+            }
+        }
+        drawing = true;
+        break;
+    }
+}
+
+// AA x,y,sweep about the point (x, y), AR dx,dy,sweep about the current position plus
+// (dx, dy); a positive sweep runs counter-clockwise. Without all three numbers nothing is
+// drawn.
+void PltParser::arcCommand(char letter, NumberList &numbers)
+{
+    double a = 0;
+    double b = 0;
+    double sweep = 0;
+    const bool complete = numbers.next(a) && numbers.next(b) && numbers.next(sweep);
+    const bool wasDrawing = drawing;
+    drawing = true;
+    if (!complete || !wasDrawing)
+        return;
+    const double cx = letter == 'R' ? posX + a : a;
+    const double cy = letter == 'R' ? posY + b : b;
+    if (withinTolerance(cx, posX) && withinTolerance(cy, posY))
+        return;
+    // A sweep of nothing draws nothing; one of a whole turn or more is a circle.
+    if (withinTolerance(sweep, 0.0))
+        return;
+    const double radius = std::hypot(posX - cx, posY - cy);
+    const double start = radToDeg(std::atan2(posY - cy, posX - cx));
+    if (std::fabs(sweep) >= 360.0 - VTolerance) {
+        graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer, Stamp);
+        // After whole turns the pen stands where it started.
+        sweep = std::fmod(sweep, 360.0);
+        if (withinTolerance(std::fabs(sweep), 0.0) || withinTolerance(std::fabs(sweep), 360.0))
+            return;
+    } else {
+        graphic->addArc(cx * scale, cy * scale, radius * scale, start, start + sweep, sweep < 0,
+                        layer, Stamp);
+    }
+    const double end = degToRad(start + sweep);
+    posX = cx + radius * std::cos(end);
+    posY = cy + radius * std::sin(end);
+}
+
+} // namespace
+
+VFilePlt::VFilePlt(const QString &fileName, VGraphic *graphic)
+    : VFileBase(fileName)
+    , m_graphic(graphic)
+{
+}
+
+VFilePlt::~VFilePlt() = default;
+
+bool VFilePlt::load()
+{
+    if (!loadFile(-1))
+        return false;
+    splitCommands();
+    return parse();
+}
+
+void VFilePlt::splitCommands()
+{
+    splitLines('\n', '\r', ';', ':');
+}
+
+bool VFilePlt::parse()
+{
+    if (!m_graphic)
+        return false;
+    m_graphic->clearLayers();
+    const int defaultLayer = m_graphic->addLayer(QStringLiteral("default"));
+    rewind();
+    VShell *shell = VShell::instance();
+    shell->iniProgress(int(length()), VIni::instance()->getText(ReadingText));
+    if (!hasBuffer() || length() == 0) {
+        shell->delProgress();
+        return false;
+    }
+    PltParser parser(m_graphic, defaultLayer);
+    while (const char *line = getNextLine()) {
+        shell->setProgress(int(position()), ProgressInterval);
+        parser.command(line);
+    }
+    m_graphic->startUndoStep();
+    shell->delProgress();
+    return true;
+}

@@ -1,0 +1,36 @@
+#ifndef VFILEPLT_H
+#define VFILEPLT_H
+
+#include "files/vfilebase.h"
+
+class VGraphic;
+
+// A plotter file (HP-GL style commands) read into a document. Pen moves (PU, PD, PA, PR)
+// become lines, arc commands (AA, AR) arcs or circles, and each selected pen (SP) a layer
+// named after its number. Every other command is passed over.
+class VFilePlt : public VFileBase
+{
+public:
+    // Numbers beyond this size are not plausible plotter data and end a command's list; the
+    // limit keeps every computed point finite in the elements' floats.
+    static constexpr double MaxValue = 1e9;
+
+    VFilePlt(const QString &fileName, VGraphic *graphic);
+    ~VFilePlt() override;
+
+    VGraphic *graphic() const { return m_graphic; }
+
+    // Reads the file, splits it into commands and parses them into the document; false when
+    // the file cannot be read or is empty.
+    bool load();
+    // Splits the buffer into commands, one a line: at line ends, ';' and ':'.
+    void splitCommands();
+    // Parses the commands of the buffer (already split) into the document; false when there
+    // is no text.
+    bool parse();
+
+private:
+    VGraphic *m_graphic;
+};
+
+#endif // VFILEPLT_H

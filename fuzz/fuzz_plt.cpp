@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the plotter-file reader as if they were a file's contents.
+#include "core/vgraphic.h"
+#include "files/vfileplt.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The document is a widget.
+    static QApplication app(*argc, *argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    VGraphic graphic;
+    graphic.emitUpdateLayers = false;
+    graphic.emitGraphicChanged = false;
+    VFilePlt file(QString(), &graphic);
+    file.setFileText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    file.splitCommands();
+    file.parse();
+    return 0;
+}

@@ -1,0 +1,515 @@
+#include "files/vfileplt.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vlayer.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+const QString Hp2xxTests = QStringLiteral("/usr/share/doc/hp2xx/hp-tests");
+
+class VFilePltTest : public ::testing::Test
+{
+protected:
+    // Loads the file into a new document; the result of VFilePlt::load in ok.
+    static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
+    {
+        auto graphic = std::make_unique<VGraphic>();
+        graphic->emitUpdateLayers = false;
+        graphic->emitGraphicChanged = false;
+        VFilePlt file(path, graphic.get());
+        const bool result = file.load();
+        if (ok)
+            *ok = result;
+        return graphic;
+    }
+
+    std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
+    {
+        const QString path = dir.filePath(QStringLiteral("in.plt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        return load(path, ok);
+    }
+
+    static QList<const VElement *> live(const VGraphic &g)
+    {
+        QList<const VElement *> result;
+        for (const VElement *e : g.elements) {
+            if (e->hasFlags(VElement::ACTIVE))
+                result << e;
+        }
+        return result;
+    }
+
+    static QString num(double v) { return goldenNumber(v); }
+
+    // One line for the layer list, then one line per live element.
+    static QStringList describe(const VGraphic &g)
+    {
+        QStringList layerNames;
+        for (const VLayer *layer : g.layers) {
+            if (layer->hasFlags(VLayer::USED))
+                layerNames << layer->name;
+        }
+        QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
+        for (const VElement *e : live(g)) {
+            const QString layer = g.getLayerName(e->layer);
+            QStringList f;
+            switch (e->type) {
+            case VElement::LINE:
+                f << "LINE" << layer << num(e->x1) << num(e->y1) << num(e->x2) << num(e->y2);
+                break;
+            case VElement::ARC:
+                f << "ARC" << layer << num(e->cx) << num(e->cy) << num(e->cr) << num(e->a1)
+                  << num(e->a2);
+                if (e->hasFlags(VElement::REVERSED))
+                    f << "R";
+                break;
+            case VElement::CIRCLE:
+                f << "CIRCLE" << layer << num(e->cx) << num(e->cy) << num(e->cr);
+                break;
+            default:
+                f << "TYPE" << QString::number(e->type);
+            }
+            out << f.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+    static bool allFinite(const VGraphic &g)
+    {
+        for (const VElement *e : g.elements) {
+            for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {
+                if (!std::isfinite(v))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+};
+
+// Numbers agree within the rounding of the description; everything else exactly.
+bool sameLine(const QString &actual, const QString &expected)
+{
+    const QStringList a = actual.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList b = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        bool okA = false;
+        bool okB = false;
+        const double va = a[i].toDouble(&okA);
+        const double vb = b[i].toDouble(&okB);
+        if (okA && okB ? std::fabs(va - vb) > 0.0015 : a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+void expectDescription(const QStringList &actual, const QStringList &expected, const char *name)
+{
+    const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
+        + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));
+    ASSERT_EQ(actual.size(), expected.size()) << name << qPrintable(both);
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << " line " << i << qPrintable(both);
+}
+
+// ---------------------------------------------------------------------------------------
+// Golden files: tests/data/plt/<name>.plt read into a document must give <name>.expected.
+
+class VFilePltGolden : public VFilePltTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(VFilePltGolden, ReadsAsExpected)
+{
+    const QString base = testDataPath(QStringLiteral("plt/")) + QLatin1String(GetParam());
+    bool ok = false;
+    auto g = load(base + QLatin1String(".plt"), &ok);
+    ASSERT_TRUE(ok);
+    QFile expectedFile(base + QLatin1String(".expected"));
+    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList expected;
+    for (const QString &line : QString::fromUtf8(expectedFile.readAll()).split('\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
+            expected << t;
+    }
+    expectDescription(describe(*g), expected, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VFilePltGolden,
+                         ::testing::Values("basic", "pairs", "arcs", "drawingscale"));
+
+// ---------------------------------------------------------------------------------------
+// Single commands: what the text gives, the layer line left out.
+
+struct CommandCase
+{
+    const char *name;
+    const char *text;
+    std::vector<const char *> elements;
+};
+
+TEST_F(VFilePltTest, CommandsReadAsExpected)
+{
+    const std::vector<CommandCase> cases = {
+        { "InitScalesAndSelectsPen", "IN;SP1;PU10,10;PD20,10;PU;", { "LINE 1 1 1 2 1" } },
+        { "FirstPaAfterPuOnlyMoves", "PU;PA0,0;PA10,0", { "LINE default 0 0 10 0" } },
+        // A third number is no part of a pair: the 5 pairs with the 10 behind it, and the
+        // last 10 stands alone.
+        { "PairsAreReadAsPairs", "PD;PA0,0,5,10,10", { "LINE default 0 0 5 10" } },
+        { "OddNumberIsNotMisread",
+          "PU0,0;PD10,0,20;PD0,10",
+          { "LINE default 0 0 10 0", "LINE default 10 0 0 10" } },
+        { "RelativeMovesAdd", "PU10,10;PD;PR5,5", { "LINE default 10 10 15 15" } },
+        { "RelativeList",
+          "PD;PR10,0,0,10,-10,0",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 0 10" } },
+        { "PuWithoutNumbersStays", "PU5,5;PU;PD6,5", { "LINE default 5 5 6 5" } },
+        { "PuListEndsAtLastPair", "PU1,1,2,2,3,3;PD4,3", { "LINE default 3 3 4 3" } },
+        { "PdListDraws", "PD0,10,10,10", { "LINE default 0 0 0 10", "LINE default 0 10 10 10" } },
+        { "EqualPointsMakeNothing", "PD0,0,0,0.0001,5,0", { "LINE default 0 0.0001 5 0" } },
+        { "FullCircle", "PU10,0;PD;AA0,0,360", { "CIRCLE default 0 0 10" } },
+        { "ClockwiseArcMovesToItsEnd",
+          "PU10,0;PD;AA0,0,-90;PD0,-20",
+          { "ARC default 0 0 10 0 270 R", "LINE default 0 -10 0 -20" } },
+        { "ArcNeedsThePenDown", "PU10,0;AA0,0,90;AA0,0,90", { "ARC default 0 0 10 0 90" } },
+        { "ArcWithoutSweepDrawsNothing", "PU10,0;PD;AA0,0;PD20,0", { "LINE default 10 0 20 0" } },
+        { "ArcAboutThePenDrawsNothing", "PU10,0;PD;AA10,0,90;AR0,0,90", {} },
+        { "ZeroSweepDrawsNothing", "PU10,0;PD;AA0,0,0;PD20,0", { "LINE default 10 0 20 0" } },
+        { "MoreThanOneTurnIsACircle",
+          "PU10,0;PD;AA0,0,450;PD0,20",
+          { "CIRCLE default 0 0 10", "LINE default 0 10 0 20" } },
+        { "CircleStartedAnywhereKeepsThePen",
+          "PU0,10;PD;AA0,0,-360;PD0,20",
+          { "CIRCLE default 0 0 10", "LINE default 0 10 0 20" } },
+        { "RelativeArc", "PU0,0;PD;AR10,0,-180", { "ARC default 10 0 10 180 0 R" } },
+        { "SamePenOneLayer", "SP2;PD1,0;SP2;PD2,0", { "LINE 2 0 0 1 0", "LINE 2 1 0 2 0" } },
+        { "ColonSplitsCommands", "PU1,1:PD2,1", { "LINE default 1 1 2 1" } },
+        { "OtherCommandsDoNothing",
+          "LT2;SC0,100,0,100;CI50;LBPD10,10;PW1;DF;PD1,0",
+          { "LINE default 0 0 1 0" } },
+        // Every read stops at anything that is no decimal number.
+        { "NoHexOrInfinity", "PD0x10,5,inf,3,1e999,4,nan,2;PD1,0", { "LINE default 0 0 1 0" } },
+        { "HugeNumbersEndTheList", "PD1e10,0;PD2,0,1e300,1,3,0", { "LINE default 0 0 2 0" } },
+        { "BlanksAndSigns",
+          "PD +1 , -2 ,+3,+4",
+          { "LINE default 0 0 1 -2", "LINE default 1 -2 3 4" } },
+        { "PenNumberOutOfRangeKeepsThePen", "SP4;SP99999999999;PD1,0", { "LINE 4 0 0 1 0" } },
+    };
+    for (const CommandCase &c : cases) {
+        bool ok = false;
+        auto g = loadBytes(c.text, &ok);
+        EXPECT_TRUE(ok) << c.name;
+        QStringList expected { describe(*g).value(0) };
+        for (const char *e : c.elements)
+            expected << QLatin1String(e);
+        expectDescription(describe(*g), expected, c.name);
+    }
+}
+
+TEST_F(VFilePltTest, SelectedPensBecomeLayersInOrder)
+{
+    auto g = loadBytes("SP2;PD1,0;SP1;PD2,0;SP2;PD3,0;SP;PD4,0");
+    EXPECT_EQ(describe(*g).value(0), QStringLiteral("LAYERS default 2 1"));
+    // SP without a number keeps the pen.
+    EXPECT_EQ(g->getLayerName(live(*g).last()->layer), QStringLiteral("2"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Failures, undo, progress.
+
+TEST_F(VFilePltTest, UnreadableOrEmptyFileFails)
+{
+    bool ok = true;
+    load(dir.filePath(QStringLiteral("missing.plt")), &ok);
+    EXPECT_FALSE(ok);
+    loadBytes(QByteArray(), &ok);
+    EXPECT_FALSE(ok);
+    // Content that holds nothing drawable is no failure.
+    auto g = loadBytes("XX;;;\n", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(live(*g).isEmpty());
+}
+
+// Every element carries the step the load closes: one undo takes the whole drawing away, one
+// redo brings it back.
+TEST_F(VFilePltTest, OneUndoTakesTheWholeLoadAway)
+{
+    auto g = loadBytes("IN;SP1;PD100,0,100,100;SP2;PU0,0;PD;AA0,50,180;AA0,0,360");
+    const QList<const VElement *> made = live(*g);
+    ASSERT_EQ(made.size(), 4);
+    ASSERT_NE(g->undoStep, 0);
+    EXPECT_EQ(int(g->nextUndoStep), g->undoStep + 1) << "exactly one step";
+    for (const VElement *e : made)
+        EXPECT_EQ(e->createdStep, g->undoStep);
+    const QStringList loaded = describe(*g);
+    const auto shown = [&g] {
+        int count = 0;
+        for (const VElement *e : live(*g))
+            count += e->hasFlags(VElement::VISIBLE) && !e->hasFlags(VElement::DELETED);
+        return count;
+    };
+    g->undo();
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FALSE(g->canUndo());
+    g->redo();
+    EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(describe(*g), loaded);
+}
+
+TEST_F(VFilePltTest, ReportsProgress)
+{
+    TestShell shell;
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "PD" + QByteArray::number(i) + ",0;";
+    loadBytes(text);
+    EXPECT_EQ(shell.progressStarts, 1);
+    EXPECT_EQ(shell.lastProgressTotal, text.size());
+    EXPECT_GE(shell.progressCalls, 3000);
+    EXPECT_EQ(shell.progressEnds, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Hostile input: no crash, no hang, nothing non-finite.
+
+TEST_F(VFilePltTest, HostileInputReadsSafely)
+{
+    const std::vector<QByteArray> inputs = {
+        "P",
+        "PA",
+        "S",
+        "SP",
+        "A",
+        "AA",
+        "AR1",
+        "IN",
+        ";;;;::::",
+        QByteArray(1000, ','),
+        "PD" + QByteArray(100000, '9'),
+        "PD1" + QByteArray(400, '0') + ",1",
+        "PD1e308,1e308;PR1e9,1e9,1e9,1e9;AA-1e9,-1e9,1e9",
+        "PD0.000000001,0,1e-400,5",
+        QByteArray::fromRawData("PD1,\0002,3,4", 10),
+        "AR1e9,1e9,1e9;PD;AR1e9,-1e9,-1e9;AR1e-9,0,1",
+        QByteArray(5000, 'P'),
+        QByteArray(5000, 'S') + "P1",
+    };
+    for (const QByteArray &input : inputs) {
+        auto g = loadBytes(input);
+        EXPECT_TRUE(allFinite(*g)) << input.left(40).constData();
+    }
+    // Random bytes of the command alphabet.
+    std::mt19937 random(12);
+    const char alphabet[] = "PUDARSINC0123456789.-+e ,;:\n";
+    for (int round = 0; round < 200; ++round) {
+        QByteArray text;
+        const int size = int(random() % 400);
+        for (int i = 0; i < size; ++i)
+            text += alphabet[random() % (sizeof(alphabet) - 1)];
+        auto g = loadBytes(text);
+        EXPECT_TRUE(allFinite(*g)) << text.constData();
+    }
+}
+
+// A long list in one command is read in one pass, pair by pair.
+TEST_F(VFilePltTest, LongListInOneCommand)
+{
+    QByteArray text = "PD";
+    for (int i = 1; i <= 20000; ++i)
+        text += QByteArray::number(i) + ',' + QByteArray::number(i % 2) + ',';
+    auto g = loadBytes(text);
+    EXPECT_EQ(live(*g).size(), 20000);
+}
+
+// ---------------------------------------------------------------------------------------
+// The test plots of the hp2xx package.
+
+// The plain text of a test plot, unpacked into the folder when it is compressed.
+QString plainPlot(const QString &path, const QDir &into)
+{
+    if (!path.endsWith(QLatin1String(".gz")))
+        return path;
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), { QStringLiteral("-dc"), path });
+    if (!gzip.waitForFinished(30000) || gzip.exitCode() != 0)
+        return QString();
+    const QString out = into.filePath(QFileInfo(path).completeBaseName());
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(gzip.readAllStandardOutput()) < 0)
+        return QString();
+    return out;
+}
+
+QStringList hp2xxPlots()
+{
+    QStringList result;
+    const QStringList filters { "*.hp", "*.hpg", "*.plt", "*.hp.gz", "*.hpg.gz", "*.plt.gz" };
+    for (const QString &name : QDir(Hp2xxTests).entryList(filters, QDir::Files, QDir::Name))
+        result << QDir(Hp2xxTests).filePath(name);
+    return result;
+}
+
+TEST_F(VFilePltTest, ReadsEveryHp2xxTestPlot)
+{
+    const QStringList plots = hp2xxPlots();
+    if (plots.isEmpty())
+        GTEST_SKIP() << "no test plots in " << qPrintable(Hp2xxTests) << " (package hp2xx)";
+    int elements = 0;
+    for (const QString &plot : plots) {
+        const QString path = plainPlot(plot, QDir(dir.path()));
+        ASSERT_FALSE(path.isEmpty()) << qPrintable(plot);
+        bool ok = false;
+        auto g = load(path, &ok);
+        EXPECT_TRUE(ok) << qPrintable(plot);
+        EXPECT_TRUE(allFinite(*g)) << qPrintable(plot);
+        elements += int(live(*g).size());
+    }
+    EXPECT_GT(elements, 1000);
+}
+
+struct Segment
+{
+    double x1, y1, x2, y2;
+};
+
+// Scales both axes into 0..1 by the extent of the segments; with flipY the y axis runs down.
+void normalise(std::vector<Segment> &segments, bool flipY)
+{
+    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    for (const Segment &s : segments) {
+        left = std::min({ left, s.x1, s.x2 });
+        right = std::max({ right, s.x1, s.x2 });
+        bottom = std::min({ bottom, s.y1, s.y2 });
+        top = std::max({ top, s.y1, s.y2 });
+    }
+    const double w = std::max(right - left, 1e-9);
+    const double h = std::max(top - bottom, 1e-9);
+    for (Segment &s : segments) {
+        s.x1 = (s.x1 - left) / w;
+        s.x2 = (s.x2 - left) / w;
+        s.y1 = flipY ? (top - s.y1) / h : (s.y1 - bottom) / h;
+        s.y2 = flipY ? (top - s.y2) / h : (s.y2 - bottom) / h;
+    }
+}
+
+// The polylines of an xfig file as segments (zero-length ones left out).
+std::vector<Segment> figSegments(const QByteArray &fig)
+{
+    std::vector<Segment> result;
+    const QList<QByteArray> lines = fig.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> head = lines[i].simplified().split(' ');
+        if (head.size() != 16 || head[0] != "2")
+            continue;
+        const int count = head[15].toInt();
+        std::vector<double> values;
+        while (int(values.size()) < 2 * count && ++i < lines.size()) {
+            for (const QByteArray &v : lines[i].simplified().split(' '))
+                values.push_back(v.toDouble());
+        }
+        for (int p = 1; p < count && 2 * p + 1 < int(values.size()); ++p) {
+            const Segment s { values[2 * p - 2], values[2 * p - 1], values[2 * p],
+                              values[2 * p + 1] };
+            if (s.x1 != s.x2 || s.y1 != s.y2)
+                result.push_back(s);
+        }
+    }
+    return result;
+}
+
+bool sameSegment(const Segment &a, const Segment &b, double tolerance)
+{
+    auto near = [tolerance](double x1, double y1, double x2, double y2) {
+        return std::fabs(x1 - x2) <= tolerance && std::fabs(y1 - y2) <= tolerance;
+    };
+    return (near(a.x1, a.y1, b.x1, b.y1) && near(a.x2, a.y2, b.x2, b.y2))
+        || (near(a.x1, a.y1, b.x2, b.y2) && near(a.x2, a.y2, b.x1, b.y1));
+}
+
+void dropShort(std::vector<Segment> &segments, double length)
+{
+    segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                  [length](const Segment &s) {
+                                      return std::hypot(s.x2 - s.x1, s.y2 - s.y1) <= length;
+                                  }),
+                   segments.end());
+}
+
+// Counts the segments of one list that have a partner in the other.
+int matched(const std::vector<Segment> &of, const std::vector<Segment> &in, double tolerance)
+{
+    int count = 0;
+    for (const Segment &s : of) {
+        if (std::any_of(in.begin(), in.end(),
+                        [&](const Segment &t) { return sameSegment(s, t, tolerance); }))
+            ++count;
+    }
+    return count;
+}
+
+// For plots made of straight pen moves only, our lines are the lines hp2xx draws, up to the
+// scale of each axis (hp2xx honours scaling commands that this reader passes over).
+TEST_F(VFilePltTest, LinesMatchWhatHp2xxDraws)
+{
+    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
+    if (hp2xx.isEmpty() || hp2xxPlots().isEmpty())
+        GTEST_SKIP() << "hp2xx or its test plots are missing (package hp2xx)";
+    const QStringList names { "colors.hp", "acad.hp.gz", "inter.hp.gz" };
+    for (const QString &name : names) {
+        const QString path = plainPlot(QDir(Hp2xxTests).filePath(name), QDir(dir.path()));
+        ASSERT_FALSE(path.isEmpty()) << qPrintable(name);
+        QProcess process;
+        process.start(hp2xx,
+                      { QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("fig"),
+                        QStringLiteral("-f"), QStringLiteral("-"), path });
+        ASSERT_TRUE(process.waitForFinished(60000)) << qPrintable(name);
+        std::vector<Segment> theirs = figSegments(process.readAllStandardOutput());
+        ASSERT_FALSE(theirs.empty()) << qPrintable(name);
+
+        auto g = load(path);
+        std::vector<Segment> ours;
+        for (const VElement *e : live(*g)) {
+            if (e->type == VElement::LINE)
+                ours.push_back({ e->x1, e->y1, e->x2, e->y2 });
+        }
+        ASSERT_EQ(ours.size(), live(*g).size()) << qPrintable(name) << ": lines only";
+        normalise(theirs, true);
+        normalise(ours, false);
+        // hp2xx writes whole units of 1/1200 inch: a few ten-thousandths of the extent.
+        const double tolerance = 0.002;
+        // Dots (a pen lowered without moving) are no lines to us; and a stray segment of a
+        // few thousand, where hp2xx clips at its window, is no difference of reading.
+        dropShort(ours, tolerance);
+        dropShort(theirs, tolerance);
+        EXPECT_GE(matched(ours, theirs, tolerance), 0.99 * double(ours.size())) << qPrintable(name);
+        EXPECT_GE(matched(theirs, ours, tolerance), 0.99 * double(theirs.size()))
+            << qPrintable(name);
+    }
+}
+
+} // namespace
