@@ -5,6 +5,7 @@
 #include "core/vini.h"
 #include "core/vlayer.h"
 #include "core/vmath.h"
+#include "drawingdescription.h"
 #include "files/vfonts.h"
 #include "testsupport.h"
 
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using namespace DrawingDescription;
 
 const QString OpenScadDxf = QStringLiteral("/usr/share/openscad/testdata/dxf");
 
@@ -71,139 +74,11 @@ protected:
         return text + "  0\nENDSEC\n  0\nEOF\n";
     }
 
-    static QList<const VElement *> live(const VGraphic &g, int type = VElement::NOTYPE)
-    {
-        QList<const VElement *> result;
-        for (const VElement *e : g.elements) {
-            if (e->hasFlags(VElement::ACTIVE) && (type == VElement::NOTYPE || e->type == type))
-                result << e;
-        }
-        return result;
-    }
-
-    static QString num(double v) { return goldenNumber(v); }
-
-    static QString textFlags(quint32 flags)
-    {
-        const struct
-        {
-            quint32 bit;
-            const char *name;
-        } names[] = { { VElement::TEXTSTRAIGHT, "STRAIGHT" }, { VElement::TEXTARCCW, "ARCCW" },
-                      { VElement::TEXTARCCCW, "ARCCCW" },     { VElement::TEXTLEFT, "LEFT" },
-                      { VElement::TEXTRIGHT, "RIGHT" },       { VElement::TEXTCENTER, "CENTER" } };
-        QStringList parts;
-        for (const auto &n : names) {
-            if (flags & n.bit)
-                parts << QLatin1String(n.name);
-        }
-        return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char('|'));
-    }
-
-    // One line for the layer list, then one line per live element.
-    static QStringList describe(const VGraphic &g)
-    {
-        QStringList layerNames;
-        for (const VLayer *layer : g.layers) {
-            if (layer->hasFlags(VLayer::USED))
-                layerNames << layer->name;
-        }
-        QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
-        for (const VElement *e : live(g)) {
-            const QString layer = g.getLayerName(e->layer);
-            QStringList f;
-            switch (e->type) {
-            case VElement::POINT:
-                f << "POINT" << layer << num(e->x1) << num(e->y1);
-                break;
-            case VElement::LINE:
-                f << "LINE" << layer << num(e->x1) << num(e->y1) << num(e->x2) << num(e->y2);
-                break;
-            case VElement::ARC:
-                f << "ARC" << layer << num(e->cx) << num(e->cy) << num(e->cr) << num(e->a1)
-                  << num(e->a2);
-                if (e->hasFlags(VElement::REVERSED))
-                    f << "R";
-                break;
-            case VElement::CIRCLE:
-                f << "CIRCLE" << layer << num(e->cx) << num(e->cy) << num(e->cr);
-                break;
-            case VElement::TEXT: {
-                const QString text = e->text.contains(QLatin1Char(' '))
-                    ? QLatin1Char('"') + e->text + QLatin1Char('"')
-                    : e->text;
-                f << "TEXT" << layer << num(e->x1) << num(e->y1) << num(e->y2) << num(e->a1)
-                  << num(e->cr) << fonts()->getFontName(int(e->a2)) << textFlags(e->flags) << text;
-                break;
-            }
-            default:
-                f << "TYPE" << QString::number(e->type);
-            }
-            out << f.join(QLatin1Char(' '));
-        }
-        return out;
-    }
-
-    static bool allFiniteElements(const VGraphic &g)
-    {
-        for (const VElement *e : g.elements) {
-            for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {
-                if (!std::isfinite(v))
-                    return false;
-            }
-        }
-        return true;
-    }
-
     QTemporaryDir dir;
 };
 
 // ---------------------------------------------------------------------------------------
 // Golden files: tests/data/dxf/<name>.dxf read into a document must give <name>.expected.
-
-// Splits at blanks, keeping "quoted parts" together.
-QStringList tokens(const QString &line)
-{
-    QStringList result;
-    QString current;
-    bool quoted = false;
-    bool started = false;
-    for (const QChar c : line) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            started = true;
-        } else if (c == QLatin1Char(' ') && !quoted) {
-            if (started)
-                result << current;
-            current.clear();
-            started = false;
-        } else {
-            current += c;
-            started = true;
-        }
-    }
-    if (started)
-        result << current;
-    return result;
-}
-
-// Numbers agree within the rounding of the description; everything else exactly.
-bool sameLine(const QString &actual, const QString &expected)
-{
-    const QStringList a = tokens(actual);
-    const QStringList b = tokens(expected);
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        bool okA = false;
-        bool okB = false;
-        const double va = a[i].toDouble(&okA);
-        const double vb = b[i].toDouble(&okB);
-        if (okA && okB ? std::fabs(va - vb) > 0.0015 : a[i] != b[i])
-            return false;
-    }
-    return true;
-}
 
 // The element lines of a description (layer line left out) match the expected ones.
 void expectElements(const QStringList &description, const QStringList &expected, const char *name)

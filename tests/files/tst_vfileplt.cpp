@@ -3,6 +3,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
+#include "drawingdescription.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using namespace DrawingDescription;
 
 const QString Hp2xxTests = QStringLiteral("/usr/share/doc/hp2xx/hp-tests");
 
@@ -50,82 +53,8 @@ protected:
         return load(path, ok);
     }
 
-    static QList<const VElement *> live(const VGraphic &g)
-    {
-        QList<const VElement *> result;
-        for (const VElement *e : g.elements) {
-            if (e->hasFlags(VElement::ACTIVE))
-                result << e;
-        }
-        return result;
-    }
-
-    static QString num(double v) { return goldenNumber(v); }
-
-    // One line for the layer list, then one line per live element.
-    static QStringList describe(const VGraphic &g)
-    {
-        QStringList layerNames;
-        for (const VLayer *layer : g.layers) {
-            if (layer->hasFlags(VLayer::USED))
-                layerNames << layer->name;
-        }
-        QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
-        for (const VElement *e : live(g)) {
-            const QString layer = g.getLayerName(e->layer);
-            QStringList f;
-            switch (e->type) {
-            case VElement::LINE:
-                f << "LINE" << layer << num(e->x1) << num(e->y1) << num(e->x2) << num(e->y2);
-                break;
-            case VElement::ARC:
-                f << "ARC" << layer << num(e->cx) << num(e->cy) << num(e->cr) << num(e->a1)
-                  << num(e->a2);
-                if (e->hasFlags(VElement::REVERSED))
-                    f << "R";
-                break;
-            case VElement::CIRCLE:
-                f << "CIRCLE" << layer << num(e->cx) << num(e->cy) << num(e->cr);
-                break;
-            default:
-                f << "TYPE" << QString::number(e->type);
-            }
-            out << f.join(QLatin1Char(' '));
-        }
-        return out;
-    }
-
-    static bool allFinite(const VGraphic &g)
-    {
-        for (const VElement *e : g.elements) {
-            for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {
-                if (!std::isfinite(v))
-                    return false;
-            }
-        }
-        return true;
-    }
-
     QTemporaryDir dir;
 };
-
-// Numbers agree within the rounding of the description; everything else exactly.
-bool sameLine(const QString &actual, const QString &expected)
-{
-    const QStringList a = actual.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList b = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        bool okA = false;
-        bool okB = false;
-        const double va = a[i].toDouble(&okA);
-        const double vb = b[i].toDouble(&okB);
-        if (okA && okB ? std::fabs(va - vb) > 0.0015 : a[i] != b[i])
-            return false;
-    }
-    return true;
-}
 
 void expectDescription(const QStringList &actual, const QStringList &expected, const char *name)
 {
@@ -321,7 +250,7 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
     };
     for (const QByteArray &input : inputs) {
         auto g = loadBytes(input);
-        EXPECT_TRUE(allFinite(*g)) << input.left(40).constData();
+        EXPECT_TRUE(allFiniteElements(*g)) << input.left(40).constData();
     }
     // Random bytes of the command alphabet.
     std::mt19937 random(12);
@@ -332,7 +261,7 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
         for (int i = 0; i < size; ++i)
             text += alphabet[random() % (sizeof(alphabet) - 1)];
         auto g = loadBytes(text);
-        EXPECT_TRUE(allFinite(*g)) << text.constData();
+        EXPECT_TRUE(allFiniteElements(*g)) << text.constData();
     }
 }
 
@@ -386,7 +315,7 @@ TEST_F(VFilePltTest, ReadsEveryHp2xxTestPlot)
         bool ok = false;
         auto g = load(path, &ok);
         EXPECT_TRUE(ok) << qPrintable(plot);
-        EXPECT_TRUE(allFinite(*g)) << qPrintable(plot);
+        EXPECT_TRUE(allFiniteElements(*g)) << qPrintable(plot);
         elements += int(live(*g).size());
     }
     EXPECT_GT(elements, 1000);

@@ -1,0 +1,30 @@
+#ifndef DRAWINGDESCRIPTION_H
+#define DRAWINGDESCRIPTION_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class VElement;
+class VGraphic;
+
+// What a reader put into a document, as the golden files of the reader tests write it: a
+// line "LAYERS <names>", then one line per live element ("LINE <layer> x1 y1 x2 y2", "ARC
+// <layer> cx cy r a1 a2 [R]", "CIRCLE ...", "POINT ...", "TEXT ..."), numbers in golden form.
+namespace DrawingDescription {
+
+// The ACTIVE elements, of one type when type is not NOTYPE.
+QList<const VElement *> live(const VGraphic &g, int type = 0);
+// Layout and alignment bits of a text as "STRAIGHT|LEFT"; "-" for none.
+QString textFlags(quint32 flags);
+QStringList describe(const VGraphic &g);
+// Whether every geometry value of every element is finite.
+bool allFiniteElements(const VGraphic &g);
+// Splits a description line at blanks, keeping "quoted parts" together.
+QStringList tokens(const QString &line);
+// Numbers agree within the rounding of the description; everything else exactly.
+bool sameLine(const QString &actual, const QString &expected);
+
+} // namespace DrawingDescription
+
+#endif // DRAWINGDESCRIPTION_H
