@@ -6,19 +6,14 @@
 #include "core/vgraphic.h"
 #include "files/vfilenc.h"
 
-#include <QApplication>
+#include "fuzzapplication.h"
 
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The document is a widget.
-    static QApplication app(*argc, *argv);
-    std::setlocale(LC_NUMERIC, "C");
+    startFuzzApplication(argc, argv);
     return 0;
 }
 
