@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -387,8 +386,6 @@ TEST_F(VFileNcReadTest, HostileProgramsEnd)
     };
     for (const QByteArray &program : programs) {
         for (const char *extension : { "NC", "D" }) {
-            QElapsedTimer timer;
-            timer.start();
             const auto g = parse(program, QLatin1String(extension));
             EXPECT_TRUE(allFinite(*g)) << program.left(40).constData();
             EXPECT_LE(g->countLayers(), VGraphic::MaxLayers);
