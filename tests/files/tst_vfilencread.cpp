@@ -452,7 +452,8 @@ bool near(double a, double b)
 TEST_F(VFileNcReadTest, OwnProgramsReadBackAsTheirDrawings)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
-    fonts();
+    // The font list is read once per process (each test runs in its own under ctest).
+    ASSERT_GT(fonts()->numFonts(), 0) << "the fonts were read from another folder before";
     for (const ncgolden::Drawing &d : ncgolden::drawings) {
         SCOPED_TRACE(d.name);
         auto drawing = newGraphic();
@@ -574,13 +575,21 @@ TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
         const auto g = loadFile(path, &ok);
         ASSERT_TRUE(ok);
         QList<const VElement *> cuts;
-        for (const VElement *e : live(*g)) {
-            if (e->type != VElement::RAPID)
-                cuts << e;
+        QList<const VElement *> rapids;
+        for (const VElement *e : live(*g))
+            (e->type == VElement::RAPID ? rapids : cuts) << e;
+        // Rapid marks stand where a rapid move of the interpreter ended.
+        const QList<Rs274Move> moves = canonicalMoves(output);
+        for (const VElement *r : std::as_const(rapids)) {
+            bool found = false;
+            for (const Rs274Move &m : moves)
+                found
+                    = found || (m.kind == Rs274Move::Rapid && near(m.x, r->x1) && near(m.y, r->y1));
+            EXPECT_TRUE(found) << "no rapid move ends at the mark " << r->x1 << ", " << r->y1;
         }
         double x = 0, y = 0;
         qsizetype next = 0;
-        for (const Rs274Move &m : canonicalMoves(output)) {
+        for (const Rs274Move &m : moves) {
             const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
             if (m.kind != Rs274Move::Rapid && inPlane) {
                 ASSERT_LT(next, cuts.size())
