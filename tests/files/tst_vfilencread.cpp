@@ -381,7 +381,7 @@ TEST_F(VFileNcReadTest, HostileProgramsEnd)
         "G91\n" + QByteArray(1000, 'X').replace("X", "G1 X9e8 Y9e8\n"),
         "G2 X1e9 Y-1e9 R1e-9\nG3 X-1e9 I1e9 J1e9\nG13 X5 R-1e-30\n",
         "G71 L2147483648\nG71 L-2147483649\nN99999999999 G72\nM2",
-        QByteArray("G1\0X5\0Y\0\xff\xfe Z", 16),
+        QByteArray("G1\0X5\0Y\0\xff\xfe Z", 12),
         "Z\nZZZZ\nZ12345678901234567890\nX:\nX:G\nX-\nG-\nG.\nG:\nM\nM2\nR:\nI.\nJ-",
     };
     for (const QByteArray &program : programs) {
