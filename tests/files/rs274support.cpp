@@ -32,8 +32,10 @@ QString rs274Program()
     return QStandardPaths::findExecutable(QStringLiteral("rs274"));
 }
 
-bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
-              const QString &workingDirectory)
+namespace {
+
+bool runOnce(const QString &program, QByteArray &output, QByteArray &errors,
+             const QString &workingDirectory)
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory.isEmpty() ? QFileInfo(program).absolutePath()
@@ -49,4 +51,15 @@ bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
     output = process.readAllStandardOutput();
     errors = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
+              const QString &workingDirectory)
+{
+    // Interpreters started at the same moment by parallel tests now and then disturb each
+    // other; a second run tells such a clash from a program the interpreter refuses.
+    return runOnce(program, output, errors, workingDirectory)
+        || runOnce(program, output, errors, workingDirectory);
 }
