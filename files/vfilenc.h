@@ -16,7 +16,8 @@ class VGraphic;
 // An NC program bound to one document. On the CAM road it reads the document's machine
 // generator into an order table and writes the document's elements through the generator's
 // orders, expanding their template language (vfilencformat.cpp, vfilencexpand.cpp,
-// vfilenccode.cpp).
+// vfilenccode.cpp). On the loading road it reads a program back into the document as its
+// tool path (vfilencread.cpp).
 class VFileNc : public VFileBase
 {
 public:
@@ -92,6 +93,26 @@ public:
     // The approach line from the centre of the element's contour to its start; false when
     // there is none.
     bool getCenterLine(const VElement *element, VElement *line);
+
+    // --- reading a program back into the document (vfilencread.cpp) ---
+    // Reads the file, splits it into blocks (and blanks comments of *.D files), then
+    // parseNc(); false without a document or when the file cannot be read.
+    bool load();
+    // Empties the document and turns the blocks of the buffer into its elements, every one
+    // stamped with the step the load closes; false when the buffer is empty, or when a
+    // program with subroutines runs past MaxRepeatedBlocks (it would never end).
+    bool parseNc();
+
+    // Values beyond this size are no coordinates: the word is ignored (it also keeps every
+    // computed point finite in the elements' floats).
+    static constexpr double MaxReadValue = 1e9;
+    // Blocks a program may execute beyond the number of its bytes; only subroutine calls
+    // repeat blocks, so only a program that loops comes near it.
+    static constexpr qint64 MaxRepeatedBlocks = 1000000;
+    // Open subroutine calls at most; a deeper call is ignored.
+    static constexpr int MaxSubroutineDepth = 1023;
+    // Progress caption while a file is read.
+    static constexpr int TextReading = 292;
 
     // --- order table (vfilencformat.cpp) ---
     // An all-digit name is its value (an empty name 0, -1 when it does not fit an int);

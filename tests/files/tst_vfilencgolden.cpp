@@ -6,13 +6,12 @@
 #include "core/vini.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
+#include "ncgoldendrawings.h"
+#include "rs274support.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,73 +22,7 @@
 
 namespace {
 
-// The depth of each layer, by layer name; other layers cut at the generator's standard.
-struct Drawing
-{
-    const char *name;
-    std::function<void(VGraphic &)> build;
-    QList<QPair<QString, QString>> depths;
-};
-
-int layer(VGraphic &g, const char *name)
-{
-    return g.addLayer(QString::fromLatin1(name));
-}
-
-void square(VGraphic &g, double x, double y, double w, double h, int l)
-{
-    g.addLine(x, y, x + w, y, l, false);
-    g.addLine(x + w, y, x + w, y + h, l, false);
-    g.addLine(x + w, y + h, x, y + h, l, false);
-    g.addLine(x, y + h, x, y, l, false);
-}
-
-// Lines and arcs both ways round, at drawing scale.
-void contour(VGraphic &g, double x, double y, int l)
-{
-    g.addLine(x, y, x + 30, y, l, false);
-    g.addArc(x + 30, y + 10, 10, 270, 90, false, l, false);
-    g.addLine(x + 30, y + 20, x + 20, y + 20, l, false);
-    g.addArc(x + 10, y + 20, 10, 0, 180, true, l, false);
-    g.addLine(x, y + 20, x, y, l, false);
-}
-
-const Drawing drawings[] = {
-    { "square", [](VGraphic &g) { square(g, 0, 0, 40, 30, layer(g, "cut")); }, {} },
-    { "circle",
-      [](VGraphic &g) { g.addCircle(20, 20, 10, 0, 0, false, layer(g, "cut"), false); },
-      {} },
-    { "arcs",
-      [](VGraphic &g) {
-          const int l = layer(g, "cut");
-          g.addArc(0, 0, 20, 30, 300, false, l, false);
-          g.addArc(60, 0, 20, 300, 30, true, l, false);
-      },
-      {} },
-    { "contour", [](VGraphic &g) { contour(g, 20000, 10000, layer(g, "cut")); }, {} },
-    { "layers",
-      [](VGraphic &g) {
-          square(g, 0, 0, 40, 30, layer(g, "shallow"));
-          g.addCircle(20, 15, 8, 90, 90, true, layer(g, "deep"), false);
-      },
-      { { "shallow", "-0.5" }, { "deep", "-3" } } },
-    { "points",
-      [](VGraphic &g) {
-          const int l = layer(g, "drill");
-          g.addPoint(5, 5, l, false);
-          g.addPoint(15, 5, l, false);
-          g.addLine(0, 10, 20, 10, l, false);
-          g.addPoint(25, 5, l, false);
-      },
-      {} },
-    { "text",
-      [](VGraphic &g) {
-          g.addText(0, 0, fonts()->getFontNumber(QStringLiteral("normal")), QStringLiteral("VT"),
-                    VElement::TEXTSTRAIGHT | VElement::TEXTLEFT, 10, 0, 0, 2, 6, 14,
-                    layer(g, "text"), false);
-      },
-      {} },
-};
+using namespace ncgolden;
 
 class NcGoldenTest : public ::testing::Test
 {
@@ -246,37 +179,6 @@ TEST_F(NcGoldenTest, SortedContoursAreApproachedFromTheirCentres)
 
 // --- the interpreter ---
 
-// One move of the interpreter's canonical output.
-struct Move
-{
-    enum Kind { Rapid, Feed, Arc } kind;
-    double x, y, z;
-    double cx = 0, cy = 0;
-    int turn = 0;
-};
-
-QList<Move> canonicalMoves(const QByteArray &output)
-{
-    static const QRegularExpression call(
-        QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)"));
-    QList<Move> moves;
-    for (const QByteArray &line : output.split('\n')) {
-        const QRegularExpressionMatch m = call.match(QString::fromLatin1(line));
-        if (!m.hasMatch())
-            continue;
-        QList<double> v;
-        for (const QString &part : m.captured(2).split(QLatin1Char(',')))
-            v.append(part.trimmed().toDouble());
-        if (m.captured(1) == QLatin1String("ARC_FEED") && v.size() >= 6)
-            moves.append({ Move::Arc, v[0], v[1], v[5], v[2], v[3], int(v[4]) });
-        else if (v.size() >= 3)
-            moves.append(
-                { m.captured(1) == QLatin1String("STRAIGHT_FEED") ? Move::Feed : Move::Rapid, v[0],
-                  v[1], v[2] });
-    }
-    return moves;
-}
-
 // What the drawing asks the tool to do: a plunge at every contour start and point, and
 // one cut per line, arc or circle, in the order of the drawing.
 struct Step
@@ -312,8 +214,7 @@ bool near(double a, double b)
 
 TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
 {
-    const QString rs274 = QStandardPaths::findExecutable(QStringLiteral("rs274"));
-    if (rs274.isEmpty()) {
+    if (rs274Program().isEmpty()) {
         if (qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
             GTEST_SKIP() << "rs274 is not installed";
         FAIL() << "rs274 is not installed: scripts/setup.sh installs linuxcnc-uspace "
@@ -326,15 +227,9 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
         const QString path = dir.filePath(QString::fromLatin1(d.name) + QStringLiteral(".ngc"));
         ASSERT_FALSE(program(*g, path).isEmpty());
 
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(rs274, { QStringLiteral("-g"), path });
-        ASSERT_TRUE(process.waitForFinished(60000));
-        const QByteArray output = process.readAllStandardOutput();
-        const QByteArray errors = process.readAllStandardError();
-        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
-        ASSERT_EQ(process.exitCode(), 0) << errors.constData();
+        QByteArray output;
+        QByteArray errors;
+        ASSERT_TRUE(runRs274(path, output, errors, dir.path())) << errors.constData();
         EXPECT_EQ(errors.trimmed(), "executing");
         EXPECT_TRUE(output.contains("CHANGE_TOOL(1)"));
         EXPECT_TRUE(output.contains("START_SPINDLE_CLOCKWISE"));
@@ -355,13 +250,13 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
 
         double x = 0, y = 0, z = 0;
         qsizetype next = 0;
-        for (const Move &m : canonicalMoves(output)) {
-            const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Move::Arc;
+        for (const Rs274Move &m : canonicalMoves(output)) {
+            const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
             // Rapids never cross the work: they run at the safe height.
-            if (m.kind == Move::Rapid && inPlane) {
+            if (m.kind == Rs274Move::Rapid && inPlane) {
                 EXPECT_TRUE(near(z, 5) && near(m.z, 5)) << "rapid at z " << z;
             }
-            if (m.kind != Move::Rapid && (inPlane || m.z < z - 0.001)) {
+            if (m.kind != Rs274Move::Rapid && (inPlane || m.z < z - 0.001)) {
                 ASSERT_LT(next, steps.size()) << "a move the drawing does not hold";
                 const Step &s = steps.at(next++);
                 const int row = g->getLayerIndex(s.element->layer);
@@ -374,7 +269,7 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
                     EXPECT_TRUE(near(m.x, s.x) && near(m.y, s.y))
                         << "cut " << next << " ends at " << m.x << ", " << m.y;
                     const bool circular = s.element->isCircular();
-                    EXPECT_EQ(m.kind == Move::Arc, circular) << "step " << next;
+                    EXPECT_EQ(m.kind == Rs274Move::Arc, circular) << "step " << next;
                     if (circular) {
                         EXPECT_TRUE(near(m.cx, s.element->cx) && near(m.cy, s.element->cy));
                         EXPECT_EQ(m.turn, s.element->hasFlags(VElement::REVERSED) ? -1 : 1);

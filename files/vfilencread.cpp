@@ -1,0 +1,531 @@
+// Reading an NC program back into a drawing: the tool path as lines, arcs, circles and
+// rapid marks, one layer per Z value.
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vmath.h"
+#include "core/vshell.h"
+#include "files/vdecimal.h"
+#include "files/vfilenc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Progress is pushed for every block; the status panel redraws on every 1000th call.
+constexpr int ProgressInterval = 1000;
+// Every element carries the step the load closes: one undo takes the whole program away.
+constexpr bool Stamp = true;
+// Longest Z text that names a layer.
+constexpr int MaxZText = 14;
+
+enum Offset { NoOffset, OffsetOff, OffsetLeft, OffsetRight };
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The characters that may follow a word letter for the word to carry a number. A plus sign
+// is a number's sign as well as the minus ("X+2.5" is common).
+bool startsNumber(char c)
+{
+    return isDigit(c) || c == '.' || c == '-' || c == '+' || c == ':';
+}
+
+// What the skip before a number stops at: digits, the point, the minus and the word letters.
+bool keptBeforeNumber(char c)
+{
+    return isDigit(c) || c == '.' || c == '-' || c == 'G' || c == 'X' || c == 'Y' || c == 'I'
+        || c == 'J' || c == 'R';
+}
+
+// The number of the word whose letter stands at letter (null: no such word). Only a word
+// whose letter is followed by a digit, '.', a sign or ':' carries one; a ':' marks the value as
+// relative. False for a word without a (plausible) number.
+bool wordValue(const char *letter, const char *end, double &value, bool *relative = nullptr)
+{
+    if (!letter || letter + 1 >= end || !startsNumber(letter[1]))
+        return false;
+    const char *p = letter + 1;
+    const bool colon = *p == ':';
+    while (p < end && !keptBeforeNumber(*p))
+        ++p;
+    double v = 0;
+    const char *after = VDecimal::scan(p, end, v);
+    if (after == p || !(std::fabs(v) <= VFileNc::MaxReadValue))
+        return false;
+    value = v;
+    if (relative)
+        *relative = colon;
+    return true;
+}
+
+// A whole number after the letter as "%d" reads it (blanks, a sign, digits); false when none
+// stands there or it does not fit an int.
+bool wordInt(const char *letter, const char *end, int &value)
+{
+    if (!letter)
+        return false;
+    const char *p = letter + 1;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p >= end || !isDigit(*p))
+        return false;
+    long long v = 0;
+    for (; p < end && isDigit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 2147483648LL)
+            return false;
+    }
+    v = negative ? -v : v;
+    if (v > 2147483647LL)
+        return false;
+    value = int(v);
+    return true;
+}
+
+// Angle of the vector in degrees, [0, 360).
+double angleOf(double dx, double dy)
+{
+    return double(correctAngle(float(radToDeg(std::atan2(dy, dx)))));
+}
+
+// The first place of each word letter in one block, and where the block ends.
+struct Block
+{
+    const char *end = nullptr;
+    const char *firstG = nullptr;
+    const char *m = nullptr;
+    const char *x = nullptr;
+    const char *y = nullptr;
+    const char *i = nullptr;
+    const char *j = nullptr;
+    const char *r = nullptr;
+    const char *z = nullptr;
+    const char *l = nullptr;
+    const char *n = nullptr;
+
+    void scan(const char *line)
+    {
+        *this = Block();
+        const char *p = line;
+        for (; *p; ++p) {
+            switch (*p) {
+            case 'G':
+                if (!firstG)
+                    firstG = p;
+                break;
+            case 'M':
+                if (!m)
+                    m = p;
+                break;
+            case 'X':
+                if (!x)
+                    x = p;
+                break;
+            case 'Y':
+                if (!y)
+                    y = p;
+                break;
+            case 'I':
+                if (!i)
+                    i = p;
+                break;
+            case 'J':
+                if (!j)
+                    j = p;
+                break;
+            case 'R':
+                if (!r)
+                    r = p;
+                break;
+            case 'Z':
+                if (!z)
+                    z = p;
+                break;
+            case 'L':
+                if (!l)
+                    l = p;
+                break;
+            case 'N':
+                if (!n)
+                    n = p;
+                break;
+            default:
+                break;
+            }
+        }
+        end = p;
+    }
+};
+
+class NcReader
+{
+public:
+    NcReader(VFileNc &file, VGraphic *target)
+        : nc(file)
+        , graphic(target)
+    {
+    }
+
+    // False when the program was cut off because it would not end.
+    bool run();
+
+private:
+    void block(const Block &b);
+    // Handles the G words in line order; true when a subroutine call jumped.
+    bool gWords(const Block &b);
+    bool call(const Block &b);
+    void returnFromCall();
+    void takeZ(const Block &b);
+    void move(const Block &b, Offset offset);
+    void circular();
+    void stamp(int index);
+    qint64 labelPosition(int label);
+
+    VFileNc &nc;
+    VGraphic *graphic;
+    double lastX = 0, lastY = 0;
+    // The target starts at the start position: a first block with only one coordinate
+    // moves along that axis.
+    double targetX = 0, targetY = 0;
+    double valueI = 32000, valueJ = 32000, valueR = 32000;
+    bool relativeI = false, relativeJ = false;
+    double centreX = 0, centreY = 0, radius = 0;
+    int motion = 1;
+    int previousMotion = 1;
+    bool incremental = false;
+    int layer = 0;
+    std::string zText;
+    bool haveZ = false;
+    bool subroutines = false;
+    bool extensionD = false;
+    bool ended = false;
+    bool jumped = false;
+    Offset offset = NoOffset;
+    std::vector<qint64> returns;
+    // First line of each label, made on the first call.
+    std::unordered_map<int, qint64> labels;
+    bool labelsIndexed = false;
+};
+
+bool NcReader::run()
+{
+    extensionD = graphic->getExtension() == QLatin1String("D");
+    subroutines = extensionD && VIni::instance()->supportSubroutines;
+    layer = graphic->addLayer(QStringLiteral("default"));
+    VShell *shell = VShell::instance();
+    // Only subroutine calls repeat blocks; a program that keeps calling is cut off here.
+    const qint64 maxBlocks = nc.length() + VFileNc::MaxRepeatedBlocks;
+    qint64 blocks = 0;
+    bool complete = true;
+    Block b;
+    while (!ended) {
+        shell->setProgress(int(nc.position()), ProgressInterval);
+        const char *line = nc.getNextLine();
+        if (!line)
+            break;
+        if (++blocks > maxBlocks) {
+            complete = false;
+            break;
+        }
+        b.scan(line);
+        block(b);
+    }
+    if (motion == 0)
+        stamp(graphic->addRapidPoint(targetX, targetY, layer));
+    return complete;
+}
+
+void NcReader::block(const Block &b)
+{
+    offset = NoOffset;
+    double value = 0;
+    if (subroutines && b.m && b.m + 1 < b.end && isDigit(b.m[1]) && wordValue(b.m, b.end, value)
+        && value == 2.0 && returns.empty()) {
+        ended = true;
+        motion = -1;
+    }
+    if (b.firstG && gWords(b))
+        return;
+
+    // A coordinate word counts only with a number inside the plausible range.
+    const auto coordinate = [&](const char *word, double last, double &target) {
+        double v = 0;
+        bool relative = false;
+        if (!wordValue(word, b.end, v, &relative))
+            return false;
+        const double to = incremental || relative ? last + v : v;
+        if (!(std::fabs(to) <= VFileNc::MaxReadValue))
+            return false;
+        target = to;
+        return true;
+    };
+    const bool hasX = coordinate(b.x, lastX, targetX);
+    const bool hasY = coordinate(b.y, lastY, targetY);
+    bool hasIJ = false;
+    if (wordValue(b.i, b.end, value, &relativeI)) {
+        valueI = value;
+        hasIJ = true;
+    }
+    if (wordValue(b.j, b.end, value, &relativeJ)) {
+        valueJ = value;
+        hasIJ = true;
+    }
+    bool hasR = false;
+    if (wordValue(b.r, b.end, value)) {
+        valueR = value;
+        hasR = true;
+    }
+    if (b.z)
+        takeZ(b);
+    if (!hasX && !hasY)
+        return;
+
+    switch (motion) {
+    case 0:
+        if (previousMotion == 0
+            && !(withinTolerance(targetX, lastX) && withinTolerance(targetY, lastY)))
+            stamp(graphic->addRapidPoint(lastX, lastY, layer));
+        break;
+    case 1:
+        if (!(withinTolerance(targetX, lastX) && withinTolerance(targetY, lastY))) {
+            const int index = graphic->addLine(lastX, lastY, targetX, targetY, layer, Stamp);
+            if (index >= 0 && offset != NoOffset) {
+                graphic->elements.at(index)->setFlags(offset == OffsetLeft ? VElement::TOOLOFFL
+                                                          : offset == OffsetRight
+                                                          ? VElement::TOOLOFFR
+                                                          : VElement::TOOLOFFO);
+            }
+        }
+        break;
+    case 2:
+    case 3:
+    case 12:
+    case 13:
+        if (hasIJ) {
+            if (extensionD) {
+                centreX = relativeI ? lastX + valueI : valueI;
+                centreY = relativeJ ? lastY + valueJ : valueJ;
+            } else {
+                centreX = lastX + valueI;
+                centreY = lastY + valueJ;
+            }
+            radius = std::hypot(lastX - centreX, lastY - centreY);
+        } else if (hasR) {
+            // A radius of 0 has no centre: the move makes nothing, and no NaN stays behind
+            // for the next move that reuses the centre.
+            if (withinTolerance(valueR, 0.0)) {
+                centreX = lastX;
+                centreY = lastY;
+                radius = 0;
+            } else {
+                const double chord = std::hypot(targetX - lastX, targetY - lastY);
+                const double s = std::clamp(chord * 0.5 / valueR, -1.0, 1.0);
+                const double h = std::acos(s) * 57.29577951308232;
+                const double d = radToDeg(std::atan2(targetY - lastY, targetX - lastX));
+                const double direction = degToRad(motion == 2 || motion == 13 ? d - h : d + h);
+                centreX = lastX + valueR * std::cos(direction);
+                centreY = lastY + valueR * std::sin(direction);
+                // A negative R puts the centre across the chord (the long way round); the
+                // circle's radius is its size.
+                radius = std::fabs(valueR);
+            }
+        }
+        circular();
+        break;
+    default:
+        return;
+    }
+    lastX = targetX;
+    lastY = targetY;
+    previousMotion = motion;
+}
+
+void NcReader::circular()
+{
+    if (withinTolerance(radius, 0.0))
+        return;
+    const double a1 = angleOf(lastX - centreX, lastY - centreY);
+    const double a2 = angleOf(targetX - centreX, targetY - centreY);
+    const bool reversed = motion == 2 || motion == 12;
+    if (compFloat(float(a1), float(a2)))
+        graphic->addCircle(centreX, centreY, radius, a1, a2, reversed, layer, Stamp);
+    else
+        graphic->addArc(centreX, centreY, radius, a1, a2, reversed, layer, Stamp);
+}
+
+bool NcReader::gWords(const Block &b)
+{
+    for (const char *p = b.firstG; p < b.end; ++p) {
+        if (*p != 'G')
+            continue;
+        double value = 0;
+        if (!wordValue(p, b.end, value))
+            continue;
+        // Only whole codes: G91.1 is not G91.
+        if (value != std::floor(value) || std::fabs(value) > 1e6)
+            continue;
+        switch (int(value)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 12:
+        case 13:
+            motion = int(value);
+            break;
+        case 40:
+            offset = OffsetOff;
+            break;
+        case 41:
+            offset = OffsetLeft;
+            break;
+        case 42:
+            offset = OffsetRight;
+            break;
+        case 71:
+            // Nothing more of a block that jumped is handled.
+            if (subroutines && call(b))
+                return true;
+            break;
+        case 72:
+            if (subroutines)
+                returnFromCall();
+            break;
+        case 90:
+            incremental = false;
+            break;
+        case 91:
+            incremental = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool NcReader::call(const Block &b)
+{
+    if (int(returns.size()) >= VFileNc::MaxSubroutineDepth)
+        return false;
+    int label = 0;
+    if (!wordInt(b.l, b.end, label))
+        label = 0;
+    returns.push_back(nc.position());
+    const qint64 target = labelPosition(label);
+    // A label no line carries reads on to the end of the program.
+    if (target >= nc.length())
+        ended = true;
+    else
+        nc.setPosition(target);
+    return true;
+}
+
+void NcReader::returnFromCall()
+{
+    if (returns.empty())
+        return;
+    const qint64 back = returns.back();
+    returns.pop_back();
+    if (back >= nc.length())
+        ended = true;
+    else
+        nc.setPosition(back);
+}
+
+qint64 NcReader::labelPosition(int label)
+{
+    if (!labelsIndexed) {
+        // One walk over the program instead of one per call; the caller moves on to the
+        // label, so the read position need not be kept.
+        labelsIndexed = true;
+        nc.rewind();
+        Block line;
+        for (;;) {
+            const qint64 start = nc.position();
+            const char *text = nc.getNextLine();
+            if (!text)
+                break;
+            line.scan(text);
+            int number = 0;
+            if (line.n && wordInt(line.n, line.end, number))
+                labels.emplace(number, start);
+        }
+    }
+    const auto found = labels.find(label);
+    return found == labels.end() ? nc.length() : found->second;
+}
+
+void NcReader::takeZ(const Block &b)
+{
+    const auto skipped = [](char c) {
+        return !(isDigit(c) || c == 'G' || c == 'X' || c == 'Y' || c == 'I' || c == 'J' || c == 'R'
+                 || c == 'P' || c == '.' || c == '=' || c == '+' || c == '-');
+    };
+    const auto taken
+        = [](char c) { return isDigit(c) || c == '=' || c == 'P' || c == '.' || c == '-'; };
+    const char *p = b.z + 1;
+    while (p < b.end && skipped(*p))
+        ++p;
+    const char *start = p;
+    while (p < b.end && p - start < MaxZText && taken(*p))
+        ++p;
+    const std::string_view text(start, size_t(p - start));
+    if (haveZ && text == zText)
+        return;
+    zText.assign(text);
+    haveZ = true;
+    layer
+        = graphic->addLayer(QLatin1Char('Z') + QLatin1String(text.data(), qsizetype(text.size())));
+}
+
+void NcReader::stamp(int index)
+{
+    // Rapid marks are made unstamped by the document; the load's undo step takes them too.
+    if (index >= 0)
+        graphic->elements.at(index)->createdStep = graphic->nextUndoStep;
+}
+
+} // namespace
+
+bool VFileNc::load()
+{
+    if (!graphic || !loadFile(-1))
+        return false;
+    splitLines('\r', '\n');
+    if (graphic->getExtension() == QLatin1String("D"))
+        clearBetween('(', ')');
+    return parseNc();
+}
+
+bool VFileNc::parseNc()
+{
+    if (!graphic)
+        return false;
+    graphic->clearLayers();
+    graphic->deleteElements();
+    rewind();
+    VShell *shell = VShell::instance();
+    shell->iniProgress(int(length()), VIni::instance()->getText(TextReading));
+    if (!hasBuffer() || length() == 0) {
+        graphic->addLayer(QStringLiteral("default"));
+        shell->delProgress();
+        return false;
+    }
+    NcReader reader(*this, graphic);
+    const bool complete = reader.run();
+    graphic->startUndoStep();
+    shell->delProgress();
+    return complete;
+}

@@ -1,0 +1,620 @@
+// Reading NC programs back into a drawing: word rules, moves, layers, subroutines, hostile
+// programs, golden fixtures, our own generator's programs and the machine-control package's
+// sample programs checked against its interpreter.
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vlayer.h"
+#include "files/vfilenc.h"
+#include "ncgoldendrawings.h"
+#include "rs274support.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QList<const VElement *> live(const VGraphic &g)
+{
+    QList<const VElement *> result;
+    for (const VElement *e : g.elements) {
+        if (e->hasFlags(VElement::ACTIVE) && e->hasFlags(VElement::VISIBLE))
+            result << e;
+    }
+    return result;
+}
+
+QString num(double v)
+{
+    return goldenNumber(v);
+}
+
+// One line for the layer list, then one line per live element.
+QStringList describe(const VGraphic &g)
+{
+    QStringList layerNames;
+    for (const VLayer *layer : g.layers) {
+        if (layer->hasFlags(VLayer::USED))
+            layerNames << layer->name;
+    }
+    QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
+    for (const VElement *e : live(g)) {
+        const QString layer = g.getLayerName(e->layer);
+        QStringList f;
+        switch (e->type) {
+        case VElement::LINE:
+            f << "LINE" << layer << num(e->x1) << num(e->y1) << num(e->x2) << num(e->y2);
+            if (e->hasFlags(VElement::TOOLOFFL))
+                f << "L";
+            if (e->hasFlags(VElement::TOOLOFFR))
+                f << "R";
+            if (e->hasFlags(VElement::TOOLOFFO))
+                f << "O";
+            break;
+        case VElement::ARC:
+        case VElement::CIRCLE:
+            f << (e->type == VElement::ARC ? "ARC" : "CIRCLE") << layer << num(e->cx) << num(e->cy)
+              << num(e->cr);
+            if (e->type == VElement::ARC)
+                f << num(e->a1) << num(e->a2);
+            if (e->hasFlags(VElement::REVERSED))
+                f << "CW";
+            break;
+        case VElement::RAPID:
+            f << "RAPID" << layer << num(e->x1) << num(e->y1);
+            break;
+        default:
+            f << "TYPE" << QString::number(e->type);
+        }
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+bool allFinite(const VGraphic &g)
+{
+    for (const VElement *e : g.elements) {
+        for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {
+            if (!std::isfinite(v))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Numbers agree within the rounding of the description; everything else exactly.
+bool sameLine(const QString &actual, const QString &expected)
+{
+    const QStringList a = actual.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList b = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        bool okA = false;
+        bool okB = false;
+        const double va = a[i].toDouble(&okA);
+        const double vb = b[i].toDouble(&okB);
+        if (okA && okB ? std::fabs(va - vb) > 0.0015 : a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+void expectDescription(const QStringList &actual, const QStringList &expected, const char *name)
+{
+    const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
+        + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));
+    ASSERT_EQ(actual.size(), expected.size()) << name << qPrintable(both);
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << " line " << i << qPrintable(both);
+}
+
+class VFileNcReadTest : public ProgramFolderTest
+{
+protected:
+    std::unique_ptr<VGraphic> newGraphic()
+    {
+        auto g = std::make_unique<VGraphic>();
+        g->emitGraphicChanged = false;
+        g->emitUpdateLayers = false;
+        return g;
+    }
+
+    // Parses the text as the contents of a file of the given extension.
+    std::unique_ptr<VGraphic> parse(const QByteArray &text, const QString &extension,
+                                    bool *result = nullptr)
+    {
+        auto g = newGraphic();
+        VFileNc nc(QStringLiteral("program.") + extension, g.get());
+        nc.setFileText(text);
+        nc.splitLines('\r', '\n');
+        if (g->getExtension() == QLatin1String("D"))
+            nc.clearBetween('(', ')');
+        const bool ok = nc.parseNc();
+        if (result)
+            *result = ok;
+        return g;
+    }
+
+    std::unique_ptr<VGraphic> loadFile(const QString &path, bool *result)
+    {
+        auto g = newGraphic();
+        VFileNc nc(path, g.get());
+        *result = nc.load();
+        return g;
+    }
+};
+
+// --- named cases: program, extension, subroutine setting, expected elements ---
+
+struct ReadCase
+{
+    const char *name;
+    const char *program;
+    const char *extension;
+    bool subroutines;
+    QStringList expected; // the LAYERS line, then the elements
+    bool result = true;
+};
+
+const ReadCase readCases[] = {
+    // The target starts at the start position: a first block without X moves along Y.
+    { "FirstBlockWithoutX", "G1 Y10", "NC", false, { "LAYERS default", "LINE default 0 0 0 10" } },
+    { "RapidBetweenRapids",
+      "G0 X10 Y10\nG0 X20 Y10\nG1 X20 Y20",
+      "NC",
+      false,
+      { "LAYERS default", "RAPID default 10 10", "LINE default 20 10 20 20" } },
+    { "SingleRapidLeavesNone",
+      "G0 X10 Y10\nG1 X20 Y10",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 10 10 20 10" } },
+    { "LastRapidIsMarked",
+      "G1 X5\nG0 X10 Y10",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 5 0", "RAPID default 10 10" } },
+    { "Incremental",
+      "G1 X0 Y0\nG91\nG1 X5\nG1 X5\nG90 G1 X1",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 5 0", "LINE default 5 0 10 0",
+        "LINE default 10 0 1 0" } },
+    { "ColonAddsOnce",
+      "G1 X10\nG1 X:5\nG1 X20",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 10 0", "LINE default 10 0 15 0",
+        "LINE default 15 0 20 0" } },
+    // G0 then X5, not the hexadecimal number 0X5.
+    { "WordsWithoutBlanks",
+      "G0X5Y5\nG1X10Y5\nG2X20Y5I5J0",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 5 5 10 5", "ARC default 15 5 5 180 0 CW" } },
+    { "PlusSign", "G1 X+5 Y+2.5", "NC", false, { "LAYERS default", "LINE default 0 0 5 2.5" } },
+    // Only decimal numbers: the rest of "0x10" is no part of X, INF and NAN are no numbers,
+    // and 1e400 does not fit.
+    { "NoHexInfNan",
+      "G1 X0x10 Y5\nG1 XINF Y6\nG1 XNAN Y7\nG1 X1e400 Y8\nG1 X2e9 Y9",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 0 5", "LINE default 0 5 0 6", "LINE default 0 6 0 7",
+        "LINE default 0 7 0 8", "LINE default 0 8 0 9" } },
+    // G91.1 (arc centres incremental in other dialects) is not G91.
+    { "WholeGCodesOnly",
+      "G91.1\nG1 X5\nG1 X5",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 5 0" } },
+    { "FullCircleFromIJ",
+      "G0 X10 Y0\nG2 X10 Y0 I5 J0",
+      "NC",
+      false,
+      { "LAYERS default", "CIRCLE default 15 0 5 CW" } },
+    { "HalfCircleCcwFromR",
+      "G3 X10 Y0 R5",
+      "NC",
+      false,
+      { "LAYERS default", "ARC default 5 0 5 180 0" } },
+    { "HalfCircleCwFromR",
+      "G2 X10 Y0 R5",
+      "NC",
+      false,
+      { "LAYERS default", "ARC default 5 0 5 180 0 CW" } },
+    // G12/G13 and a negative R put the centre across the chord: the long way round.
+    { "LongArcs",
+      "G2 X10 Y10 R10\nG0 X0 Y0\nG12 X10 Y10 R10\nG0 X0 Y0\nG2 X10 Y10 R-10",
+      "NC",
+      false,
+      { "LAYERS default", "ARC default 10 0 10 180 90 CW", "ARC default 0 10 10 270 0 CW",
+        "ARC default 0 10 10 270 0 CW" } },
+    // A radius of 0 makes nothing, and the next move reusing it neither.
+    { "ZeroRadius",
+      "G2 X10 Y0 R0\nG2 X20 Y0\nG1 X30",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 20 0 30 0" } },
+    { "ToolOffsetPerBlock",
+      "G41 G1 X10\nG1 X20\nG42 G1 X30\nG40 G1 X40",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 10 0 L", "LINE default 10 0 20 0",
+        "LINE default 20 0 30 0 R", "LINE default 30 0 40 0 O" } },
+    { "ZLayers",
+      "G1 X1 Z-1\nG1 X2\nG1 Z-2\nG1 X3 Z=P3",
+      "NC",
+      false,
+      { "LAYERS default Z-1 Z-2 Z=P3", "LINE Z-1 0 0 1 0", "LINE Z-1 1 0 2 0",
+        "LINE Z=P3 2 0 3 0" } },
+    { "SubroutineCallAndReturn",
+      "(main) G71 L100\nG1 X5\nM2\nG1 X99\nN100 G1 Y5 (sub X7)\nG72",
+      "D",
+      true,
+      { "LAYERS default", "LINE default 0 0 0 5", "LINE default 0 5 5 5" } },
+    { "SubroutinesOffForNc",
+      "G71 L100\nG1 X5\nM2\nG1 X9\nN100 G1 Y5\nG72",
+      "NC",
+      true,
+      { "LAYERS default", "LINE default 0 0 5 0", "LINE default 5 0 9 0",
+        "LINE default 9 0 9 5" } },
+    { "SubroutinesOffBySetting",
+      "G71 L100\nG1 X5\nN100 G1 Y5\nG72",
+      "D",
+      false,
+      { "LAYERS default", "LINE default 0 0 5 0", "LINE default 5 0 5 5" } },
+    { "MissingLabelEndsProgram",
+      "G1 X1\nG71 L7\nG1 X2",
+      "D",
+      true,
+      { "LAYERS default", "LINE default 0 0 1 0" } },
+    // A program that calls itself for ever is cut off and reported.
+    { "EndlessCallsStop", "N1 G71 L2\nN2 G72 G71 L1", "D", true, { "LAYERS default" }, false },
+    { "EmptyProgram", "", "NC", false, { "LAYERS default" }, false },
+};
+
+class NcReadCases : public VFileNcReadTest, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(NcReadCases, ReadAsExpected)
+{
+    const ReadCase &c = GetParam();
+    VIni::instance()->supportSubroutines = c.subroutines;
+    bool ok = false;
+    const auto g = parse(c.program, QLatin1String(c.extension), &ok);
+    EXPECT_EQ(ok, c.result);
+    expectDescription(describe(*g), c.expected, c.name);
+    EXPECT_TRUE(allFinite(*g));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NcReadCases, ::testing::ValuesIn(readCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- undo, loading road, hostile input ---
+
+TEST_F(VFileNcReadTest, OneUndoTakesTheWholeLoad)
+{
+    const auto g = parse("G0 X1 Y1\nG0 X5 Y5\nG1 X10 Z-1\nG2 X20 Y5 R5\nG0 X0 Y0", "NC");
+    ASSERT_GE(g->elements.size(), 4);
+    for (const VElement *e : std::as_const(g->elements))
+        EXPECT_EQ(e->createdStep, g->undoStep) << qPrintable(e->description());
+    ASSERT_TRUE(g->canUndo());
+    g->undo();
+    EXPECT_TRUE(live(*g).isEmpty());
+    g->redo();
+    EXPECT_EQ(live(*g).size(), g->elements.size());
+}
+
+TEST_F(VFileNcReadTest, LoadsFilesByTheirExtension)
+{
+    VIni::instance()->supportSubroutines = true;
+    const QString path = dir.filePath(QStringLiteral("part.d"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("(X9 Y9)G71 L5\r\nM2\r\nN5 G1 X1 (G1 X8)\r\nG72\r\n");
+    f.close();
+    bool ok = false;
+    auto g = loadFile(path, &ok);
+    ASSERT_TRUE(ok);
+    expectDescription(describe(*g), { "LAYERS default", "LINE default 0 0 1 0" }, "part.d");
+    // The same text in an NC file: no subroutines, comments stay (and hold words).
+    const QString nc = dir.filePath(QStringLiteral("part.nc"));
+    ASSERT_TRUE(QFile::copy(path, nc));
+    g = loadFile(nc, &ok);
+    ASSERT_TRUE(ok);
+    expectDescription(describe(*g),
+                      { "LAYERS default", "LINE default 0 0 9 9", "LINE default 9 9 1 9" },
+                      "part.nc");
+    // Missing files and folders fail; without a document nothing is read.
+    g = loadFile(dir.filePath(QStringLiteral("missing.nc")), &ok);
+    EXPECT_FALSE(ok);
+    g = loadFile(dir.path(), &ok);
+    EXPECT_FALSE(ok);
+    VFileNc none(nc, nullptr);
+    EXPECT_FALSE(none.load());
+}
+
+TEST_F(VFileNcReadTest, ReplacesTheDocumentAndReportsProgress)
+{
+    TestShell shell;
+    auto g = parse("G1 X5 Z1", "NC");
+    VFileNc nc(QStringLiteral("b.nc"), g.get());
+    nc.setFileText("G1 Y5\nG1 Y6\n");
+    nc.splitLines('\r', '\n');
+    ASSERT_TRUE(nc.parseNc());
+    expectDescription(describe(*g),
+                      { "LAYERS default", "LINE default 0 0 0 5", "LINE default 0 5 0 6" },
+                      "second load");
+    EXPECT_EQ(shell.progressStarts, 2);
+    EXPECT_EQ(shell.progressEnds, 2);
+    EXPECT_EQ(shell.lastProgressTotal, 12);
+}
+
+// Hostile programs end, fail or read without any non-finite value, whatever they hold.
+TEST_F(VFileNcReadTest, HostileProgramsEnd)
+{
+    VIni::instance()->supportSubroutines = true;
+    QByteArray longLine(200000, 'G');
+    longLine += "1 X5";
+    QByteArray manyZ;
+    for (int i = 0; i < 600; ++i)
+        manyZ += "G1 X" + QByteArray::number(i) + " Z" + QByteArray::number(i) + "\n";
+    QByteArray deepCalls;
+    for (int i = 0; i < 3000; ++i)
+        deepCalls += "N" + QByteArray::number(i) + " G71 L" + QByteArray::number(i + 1) + "\n";
+    const QByteArray programs[] = {
+        longLine,
+        manyZ,
+        deepCalls,
+        "N1 G71 L1\n",
+        "N1 G72 G71 L1 G72\nN2 G71 L1\n",
+        "G91\n" + QByteArray(1000, 'X').replace("X", "G1 X9e8 Y9e8\n"),
+        "G2 X1e9 Y-1e9 R1e-9\nG3 X-1e9 I1e9 J1e9\nG13 X5 R-1e-30\n",
+        "G71 L2147483648\nG71 L-2147483649\nN99999999999 G72\nM2",
+        QByteArray("G1\0X5\0Y\0\xff\xfe Z", 12),
+        "Z\nZZZZ\nZ12345678901234567890\nX:\nX:G\nX-\nG-\nG.\nG:\nM\nM2\nR:\nI.\nJ-",
+    };
+    for (const QByteArray &program : programs) {
+        for (const char *extension : { "NC", "D" }) {
+            const auto g = parse(program, QLatin1String(extension));
+            EXPECT_TRUE(allFinite(*g)) << program.left(40).constData();
+            EXPECT_LE(g->countLayers(), VGraphic::MaxLayers);
+        }
+    }
+}
+
+// --- golden fixtures: tests/data/ncread/<name> read into a document gives <name>.expected ---
+
+QStringList expectedLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
+            lines << t;
+    }
+    return lines;
+}
+
+class NcReadGolden : public VFileNcReadTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(NcReadGolden, ReadsAsExpected)
+{
+    VIni::instance()->supportSubroutines = true;
+    const QString path = testDataPath(QStringLiteral("ncread/")) + QLatin1String(GetParam());
+    bool ok = false;
+    const auto g = loadFile(path, &ok);
+    ASSERT_TRUE(ok);
+    const QString expectedPath = path + QLatin1String(".expected");
+    if (qEnvironmentVariableIsSet("VANTREL_WRITE_GOLDEN")) {
+        QFile out(expectedPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((describe(*g).join('\n') + '\n').toUtf8());
+        return;
+    }
+    const QStringList expected = expectedLines(expectedPath);
+    ASSERT_FALSE(expected.isEmpty()) << qPrintable(expectedPath);
+    expectDescription(describe(*g), expected, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, NcReadGolden,
+                         ::testing::Values("mill.nc", "drawingscale.cnc", "subroutines.d"),
+                         [](const auto &info) {
+                             QString name = QString::fromLatin1(info.param);
+                             return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+                         });
+
+// --- our own generator's programs read back ---
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 0.002;
+}
+
+// The programs written from the golden drawings read back into their lines, arcs and
+// circles, in order, with the drawing's centres and directions; the rapid marks stand where
+// the tool went down without cutting (the drawing's points).
+TEST_F(VFileNcReadTest, OwnProgramsReadBackAsTheirDrawings)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    // The font list is read once per process (each test runs in its own under ctest).
+    ASSERT_GT(fonts()->numFonts(), 0) << "the fonts were read from another folder before";
+    for (const ncgolden::Drawing &d : ncgolden::drawings) {
+        SCOPED_TRACE(d.name);
+        auto drawing = newGraphic();
+        d.build(*drawing);
+        VGraphic strokes;
+        strokes.emitGraphicChanged = false;
+        strokes.emitUpdateLayers = false;
+        for (const VElement *e : std::as_const(drawing->elements)) {
+            if (e->type == VElement::TEXT)
+                strokes.textToElements(e);
+            else
+                strokes.addElement(e, false);
+        }
+        bool ok = false;
+        const auto g = loadFile(testDataPath(QStringLiteral("nc/%1.ngc").arg(d.name)), &ok);
+        ASSERT_TRUE(ok);
+        QList<const VElement *> cuts;
+        QList<const VElement *> rapids;
+        for (const VElement *e : live(*g))
+            (e->type == VElement::RAPID ? rapids : cuts) << e;
+        QList<const VElement *> wanted;
+        QList<const VElement *> points;
+        for (const VElement *e : std::as_const(strokes.elements))
+            (e->type == VElement::POINT ? points : wanted) << e;
+        ASSERT_EQ(cuts.size(), wanted.size());
+        for (qsizetype i = 0; i < cuts.size(); ++i) {
+            const VElement *a = cuts.at(i);
+            const VElement *b = wanted.at(i);
+            EXPECT_EQ(a->type, b->type) << "element " << i;
+            if (a->type == VElement::LINE) {
+                EXPECT_TRUE(near(a->x1, b->x1) && near(a->y1, b->y1) && near(a->x2, b->x2)
+                            && near(a->y2, b->y2))
+                    << qPrintable(a->description()) << " / " << qPrintable(b->description());
+            } else {
+                EXPECT_TRUE(near(a->cx, b->cx) && near(a->cy, b->cy) && near(a->cr, b->cr))
+                    << qPrintable(a->description()) << " / " << qPrintable(b->description());
+                EXPECT_EQ(a->hasFlags(VElement::REVERSED), b->hasFlags(VElement::REVERSED));
+                if (a->type == VElement::ARC) {
+                    EXPECT_TRUE(near(a->a1, b->a1) && near(a->a2, b->a2))
+                        << qPrintable(a->description()) << " / " << qPrintable(b->description());
+                }
+            }
+            // Cuts lie at the depth of their layer, below the safe height.
+            EXPECT_TRUE(g->getLayerName(a->layer).startsWith(QLatin1String("Z-")));
+        }
+        // Every point of the drawing is a place the tool moved on from rapidly.
+        for (const VElement *p : std::as_const(points)) {
+            bool found = false;
+            for (const VElement *r : std::as_const(rapids))
+                found = found || (near(r->x1, p->x1) && near(r->y1, p->y1));
+            EXPECT_TRUE(found) << "no rapid at the point " << p->x1 << ", " << p->y1;
+        }
+    }
+}
+
+// --- the machine-control package's sample programs ---
+
+QStringList samplePrograms()
+{
+    QStringList found;
+    for (const char *folder :
+         { "/usr/share/linuxcnc", "/usr/share/doc/linuxcnc", "/usr/share/axis" }) {
+        QDirIterator it(QString::fromLatin1(folder), { QStringLiteral("*.ngc") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+    }
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
+
+TEST_F(VFileNcReadTest, SampleProgramsReadWithoutFailure)
+{
+    const QStringList programs = samplePrograms();
+    if (programs.isEmpty())
+        GTEST_SKIP() << "no sample programs found (package linuxcnc-uspace)";
+    int read = 0;
+    for (const QString &path : programs) {
+        bool ok = false;
+        const auto g = loadFile(path, &ok);
+        // Only an empty program fails.
+        EXPECT_TRUE(ok || QFileInfo(path).size() == 0) << qPrintable(path);
+        EXPECT_TRUE(allFinite(*g)) << qPrintable(path);
+        read += ok ? 1 : 0;
+    }
+    EXPECT_GT(read, 100);
+}
+
+// A few plain 2-D programs (upper-case words, no coordinates inside comments: an NC file's
+// comments are read as words): every feed move in the plane that the interpreter makes is the
+// next line or arc of the read-back, with its end, centre and direction.
+TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
+{
+    if (rs274Program().isEmpty())
+        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+    const char *const programs[] = { "/usr/share/linuxcnc/ncfiles/plasmatest.ngc",
+                                     "/usr/share/linuxcnc/ncfiles/plasmac/metric_wrench.ngc" };
+    int compared = 0;
+    for (const char *program : programs) {
+        QFile source(QString::fromLatin1(program));
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        SCOPED_TRACE(program);
+        // Lines with parameters (a feed rate taken from the machine's configuration) become a
+        // plain feed rate for both readers: the interpreter stops at a parameter it does not
+        // know.
+        const QString path = dir.filePath(QFileInfo(source.fileName()).fileName());
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        for (const QByteArray &line : source.readAll().split('\n')) {
+            copy.write(line.contains('#') ? QByteArray("F1000\n") : line + '\n');
+        }
+        copy.close();
+        QByteArray output;
+        QByteArray errors;
+        ASSERT_TRUE(runRs274(path, output, errors, dir.path())) << errors.constData();
+        bool ok = false;
+        const auto g = loadFile(path, &ok);
+        ASSERT_TRUE(ok);
+        QList<const VElement *> cuts;
+        QList<const VElement *> rapids;
+        for (const VElement *e : live(*g))
+            (e->type == VElement::RAPID ? rapids : cuts) << e;
+        // Rapid marks stand where a rapid move of the interpreter ended.
+        const QList<Rs274Move> moves = canonicalMoves(output);
+        for (const VElement *r : std::as_const(rapids)) {
+            bool found = false;
+            for (const Rs274Move &m : moves)
+                found
+                    = found || (m.kind == Rs274Move::Rapid && near(m.x, r->x1) && near(m.y, r->y1));
+            EXPECT_TRUE(found) << "no rapid move ends at the mark " << r->x1 << ", " << r->y1;
+        }
+        double x = 0, y = 0;
+        qsizetype next = 0;
+        for (const Rs274Move &m : moves) {
+            const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
+            if (m.kind != Rs274Move::Rapid && inPlane) {
+                ASSERT_LT(next, cuts.size())
+                    << "the read-back lacks the move to " << m.x << ", " << m.y;
+                const VElement *e = cuts.at(next++);
+                if (m.kind == Rs274Move::Feed) {
+                    EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
+                    EXPECT_TRUE(near(e->x1, x) && near(e->y1, y) && near(e->x2, m.x)
+                                && near(e->y2, m.y))
+                        << qPrintable(e->description()) << " to " << m.x << ", " << m.y;
+                } else {
+                    EXPECT_TRUE(e->isCircular()) << qPrintable(e->description());
+                    EXPECT_TRUE(near(e->cx, m.cx) && near(e->cy, m.cy))
+                        << qPrintable(e->description()) << " centre " << m.cx << ", " << m.cy;
+                    EXPECT_EQ(e->hasFlags(VElement::REVERSED), m.turn < 0);
+                }
+            }
+            x = m.x;
+            y = m.y;
+        }
+        EXPECT_EQ(next, cuts.size()) << "the read-back holds moves the interpreter does not";
+        ++compared;
+    }
+    if (compared == 0)
+        GTEST_SKIP() << "none of the sample programs is installed";
+}
+
+} // namespace
