@@ -132,6 +132,15 @@ public:
     // Tells the user that memory ran out and sets outOfMemoryFlag.
     void outOfMemory();
 
+    // --- loading and saving (vgraphicfile.cpp) ---
+    // Reads the file into the drawing with the reader its last suffix names (DXF; NC, CNC
+    // and D; PLT and HP); other types read nothing. On success fileName is the name. The
+    // views hear of the load once, at the end, whatever the result.
+    bool loadFile(const QString &name);
+    // Writes the whole drawing as DXF (tagged and hidden elements too); false, writing
+    // nothing, for every other type.
+    bool saveFile(const QString &name);
+
     // --- undo register ---
     // Closes the step the caller's elements were stamped with.
     void startUndoStep();
