@@ -1,0 +1,144 @@
+// The whole CAM road without a window: a DXF sheet is loaded, sorted, written through the
+// shipped ISO generator, accepted by the interpreter, and read back into the tool path.
+#include "cam/vgeneratorfile.h"
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "files/vfilenc.h"
+#include "files/vfonts.h"
+#include "rs274support.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// The generator's standard parameters, for every layer, as the CAM dialog sets them.
+void setGeneratorParameters(VGraphic &g)
+{
+    g.machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
+    VGeneratorFile generator;
+    ASSERT_TRUE(generator.read(g.machineGenerator));
+    for (const VGeneratorParameter &p : generator.parameters) {
+        if (!p.layerParameter) {
+            g.setParameter(QLatin1Char(p.code), p.standardValue);
+            continue;
+        }
+        for (int row = 0; row < g.layers.size(); ++row)
+            g.setLayerParameter(row, QLatin1Char(p.code), p.standardValue);
+    }
+}
+
+// A nesting sheet 20 to 25 m out: plates with round holes and a slot of lines and arcs,
+// drawn in shuffled order with some elements run backwards, as a DXF from elsewhere is.
+void drawSheet(VGraphic &g)
+{
+    const int cut = g.addLayer(QStringLiteral("cut"));
+    std::mt19937 random(2026);
+    QList<VElement *> made;
+    for (int i = 0; i < 6; ++i) {
+        const double x = 20000 + 150.0 * (i % 3);
+        const double y = 12000 + 120.0 * (i / 3);
+        g.addLine(x, y, x + 100, y, cut, false);
+        g.addLine(x + 100, y, x + 100, y + 80, cut, false);
+        g.addArc(x + 80, y + 80, 20, 0, 90, false, cut, false);
+        g.addLine(x + 80, y + 100, x, y + 100, cut, false);
+        g.addLine(x, y + 100, x, y, cut, false);
+        g.addCircle(x + 30, y + 40, 8, 0, 0, false, cut, false);
+        g.addLine(x + 60, y + 30, x + 70, y + 30, cut, false);
+        g.addArc(x + 70, y + 40, 10, 270, 90, false, cut, false);
+        g.addLine(x + 70, y + 50, x + 60, y + 50, cut, false);
+        g.addArc(x + 60, y + 40, 10, 90, 270, false, cut, false);
+    }
+    std::shuffle(g.elements.begin(), g.elements.end(), random);
+    for (VElement *e : std::as_const(g.elements)) {
+        if (random() % 3 == 0)
+            e->turn();
+    }
+}
+
+// The cuts of a drawing: lines, arcs and circles with some length, in list order.
+QList<const VElement *> cuts(const VGraphic &g)
+{
+    QList<const VElement *> result;
+    for (const VElement *e : g.elements) {
+        if (!e->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
+            continue;
+        if ((e->type == VElement::LINE && !samePoint(e->x1, e->y1, e->x2, e->y2))
+            || e->isCircular())
+            result << e;
+    }
+    return result;
+}
+
+TEST(CamRoad, SheetToProgramAndBack)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    QTemporaryDir dir;
+
+    VGraphic source;
+    drawSheet(source);
+    const QString sheet = dir.filePath(QStringLiteral("sheet.dxf"));
+    ASSERT_TRUE(source.saveFile(sheet));
+
+    VGraphic out;
+    ASSERT_TRUE(out.loadFile(sheet));
+    ASSERT_EQ(out.elements.size(), source.elements.size());
+    setGeneratorParameters(out);
+    out.camOptionsSet = true;
+    out.camMode = 'a';
+    out.optimization = true;
+    out.contourCenter = false;
+    out.direction = 'n';
+    const QString programPath = dir.filePath(QStringLiteral("sheet.nc"));
+    VFileNc program(programPath, &out);
+    ASSERT_TRUE(program.sort());
+    ASSERT_TRUE(program.save());
+
+    // Contours come out whole: each element starts where the one before ended, or a new
+    // contour starts.
+    const QList<const VElement *> sorted = cuts(out);
+    ASSERT_EQ(sorted.size(), source.elements.size());
+    int contours = 0;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || !samePoint(sorted[i - 1]->x2, sorted[i - 1]->y2, sorted[i]->x1, sorted[i]->y1))
+            ++contours;
+    }
+    EXPECT_EQ(contours, 6 * 3); // per plate: outline, hole, slot
+
+    // The interpreter takes the program.
+    if (!qEnvironmentVariableIsSet("VANTREL_NO_RS274")) {
+        ASSERT_FALSE(rs274Program().isEmpty()) << "rs274 is missing: scripts/setup.sh installs it";
+        QByteArray output, errors;
+        EXPECT_TRUE(runRs274(programPath, output, errors)) << errors.constData();
+        EXPECT_FALSE(canonicalMoves(output).isEmpty());
+    }
+
+    // Read back, the tool path is the sorted drawing, element for element, within the three
+    // decimals of the program.
+    VGraphic back;
+    ASSERT_TRUE(back.loadFile(programPath));
+    const QList<const VElement *> path = cuts(back);
+    ASSERT_EQ(path.size(), sorted.size());
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        SCOPED_TRACE(i);
+        const VElement *a = sorted[i];
+        const VElement *b = path[i];
+        EXPECT_EQ(a->type, b->type);
+        EXPECT_TRUE(samePoint(a->x1, a->y1, b->x1, b->y1, 0.003f));
+        EXPECT_TRUE(samePoint(a->x2, a->y2, b->x2, b->y2, 0.003f));
+        if (a->isCircular()) {
+            EXPECT_TRUE(samePoint(a->cx, a->cy, b->cx, b->cy, 0.003f));
+            EXPECT_EQ(a->hasAnyFlag(VElement::REVERSED), b->hasAnyFlag(VElement::REVERSED));
+        }
+    }
+}
+
+} // namespace
