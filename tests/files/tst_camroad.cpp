@@ -108,7 +108,8 @@ TEST(CamRoad, SheetToProgramAndBack)
     ASSERT_EQ(sorted.size(), source.elements.size());
     int contours = 0;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (i == 0 || !samePoint(sorted[i - 1]->x2, sorted[i - 1]->y2, sorted[i]->x1, sorted[i]->y1))
+        if (i == 0
+            || !samePoint(sorted[i - 1]->x2, sorted[i - 1]->y2, sorted[i]->x1, sorted[i]->y1))
             ++contours;
     }
     EXPECT_EQ(contours, 6 * 3); // per plate: outline, hole, slot
