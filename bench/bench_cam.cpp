@@ -3,6 +3,7 @@
 // generator, and the NC program read back. Prints the time of each step and of the whole run
 // (median of several runs in one process) and the resident peak of the process.
 //   bench_cam <drawing.dxf> [runs, default 5]
+#include "benchsupport.h"
 #include "cam/vgeneratorfile.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -15,25 +16,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A field of /proc/self/status in MiB; -1 when unknown.
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 double median(std::vector<double> v)
 {
@@ -68,10 +55,9 @@ bool setUpCam(VGraphic &g)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBenchPlatform();
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useNeutralNumbers();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <drawing.dxf> [runs]\n", argv[0]);
         return 2;

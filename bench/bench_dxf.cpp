@@ -5,6 +5,7 @@
 // documents freed. The figures vary from process to process: compare medians of several
 // runs of this program, not single runs.
 //   bench_dxf <drawing.dxf> [loads per run, default 5]
+#include "benchsupport.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -15,32 +16,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
-namespace {
-
-// Peak resident memory of the process so far, in MiB.
-double peakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBenchPlatform();
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useNeutralNumbers();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <drawing.dxf> [loads]\n", argv[0]);
         return 2;

@@ -4,6 +4,7 @@
 // scale, rapid moves between them, two depths), is generated first unless a file is given.
 // Compare medians of several runs of this program, not single runs.
 //   bench_ncread [program] [loads per run, default 5]
+#include "benchsupport.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/vfilenc.h"
@@ -15,10 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -27,13 +25,6 @@ namespace {
 
 constexpr double BytesPerMB = 1e6;
 constexpr qint64 ProgramBytes = 10000000;
-
-double peakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 void number(QByteArray &out, double v)
 {
@@ -107,10 +98,9 @@ QByteArray makeProgram()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBenchPlatform();
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useNeutralNumbers();
     const int loads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     QTemporaryDir dir;

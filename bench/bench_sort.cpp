@@ -3,6 +3,7 @@
 // best of several runs, each on a freshly loaded drawing), the time of each pass, and the
 // memory the sorting needs beyond the loaded drawing.
 //   bench_sort <drawing.dxf> [runs, default 5]
+#include "benchsupport.h"
 #include "core/vcontoursort.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -17,25 +18,11 @@
 #include <time.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A field of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when unknown.
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // Starts the peak (VmHWM) anew from the current resident size.
 void resetPeak()
@@ -78,10 +65,9 @@ double cpuSeconds()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBenchPlatform();
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useNeutralNumbers();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <drawing.dxf> [runs]\n", argv[0]);
         return 2;

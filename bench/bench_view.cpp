@@ -3,6 +3,7 @@
 // screen, and with the whole drawing off the screen (the cost of the on-screen test alone).
 // Prints the median and the best of several runs per case.
 //   bench_view [runs, default 21] [elements, default 100000]
+#include "benchsupport.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -13,7 +14,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +88,9 @@ void report(const char *name, VGraphic &g, int runs)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBenchPlatform();
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    useNeutralNumbers();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
 

@@ -6,6 +6,8 @@
 #include "files/vfonts.h"
 #include "testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace DrawingDescription {
@@ -143,6 +145,15 @@ bool sameLine(const QString &actual, const QString &expected)
             return false;
     }
     return true;
+}
+
+void expectDescription(const QStringList &actual, const QStringList &expected, const char *name)
+{
+    const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
+        + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));
+    ASSERT_EQ(actual.size(), expected.size()) << name << qPrintable(both);
+    for (int i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << " line " << i << qPrintable(both);
 }
 
 } // namespace DrawingDescription

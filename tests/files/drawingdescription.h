@@ -24,6 +24,8 @@ bool allFiniteElements(const VGraphic &g);
 QStringList tokens(const QString &line);
 // Numbers agree within the rounding of the description; everything else exactly.
 bool sameLine(const QString &actual, const QString &expected);
+// A test failure, with both descriptions, where they differ in length or in any line.
+void expectDescription(const QStringList &actual, const QStringList &expected, const char *name);
 
 } // namespace DrawingDescription
 

@@ -5,6 +5,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
+#include "drawingdescription.h"
 #include "files/vfilenc.h"
 #include "ncgoldendrawings.h"
 #include "rs274support.h"
@@ -22,6 +23,10 @@
 
 namespace {
 
+using DrawingDescription::allFiniteElements;
+using DrawingDescription::expectDescription;
+using DrawingDescription::sameLine;
+
 QList<const VElement *> live(const VGraphic &g)
 {
     QList<const VElement *> result;
@@ -37,7 +42,8 @@ QString num(double v)
     return goldenNumber(v);
 }
 
-// One line for the layer list, then one line per live element.
+// One line for the layer list, then one line per live element; the NC reader's own form
+// of the shared description, with tool offsets, clockwise marks and rapid marks.
 QStringList describe(const VGraphic &g)
 {
     QStringList layerNames;
@@ -77,44 +83,6 @@ QStringList describe(const VGraphic &g)
         out << f.join(QLatin1Char(' '));
     }
     return out;
-}
-
-bool allFinite(const VGraphic &g)
-{
-    for (const VElement *e : g.elements) {
-        for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {
-            if (!std::isfinite(v))
-                return false;
-        }
-    }
-    return true;
-}
-
-// Numbers agree within the rounding of the description; everything else exactly.
-bool sameLine(const QString &actual, const QString &expected)
-{
-    const QStringList a = actual.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList b = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        bool okA = false;
-        bool okB = false;
-        const double va = a[i].toDouble(&okA);
-        const double vb = b[i].toDouble(&okB);
-        if (okA && okB ? std::fabs(va - vb) > 0.0015 : a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
-void expectDescription(const QStringList &actual, const QStringList &expected, const char *name)
-{
-    const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
-        + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));
-    ASSERT_EQ(actual.size(), expected.size()) << name << qPrintable(both);
-    for (int i = 0; i < actual.size(); ++i)
-        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << " line " << i << qPrintable(both);
 }
 
 class VFileNcReadTest : public ProgramFolderTest
@@ -294,7 +262,7 @@ TEST_P(NcReadCases, ReadAsExpected)
     const auto g = parse(c.program, QLatin1String(c.extension), &ok);
     EXPECT_EQ(ok, c.result);
     expectDescription(describe(*g), c.expected, c.name);
-    EXPECT_TRUE(allFinite(*g));
+    EXPECT_TRUE(allFiniteElements(*g));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NcReadCases, ::testing::ValuesIn(readCases),
@@ -387,7 +355,7 @@ TEST_F(VFileNcReadTest, HostileProgramsEnd)
     for (const QByteArray &program : programs) {
         for (const char *extension : { "NC", "D" }) {
             const auto g = parse(program, QLatin1String(extension));
-            EXPECT_TRUE(allFinite(*g)) << program.left(40).constData();
+            EXPECT_TRUE(allFiniteElements(*g)) << program.left(40).constData();
             EXPECT_LE(g->countLayers(), VGraphic::MaxLayers);
         }
     }
@@ -537,7 +505,7 @@ TEST_F(VFileNcReadTest, SampleProgramsReadWithoutFailure)
         const auto g = loadFile(path, &ok);
         // Only an empty program fails.
         EXPECT_TRUE(ok || QFileInfo(path).size() == 0) << qPrintable(path);
-        EXPECT_TRUE(allFinite(*g)) << qPrintable(path);
+        EXPECT_TRUE(allFiniteElements(*g)) << qPrintable(path);
         read += ok ? 1 : 0;
     }
     EXPECT_GT(read, 100);

@@ -56,15 +56,6 @@ protected:
     QTemporaryDir dir;
 };
 
-void expectDescription(const QStringList &actual, const QStringList &expected, const char *name)
-{
-    const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
-        + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));
-    ASSERT_EQ(actual.size(), expected.size()) << name << qPrintable(both);
-    for (int i = 0; i < actual.size(); ++i)
-        EXPECT_TRUE(sameLine(actual[i], expected[i])) << name << " line " << i << qPrintable(both);
-}
-
 // ---------------------------------------------------------------------------------------
 // Golden files: tests/data/plt/<name>.plt read into a document must give <name>.expected.
 
