@@ -412,6 +412,8 @@ private:
     // Lays a TEXT out and hands each stroke to takeStroke, on the text's layer. With coarse,
     // one line through the middle of each word (of each letter on an arc) stands for the
     // strokes: what a text only a few pixels high looks like anyway.
+    // One stroke of a text drawn with the painter's pen, when it is on the screen or printed.
+    void drawTextStroke(VElement &stroke, VPainter *painter);
     void layOutText(const VElement *text, bool coarse,
                     const std::function<void(VElement &)> &takeStroke);
     // Number of the used layer last in the list; 0 without one.

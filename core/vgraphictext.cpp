@@ -63,11 +63,7 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
             if (addElement(&stroke, stamp) < 0)
                 outOfMemory();
         } else if (draw && painter) {
-            // The text's own state pen (tagged, highlighted) or the caller's erasing or XOR
-            // pen is already set: the strokes take it as it is.
-            stroke.graphic = this;
-            if (printing || stroke.isOnScreen())
-                stroke.draw(painter, 0, 0, false, true);
+            drawTextStroke(stroke, painter);
         } else if (bounds) {
             if (left)
                 *left = std::min(*left, stroke.left);
@@ -92,13 +88,16 @@ void VGraphic::drawTextLayout(const VElement *text, VPainter *painter)
     // line through the middle of each word stands for them, which keeps full redraws of
     // drawings with thousands of texts fast. Printing always gets the strokes.
     const bool coarse = !printing && std::fabs(double(text->y2) * zoom) < SmallTextPixels;
-    layOutText(text, coarse, [&](VElement &stroke) {
-        // The text's own state pen (tagged, highlighted) or the caller's erasing or XOR pen is
-        // already set: the strokes take it as it is.
-        stroke.graphic = this;
-        if (printing || stroke.isOnScreen())
-            stroke.draw(painter, 0, 0, false, true);
-    });
+    layOutText(text, coarse, [&](VElement &stroke) { drawTextStroke(stroke, painter); });
+}
+
+void VGraphic::drawTextStroke(VElement &stroke, VPainter *painter)
+{
+    // The text's own state pen (tagged, highlighted) or the caller's erasing or XOR pen is
+    // already set: the strokes take it as it is.
+    stroke.graphic = this;
+    if (printing || stroke.isOnScreen())
+        stroke.draw(painter, 0, 0, false, true);
 }
 
 void VGraphic::layOutText(const VElement *text, bool coarse,

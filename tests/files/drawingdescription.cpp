@@ -1,5 +1,7 @@
 #include "drawingdescription.h"
 
+#include <QFile>
+
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
@@ -48,15 +50,28 @@ QString textFlags(quint32 flags)
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char('|'));
 }
 
-// One line for the layer list, then one line per live element.
-QStringList describe(const VGraphic &g)
+QString layerLine(const VGraphic &g)
 {
     QStringList layerNames;
     for (const VLayer *layer : g.layers) {
         if (layer->hasFlags(VLayer::USED))
             layerNames << layer->name;
     }
-    QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
+    return QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' '));
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    f.write(bytes);
+    return path;
+}
+
+// One line for the layer list, then one line per live element.
+QStringList describe(const VGraphic &g)
+{
+    QStringList out { layerLine(g) };
     for (const VElement *e : live(g)) {
         const QString layer = g.getLayerName(e->layer);
         QStringList f;

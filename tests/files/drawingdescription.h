@@ -1,9 +1,12 @@
 #ifndef DRAWINGDESCRIPTION_H
 #define DRAWINGDESCRIPTION_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class VElement;
 class VGraphic;
@@ -18,6 +21,8 @@ QList<const VElement *> live(const VGraphic &g, int type = 0);
 // Layout and alignment bits of a text as "STRAIGHT|LEFT"; "-" for none.
 QString textFlags(quint32 flags);
 QStringList describe(const VGraphic &g);
+// The first line of a description: "LAYERS" and the names of the used layers.
+QString layerLine(const VGraphic &g);
 // Whether every geometry value of every element is finite.
 bool allFiniteElements(const VGraphic &g);
 // Splits a description line at blanks, keeping "quoted parts" together.
@@ -27,6 +32,29 @@ bool sameLine(const QString &actual, const QString &expected);
 // A test failure, with both descriptions, where they differ in length or in any line.
 void expectDescription(const QStringList &actual, const QStringList &expected, const char *name);
 
+// Writes the bytes to the file (a test failure when it cannot) and returns its path.
+QString writeFile(const QString &path, const QByteArray &bytes);
+
+// Reads the file into a new document with the reader class, as the program's loading does:
+// without signals while the elements come. The reader's result in ok.
+template<typename Reader>
+std::unique_ptr<VGraphic> readInto(const QString &path, bool *ok = nullptr);
+
 } // namespace DrawingDescription
+
+#include "core/vgraphic.h"
+
+template<typename Reader>
+std::unique_ptr<VGraphic> DrawingDescription::readInto(const QString &path, bool *ok)
+{
+    auto graphic = std::make_unique<VGraphic>();
+    graphic->emitUpdateLayers = false;
+    graphic->emitGraphicChanged = false;
+    Reader file(path, graphic.get());
+    const bool result = file.load();
+    if (ok)
+        *ok = result;
+    return graphic;
+}
 
 #endif // DRAWINGDESCRIPTION_H

@@ -44,24 +44,12 @@ protected:
     // Loads the file into a new document; the result of VFileDxf::load in ok.
     std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
     {
-        auto graphic = std::make_unique<VGraphic>();
-        graphic->emitUpdateLayers = false;
-        graphic->emitGraphicChanged = false;
-        VFileDxf file(path, graphic.get());
-        const bool result = file.load();
-        if (ok)
-            *ok = result;
-        return graphic;
+        return readInto<VFileDxf>(path, ok);
     }
 
     std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
     {
-        const QString path = dir.filePath(QStringLiteral("in.dxf"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
-        return load(path, ok);
+        return load(writeFile(dir.filePath(QStringLiteral("in.dxf")), bytes), ok);
     }
 
     // A DXF text from code/value pairs.

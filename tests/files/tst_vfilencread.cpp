@@ -46,12 +46,7 @@ QString num(double v)
 // of the shared description, with tool offsets, clockwise marks and rapid marks.
 QStringList describe(const VGraphic &g)
 {
-    QStringList layerNames;
-    for (const VLayer *layer : g.layers) {
-        if (layer->hasFlags(VLayer::USED))
-            layerNames << layer->name;
-    }
-    QStringList out { QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' ')) };
+    QStringList out { DrawingDescription::layerLine(g) };
     for (const VElement *e : live(g)) {
         const QString layer = g.getLayerName(e->layer);
         QStringList f;

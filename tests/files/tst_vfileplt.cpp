@@ -33,24 +33,12 @@ protected:
     // Loads the file into a new document; the result of VFilePlt::load in ok.
     static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
     {
-        auto graphic = std::make_unique<VGraphic>();
-        graphic->emitUpdateLayers = false;
-        graphic->emitGraphicChanged = false;
-        VFilePlt file(path, graphic.get());
-        const bool result = file.load();
-        if (ok)
-            *ok = result;
-        return graphic;
+        return readInto<VFilePlt>(path, ok);
     }
 
     std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
     {
-        const QString path = dir.filePath(QStringLiteral("in.plt"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
-        return load(path, ok);
+        return load(writeFile(dir.filePath(QStringLiteral("in.plt")), bytes), ok);
     }
 
     QTemporaryDir dir;
