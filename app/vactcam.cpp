@@ -1,13 +1,163 @@
 #include "app/vactcam.h"
 
-#include <QtGlobal>
+#include "cam/vcamdialog.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vshell.h"
+#include "files/vfilenc.h"
+#include "files/vfileutil.h"
 
-VActCam::VActCam() = default;
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+void postMessage(int text)
+{
+    VShell::instance()->showMessage(VIni::instance()->getText(text), VActCam::MessageTime);
+}
+
+// The end of every run, whatever way it leaves: the command is over, the drawing takes its
+// events again, and both views are drawn anew.
+class RunEnd
+{
+public:
+    RunEnd(VGraphic *drawing, VGraphic *output)
+        : m_drawing(drawing)
+        , m_output(output)
+    {
+    }
+    ~RunEnd()
+    {
+        m_drawing->actionStep = -1;
+        m_drawing->action = -1;
+        m_drawing->eventsBlocked = false;
+        m_drawing->renderCanvas();
+        m_output->renderCanvas();
+    }
+    RunEnd(const RunEnd &) = delete;
+    RunEnd &operator=(const RunEnd &) = delete;
+
+private:
+    VGraphic *m_drawing;
+    VGraphic *m_output;
+};
+
+} // namespace
+
+VActCam::VActCam(VGraphic *graphic)
+    : m_graphic(graphic)
+{
+}
 
 VActCam::~VActCam() = default;
 
+VGraphic *VActCam::document() const
+{
+    return m_graphic ? m_graphic : VShell::instance()->currentGraphic();
+}
+
 void VActCam::serveEvent(int behavior, int code)
 {
-    Q_UNUSED(behavior);
-    Q_UNUSED(code);
+    if (behavior == BehaviorAuto)
+        camAuto(code);
+    else if (behavior == BehaviorManual)
+        camManual(code);
+}
+
+void VActCam::camManual(int) { }
+
+QString VActCam::completeFileName(const QString &name, const QString &extension)
+{
+    // Only the file name counts: folders with a point in their name are common.
+    if (QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        return name;
+    return name + QLatin1Char('.') + extension;
+}
+
+bool VActCam::sortProgram(VFileNc &program)
+{
+    return program.sort();
+}
+
+QString VActCam::askFileName(VGraphic *drawing)
+{
+    const QString extension = drawing->getExtension();
+    const QString filter = QStringLiteral("*.") + extension;
+    for (;;) {
+        QString name = QFileDialog::getSaveFileName(drawing, QString(), QString(), filter, nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
+        if (name.isNull())
+            return QString();
+        if (name.isEmpty())
+            continue;
+        name = completeFileName(name, extension);
+        if (QFileInfo::exists(name)
+            && !showFileMessage(name, QStringLiteral("File"), drawing->window()))
+            continue;
+        return name;
+    }
+}
+
+void VActCam::camAuto(int code)
+{
+    if (code != 1)
+        return;
+    VGraphic *drawing = document();
+    VGraphic *output = VShell::instance()->outputGraphic();
+    if (!drawing || !output || drawing == output || drawing->countElements() <= 0)
+        return;
+
+    RunEnd end(drawing, output);
+    drawing->actionStep = 1;
+    drawing->setCursor(Qt::ArrowCursor);
+    drawing->eventsBlocked = true;
+
+    {
+        VCamDialog dialog(drawing, drawing->window());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    drawing->actionStep = 2;
+    const QString name = askFileName(drawing);
+    if (name.isNull())
+        return;
+    writeProgram(drawing, output, name);
+}
+
+void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &name)
+{
+    output->deleteElements();
+    output->clearLayers();
+    if (!output->copyFrom(drawing))
+        return;
+
+    VFileNc program(name, output);
+    if (!sortProgram(program)) {
+        postMessage(TextSortFailed);
+        return;
+    }
+    if (!program.save()) {
+        postMessage(TextWriteFailed);
+        return;
+    }
+    VShell *shell = VShell::instance();
+    shell->setViewMode('m');
+
+    // The NC reader reads the program back whatever extension the generator gave it.
+    output->deleteElements();
+    output->emitUpdateLayers = false;
+    output->emitGraphicChanged = false;
+    const bool loaded = VFileNc(name, output).load();
+    if (loaded)
+        output->fileName = name;
+    output->emitUpdateLayers = true;
+    output->emitGraphicChanged = true;
+    emit output->updateLayers();
+    output->graphicHasChanged();
+
+    if (loaded)
+        shell->zoomAuto(false);
+    else
+        postMessage(TextReadFailed);
 }

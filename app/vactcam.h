@@ -1,17 +1,56 @@
 #ifndef VACTCAM_H
 #define VACTCAM_H
 
-// The CAM run of one document: carries the running command one step further
-// for each event the document routes to it.
+#include <QString>
+
+class VFileNc;
+class VGraphic;
+
+// The CAM commands of a document. Auto CAM (behaviour 501) runs the whole cycle inside its
+// begin event: the CAM dialog, the NC file name, the copy of the drawing into the output
+// document, sorting and writing through the machine generator, the read-back of the
+// written program into the output and comparison mode with both views at one scale.
 class VActCam
 {
 public:
-    VActCam();
-    ~VActCam();
+    static constexpr int BehaviorAuto = 501;
+    static constexpr int BehaviorManual = 502;
+    // Language texts of the failures, shown for MessageTime ms.
+    static constexpr int TextReadFailed = 41;
+    static constexpr int TextWriteFailed = 42;
+    static constexpr int TextSortFailed = 43;
+    static constexpr int MessageTime = 2000;
+
+    // graphic: the document the command works on; without one it works on the shell's
+    // current document.
+    explicit VActCam(VGraphic *graphic = nullptr);
+    virtual ~VActCam();
 
     // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
-    // 0 anything else.
+    // 0 anything else. 501 runs camAuto, 502 camManual; other numbers do nothing.
     void serveEvent(int behavior, int code);
+    // The automatic CAM run on code 1; every other code is ignored.
+    void camAuto(int code);
+    void camManual(int code);
+
+    // The document the command works on now; may be null.
+    VGraphic *document() const;
+
+    // The NC file name the user typed, made complete: a name without a point in its file
+    // name gets "." and the extension.
+    static QString completeFileName(const QString &name, const QString &extension);
+
+protected:
+    // The sorting step of the run (tests replace it to see a failed sort handled).
+    virtual bool sortProgram(VFileNc &program);
+
+private:
+    // Asks for the NC file name until the user gives one or cancels (a null string).
+    QString askFileName(VGraphic *drawing);
+    // Copies the drawing into the output, writes the program and reads it back.
+    void writeProgram(VGraphic *drawing, VGraphic *output, const QString &name);
+
+    VGraphic *m_graphic;
 };
 
 #endif // VACTCAM_H

@@ -176,6 +176,7 @@ void VGeneratorFile::readParameterLine(const QString &line, bool layerSection)
         return;
     parameter.code = letter;
     parameter.layerParameter = layerSection;
+    parameter.layerWord = line.contains(QLatin1String("LayerParameter"));
     parameter.description.replace(QLatin1Char('_'), QLatin1Char(' '));
     parameters.append(parameter);
 }

@@ -15,6 +15,7 @@ struct VGeneratorParameter
     QString description; // blanks, not the '_' of the file
     QString standardValue;
     QString list; // the values, separated by blanks
+    bool layerWord = false; // the line holds "LayerParameter" (the CAM dialog asks for it)
 };
 
 // One order of [Code]: the text before its first '{' as read (normally the name and a line

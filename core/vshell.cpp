@@ -27,6 +27,14 @@ VGraphic *VShell::currentGraphic() const
 void VShell::backMenu() { }
 void VShell::enableAll(bool) { }
 
+VGraphic *VShell::outputGraphic() const
+{
+    return nullptr;
+}
+
+void VShell::setViewMode(char) { }
+void VShell::zoomAuto(bool) { }
+
 VShell *VShell::instance()
 {
     return installedShell ? installedShell : &silentShell;

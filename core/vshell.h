@@ -33,6 +33,13 @@ public:
     virtual void backMenu();
     virtual void enableAll(bool enable);
 
+    // The output document of the CAM run, shown beside the drawing; null without one.
+    virtual VGraphic *outputGraphic() const;
+    // The view mode: 'n' construction, 'm' comparison, 's' simulation.
+    virtual void setViewMode(char mode);
+    // Fits the drawing and the output views to one scale; repaints them when asked.
+    virtual void zoomAuto(bool repaint);
+
     // The installed shell; never null.
     static VShell *instance();
     // Installs a shell (the main window, or a test double); null restores the silent default.

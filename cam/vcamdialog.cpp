@@ -1,0 +1,388 @@
+// The CAM dialog as a whole: its widgets, the choice of generator, the options, OK, and the
+// window geometry. The parameter rows are in vcamdialogparameters.cpp.
+#include "cam/vcamdialog.h"
+
+#include "cam/vcombobox.h"
+#include "cam/vgeneratorfile.h"
+#include "cam/vmachinefolder.h"
+#include "cam/vprogramfont.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vstring.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// Language texts of the dialog.
+enum Text {
+    TextOk = 46,
+    TextCancel = 47,
+    TextHelp = 48,
+    TextMachine = 49,
+    TextMachineTip = 50,
+    TextParameters = 51,
+    TextLayer = 52,
+    TextLayerTip = 53,
+    TextLayerParameters = 54,
+    TextOptimization = 55,
+    TextShortestWay = 56,
+    TextShortestWayTip = 57,
+    TextContourCenter = 58,
+    TextContourCenterTip = 59,
+    TextSorting = 60,
+    TextNoSort = 61,
+    TextDirection = 69,
+    TextNoDirection = 70,
+    TextPointing = 78,
+};
+
+constexpr int MinimumWidth = 655;
+constexpr int MinimumHeight = 430;
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 22;
+// Top of the generator and layer combos, their height, top of the parameter groups.
+constexpr int ComboTop = 13;
+constexpr int ComboHeight = 24;
+constexpr int AreaTop = 50;
+
+// The choices as stored in the drawing, in the order of their buttons.
+const char SortingCodes[] = { 'n', 'a', 'l', 'c' };
+const char DirectionCodes[] = { 'n', '2', '3', 's' };
+const char *const SortingNames[] = { "rbnosort", "rbalphasort", "rblayersort", "rbcontsort" };
+const char *const DirectionNames[]
+    = { "rbnodirection", "rbcwdirection", "rbccwdirection", "rbsidedirection" };
+
+QString text(int n)
+{
+    return VIni::instance()->getText(n);
+}
+
+// Integer value of a key as the option lines give it: 0 when it is no whole number.
+int intValue(const QString &value)
+{
+    return getIntValue(QStringLiteral("value=") + value);
+}
+
+} // namespace
+
+QString VCamDialog::savedLayerName;
+bool VCamDialog::s_savedAllLayers = false;
+
+VCamDialog::VCamDialog(VGraphic *drawing, QWidget *parent, const QString &name)
+    : QDialog(parent)
+    , m_drawing(drawing)
+    , m_layerParameter(size_t(LayerRows) * MaxRows)
+{
+    setObjectName(name);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Quorrel"));
+    setFont(programFont());
+
+    buildButtons();
+
+    m_machineLabel = newLabel(TextMachine, QStringLiteral("lmachine"));
+    m_machine = new VComboBox(this, QStringLiteral("mbmachine"));
+    m_machine->setToolTip(text(TextMachineTip));
+    connect(m_machine, &QComboBox::activated, this, &VCamDialog::updateAllFromGenerator);
+    buildArea(m_parameters, QStringLiteral("parameter"), TextParameters);
+
+    m_layerLabel = newLabel(TextLayer, QStringLiteral("llayer"));
+    m_layer = new VComboBox(this, QStringLiteral("mblayer"));
+    m_layer->setToolTip(text(TextLayerTip));
+    connect(m_layer, &QComboBox::activated, this, &VCamDialog::updateLayerParametersFromPresaved);
+    buildArea(m_layerParameters, QStringLiteral("layerparameter"), TextLayerParameters);
+
+    buildOptions();
+
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    VIni *ini = VIni::instance();
+    if (ini->camDialogWindowWidth > 0 && ini->camDialogWindowHeight > 0)
+        resize(ini->camDialogWindowWidth, ini->camDialogWindowHeight);
+    else
+        resize(MinimumWidth, MinimumHeight);
+    if (ini->camDialogWindowX > VIni::NotSet && ini->camDialogWindowY > VIni::NotSet)
+        move(ini->camDialogWindowX, ini->camDialogWindowY);
+
+    m_machine->fillInMachineGenerators(true);
+    if (m_layer->fillInLayers(m_drawing, true, true))
+        presaveLayerParameters();
+    if (m_drawing && m_drawing->camOptionsSet)
+        setDialogDataFromGraphic();
+    else
+        setDialogDataFromIni();
+}
+
+VCamDialog::~VCamDialog() = default;
+
+QLabel *VCamDialog::newLabel(int n, const QString &name)
+{
+    auto *label = new QLabel(text(n), this);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+void VCamDialog::buildButtons()
+{
+    const auto button = [this](int n, const QKeySequence &key) {
+        auto *b = new QPushButton(text(n), this);
+        b->setShortcut(key);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_ok = button(TextOk, QKeySequence(Qt::Key_Return));
+    m_cancel = button(TextCancel, QKeySequence(Qt::Key_Escape));
+    m_help = button(TextHelp, QKeySequence(Qt::Key_F1));
+    connect(m_ok, &QPushButton::clicked, this, &VCamDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &VCamDialog::reject);
+}
+
+void VCamDialog::buildArea(Area &area, const QString &suffix, int title)
+{
+    area.group = new QGroupBox(text(title), this);
+    area.group->setObjectName(QStringLiteral("gr") + suffix);
+    area.scroll = new QScrollArea(this);
+    area.scroll->setObjectName(QStringLiteral("sc") + suffix);
+    area.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.scroll->setWidgetResizable(false);
+    area.inner = new QWidget;
+    area.inner->setObjectName(QStringLiteral("wd") + suffix);
+    area.scroll->setWidget(area.inner);
+}
+
+QRadioButton *VCamDialog::newRadio(QGroupBox *group, QButtonGroup *buttons, int n,
+                                   const QString &name)
+{
+    auto *radio = new QRadioButton(text(n), group);
+    radio->setObjectName(name);
+    radio->setToolTip(text(n + 1));
+    buttons->addButton(radio);
+    return radio;
+}
+
+void VCamDialog::buildOptions()
+{
+    m_optimizationGroup = new QGroupBox(text(TextOptimization), this);
+    m_optimizationGroup->setObjectName(QStringLiteral("groptimization"));
+    m_optimization = new QCheckBox(text(TextShortestWay), m_optimizationGroup);
+    m_optimization->setObjectName(QStringLiteral("cboptimization"));
+    m_optimization->setToolTip(text(TextShortestWayTip));
+    m_contourCenter = new QCheckBox(text(TextContourCenter), m_optimizationGroup);
+    m_contourCenter->setObjectName(QStringLiteral("cbcontcenter"));
+    m_contourCenter->setToolTip(text(TextContourCenterTip));
+
+    m_sortingGroup = new QGroupBox(text(TextSorting), this);
+    m_sortingGroup->setObjectName(QStringLiteral("grsorting"));
+    m_sortingButtons = new QButtonGroup(m_sortingGroup);
+    for (int i = 0; i < 4; ++i)
+        m_sorting[i] = newRadio(m_sortingGroup, m_sortingButtons, TextNoSort + 2 * i,
+                                QLatin1String(SortingNames[i]));
+
+    m_directionGroup = new QGroupBox(text(TextDirection), this);
+    m_directionGroup->setObjectName(QStringLiteral("grdirection"));
+    m_directionButtons = new QButtonGroup(m_directionGroup);
+    for (int i = 0; i < 4; ++i)
+        m_direction[i] = newRadio(m_directionGroup, m_directionButtons, TextNoDirection + 2 * i,
+                                  QLatin1String(DirectionNames[i]));
+
+    m_pointingGroup = new QGroupBox(text(TextPointing), this);
+    m_pointingGroup->setObjectName(QStringLiteral("grpointing"));
+}
+
+// --- choice of generator ---
+
+bool VCamDialog::setDialogDataFromGraphic()
+{
+    if (!m_drawing || !activateMachineGenerator(m_drawing->machineGenerator))
+        return false;
+    if (updateOptionsFromGenerator())
+        updateParametersFromGenerator();
+    updateParametersFromGraphic();
+    updateOptionsFromGraphic();
+    return true;
+}
+
+bool VCamDialog::setDialogDataFromIni()
+{
+    if (!activateMachineGenerator(VIni::instance()->machineGenerator))
+        return false;
+    return updateOptionsFromGenerator() && updateParametersFromGenerator();
+}
+
+bool VCamDialog::activateMachineGenerator(const QString &generator)
+{
+    const QString key = VMachineFolder::generatorKey(generator);
+    const int index = m_machine->findItem(key);
+    if (index < 0)
+        return false;
+    m_machine->setCurrentIndex(index);
+    return true;
+}
+
+QString VCamDialog::machineFilePath() const
+{
+    if (!m_machine)
+        return QString();
+    return VMachineFolder::generatorPath(m_machine->currentText());
+}
+
+bool VCamDialog::updateAllFromGenerator()
+{
+    return updateOptionsFromGenerator() && updateParametersFromGenerator();
+}
+
+bool VCamDialog::updateAllFromGraphic()
+{
+    return updateParametersFromGenerator() && updateParametersFromGraphic()
+        && updateOptionsFromGraphic();
+}
+
+// --- options ---
+
+void VCamDialog::setSorting(char sorting)
+{
+    int i = 0;
+    while (i < 4 && SortingCodes[i] != sorting)
+        ++i;
+    m_sorting[i < 4 ? i : 0]->setChecked(true);
+}
+
+void VCamDialog::setDirection(char direction)
+{
+    int i = 0;
+    while (i < 4 && DirectionCodes[i] != direction)
+        ++i;
+    m_direction[i < 4 ? i : 0]->setChecked(true);
+}
+
+bool VCamDialog::updateOptionsFromGenerator()
+{
+    m_extension.clear();
+    m_optimization->setChecked(true);
+    m_contourCenter->setChecked(false);
+    setSorting('n');
+    setDirection('n');
+
+    VGeneratorFile generator;
+    if (!generator.read(machineFilePath()))
+        return false;
+    m_extension = generator.value(QStringLiteral("Extension"));
+    m_optimization->setChecked(intValue(generator.value(QStringLiteral("Optimization"))) != 0);
+    m_contourCenter->setChecked(intValue(generator.value(QStringLiteral("ContourCenter"))) != 0);
+    // Only the first character of the choices counts.
+    const auto first = [&generator](const char *key) {
+        const QString value = generator.value(QLatin1String(key));
+        return value.isEmpty() ? '\0' : value.at(0).toLatin1();
+    };
+    setSorting(first("Sorting"));
+    setDirection(first("Direction"));
+    return true;
+}
+
+bool VCamDialog::updateOptionsFromGraphic()
+{
+    if (!m_drawing)
+        return false;
+    m_optimization->setChecked(m_drawing->optimization);
+    m_contourCenter->setChecked(m_drawing->contourCenter);
+    setSorting(m_drawing->sorting);
+    setDirection(m_drawing->direction);
+    return true;
+}
+
+void VCamDialog::accept()
+{
+    if (m_drawing) {
+        m_drawing->extension = m_extension;
+        m_drawing->machineGenerator = machineFilePath();
+        m_drawing->optimization = m_optimization->isChecked();
+        m_drawing->contourCenter = m_contourCenter->isChecked();
+        // No button on leaves the choice as it was.
+        for (int i = 0; i < 4; ++i) {
+            if (m_sorting[i]->isChecked())
+                m_drawing->sorting = SortingCodes[i];
+            if (m_direction[i]->isChecked())
+                m_drawing->direction = DirectionCodes[i];
+        }
+        writeParametersToGraphic();
+        m_drawing->camOptionsSet = true;
+    }
+    QDialog::accept();
+}
+
+// --- geometry ---
+
+void VCamDialog::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    VIni::instance()->camDialogWindowX = x();
+    VIni::instance()->camDialogWindowY = y();
+}
+
+void VCamDialog::layOutColumn(QLabel *label, VComboBox *combo, const Area &area, int left, int m,
+                              int c, int panel)
+{
+    const int labelWidth = label->sizeHint().width();
+    label->setGeometry(left + 5, ComboTop, labelWidth, ComboHeight);
+    combo->setGeometry(left + 5 + labelWidth + m, ComboTop, c - labelWidth - m - 5, ComboHeight);
+    area.group->setGeometry(left, AreaTop, c, panel);
+    area.scroll->setGeometry(left + 2, AreaTop + 2 * m, c - 4, panel - 2 * m - 2);
+    area.inner->setGeometry(
+        0, 0, area.scroll->width() - area.scroll->verticalScrollBar()->sizeHint().width(), 80);
+}
+
+void VCamDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    VIni::instance()->camDialogWindowWidth = w;
+    VIni::instance()->camDialogWindowHeight = h;
+
+    const int m = qMin(w / 61, h / 42);
+    const int c = (w - 4 * m) / 3;
+    const int panel = h - AreaTop - (2 * m + ButtonHeight);
+    const int u = (h - (2 * m + ButtonHeight) - 5 * m) / 17;
+
+    const int buttonTop = h - m - ButtonHeight;
+    m_ok->setGeometry(w - m - 3 * ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    m_cancel->setGeometry(w - m - 2 * ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    m_help->setGeometry(w - m - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+
+    layOutColumn(m_machineLabel, m_machine, m_parameters, m, m, c, panel);
+    placeRows(m_parameters, m_parameterCount, c);
+    adjustSizeOfParameterWidget();
+    layOutColumn(m_layerLabel, m_layer, m_layerParameters, 2 * m + c, m, c, panel);
+    placeRows(m_layerParameters, m_layerParameterCount, c);
+    adjustSizeOfLayerParameterWidget();
+
+    const int left = 3 * m + 2 * c;
+    const auto placeChecks = [m, u](const auto &buttons) {
+        for (int i = 0; i < int(buttons.size()); ++i) {
+            QAbstractButton *b = buttons[i];
+            b->setGeometry(m, (i + 1) * u - 3, b->sizeHint().width(), b->sizeHint().height());
+        }
+    };
+    int top = m;
+    m_optimizationGroup->setGeometry(left, top, c, 3 * u);
+    placeChecks(std::array<QAbstractButton *, 2> { m_optimization, m_contourCenter });
+    top += 3 * u + m;
+    m_sortingGroup->setGeometry(left, top, c, 5 * u);
+    placeChecks(m_sorting);
+    top += 5 * u + m;
+    m_directionGroup->setGeometry(left, top, c, 5 * u);
+    placeChecks(m_direction);
+    top += 5 * u + m;
+    m_pointingGroup->setGeometry(left, top, c, qMax(0, AreaTop + panel - top));
+}

@@ -1,0 +1,259 @@
+// The parameter and layer-parameter rows of the CAM dialog: built from the generator, loaded
+// from the drawing, kept per layer while the dialog is open, and written back on OK.
+#include "cam/vcamdialog.h"
+
+#include "cam/vcombobox.h"
+#include "cam/vgeneratorfile.h"
+#include "core/vgraphic.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int RowHeight = 22;
+constexpr int RowTop = 10;
+constexpr int FieldHeight = 20;
+// A word of a value list is cut at this length, as a standard value is.
+constexpr qsizetype MaxValueLength = 63;
+
+} // namespace
+
+VComboBox *VCamDialog::parameterCombo(int row) const
+{
+    return row >= 0 && row < m_parameterCount ? m_parameters.combos[row] : nullptr;
+}
+
+VComboBox *VCamDialog::layerParameterCombo(int row) const
+{
+    return row >= 0 && row < m_layerParameterCount ? m_layerParameters.combos[row] : nullptr;
+}
+
+QLabel *VCamDialog::parameterLabel(int row) const
+{
+    return row >= 0 && row < m_parameterCount ? m_parameters.labels[row] : nullptr;
+}
+
+QLabel *VCamDialog::layerParameterLabel(int row) const
+{
+    return row >= 0 && row < m_layerParameterCount ? m_layerParameters.labels[row] : nullptr;
+}
+
+QString VCamDialog::layerParameter(int row, int column) const
+{
+    if (row < 0 || row >= LayerRows || column < 0 || column >= MaxRows)
+        return QString();
+    return m_layerParameter[size_t(row) * MaxRows + size_t(column)];
+}
+
+QString &VCamDialog::tableValue(int row, int column)
+{
+    return m_layerParameter[size_t(row) * MaxRows + size_t(column)];
+}
+
+void VCamDialog::clearRows()
+{
+    for (Area *area : { &m_parameters, &m_layerParameters }) {
+        for (int i = 0; i < MaxRows; ++i) {
+            delete area->labels[i];
+            delete area->combos[i];
+            area->labels[i] = nullptr;
+            area->combos[i] = nullptr;
+        }
+    }
+    m_parameterCount = 0;
+    m_layerParameterCount = 0;
+    m_parameterLetters.clear();
+    m_layerParameterLetters.clear();
+}
+
+void VCamDialog::addRow(Area &area, int row, bool layerRow, bool editable,
+                        const QString &description, const QString &standardValue,
+                        const QString &list)
+{
+    const int c = (width() - 4 * (width() / 61)) / 3;
+    auto *combo = new VComboBox(editable, area.inner);
+    combo->setGeometry(c / 2 + 10, RowHeight * row + RowTop, c / 2 - 40, FieldHeight);
+    auto *label = new QLabel(description, area.inner);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(10, RowHeight * row + RowTop, c / 2 - 10, FieldHeight);
+    // A narrow dialog cuts long descriptions: the tool tip keeps them readable.
+    label->setToolTip(description);
+    combo->setToolTip(description);
+    combo->show();
+    label->show();
+
+    combo->insertUnique(standardValue);
+    // The empty item of a layer row stands for "no value for this layer".
+    if (layerRow)
+        combo->insertUnique(QString(""), 0);
+    for (const QString &word : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        combo->insertUnique(word.left(MaxValueLength));
+    combo->setCurrentText(standardValue);
+
+    area.labels[row] = label;
+    area.combos[row] = combo;
+}
+
+bool VCamDialog::updateParametersFromGenerator()
+{
+    clearRows();
+    VGeneratorFile generator;
+    if (!generator.read(machineFilePath())) {
+        adjustSizeOfParameterWidget();
+        adjustSizeOfLayerParameterWidget();
+        return false;
+    }
+    for (const VGeneratorParameter &p : std::as_const(generator.parameters)) {
+        if (!p.layerParameter) {
+            if (m_parameterCount >= MaxRows)
+                continue;
+            m_parameterLetters.append(QLatin1Char(p.code));
+            addRow(m_parameters, m_parameterCount++, false, p.free, p.description, p.standardValue,
+                   p.list);
+        } else if (p.layerWord) {
+            if (m_layerParameterCount >= MaxRows)
+                continue;
+            m_layerParameterLetters.append(QLatin1Char(p.code));
+            addRow(m_layerParameters, m_layerParameterCount++, true, p.free, p.description,
+                   p.standardValue, p.list);
+        }
+    }
+    adjustSizeOfParameterWidget();
+    adjustSizeOfLayerParameterWidget();
+    return true;
+}
+
+void VCamDialog::placeRows(const Area &area, int rows, int c)
+{
+    for (int n = 0; n < rows; ++n) {
+        area.labels[n]->setGeometry(10, RowHeight * n + RowTop, c / 2 - 10, FieldHeight);
+        area.combos[n]->setGeometry(c / 2 + 10, RowHeight * n + RowTop, c / 2 - 40, FieldHeight);
+    }
+}
+
+void VCamDialog::adjustArea(const Area &area, int rows)
+{
+    area.inner->setFixedHeight(qMax(RowHeight * rows + 20, area.scroll->viewport()->height()));
+    area.scroll->verticalScrollBar()->setSingleStep(RowHeight);
+}
+
+void VCamDialog::adjustSizeOfParameterWidget()
+{
+    adjustArea(m_parameters, m_parameterCount);
+}
+
+void VCamDialog::adjustSizeOfLayerParameterWidget()
+{
+    adjustArea(m_layerParameters, m_layerParameterCount);
+}
+
+// --- values of the drawing; parameters are matched by letter ---
+
+bool VCamDialog::updateParametersFromGraphic()
+{
+    if (!m_drawing)
+        return false;
+    for (int i = 0; i < m_parameterCount; ++i) {
+        const qsizetype position = m_drawing->parameterString.indexOf(m_parameterLetters.at(i));
+        const QString value = m_drawing->getParameter(int(position));
+        const QString shown = value.isNull() ? QString("") : value;
+        m_parameters.combos[i]->insertUnique(shown);
+        m_parameters.combos[i]->setCurrentText(shown);
+    }
+    return updateLayerParametersFromGraphic();
+}
+
+bool VCamDialog::updateLayerParametersFromGraphic()
+{
+    if (!m_drawing)
+        return false;
+    const int rows = qMin(m_drawing->countLayers(), int(LayerRows));
+    for (int i = 0; i < m_layerParameterCount; ++i) {
+        const int column
+            = int(m_drawing->layerParameterString.indexOf(m_layerParameterLetters.at(i)));
+        VComboBox *combo = m_layerParameters.combos[i];
+        for (int row = 0; row < rows; ++row) {
+            QString value = m_drawing->getLayerParameter(row, column);
+            if (value.isNull())
+                value = QString("");
+            combo->insertUnique(value);
+            combo->insertUnique(QString(""), 0);
+            combo->setCurrentText(QString(""));
+            tableValue(row, i) = value;
+        }
+    }
+    return true;
+}
+
+int VCamDialog::layerRowOf(const QString &entry) const
+{
+    if (!m_drawing)
+        return -1;
+    return m_drawing->getLayerIndex(m_drawing->getLayerNumber(entry));
+}
+
+bool VCamDialog::isAllLayersEntry() const
+{
+    // The all-layers entry is the first one (fillInLayers puts it on top).
+    return m_layer->currentIndex() == 0;
+}
+
+void VCamDialog::presaveLayerParameters()
+{
+    if (!m_drawing)
+        return;
+    if (s_savedAllLayers) {
+        // A row left empty keeps every layer's own value.
+        const int rows = qMin(m_drawing->countLayers(), int(LayerRows));
+        for (int i = 0; i < m_layerParameterCount; ++i) {
+            const QString value = m_layerParameters.combos[i]->currentText();
+            if (value.isEmpty())
+                continue;
+            for (int row = 0; row < rows; ++row)
+                tableValue(row, i) = value;
+        }
+    } else if (!savedLayerName.isEmpty()) {
+        const int row = layerRowOf(savedLayerName);
+        if (row >= 0 && row < LayerRows) {
+            for (int i = 0; i < m_layerParameterCount; ++i)
+                tableValue(row, i) = m_layerParameters.combos[i]->currentText();
+        }
+    }
+    savedLayerName = m_layer->currentText();
+    s_savedAllLayers = isAllLayersEntry();
+}
+
+bool VCamDialog::updateLayerParametersFromPresaved()
+{
+    if (!m_drawing)
+        return false;
+    presaveLayerParameters();
+    if (isAllLayersEntry()) {
+        for (int i = 0; i < m_layerParameterCount; ++i)
+            m_layerParameters.combos[i]->setCurrentText(QString(""));
+        return true;
+    }
+    const int row = layerRowOf(m_layer->currentText());
+    if (row >= 0 && row < qMin(m_drawing->countLayers(), int(LayerRows))) {
+        for (int i = 0; i < m_layerParameterCount; ++i)
+            m_layerParameters.combos[i]->setCurrentText(tableValue(row, i));
+    }
+    return true;
+}
+
+void VCamDialog::writeParametersToGraphic()
+{
+    m_drawing->clearParameters();
+    for (int i = 0; i < m_parameterCount; ++i)
+        m_drawing->setParameter(m_parameterLetters.at(i), m_parameters.combos[i]->currentText());
+    presaveLayerParameters();
+    m_drawing->clearLayerParameters();
+    const int rows = qMin(m_drawing->countLayers(), int(LayerRows));
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < m_layerParameterCount; ++i)
+            m_drawing->setLayerParameter(row, m_layerParameterLetters.at(i), tableValue(row, i));
+    }
+}

@@ -1,0 +1,369 @@
+// The automatic CAM run from the command object: the CAM dialog and the save dialog driven
+// as a user would, the program written through the shipped ISO generator, checked by the
+// interpreter and read back into the output document.
+#include "app/vactcam.h"
+
+#include "cam/camtestsupport.h"
+#include "cam/vcamdialog.h"
+#include "cam/vcombobox.h"
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "files/rs274support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The main window as the CAM run sees it: the output document, the view mode, the zoom.
+class CamShell : public TestShell
+{
+public:
+    VGraphic *outputGraphic() const override { return output; }
+    void setViewMode(char mode) override { modes += QLatin1Char(mode); }
+    void zoomAuto(bool repaint) override { zooms << repaint; }
+
+    VGraphic *output = nullptr;
+    QString modes;
+    QList<bool> zooms;
+};
+
+// Answers the modal dialogs of a run one after another, as a user would. A dialog that no
+// step is left for is cancelled and noted.
+class DialogDriver
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+
+    explicit DialogDriver(const QList<Step> &steps)
+        : m_steps(steps)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start(10);
+    }
+
+    // Class names of the dialogs met, in order.
+    QStringList seen;
+    QStringList unexpected;
+    bool done() const { return m_steps.isEmpty(); }
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("driven").toBool() || !modal->isVisible())
+            return;
+        modal->setProperty("driven", true);
+        seen << QLatin1String(modal->metaObject()->className());
+        if (m_steps.isEmpty()) {
+            unexpected << seen.last();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
+        m_steps.takeFirst()(modal);
+    }
+
+    QList<Step> m_steps;
+    QTimer m_timer;
+};
+
+// Presses the CAM dialog's OK button.
+DialogDriver::Step pressOk(std::function<void(VCamDialog *)> change = {})
+{
+    return [change](QWidget *widget) {
+        auto *dialog = qobject_cast<VCamDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        if (change)
+            change(dialog);
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == VIni::instance()->getText(46))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    };
+}
+
+// Types the name into the save dialog and saves; a null name cancels.
+DialogDriver::Step saveAs(const QString &name, std::function<void()> before = {})
+{
+    return [name, before](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        if (before)
+            before();
+        if (name.isNull()) {
+            dialog->reject();
+            return;
+        }
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+class VActCamTest : public CamFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        CamFolderTest::SetUp();
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        VCamDialog::savedLayerName.clear();
+        ini->machineGenerator = "iso";
+        shell.output = &output;
+        ASSERT_TRUE(drawing.loadFile(testDataPath("dxf/drawingscale.dxf")));
+        ASSERT_GT(drawing.countElements(), 5);
+        drawing.action = VActCam::BehaviorAuto;
+    }
+
+    // Runs Auto CAM on the drawing with the dialogs answered by the steps.
+    void run(const QList<DialogDriver::Step> &steps, VActCam *command = nullptr)
+    {
+        DialogDriver driver(steps);
+        VActCam own(&drawing);
+        (command ? command : &own)->serveEvent(VActCam::BehaviorAuto, 1);
+        seen = driver.seen;
+        EXPECT_TRUE(driver.unexpected.isEmpty()) << qPrintable(driver.unexpected.join(' '));
+        EXPECT_TRUE(driver.done());
+        // The run is over whatever happened: the drawing takes its events again.
+        EXPECT_EQ(drawing.action, -1);
+        EXPECT_EQ(drawing.actionStep, -1);
+        EXPECT_FALSE(drawing.eventsBlocked);
+    }
+
+    CamShell shell;
+    VGraphic output;
+    VGraphic drawing;
+    QStringList seen;
+};
+
+// The cuts of a drawing: lines and arcs with some length, and circles.
+QList<const VElement *> cuts(const VGraphic &g)
+{
+    QList<const VElement *> result;
+    for (const VElement *e : g.elements) {
+        if (!e->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
+            continue;
+        if ((e->type == VElement::LINE && !samePoint(e->x1, e->y1, e->x2, e->y2))
+            || e->isCircular())
+            result << e;
+    }
+    return result;
+}
+
+// A move of the interpreter in the plane: from where the one before ended to its end.
+struct PlaneMove
+{
+    double x1, y1, x2, y2;
+    bool arc;
+    double cx, cy;
+    bool clockwise;
+};
+
+QList<PlaneMove> planeMoves(const QList<Rs274Move> &moves)
+{
+    QList<PlaneMove> result;
+    double x = 0, y = 0;
+    for (const Rs274Move &m : moves) {
+        const bool moved = std::abs(m.x - x) > 1e-6 || std::abs(m.y - y) > 1e-6;
+        if (m.kind == Rs274Move::Arc || (m.kind == Rs274Move::Feed && moved))
+            result.append({ x, y, m.x, m.y, m.kind == Rs274Move::Arc, m.cx, m.cy, m.turn < 0 });
+        x = m.x;
+        y = m.y;
+    }
+    return result;
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.005;
+}
+
+// The move cuts the element, in either direction.
+bool cutsElement(const PlaneMove &m, const VElement *e)
+{
+    if (m.arc != e->isCircular())
+        return false;
+    if (m.arc && !(near(m.cx, e->cx) && near(m.cy, e->cy)))
+        return false;
+    const bool reversed = e->hasAnyFlag(VElement::REVERSED);
+    if (near(m.x1, e->x1) && near(m.y1, e->y1) && near(m.x2, e->x2) && near(m.y2, e->y2))
+        return !m.arc || m.clockwise == reversed;
+    if (near(m.x1, e->x2) && near(m.y1, e->y2) && near(m.x2, e->x1) && near(m.y2, e->y1))
+        return !m.arc || m.clockwise != reversed;
+    return false;
+}
+
+TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
+{
+    const QString name = dir.filePath("sheet");
+    run({ pressOk(), saveAs(name) });
+    EXPECT_EQ(seen, QStringList({ "VCamDialog", "QFileDialog" }));
+    EXPECT_TRUE(shell.messages.isEmpty()) << qPrintable(shell.messages.join('|'));
+
+    // A name without a point gets the generator's extension, as the generator spells it.
+    const QString program = name + ".ngc";
+    ASSERT_TRUE(QFile::exists(program));
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_TRUE(drawing.camOptionsSet);
+    EXPECT_EQ(drawing.machineGenerator, machinePath("iso.vmg"));
+
+    // Comparison mode and one scale, the output holds the program read back although the
+    // reader of drawings does not take ".ngc".
+    EXPECT_EQ(shell.modes, "m");
+    EXPECT_EQ(shell.zooms, QList<bool>({ false }));
+    EXPECT_EQ(output.fileName, program);
+    const QList<const VElement *> drawn = cuts(drawing);
+    EXPECT_GE(drawn.size(), 10); // lines, arcs and a circle of the sample
+    EXPECT_EQ(cuts(output).size(), drawn.size());
+
+    if (rs274Program().isEmpty())
+        GTEST_SKIP() << "rs274 is missing: scripts/setup.sh installs it";
+    QByteArray out, errors;
+    ASSERT_TRUE(runRs274(program, out, errors)) << errors.constData();
+    const QList<PlaneMove> moves = planeMoves(canonicalMoves(out));
+    // Every cut of the drawing is one move of the machine, and the machine cuts nothing else.
+    EXPECT_EQ(moves.size(), drawn.size());
+    for (const VElement *e : drawn) {
+        const bool found = std::any_of(moves.cbegin(), moves.cend(),
+                                       [e](const PlaneMove &m) { return cutsElement(m, e); });
+        EXPECT_TRUE(found) << "type " << e->type << " from " << e->x1 << ", " << e->y1;
+    }
+}
+
+TEST_F(VActCamTest, WorksOnTheShellsCurrentDocumentAndKeepsNamesWithAPoint)
+{
+    shell.active = &drawing;
+    VActCam command; // owned by no document: the current one is used
+    const QString program = dir.filePath("part.tap");
+    run({ pressOk([](VCamDialog *dialog) { dialog->parameterCombo(2)->setCurrentText("900"); }),
+          saveAs(program) },
+        &command);
+    ASSERT_TRUE(QFile::exists(program));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("F900"));
+    EXPECT_EQ(shell.modes, "m");
+}
+
+TEST_F(VActCamTest, RefusedOverwriteAsksAgainAndCancelWritesNothing)
+{
+    const QString program = dir.filePath("old.ngc");
+    writeFile("old.ngc", "previous");
+    shell.answer = false;
+    run({ pressOk(), saveAs(program), saveAs(QString()) });
+    EXPECT_EQ(seen, QStringList({ "VCamDialog", "QFileDialog", "QFileDialog" }));
+    EXPECT_EQ(shell.questions.size(), 1);
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "previous");
+    EXPECT_TRUE(shell.modes.isEmpty());
+
+    // Cancelling the CAM dialog ends the run before the file is asked for.
+    DialogDriver::Step cancel = [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); };
+    run({ cancel });
+    EXPECT_EQ(seen, QStringList({ "VCamDialog" }));
+}
+
+TEST_F(VActCamTest, NothingHappensWithoutElementsOutputOrTheBeginCode)
+{
+    VGraphic empty;
+    empty.addRapidPoint(5, 5, 0);
+    empty.action = VActCam::BehaviorAuto;
+    DialogDriver driver({});
+    VActCam(&empty).serveEvent(VActCam::BehaviorAuto, 1);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 14);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorManual, 1);
+    VActCam(&drawing).serveEvent(201, 1);
+    shell.output = nullptr;
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
+    VActCam().serveEvent(VActCam::BehaviorAuto, 1); // no current document
+    QTest::qWait(30);
+    EXPECT_TRUE(driver.seen.isEmpty());
+    EXPECT_TRUE(shell.messages.isEmpty());
+    // The command stays set until another one is chosen.
+    EXPECT_EQ(empty.action, VActCam::BehaviorAuto);
+    EXPECT_EQ(drawing.action, VActCam::BehaviorAuto);
+}
+
+// Makes the sorting fail, as running out of memory would.
+class FailingSort : public VActCam
+{
+public:
+    using VActCam::VActCam;
+
+protected:
+    bool sortProgram(VFileNc &) override { return false; }
+};
+
+TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
+{
+    const struct
+    {
+        const char *name;
+        const char *file;
+        bool failSort;
+        bool removeGenerator;
+        int text;
+    } cases[] = {
+        { "sorting fails", "a.ngc", true, false, VActCam::TextSortFailed },
+        { "generator gone", "b.ngc", false, true, VActCam::TextWriteFailed },
+        { "folder missing", "missing/c.ngc", false, false, VActCam::TextWriteFailed },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.messages.clear();
+        shell.modes.clear();
+        if (!QFile::exists(machinePath("iso.vmg"))) {
+            ASSERT_TRUE(QFile::copy(sourceDataPath("machines/iso.vmg"), machinePath("iso.vmg")));
+        }
+        const QString program = dir.filePath(QLatin1String(c.file));
+        const QString generator = machinePath("iso.vmg");
+        FailingSort failing(&drawing);
+        const auto before = [&c, generator] {
+            if (c.removeGenerator)
+                QFile::remove(generator);
+        };
+        run({ pressOk(), saveAs(program, before) }, c.failSort ? &failing : nullptr);
+        EXPECT_EQ(shell.messages, QStringList({ ini->getText(c.text) }));
+        EXPECT_FALSE(QFile::exists(program));
+        EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*" }, QDir::Files).isEmpty());
+        EXPECT_TRUE(shell.modes.isEmpty());
+        EXPECT_TRUE(shell.zooms.isEmpty());
+        drawing.action = VActCam::BehaviorAuto;
+    }
+}
+
+TEST(VActCam, CompleteFileName)
+{
+    const struct
+    {
+        const char *name;
+        const char *extension;
+        const char *expected;
+    } cases[] = {
+        { "/tmp/part", "ngc", "/tmp/part.ngc" },
+        { "/tmp/part.nc", "ngc", "/tmp/part.nc" },
+        { "/home/a.b/part", "NC", "/home/a.b/part.NC" },
+        { "part.", "nc", "part." },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(VActCam::completeFileName(QLatin1String(c.name), QLatin1String(c.extension)),
+                  QLatin1String(c.expected));
+    }
+}
+
+} // namespace

@@ -1,0 +1,391 @@
+#include "cam/vcamdialog.h"
+
+#include "cam/vcombobox.h"
+#include "camtestsupport.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vlayer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VCamDialogTest : public CamFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        CamFolderTest::SetUp();
+        VCamDialog::savedLayerName.clear();
+        ini->machineGenerator = "iso";
+        for (const char *name : { "cut", "engrave", "drill" })
+            drawing.addLayer(QLatin1String(name));
+    }
+
+    template<typename T> static T *child(const QDialog &dialog, const char *name)
+    {
+        T *widget = dialog.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static QStringList items(const QComboBox *box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+
+    // Chooses an entry of a combo as the user does, so that its activated() slot runs.
+    static void choose(QComboBox *box, const QString &text)
+    {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << qPrintable(text);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    VGraphic drawing;
+};
+
+TEST_F(VCamDialogTest, ListsTheGeneratorsAndReadsTheChosenOne)
+{
+    writeFile("machines/Mill.vmg", generatorText("Extension = tap\nSorting = a\n", "", ""));
+    VCamDialog dialog(&drawing);
+    auto *machine = child<VComboBox>(dialog, "mbmachine");
+    // Upper case sorts first.
+    EXPECT_EQ(items(machine), QStringList({ "mill", "iso" }));
+    EXPECT_EQ(machine->currentText(), "iso");
+    EXPECT_EQ(dialog.windowTitle(), "Quorrel");
+    EXPECT_EQ(dialog.extension(), "ngc");
+    EXPECT_EQ(dialog.machineFilePath(), machinePath("iso.vmg"));
+    EXPECT_TRUE(child<QCheckBox>(dialog, "cboptimization")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "cbcontcenter")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbnosort")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbnodirection")->isChecked());
+
+    ASSERT_EQ(dialog.parameterCount(), 5);
+    EXPECT_EQ(dialog.parameterLetters(), "tnfps");
+    EXPECT_EQ(dialog.parameterLabel(0)->text(), "Tool number");
+    EXPECT_EQ(dialog.parameterLabel(0)->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_TRUE(dialog.parameterCombo(0)->isEditable());
+    EXPECT_EQ(items(dialog.parameterCombo(0)), QStringList({ "1", "2", "3", "4", "5", "6" }));
+    EXPECT_EQ(dialog.parameterCombo(1)->currentText(), "12000");
+    ASSERT_EQ(dialog.layerParameterCount(), 1);
+    EXPECT_EQ(dialog.layerParameterLetters(), "d");
+    EXPECT_EQ(items(dialog.layerParameterCombo(0)),
+              QStringList({ "", "-1", "-0.5", "-2", "-3", "-5" }));
+    EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "-1");
+    EXPECT_EQ(items(child<VComboBox>(dialog, "mblayer")),
+              QStringList({ "[All Layers]", "cut", "engrave", "drill" }));
+
+    // Another generator re-reads options and rows; the file was found whatever its case.
+    choose(machine, "mill");
+    EXPECT_EQ(dialog.machineFilePath(), machinePath("Mill.vmg"));
+    EXPECT_EQ(dialog.extension(), "tap");
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbalphasort")->isChecked());
+    EXPECT_EQ(dialog.parameterCount(), 0);
+    EXPECT_EQ(dialog.parameterCombo(0), nullptr);
+
+    EXPECT_TRUE(dialog.activateMachineGenerator(machinePath("Mill.vmg")));
+    EXPECT_TRUE(dialog.activateMachineGenerator("/elsewhere/ISO.VMG"));
+    EXPECT_EQ(machine->currentText(), "iso");
+    EXPECT_FALSE(dialog.activateMachineGenerator("lathe"));
+    EXPECT_EQ(machine->currentText(), "iso");
+}
+
+TEST_F(VCamDialogTest, OptionsOfTheGeneratorFile)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray standards;
+        QByteArray pointing; // extra lines after [Pointing]
+        const char *radio; // the sorting or direction button that is on
+        bool optimization;
+        const char *extension;
+    } cases[] = {
+        { "layer in full", "Sorting = layer\n", "", "rblayersort", true, "NC" },
+        { "empty sorting", "Sorting =\n", "", "rbnosort", true, "NC" },
+        { "contour", "Sorting = c\n", "", "rbcontsort", true, "NC" },
+        { "optimization On", "Optimization = On\n", "", "rbnosort", false, "NC" },
+        { "optimization 2", "Optimization = 2\n", "", "rbnosort", true, "NC" },
+        { "clockwise", "Direction = 2\n", "", "rbcwdirection", true, "NC" },
+        { "side", "Direction = side\n", "", "rbsidedirection", true, "NC" },
+        { "reference", "Extension = $t\n", "", "rbnosort", true, "$t" },
+        { "keys elsewhere", "Extension = nc\n", "[Other]\nSorting = a\nDirection = 3\n",
+          "rbnodirection", true, "nc" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("machines/case.vmg", generatorText(c.standards, "", "") + c.pointing);
+        ini->machineGenerator = "case";
+        drawing.camOptionsSet = false; // a new drawing: the dialog reads the generator
+        VCamDialog dialog(&drawing);
+        EXPECT_TRUE(child<QRadioButton>(dialog, c.radio)->isChecked());
+        EXPECT_EQ(child<QCheckBox>(dialog, "cboptimization")->isChecked(), c.optimization);
+        EXPECT_EQ(dialog.extension(), c.extension);
+        dialog.accept();
+        EXPECT_EQ(drawing.extension, c.extension);
+    }
+}
+
+TEST_F(VCamDialogTest, OkStoresTheRunInTheDrawingAndCancelChangesNothing)
+{
+    {
+        VCamDialog dialog(&drawing);
+        child<QCheckBox>(dialog, "cbcontcenter")->setChecked(true);
+        child<QRadioButton>(dialog, "rblayersort")->setChecked(true);
+        child<QRadioButton>(dialog, "rbccwdirection")->setChecked(true);
+        dialog.parameterCombo(2)->setCurrentText("750");
+        QTest::mouseClick(dialog.findChildren<QPushButton *>().at(0), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(drawing.camOptionsSet);
+    EXPECT_EQ(drawing.machineGenerator, machinePath("iso.vmg"));
+    EXPECT_EQ(drawing.extension, "ngc");
+    EXPECT_TRUE(drawing.optimization);
+    EXPECT_TRUE(drawing.contourCenter);
+    EXPECT_EQ(drawing.sorting, 'l');
+    EXPECT_EQ(drawing.direction, '3');
+    EXPECT_EQ(drawing.parameterString, "tnfps");
+    EXPECT_EQ(drawing.parameter[2], "750");
+    EXPECT_EQ(drawing.parameter[4], "5");
+    EXPECT_EQ(drawing.layerParameterString, "d");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(drawing.layerParameter[row][0], "-1") << row;
+
+    // Cancel after changing options and rows leaves every field as it was.
+    VGraphic before;
+    before.copyParametersFrom(&drawing);
+    {
+        VCamDialog dialog(&drawing);
+        child<QCheckBox>(dialog, "cboptimization")->setChecked(false);
+        child<QRadioButton>(dialog, "rbalphasort")->setChecked(true);
+        dialog.parameterCombo(0)->setCurrentText("9");
+        dialog.layerParameterCombo(0)->setCurrentText("-3");
+        QTest::mouseClick(dialog.findChildren<QPushButton *>().at(1), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(drawing.optimization, before.optimization);
+    EXPECT_EQ(drawing.sorting, 'l');
+    EXPECT_EQ(drawing.parameterString, before.parameterString);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(drawing.parameter[i], before.parameter[i]);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(drawing.layerParameter[row][0], "-1");
+
+    // The third button is connected to nothing.
+    VCamDialog dialog(&drawing);
+    QTest::mouseClick(dialog.findChildren<QPushButton *>().at(2), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(VCamDialogTest, StoredValuesAreMatchedByLetter)
+{
+    // Set up before, with the values in another order than the generator's rows.
+    drawing.camOptionsSet = true;
+    drawing.machineGenerator = machinePath("iso.vmg");
+    drawing.sorting = 'l';
+    drawing.optimization = false;
+    for (const char *pair : { "s9", "f450", "t3" })
+        drawing.setParameter(QLatin1Char(pair[0]), QLatin1String(pair + 1));
+    drawing.setLayerParameter(0, 'x', "unused");
+    drawing.setLayerParameter(0, 'd', "-0.5");
+    drawing.setLayerParameter(2, 'd', "-4");
+
+    VCamDialog dialog(&drawing);
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rblayersort")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "cboptimization")->isChecked());
+    EXPECT_EQ(dialog.parameterCombo(0)->currentText(), "3"); // t
+    EXPECT_EQ(dialog.parameterCombo(1)->currentText(), ""); // n: not stored
+    EXPECT_EQ(dialog.parameterCombo(2)->currentText(), "450"); // f
+    EXPECT_EQ(dialog.parameterCombo(4)->currentText(), "9"); // s
+    EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "");
+    EXPECT_EQ(dialog.layerParameter(0, 0), "-0.5");
+    EXPECT_EQ(dialog.layerParameter(1, 0), "");
+    EXPECT_EQ(dialog.layerParameter(2, 0), "-4");
+    EXPECT_TRUE(items(dialog.layerParameterCombo(0)).contains("-4"));
+
+    dialog.accept();
+    EXPECT_EQ(drawing.parameterString, "tnfps");
+    EXPECT_EQ(drawing.parameter[0], "3");
+    EXPECT_EQ(drawing.parameter[2], "450");
+    EXPECT_EQ(drawing.parameter[4], "9");
+    EXPECT_EQ(drawing.layerParameterString, "d");
+    EXPECT_EQ(drawing.layerParameter[0][0], "-0.5");
+    EXPECT_EQ(drawing.layerParameter[1][0], "");
+    EXPECT_EQ(drawing.layerParameter[2][0], "-4");
+}
+
+TEST_F(VCamDialogTest, LayerParametersForAllLayersOrOne)
+{
+    drawing.camOptionsSet = true;
+    drawing.machineGenerator = "iso";
+    for (int row = 0; row < 3; ++row)
+        drawing.setLayerParameter(row, 'd', QString::number(-row - 1));
+
+    {
+        // All layers, a row left empty: every layer keeps its own value.
+        VCamDialog dialog(&drawing);
+        dialog.accept();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(drawing.layerParameter[row][0], QString::number(-row - 1));
+    }
+    {
+        // One layer chosen, then a value: that layer only. Back to the layer, its value shows.
+        VCamDialog dialog(&drawing);
+        auto *layer = child<VComboBox>(dialog, "mblayer");
+        choose(layer, "engrave");
+        EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "-2");
+        dialog.layerParameterCombo(0)->setCurrentText("-5");
+        choose(layer, "[All Layers]");
+        EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "");
+        choose(layer, "engrave");
+        EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "-5");
+        dialog.accept();
+        EXPECT_EQ(drawing.layerParameter[0][0], "-1");
+        EXPECT_EQ(drawing.layerParameter[1][0], "-5");
+        EXPECT_EQ(drawing.layerParameter[2][0], "-3");
+    }
+    {
+        // One layer, its row emptied: that layer's value is erased.
+        VCamDialog dialog(&drawing);
+        choose(child<VComboBox>(dialog, "mblayer"), "drill");
+        dialog.layerParameterCombo(0)->setCurrentText("");
+        dialog.accept();
+        EXPECT_EQ(drawing.layerParameter[1][0], "-5");
+        EXPECT_EQ(drawing.layerParameter[2][0], "");
+    }
+    {
+        // A value in the all-layers view goes to every layer.
+        VCamDialog dialog(&drawing);
+        dialog.layerParameterCombo(0)->setCurrentText("-2");
+        dialog.accept();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(drawing.layerParameter[row][0], "-2");
+    }
+    {
+        // Another generator while one layer is shown: its standard values for that layer.
+        drawing.setLayerParameter(0, 'd', "-1");
+        writeFile("machines/other.vmg", generatorText("", "", "LayerParameter free $d D 7 8\n"));
+        VCamDialog dialog(&drawing);
+        choose(child<VComboBox>(dialog, "mblayer"), "cut");
+        choose(child<VComboBox>(dialog, "mbmachine"), "other");
+        dialog.accept();
+        EXPECT_EQ(drawing.layerParameter[0][0], "7");
+        EXPECT_EQ(drawing.layerParameter[1][0], "-2");
+        EXPECT_EQ(drawing.layerParameter[2][0], "-2");
+    }
+}
+
+TEST_F(VCamDialogTest, HundredLayersKeepTheirValuesThroughOk)
+{
+    for (int i = 3; i < 100; ++i)
+        drawing.addLayer(QStringLiteral("layer%1").arg(i));
+    ASSERT_EQ(drawing.countLayers(), 100);
+    drawing.camOptionsSet = true;
+    drawing.machineGenerator = "iso";
+    for (int row = 0; row < 100; ++row)
+        drawing.setLayerParameter(row, 'd', QString::number(row));
+    VCamDialog dialog(&drawing);
+    dialog.accept();
+    for (int row = 0; row < 100; ++row)
+        EXPECT_EQ(drawing.layerParameter[row][0], QString::number(row)) << row;
+}
+
+TEST_F(VCamDialogTest, RowsOfParameterLines)
+{
+    writeFile("machines/rows.vmg",
+              generatorText("",
+                            "Parameter free $a Two_words 1 2 3\n"
+                            "Parameter fixed $b Fixed 1 1 2\n"
+                            "Parameter other $c Other 0 0\n"
+                            "// a Parameter comment without a letter\n",
+                            "LayerParameter fixed $d Depth -1 -2 -3\n"
+                            "Parameter free $e Not_a_layer_line 0 0\n"));
+    ini->machineGenerator = "rows";
+    VCamDialog dialog(&drawing);
+    ASSERT_EQ(dialog.parameterLetters(), "abc");
+    EXPECT_EQ(dialog.parameterLabel(0)->text(), "Two words");
+    EXPECT_TRUE(dialog.parameterCombo(0)->isEditable());
+    EXPECT_EQ(items(dialog.parameterCombo(0)), QStringList({ "1", "2", "3" }));
+    EXPECT_EQ(dialog.parameterCombo(0)->currentText(), "1");
+    EXPECT_FALSE(dialog.parameterCombo(1)->isEditable());
+    EXPECT_EQ(items(dialog.parameterCombo(1)), QStringList({ "1", "2" }));
+    EXPECT_FALSE(dialog.parameterCombo(2)->isEditable());
+    ASSERT_EQ(dialog.layerParameterLetters(), "d");
+    EXPECT_FALSE(dialog.layerParameterCombo(0)->isEditable());
+    EXPECT_EQ(items(dialog.layerParameterCombo(0)), QStringList({ "", "-1", "-2", "-3" }));
+    EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "-1");
+}
+
+TEST_F(VCamDialogTest, GeneratorNotListedAndNoDrawing)
+{
+    ini->machineGenerator = "lathe";
+    VCamDialog dialog(&drawing);
+    EXPECT_EQ(child<VComboBox>(dialog, "mbmachine")->currentText(), "iso");
+    EXPECT_FALSE(child<QRadioButton>(dialog, "rbnosort")->isChecked());
+    EXPECT_EQ(dialog.parameterCount(), 0);
+    dialog.accept();
+    EXPECT_EQ(drawing.machineGenerator, machinePath("iso.vmg"));
+    EXPECT_EQ(drawing.extension, "");
+    EXPECT_EQ(drawing.sorting, 'n');
+    EXPECT_EQ(drawing.parameterString, "");
+
+    ini->machineGenerator = "iso";
+    VCamDialog empty(nullptr);
+    EXPECT_EQ(child<VComboBox>(empty, "mblayer")->count(), 0);
+    EXPECT_EQ(empty.parameterCount(), 5);
+    empty.accept();
+    EXPECT_EQ(empty.result(), QDialog::Accepted);
+}
+
+TEST_F(VCamDialogTest, GeometryFromAndToTheSettings)
+{
+    ini->camDialogWindowWidth = 800;
+    ini->camDialogWindowHeight = 500;
+    ini->camDialogWindowX = 40;
+    ini->camDialogWindowY = 30;
+    {
+        VCamDialog dialog(&drawing);
+        EXPECT_EQ(dialog.size(), QSize(800, 500));
+        dialog.show();
+        dialog.resize(900, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ini->camDialogWindowWidth, 900);
+        EXPECT_EQ(ini->camDialogWindowHeight, 600);
+        // The rows follow the column width: (900 - 4 * 14) / 3 = 281.
+        EXPECT_EQ(dialog.parameterCombo(0)->geometry(), QRect(150, 10, 100, 20));
+        dialog.move(70, 80);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ini->camDialogWindowX, dialog.x());
+    }
+    ini->camDialogWindowWidth = 0;
+    VCamDialog dialog(&drawing);
+    EXPECT_EQ(dialog.size(), QSize(655, 430));
+}
+
+TEST_F(VCamDialogTest, PictureOfTheDialog)
+{
+    drawing.camOptionsSet = false;
+    VCamDialog dialog(&drawing);
+    dialog.show();
+    QCoreApplication::processEvents();
+    // VANTREL_SCREENSHOT_DIR keeps the picture for a look; otherwise it goes with the test.
+    const QString out = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR", dir.path());
+    const QImage image = dialog.grab().toImage();
+    EXPECT_EQ(image.size(), dialog.size());
+    EXPECT_TRUE(image.save(out + "/camdialog.png"));
+}
+
+} // namespace
