@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
@@ -229,6 +230,24 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
     const QList<const VElement *> drawn = cuts(drawing);
     EXPECT_GE(drawn.size(), 10); // lines, arcs and a circle of the sample
     EXPECT_EQ(cuts(output).size(), drawn.size());
+
+    // Drawing and tool path side by side, as comparison mode shows them.
+    {
+        QSplitter views;
+        views.addWidget(&drawing);
+        views.addWidget(&output);
+        views.resize(1000, 500);
+        views.show();
+        QCoreApplication::processEvents();
+        for (VGraphic *g : { &drawing, &output }) {
+            g->zoomAuto();
+            g->renderCanvas();
+        }
+        const QString out = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR", dir.path());
+        EXPECT_TRUE(views.grab().save(out + "/camrun.png"));
+        drawing.setParent(nullptr);
+        output.setParent(nullptr);
+    }
 
     if (rs274Program().isEmpty())
         GTEST_SKIP() << "rs274 is missing: scripts/setup.sh installs it";
