@@ -6,7 +6,7 @@ set -e
 VANTREL_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev \
 ccache clang libclang-rt-14-dev hershey-fonts-data openscad-testing-data python3-ezdxf \
 linuxcnc-uspace hp2xx xvfb xauth poppler-utils xdotool imagemagick x11-utils \
-fonts-dejavu-core"
+fonts-dejavu-core fonts-urw-base35"
 
 missing=""
 for p in $VANTREL_PACKAGES; do
