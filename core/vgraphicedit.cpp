@@ -100,7 +100,17 @@ void VGraphic::editMove(int copies, float refX, float refY, float dx, float dy, 
     editTransform(
         copies, all,
         [=](VElement &e, int i) {
-            e.move(float(double(refX) + i * double(dx)), float(double(refY) + i * double(dy)));
+            // A move shifts the box with the element: a text's box need not be laid out anew.
+            const float ox = float(double(refX) + i * double(dx));
+            const float oy = float(double(refY) + i * double(dy));
+            const VElement before(e);
+            e.move(ox, oy, false);
+            if (e.x1 != before.x1 || e.y1 != before.y1) {
+                e.left += ox;
+                e.right += ox;
+                e.top += oy;
+                e.bottom += oy;
+            }
         },
         draw);
 }
