@@ -3,6 +3,9 @@
 #include "core/veditpainter.h"
 #include "core/velement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
 // Tagging marks elements for the edit commands. The changed elements are drawn at once
@@ -177,23 +180,47 @@ void VGraphic::tagLayer(int layer, bool tag, bool draw)
 void VGraphic::tagDoubles(float tolerance, bool draw)
 {
     VEditPainter painter(this, draw);
+    if (!(tolerance >= 0.0f))
+        tolerance = 0.0f;
+    // An element is tagged when an earlier visible one equals it. Equal elements have box
+    // centres within the tolerance of each other, so only the earlier elements in the
+    // neighbouring cells of a grid over the centres are compared, not every pair.
+    const double cell = std::max(4.0 * double(tolerance), 1e-3);
+    std::unordered_map<quint64, std::vector<size_t>> grid;
     // Copies without their state bits: a tagged or sorted element is still the same one.
     std::vector<VElement> plain;
-    std::vector<VElement *> shown;
+    plain.reserve(size_t(elements.size()));
     for (VElement *element : std::as_const(elements)) {
         if (!isShown(element))
             continue;
-        shown.push_back(element);
         plain.emplace_back();
-        plain.back().copyGeometryFrom(element);
-        plain.back().clearFlags(StateFlags);
-    }
-    for (size_t a = 0; a < shown.size(); ++a) {
-        for (size_t b = a + 1; b < shown.size(); ++b) {
-            if (isTagged(shown[b]) || !plain[a].compare(&plain[b], tolerance, true))
-                continue;
-            shown[b]->setFlags(VElement::TAGGED);
-            painter.draw(shown[b]);
+        VElement &copy = plain.back();
+        copy.copyGeometryFrom(element);
+        copy.clearFlags(StateFlags);
+        const double gx = std::floor((double(copy.left) + copy.right) / 2.0 / cell);
+        const double gy = std::floor((double(copy.bottom) + copy.top) / 2.0 / cell);
+        const auto key = [](double x, double y) {
+            return (quint64(quint32(qint32(std::clamp(x, -2e9, 2e9)))) << 32)
+                | quint32(qint32(std::clamp(y, -2e9, 2e9)));
+        };
+        bool repeats = false;
+        for (int i = -1; i <= 1 && !repeats; ++i) {
+            for (int j = -1; j <= 1 && !repeats; ++j) {
+                const auto found = grid.find(key(gx + i, gy + j));
+                if (found == grid.end())
+                    continue;
+                for (size_t earlier : found->second) {
+                    if (plain[earlier].compare(&copy, tolerance, true)) {
+                        repeats = true;
+                        break;
+                    }
+                }
+            }
+        }
+        grid[key(gx, gy)].push_back(plain.size() - 1);
+        if (repeats && !isTagged(element)) {
+            element->setFlags(VElement::TAGGED);
+            painter.draw(element);
         }
     }
 }

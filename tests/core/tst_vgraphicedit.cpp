@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -283,6 +284,38 @@ TEST_F(TagTest, DoublesIgnoreStateBitsAndDeletedElements)
     EXPECT_FALSE(g->elements[0]->hasFlags(VElement::TAGGED));
     EXPECT_TRUE(g->elements[1]->hasFlags(VElement::TAGGED));
     EXPECT_FALSE(g->elements[2]->hasFlags(VElement::TAGGED)) << "a deleted element came along";
+}
+
+// Near-equal lines and arcs 20 m out, some reversed, some a float step off, some beyond the
+// tolerance: the same elements are tagged as by comparing every pair in list order.
+TEST_F(TagTest, DoublesAreThoseOfThePairwiseComparison)
+{
+    QRandomGenerator random(5);
+    for (int i = 0; i < 600; ++i) {
+        const float x = 20000 + float(random.bounded(20)) * 0.5f;
+        const float y = 15000 + float(random.bounded(20)) * 0.5f;
+        const float off = float(random.bounded(4)) * 0.0006f;
+        if (i % 3 == 0)
+            g->addArc(x, y, 3 + off, 10, 100 + off * 100, i % 2 == 0, layer, false);
+        else if (i % 2 == 0)
+            g->addLine(x + off, y, x + 5, y + 5, layer, false);
+        else
+            g->addLine(x + 5, y + 5, x + off, y, layer, false);
+    }
+    std::vector<bool> expected(size_t(g->elements.size()), false);
+    for (qsizetype a = 0; a < g->elements.size(); ++a) {
+        for (qsizetype b = a + 1; b < g->elements.size(); ++b)
+            expected[size_t(b)]
+                = expected[size_t(b)] || g->elements[a]->compare(g->elements[b], 0.001f, true);
+    }
+    g->tagDoubles(0.001f, false);
+    int tagged = 0;
+    for (qsizetype i = 0; i < g->elements.size(); ++i) {
+        EXPECT_EQ(g->elements[i]->hasFlags(VElement::TAGGED), expected[size_t(i)]) << i;
+        tagged += expected[size_t(i)];
+    }
+    EXPECT_GT(tagged, 50);
+    EXPECT_LT(tagged, 590);
 }
 
 TEST_F(TagTest, InvertReachesHiddenAndDeletedElementsAndNothingKeepsEndMarks)
