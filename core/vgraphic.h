@@ -350,6 +350,8 @@ private:
     void markEditDeleted(VElement *element);
     // Tells the views and opens the step the edit's elements were stamped with.
     void finishEdit();
+    // A picked element that an edit may replace: alive, shown and of this drawing.
+    bool isEditable(const VElement *element) const;
     // Whether moving the chosen end of the element to (x, y) leaves a piece of no length;
     // (x2, y2) is the end a circle keeps.
     static bool isDegenerateTrim(const VElement *element, bool end, float x, float y, float x2,

@@ -10,13 +10,6 @@
 
 namespace {
 
-bool isEditable(const VElement *element, const VGraphic *graphic)
-{
-    return element && element->graphic == graphic
-        && element->hasFlags(VElement::VISIBLE | VElement::ACTIVE)
-        && !element->hasFlags(VElement::DELETED);
-}
-
 // The first point that the element shares with the fillet circle, on the element's unbounded
 // line or full circle: the element may have to grow to reach the fillet.
 bool tangentPoint(const VElement *element, const VElement &circle, float *x, float *y)
@@ -33,7 +26,7 @@ bool tangentPoint(const VElement *element, const VElement &circle, float *x, flo
     return valid1 || valid2;
 }
 
-// Marks an element replaced by the round or bevel deleted; its TAGGED flag stays as it was.
+// An element that the round or bevel replaced keeps the TAGGED flag it had.
 void keepTag(VElement *element, bool tagged)
 {
     element->setFlags(VElement::TAGGED, tagged);
@@ -45,7 +38,7 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
                          bool end2, float cx, float cy, float /*angle1*/, float /*angle2*/,
                          bool draw)
 {
-    if (!isEditable(element1, this) || !isEditable(element2, this) || element1 == element2)
+    if (!isEditable(element1) || !isEditable(element2) || element1 == element2)
         return false;
     VElement circle(this);
     circle.setCircle(cx, cy, radius, 0, 360, false, element1->layer);
@@ -107,7 +100,7 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
 bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1, float distance2,
                          bool trim, bool end1, bool end2, float ix, float iy, bool draw)
 {
-    if (!isEditable(element1, this) || !isEditable(element2, this) || element1 == element2)
+    if (!isEditable(element1) || !isEditable(element2) || element1 == element2)
         return false;
     // A circle has no end at the corner to measure from or to trim.
     if (element1->type == VElement::CIRCLE || element2->type == VElement::CIRCLE)
@@ -132,7 +125,6 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
     VElement *bevel = newEditElement(&line);
     if (!bevel)
         return false;
-    bevel->graphic = this;
     elements.append(bevel);
     {
         VEditPainter painter(this, draw);

@@ -8,17 +8,16 @@
 
 namespace {
 
-// A picked element that an edit may replace: alive, shown and of this drawing.
-bool isEditable(const VElement *element, const VGraphic *graphic)
-{
-    return element && element->graphic == graphic
-        && element->hasFlags(VElement::VISIBLE | VElement::ACTIVE)
-        && !element->hasFlags(VElement::DELETED);
-}
-
 constexpr quint32 TagFlags = VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND;
 
 } // namespace
+
+bool VGraphic::isEditable(const VElement *element) const
+{
+    return element && element->graphic == this
+        && element->hasFlags(VElement::VISIBLE | VElement::ACTIVE)
+        && !element->hasFlags(VElement::DELETED);
+}
 
 bool VGraphic::isDegenerateTrim(const VElement *element, bool end, float x, float y, float x2,
                                 float y2)
@@ -48,7 +47,7 @@ VElement *VGraphic::appendTrimmed(const VElement *source, bool end, float x, flo
 void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2, float y2,
                         float angle, bool draw)
 {
-    if (!isEditable(element, this))
+    if (!isEditable(element))
         return;
     {
         VEditPainter painter(this, draw);
@@ -61,8 +60,7 @@ void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2,
 
 bool VGraphic::editCut(VElement *element, float x, float y, bool draw)
 {
-    if (!isEditable(element, this)
-        || (element->type != VElement::LINE && element->type != VElement::ARC))
+    if (!isEditable(element) || (element->type != VElement::LINE && element->type != VElement::ARC))
         return false;
     {
         VEditPainter painter(this, draw);
