@@ -19,6 +19,7 @@ class VActDraw;
 class VActEdit;
 class VActTag;
 class VActZoom;
+class VEditPainter;
 class VElement;
 class VLayer;
 class VPainter;
@@ -265,6 +266,103 @@ public:
     void canvasChanged(const QRect &area);
     // Pixel area of the element on the canvas, marks included; empty when off the widget.
     QRect screenArea(const VElement *element, float dx = 0, float dy = 0) const;
+
+    // --- tagging (vgraphictag.cpp) ---
+    // Each sets or clears TAGGED (with points in tagRange also TAGSTP and TAGEND) and, with
+    // draw, draws the changed elements at once: red when tagged, black when not. All but
+    // tagInvert look at VISIBLE elements only; an element already in the wanted state is
+    // left alone.
+    void tagNothing(bool draw);
+    void tagAll(bool draw);
+    // The element and every element joined end to end with it, pass by pass.
+    void tagContour(VElement *element, bool tag, bool draw);
+    // Elements whose box lies wholly inside the window (bounds included); with points also
+    // the start and end points inside it.
+    void tagRange(float x1, float y1, float x2, float y2, bool tag, bool draw, bool points);
+    // Elements that the fence line from (x1, y1) to (x2, y2) crosses or touches.
+    void tagInters(float x1, float y1, float x2, float y2, bool tag, bool draw);
+    // Every element, hidden and deleted ones too; with repaint the view is rendered anew.
+    void tagInvert(bool repaint);
+    void tagLayer(int layer, bool tag, bool draw);
+    // Tags every visible element that repeats an earlier visible one (either direction).
+    void tagDoubles(float tolerance, bool draw);
+
+    // --- edit operations on the tagged elements (vgraphicedit.cpp) ---
+    // Nothing is changed in place: results are new elements of the next undo step appended
+    // to the list, replaced elements are marked DELETED with that step, and the step is
+    // opened at the end (also when nothing was tagged). With draw, replaced elements are
+    // wiped off the canvas and new ones drawn, without a full repaint.
+    // The transforms take their sources from the preview list, which the command fills
+    // with the tagged elements moved by minus the reference point (refX, refY or (0, 0),
+    // see each). copies 0 replaces the tagged elements by one result each; copies n >= 1
+    // adds n results per element (copy i transformed i times) and keeps the originals.
+    // Reference (refX, refY); copy i lies at (refX + i dx, refY + i dy). With all, every
+    // VISIBLE element takes part and the copies keep their TAGGED flag.
+    void editMove(int copies, float refX, float refY, float dx, float dy, bool all, bool draw);
+    // Reference (0, 0); copy i turned by i angle degrees about (cx, cy).
+    void editRotate(int copies, float angle, float cx, float cy, bool draw);
+    // Reference (0, 0); copy i scaled by factor to the power i about (cx, cy).
+    void editScale(int copies, float factor, float cx, float cy, bool draw);
+    // Reference (0, 0); every copy is the same mirror image at the axis.
+    void editMirror(int copies, float x1, float y1, float x2, float y2, bool draw);
+    // Reference (refX, refY); copy i moved by (refX + i dx, refY + i dy), then turned by
+    // i angle about (cx + i dx, cy + i dy).
+    void editMoveRotate(int copies, float angle, float dx, float dy, float refX, float refY,
+                        float cx, float cy, bool draw);
+    // Reference (c2x, c2y); copy i turned by i angle1 about the first centre, then by
+    // i angle2 about the second centre turned by i angle1 about the first.
+    void editRotateRotate(int copies, float angle1, float angle2, float c1x, float c1y,
+                          float c2x, float c2y, bool draw);
+    void editDelete(bool draw);
+    // Moves the tagged elements to the named layer, made when missing; nothing without name.
+    void editLayer(const QString &name, bool draw);
+    // Replaces each tagged TEXT by the strokes of its font.
+    void editTextElements(bool draw);
+
+    // --- trim, cut, stretch, round and bevel (vgraphictrim.cpp, vgraphicround.cpp) ---
+    // end chooses the end that moves: false the start point, true the end point. A piece
+    // whose moved end lands on the end that stays is degenerate: the element goes.
+    // The element with one end moved to (x, y); a CIRCLE opens into the ARC from (x, y) to
+    // (x2, y2) that holds the direction angle.
+    void editTrim(VElement *element, bool end, float x, float y, float x2, float y2, float angle,
+                  bool draw);
+    // The element split at (x, y) into the piece before and the piece after, in this order;
+    // a piece of no length is left out. Only lines and arcs are cut: false, changing
+    // nothing, for every other type (a circle has no ends to keep).
+    bool editCut(VElement *element, float x, float y, bool draw);
+    // Tagged elements moved by (dx, dy); of the others, tagged start or end points.
+    void editStretch(float dx, float dy, bool draw);
+    // A fillet arc of the radius about (cx, cy) between the two elements, on element1's
+    // layer; with trim the elements end at the tangent points. False, changing nothing,
+    // when the fillet circle does not meet both elements.
+    bool editRound(VElement *element1, VElement *element2, float radius, bool trim, bool end1,
+                   bool end2, float cx, float cy, float angle1, float angle2, bool draw);
+    // A bevel line from distance1 along element1 to distance2 along element2, measured
+    // from their corner (ix, iy), on element1's layer; with trim the elements end at it.
+    // False, changing nothing, when a point cannot be found or an element is a circle.
+    bool editBevel(VElement *element1, VElement *element2, float distance1, float distance2,
+                   bool trim, bool end1, bool end2, float ix, float iy, bool draw);
+
+private:
+    // A new element of the next undo step with the source's geometry, not yet in the list.
+    VElement *newEditElement(const VElement *source);
+    // Hidden and DELETED by the next undo step; it stays in the list for undo and redo.
+    void markEditDeleted(VElement *element);
+    // Tells the views and opens the step the edit's elements were stamped with.
+    void finishEdit();
+    // A picked element that an edit may replace: alive, shown and of this drawing.
+    bool isEditable(const VElement *element) const;
+    // Whether moving the chosen end of the element to (x, y) leaves a piece of no length;
+    // (x2, y2) is the end a circle keeps.
+    static bool isDegenerateTrim(const VElement *element, bool end, float x, float y, float x2,
+                                 float y2);
+    // A new element of the next step: the source with its chosen end moved (VElement::trimTo),
+    // appended and drawn; null, appending nothing, for a degenerate piece.
+    VElement *appendTrimmed(const VElement *source, bool end, float x, float y, float x2,
+                            float y2, float angle, VEditPainter &painter);
+    // The transform family: copy i of every selected preview element is made by transform.
+    void editTransform(int copies, bool all,
+                       const std::function<void(VElement &, int)> &transform, bool draw);
 
 public slots:
     void switchLayer(const QString &name);

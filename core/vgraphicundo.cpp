@@ -1,5 +1,6 @@
 #include "core/vgraphic.h"
 
+#include "core/veditpainter.h"
 #include "core/velement.h"
 #include "core/vlayer.h"
 
@@ -84,19 +85,25 @@ void VGraphic::undo()
         return;
     emitGraphicChanged = false;
     const quint8 step = undoStep;
-    // Elements that died with their layer stay dead.
-    for (VElement *element : std::as_const(elements)) {
-        if (element->hasFlags(VElement::ACTIVE) && element->createdStep == step) {
-            hideElement(element);
-            forgetElement(element);
+    {
+        // The view follows at once: what goes is wiped off, what comes back is drawn.
+        VEditPainter painter(this, true);
+        // Elements that died with their layer stay dead.
+        for (VElement *element : std::as_const(elements)) {
+            if (element->hasFlags(VElement::ACTIVE) && element->createdStep == step) {
+                painter.erase(element);
+                hideElement(element);
+                forgetElement(element);
+            }
         }
-    }
-    for (VElement *element : std::as_const(elements)) {
-        // An element made and deleted within the step did not exist before it either.
-        if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
-            || element->createdStep == step)
-            continue;
-        restoreElement(*this, element);
+        for (VElement *element : std::as_const(elements)) {
+            // An element made and deleted within the step did not exist before it either.
+            if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
+                || element->createdStep == step)
+                continue;
+            restoreElement(*this, element);
+            painter.draw(element);
+        }
     }
     undoRegister[step] = 'r';
     redoStep = step;
@@ -114,17 +121,22 @@ void VGraphic::redo()
         return;
     emitGraphicChanged = false;
     const quint8 step = redoStep;
-    for (VElement *element : std::as_const(elements)) {
-        if (element->hasFlags(VElement::ACTIVE) && element->deletedStep == step) {
-            hideElement(element);
-            forgetElement(element);
+    {
+        VEditPainter painter(this, true);
+        for (VElement *element : std::as_const(elements)) {
+            if (element->hasFlags(VElement::ACTIVE) && element->deletedStep == step) {
+                painter.erase(element);
+                hideElement(element);
+                forgetElement(element);
+            }
         }
-    }
-    for (VElement *element : std::as_const(elements)) {
-        if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
-            || element->deletedStep == step)
-            continue;
-        restoreElement(*this, element);
+        for (VElement *element : std::as_const(elements)) {
+            if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
+                || element->deletedStep == step)
+                continue;
+            restoreElement(*this, element);
+            painter.draw(element);
+        }
     }
     undoRegister[step] = 'u';
     redoStep = quint8(step + 1);

@@ -1,0 +1,43 @@
+#include "core/veditpainter.h"
+
+#include "core/vcanvaspainter.h"
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vpainter.h"
+
+VEditPainter::VEditPainter(VGraphic *graphic, bool draw)
+    : m_graphic(graphic)
+{
+    if (!graphic || !draw)
+        return;
+    m_canvas = std::make_unique<VCanvasPainter>(graphic, Qt::black);
+    if (!m_canvas->painter())
+        m_canvas.reset();
+}
+
+VEditPainter::~VEditPainter() = default;
+
+void VEditPainter::erase(const VElement *element)
+{
+    paint(element, true, false, true);
+}
+
+void VEditPainter::draw(const VElement *element)
+{
+    paint(element, false, false, false);
+}
+
+void VEditPainter::drawPreview(const VElement *element)
+{
+    paint(element, false, true, false);
+}
+
+void VEditPainter::paint(const VElement *element, bool white, bool preview, bool noMarks)
+{
+    if (!m_canvas || !element || element->graphic != m_graphic || !element->isOnScreen())
+        return;
+    VPainter *painter = m_canvas->painter();
+    painter->setPen(white ? Qt::white : Qt::black);
+    element->draw(painter, 0, 0, preview, noMarks);
+    m_canvas->touch(m_graphic->screenArea(element));
+}

@@ -1,0 +1,239 @@
+#include "core/vgraphic.h"
+
+#include "core/veditpainter.h"
+#include "core/velement.h"
+
+#include <cmath>
+
+// The edits of the tagged elements. Nothing is changed in place: undo and redo only switch
+// elements by the steps that created and deleted them.
+
+namespace {
+
+bool isSelected(const VElement *element, bool all)
+{
+    return element->hasFlags(VElement::VISIBLE) && (all || element->hasFlags(VElement::TAGGED));
+}
+
+// i times the angle, kept small so that the float stays exact for many copies.
+float timesAngle(int i, float angle)
+{
+    return float(std::fmod(double(i) * double(angle), 360.0));
+}
+
+} // namespace
+
+VElement *VGraphic::newEditElement(const VElement *source)
+{
+    VElement *element = newElement();
+    if (!element)
+        return nullptr;
+    element->copyGeometryFrom(source);
+    element->createdStep = nextUndoStep;
+    return element;
+}
+
+void VGraphic::markEditDeleted(VElement *element)
+{
+    element->deletedStep = nextUndoStep;
+    element->clearFlags(VElement::VISIBLE | VElement::TAGGED);
+    element->setFlags(VElement::DELETED);
+    forgetElement(element);
+}
+
+void VGraphic::finishEdit()
+{
+    graphicHasChanged();
+    startUndoStep();
+}
+
+void VGraphic::editTransform(int copies, bool all,
+                             const std::function<void(VElement &, int)> &transform, bool draw)
+{
+    const bool moving = copies <= 0;
+    const int n = moving ? 1 : copies;
+    // The appended results lie past this count; only the elements before it are replaced.
+    const qsizetype count = elements.size();
+    {
+        VEditPainter painter(this, draw);
+        if (moving) {
+            for (const VElement *element : std::as_const(elements)) {
+                if (isSelected(element, all))
+                    painter.erase(element);
+            }
+        }
+        bool failed = false;
+        for (int i = 1; i <= n && !failed; ++i) {
+            for (const VElement *source : std::as_const(previewList)) {
+                if (!isSelected(source, all))
+                    continue;
+                VElement *element = newEditElement(source);
+                if (!element) {
+                    failed = true;
+                    break;
+                }
+                transform(*element, i);
+                if (!all)
+                    element->clearFlags(VElement::TAGGED);
+                elements.append(element);
+                painter.draw(element);
+            }
+        }
+        // Replacing needs every result: after a failure the originals stay.
+        if (moving && !failed) {
+            for (qsizetype k = 0; k < count; ++k) {
+                if (isSelected(elements.at(k), all))
+                    markEditDeleted(elements.at(k));
+            }
+        } else if (moving) {
+            for (qsizetype k = 0; k < count; ++k) {
+                if (isSelected(elements.at(k), all))
+                    painter.draw(elements.at(k));
+            }
+        }
+    }
+    finishEdit();
+}
+
+void VGraphic::editMove(int copies, float refX, float refY, float dx, float dy, bool all, bool draw)
+{
+    editTransform(
+        copies, all,
+        [=](VElement &e, int i) {
+            // A move shifts the box with the element: a text's box need not be laid out anew.
+            const float ox = float(double(refX) + i * double(dx));
+            const float oy = float(double(refY) + i * double(dy));
+            const VElement before(e);
+            e.move(ox, oy, false);
+            if (e.x1 != before.x1 || e.y1 != before.y1) {
+                e.left += ox;
+                e.right += ox;
+                e.top += oy;
+                e.bottom += oy;
+            }
+        },
+        draw);
+}
+
+void VGraphic::editRotate(int copies, float angle, float cx, float cy, bool draw)
+{
+    editTransform(
+        copies, false, [=](VElement &e, int i) { e.rotate(timesAngle(i, angle), cx, cy); }, draw);
+}
+
+void VGraphic::editScale(int copies, float factor, float cx, float cy, bool draw)
+{
+    editTransform(
+        copies, false,
+        [=](VElement &e, int i) { e.scale(float(std::pow(double(factor), i)), cx, cy); }, draw);
+}
+
+void VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bool draw)
+{
+    editTransform(
+        copies, false, [=](VElement &e, int) { e.mirror(x1, y1, x2, y2); }, draw);
+}
+
+void VGraphic::editMoveRotate(int copies, float angle, float dx, float dy, float refX, float refY,
+                              float cx, float cy, bool draw)
+{
+    editTransform(
+        copies, false,
+        [=](VElement &e, int i) {
+            const double ox = i * double(dx);
+            const double oy = i * double(dy);
+            e.move(float(refX + ox), float(refY + oy));
+            e.rotate(timesAngle(i, angle), float(cx + ox), float(cy + oy));
+        },
+        draw);
+}
+
+void VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1x, float c1y,
+                                float c2x, float c2y, bool draw)
+{
+    const double r = std::hypot(double(c2x) - c1x, double(c2y) - c1y);
+    const double a0 = std::atan2(double(c2y) - c1y, double(c2x) - c1x);
+    editTransform(
+        copies, false,
+        [=](VElement &e, int i) {
+            e.move(c2x, c2y);
+            e.rotate(timesAngle(i, angle1), c1x, c1y);
+            // The second centre turns with the first rotation.
+            const double a = a0 + degToRad(double(timesAngle(i, angle1)));
+            e.rotate(timesAngle(i, angle2), float(c1x + r * std::cos(a)),
+                     float(c1y + r * std::sin(a)));
+        },
+        draw);
+}
+
+void VGraphic::editDelete(bool draw)
+{
+    {
+        VEditPainter painter(this, draw);
+        for (VElement *element : std::as_const(elements)) {
+            if (!isSelected(element, false))
+                continue;
+            painter.erase(element);
+            markEditDeleted(element);
+        }
+    }
+    finishEdit();
+}
+
+void VGraphic::editLayer(const QString &name, bool draw)
+{
+    if (name.isEmpty())
+        return;
+    int number = addLayer(name);
+    if (number == 0)
+        number = fallbackLayer();
+    {
+        VEditPainter painter(this, draw);
+        const qsizetype count = elements.size();
+        for (qsizetype k = 0; k < count; ++k) {
+            if (isSelected(elements.at(k), false))
+                painter.erase(elements.at(k));
+        }
+        for (qsizetype k = 0; k < count; ++k) {
+            VElement *source = elements.at(k);
+            if (!isSelected(source, false))
+                continue;
+            VElement *element = newEditElement(source);
+            if (!element)
+                break;
+            element->layer = quint8(number);
+            element->clearFlags(VElement::TAGGED);
+            // A hidden layer keeps its elements hidden.
+            element->setFlags(VElement::VISIBLE, isLayerVisible(number));
+            elements.append(element);
+            painter.draw(element);
+            markEditDeleted(source);
+        }
+    }
+    finishEdit();
+}
+
+void VGraphic::editTextElements(bool draw)
+{
+    {
+        VEditPainter painter(this, draw);
+        const qsizetype count = elements.size();
+        for (qsizetype k = 0; k < count; ++k) {
+            const VElement *text = elements.at(k);
+            if (text->type == VElement::TEXT && isSelected(text, false))
+                painter.erase(text);
+        }
+        for (qsizetype k = 0; k < count; ++k) {
+            VElement *text = elements.at(k);
+            if (text->type != VElement::TEXT || !isSelected(text, false))
+                continue;
+            const qsizetype first = elements.size();
+            textToElements(text, true, false, nullptr, false, nullptr, nullptr, nullptr, nullptr,
+                           true, false);
+            for (qsizetype s = first; s < elements.size(); ++s)
+                painter.drawPreview(elements.at(s));
+            markEditDeleted(text);
+        }
+    }
+    finishEdit();
+}

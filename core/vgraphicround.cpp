@@ -1,0 +1,147 @@
+#include "core/vgraphic.h"
+
+#include "core/veditpainter.h"
+#include "core/velement.h"
+
+// Round and bevel: a fillet arc or a bevel line between two picked elements, which may be
+// trimmed to it. The new arc or line lies on the first element's layer: layer 0 is no layer
+// of the list, so an undo and redo, the layer visibility and the per-layer NC parameters
+// would all miss it there.
+
+namespace {
+
+// The first point that the element shares with the fillet circle, on the element's unbounded
+// line or full circle: the element may have to grow to reach the fillet.
+bool tangentPoint(const VElement *element, const VElement &circle, float *x, float *y)
+{
+    bool valid1 = false;
+    bool valid2 = false;
+    float x2 = 0;
+    float y2 = 0;
+    element->getIntersection(&circle, &valid1, x, y, &valid2, &x2, &y2, nullptr, false);
+    if (!valid1 && valid2) {
+        *x = x2;
+        *y = y2;
+    }
+    return valid1 || valid2;
+}
+
+// An element that the round or bevel replaced keeps the TAGGED flag it had.
+void keepTag(VElement *element, bool tagged)
+{
+    element->setFlags(VElement::TAGGED, tagged);
+}
+
+} // namespace
+
+bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, bool trim, bool end1,
+                         bool end2, float cx, float cy, float /*angle1*/, float /*angle2*/,
+                         bool draw)
+{
+    if (!isEditable(element1) || !isEditable(element2) || element1 == element2)
+        return false;
+    VElement circle(this);
+    circle.setCircle(cx, cy, radius, 0, 360, false, element1->layer);
+    if (!circle.hasFlags(VElement::ACTIVE))
+        return false;
+    // Without both tangent points there is no fillet: nothing changes.
+    float t1x = 0, t1y = 0, t2x = 0, t2y = 0;
+    if (!tangentPoint(element1, circle, &t1x, &t1y) || !tangentPoint(element2, circle, &t2x, &t2y))
+        return false;
+
+    VElement *fillet = newEditElement(&circle);
+    if (!fillet)
+        return false;
+    elements.append(fillet);
+    {
+        VEditPainter painter(this, draw);
+        if (trim) {
+            painter.erase(element1);
+            painter.erase(element2);
+            // A circle meets its fillet and stays whole.
+            const auto replace = [&](VElement *element, bool end, float tx, float ty) {
+                if (element->type == VElement::CIRCLE) {
+                    VElement *copy = newEditElement(element);
+                    if (copy) {
+                        elements.append(copy);
+                        painter.draw(copy);
+                    }
+                } else {
+                    appendTrimmed(element, end, tx, ty, tx, ty, 0, painter);
+                }
+            };
+            replace(element1, end1, t1x, t1y);
+            replace(element2, end2, t2x, t2y);
+            const bool tagged1 = element1->hasFlags(VElement::TAGGED);
+            const bool tagged2 = element2->hasFlags(VElement::TAGGED);
+            markEditDeleted(element1);
+            markEditDeleted(element2);
+            keepTag(element1, tagged1);
+            keepTag(element2, tagged2);
+        }
+        // The shorter arc between the tangent points: the one that runs clockwise when the
+        // counter-clockwise way is longer than a half turn.
+        fillet->type = VElement::ARC;
+        fillet->x1 = t1x;
+        fillet->y1 = t1y;
+        fillet->x2 = t2x;
+        fillet->y2 = t2y;
+        fillet->calculateAngles();
+        fillet->clearFlags(VElement::REVERSED);
+        if (fillet->getAngleLength() > 180.0f)
+            fillet->setFlags(VElement::REVERSED);
+        fillet->recalculateBorders();
+        painter.draw(fillet);
+    }
+    finishEdit();
+    return true;
+}
+
+bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1, float distance2,
+                         bool trim, bool end1, bool end2, float ix, float iy, bool draw)
+{
+    if (!isEditable(element1) || !isEditable(element2) || element1 == element2)
+        return false;
+    // A circle has no end at the corner to measure from or to trim.
+    if (element1->type == VElement::CIRCLE || element2->type == VElement::CIRCLE)
+        return false;
+    VElement c1;
+    VElement c2;
+    c1.copyGeometryFrom(element1);
+    c2.copyGeometryFrom(element2);
+    c1.graphic = c2.graphic = this;
+    if (!isDegenerateTrim(&c1, end1, ix, iy, ix, iy))
+        c1.trimTo(end1, ix, iy, ix, iy, 0);
+    if (!isDegenerateTrim(&c2, end2, ix, iy, ix, iy))
+        c2.trimTo(end2, ix, iy, ix, iy, 0);
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    c1.getDistPoint(&p1x, &p1y, distance1, !end1);
+    c2.getDistPoint(&p2x, &p2y, distance2, !end2);
+    VElement line;
+    line.setLine(p1x, p1y, p2x, p2y, element1->layer);
+    if (p1x == VNoValue || p2x == VNoValue || !line.hasFlags(VElement::ACTIVE))
+        return false;
+
+    VElement *bevel = newEditElement(&line);
+    if (!bevel)
+        return false;
+    elements.append(bevel);
+    {
+        VEditPainter painter(this, draw);
+        if (trim) {
+            painter.erase(element1);
+            painter.erase(element2);
+            appendTrimmed(&c1, end1, p1x, p1y, p1x, p1y, 0, painter);
+            appendTrimmed(&c2, end2, p2x, p2y, p2x, p2y, 0, painter);
+            const bool tagged1 = element1->hasFlags(VElement::TAGGED);
+            const bool tagged2 = element2->hasFlags(VElement::TAGGED);
+            markEditDeleted(element1);
+            markEditDeleted(element2);
+            keepTag(element1, tagged1);
+            keepTag(element2, tagged2);
+        }
+        painter.draw(bevel);
+    }
+    finishEdit();
+    return true;
+}

@@ -1,0 +1,109 @@
+#include "core/vgraphic.h"
+
+#include "core/veditpainter.h"
+#include "core/velement.h"
+
+// Trim, cut and stretch: edits of picked elements and of tagged end points. As every edit,
+// they append new elements of the next undo step and mark the replaced ones deleted.
+
+namespace {
+
+constexpr quint32 TagFlags = VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND;
+
+} // namespace
+
+bool VGraphic::isEditable(const VElement *element) const
+{
+    return element && element->graphic == this
+        && element->hasFlags(VElement::VISIBLE | VElement::ACTIVE)
+        && !element->hasFlags(VElement::DELETED);
+}
+
+bool VGraphic::isDegenerateTrim(const VElement *element, bool end, float x, float y, float x2,
+                                float y2)
+{
+    // A circle keeps the end it is given; its stored start is also its end, so a trim there
+    // opens it rather than removing it.
+    if (element->type == VElement::CIRCLE)
+        return samePoint(x, y, x2, y2);
+    return end ? samePoint(x, y, element->x1, element->y1)
+               : samePoint(x, y, element->x2, element->y2);
+}
+
+VElement *VGraphic::appendTrimmed(const VElement *source, bool end, float x, float y, float x2,
+                                  float y2, float angle, VEditPainter &painter)
+{
+    if (isDegenerateTrim(source, end, x, y, x2, y2))
+        return nullptr;
+    VElement *element = newEditElement(source);
+    if (!element)
+        return nullptr;
+    element->trimTo(end, x, y, x2, y2, angle);
+    elements.append(element);
+    painter.draw(element);
+    return element;
+}
+
+void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2, float y2,
+                        float angle, bool draw)
+{
+    if (!isEditable(element))
+        return;
+    {
+        VEditPainter painter(this, draw);
+        painter.erase(element);
+        appendTrimmed(element, end, x, y, x2, y2, angle, painter);
+        markEditDeleted(element);
+    }
+    finishEdit();
+}
+
+bool VGraphic::editCut(VElement *element, float x, float y, bool draw)
+{
+    if (!isEditable(element) || (element->type != VElement::LINE && element->type != VElement::ARC))
+        return false;
+    {
+        VEditPainter painter(this, draw);
+        painter.erase(element);
+        appendTrimmed(element, true, x, y, x, y, 0, painter);
+        appendTrimmed(element, false, x, y, x, y, 0, painter);
+        markEditDeleted(element);
+    }
+    finishEdit();
+    return true;
+}
+
+void VGraphic::editStretch(float dx, float dy, bool draw)
+{
+    const auto takesPart = [](const VElement *element) {
+        return element->hasFlags(VElement::VISIBLE) && element->hasAnyFlag(TagFlags);
+    };
+    {
+        VEditPainter painter(this, draw);
+        const qsizetype count = elements.size();
+        for (qsizetype k = 0; k < count; ++k) {
+            if (takesPart(elements.at(k)))
+                painter.erase(elements.at(k));
+        }
+        for (qsizetype k = 0; k < count; ++k) {
+            VElement *source = elements.at(k);
+            if (!takesPart(source))
+                continue;
+            VElement *element = newEditElement(source);
+            if (!element)
+                break;
+            element->clearFlags(TagFlags);
+            if (source->hasFlags(VElement::TAGGED))
+                element->move(dx, dy);
+            else if (source->hasFlags(VElement::TAGSTP))
+                element->moveStartPoint(dx, dy);
+            else
+                element->moveEndPoint(dx, dy);
+            elements.append(element);
+            painter.draw(element);
+            markEditDeleted(source);
+            source->clearFlags(TagFlags);
+        }
+    }
+    finishEdit();
+}
