@@ -22,7 +22,12 @@ class VGraphic;
 class VContourCopier
 {
 public:
-    VContourCopier(VGraphic *graphic, int progressText);
+    // What a pass asks of the copier beyond the new list: the copy of each taken element
+    // (copyOf) and the list indices taken since the last call (takenSince). Only the passes
+    // that ask pay for the bookkeeping.
+    enum Tracking { TrackNothing = 0, TrackCopies = 1, TrackTaken = 2 };
+
+    VContourCopier(VGraphic *graphic, int progressText, int tracking = TrackNothing);
     ~VContourCopier();
 
     // Appends the element at list index (turned when asked), marks it as taken and, when
@@ -47,7 +52,8 @@ public:
     // form of the passes).
     bool wasTaken(int index) const { return isTaken[size_t(index)] != 0; }
 
-    // Source list indices taken since the last call, for the callers' search structures.
+    // Source list indices taken since the last call, for the callers' search structures
+    // (TrackTaken).
     std::vector<int> takenSince();
 
     // Appends the visible elements no pass took, unchanged and in list order, so that
@@ -55,7 +61,7 @@ public:
     void finish();
 
     const QList<VElement *> &copies() const { return list; }
-    // The element that was at list index when it was taken, null otherwise.
+    // The element that was at list index when it was taken, null otherwise (TrackCopies).
     VElement *copyOf(int index) const;
 
 private:
@@ -64,6 +70,7 @@ private:
     std::vector<int> taken;
     std::vector<char> isTaken;
     std::vector<VElement *> copyAt;
+    int tracking;
 };
 
 // Holds back the drawing's change signal while passes run and reports one change at the

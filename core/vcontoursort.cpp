@@ -158,7 +158,7 @@ bool VContourSort::orderByLayers()
     // Where each record's ends stand now, to move the record to their copies.
     const std::vector<std::pair<int, int>> ends = locateRecords();
 
-    VContourCopier copier(g, TextLayerPass);
+    VContourCopier copier(g, TextLayerPass, VContourCopier::TrackCopies);
     std::array<std::vector<int>, 256> byLayer;
     for (int i = 0; i < int(elements.size()); ++i) {
         if (elements.at(i)->hasFlags(VElement::VISIBLE))

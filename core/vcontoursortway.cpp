@@ -162,7 +162,7 @@ bool VContourSort::orderByWay(char mode)
             currentLayer = g->layers.first()->number;
     }
     g->resetConvFlags();
-    VContourCopier copier(g, TextWayPass);
+    VContourCopier copier(g, TextWayPass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;
     const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
@@ -239,7 +239,7 @@ bool VContourSort::orderBySize()
 {
     VGraphic *g = m_graphic;
     g->resetConvFlags();
-    VContourCopier copier(g, TextEnclosurePass);
+    VContourCopier copier(g, TextEnclosurePass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;
     const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
