@@ -32,23 +32,27 @@ bool VContourSort::buildContours(char mode)
 
     // In mode 'n' one group for all; otherwise contours stay on one layer.
     const bool byLayer = mode != 'n';
-    std::vector<VEndpointGrid::Point> points;
-    points.reserve(size_t(n) * 2);
     std::array<std::vector<int>, 256> layerElements;
-    for (int i = 0; i < n; ++i) {
-        const VElement *e = elements.at(i);
-        if (!e->hasFlags(VElement::VISIBLE))
-            continue;
-        if (mode == 'l')
-            layerElements[e->layer].push_back(i);
-        if (e->type == VElement::TEXT)
-            continue; // never joined
-        const int group = byLayer ? e->layer : 0;
-        points.push_back({ e->x1, e->y1, quint32(i) * 2, group });
-        points.push_back({ e->x2, e->y2, quint32(i) * 2 + 1, group });
+    if (mode == 'l') {
+        for (int i = 0; i < n; ++i) {
+            const VElement *e = elements.at(i);
+            if (e->hasFlags(VElement::VISIBLE))
+                layerElements[e->layer].push_back(i);
+        }
     }
     VEndpointGrid grid;
-    grid.build(std::move(points), tolerance);
+    grid.build(
+        [&](auto visit) {
+            for (int i = 0; i < n; ++i) {
+                const VElement *e = elements.at(i);
+                if (!e->hasFlags(VElement::VISIBLE) || e->type == VElement::TEXT)
+                    continue; // a text is never joined
+                const int group = byLayer ? e->layer : 0;
+                visit(VEndpointGrid::Point { e->x1, e->y1, quint32(i) * 2, group });
+                visit(VEndpointGrid::Point { e->x2, e->y2, quint32(i) * 2 + 1, group });
+            }
+        },
+        tolerance);
     auto taken = [&copier](quint32 key) { return copier.wasTaken(int(key / 2)); };
     auto isAvailable
         = [&](int i) { return !copier.wasTaken(i) && elements.at(i)->hasFlags(VElement::VISIBLE); };
