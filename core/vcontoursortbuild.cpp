@@ -29,6 +29,9 @@ bool VContourSort::buildContours(char mode)
     const int n = int(elements.size());
     const float tolerance = g->getTolerance();
     VContourCopier copier(g, TextBuilding);
+    // Room for a contour per element costs only address space; growing by doubling would
+    // touch twice the memory.
+    cont.reserve(size_t(n));
 
     // In mode 'n' one group for all; otherwise contours stay on one layer.
     const bool byLayer = mode != 'n';
