@@ -169,7 +169,7 @@ bool VContourSort::orderByWay(char mode)
 
     // One tree for all entries in mode 'n', one per layer otherwise.
     const bool byLayer = mode != 'n';
-    std::vector<std::vector<VPointTree::Point>> points(byLayer ? 256 : 1);
+    std::vector<VLargeVector<VPointTree::Point>> points(byLayer ? 256 : 1);
     if (!byLayer)
         points[0].reserve(size_t(n) * 2);
     for (int i = 0; i < n; ++i) {
@@ -254,9 +254,9 @@ bool VContourSort::orderBySize()
         record.done = 0;
     }
     std::vector<char> any(records, 0);
-    std::vector<VPointTree::Point> points;
+    VLargeVector<VPointTree::Point> points;
     points.reserve(size_t(n) * 2);
-    std::vector<int> pointRecord;
+    VLargeVector<int> pointRecord;
     pointRecord.reserve(size_t(n) * 2);
     std::vector<int> entryStart(records + 1, 0);
     for (int i = 0; i < n; ++i) {
@@ -300,7 +300,7 @@ bool VContourSort::orderBySize()
     // keys of each record's entries lie together in entryKeys, from entryStart[r] on.
     for (size_t r = 0; r < records; ++r)
         entryStart[r + 1] += entryStart[r];
-    std::vector<quint32> entryKeys(points.size());
+    VLargeVector<quint32> entryKeys(points.size());
     {
         std::vector<int> fill(entryStart.begin(), entryStart.end() - 1);
         for (size_t k = 0; k < points.size(); ++k) {

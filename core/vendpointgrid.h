@@ -1,6 +1,8 @@
 #ifndef VENDPOINTGRID_H
 #define VENDPOINTGRID_H
 
+#include "core/vlargeallocator.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -58,8 +60,8 @@ private:
     double cellSize = 0;
     bool usable = false;
     size_t mask = 0;
-    std::vector<Point> points; // bucket by bucket, each in key order
-    std::vector<Bucket> buckets;
+    VLargeVector<Point> points; // bucket by bucket, each in key order
+    VLargeVector<Bucket> buckets;
 };
 
 template<typename ForEachPoint>

@@ -17,7 +17,7 @@ bool better(float distance, quint32 key, float bestDistance, quint32 bestKey)
 
 } // namespace
 
-void VPointTree::build(std::vector<Point> newPoints, quint32 maxKey)
+void VPointTree::build(VLargeVector<Point> newPoints, quint32 maxKey)
 {
     points = std::move(newPoints);
     const int n = int(points.size());

@@ -1,6 +1,8 @@
 #ifndef VPOINTTREE_H
 #define VPOINTTREE_H
 
+#include "core/vlargeallocator.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -25,7 +27,7 @@ public:
     };
 
     // Takes the points, switched on as they say. Keys must be unique and below maxKey.
-    void build(std::vector<Point> points, quint32 maxKey);
+    void build(VLargeVector<Point> points, quint32 maxKey);
     bool contains(quint32 key) const;
     // Switches the point with the key on or off; unknown keys are ignored.
     void setActive(quint32 key, bool active);
@@ -52,15 +54,15 @@ private:
 
     // Node i is the point at position i, the middle of its range [lo, hi); its children are
     // the middles of [lo, i) and (i, hi).
-    std::vector<Point> points;
-    std::vector<Box> boxes; // box of each node's range
+    VLargeVector<Point> points;
+    VLargeVector<Box> boxes; // box of each node's range
     // A lower bound of the smallest key switched on in each node's range, NoKey for none:
     // a range whose nearest possible distance only ties with the best is skipped when it
     // cannot win the tie, so that many points at one place do not make every search visit
     // all of them. Searches tighten the bounds where they pass (hence mutable).
-    mutable std::vector<quint32> minKeys;
-    std::vector<quint8> active;
-    std::vector<int> slotOfKey;
+    mutable VLargeVector<quint32> minKeys;
+    VLargeVector<quint8> active;
+    VLargeVector<int> slotOfKey;
 };
 
 #endif // VPOINTTREE_H
