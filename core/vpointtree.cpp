@@ -24,7 +24,16 @@ void VPointTree::build(VLargeVector<Point> newPoints, quint32 maxKey)
     boxes.assign(points.size(), Box {});
     minKeys.assign(points.size(), NoKey);
     active.assign(points.size(), 0);
-    buildRange(0, n);
+    if (n > 0) {
+        Box region { points[0].x, points[0].y, points[0].x, points[0].y };
+        for (const Point &p : points) {
+            region.left = std::min(region.left, p.x);
+            region.bottom = std::min(region.bottom, p.y);
+            region.right = std::max(region.right, p.x);
+            region.top = std::max(region.top, p.y);
+        }
+        buildRange(0, n, region);
+    }
     for (int i = 0; i < n; ++i)
         active[size_t(i)] = points[size_t(i)].active ? 1 : 0;
     computeMinKeys(0, n);
@@ -35,28 +44,39 @@ void VPointTree::build(VLargeVector<Point> newPoints, quint32 maxKey)
     }
 }
 
-void VPointTree::buildRange(int lo, int hi)
+void VPointTree::buildRange(int lo, int hi, const Box &region)
 {
     if (lo >= hi)
         return;
-    Box box { points[size_t(lo)].x, points[size_t(lo)].y, points[size_t(lo)].x,
-              points[size_t(lo)].y };
-    for (int i = lo + 1; i < hi; ++i) {
-        const Point &p = points[size_t(i)];
-        box.left = std::min(box.left, p.x);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::min(box.bottom, p.y);
-        box.top = std::max(box.top, p.y);
-    }
     const int mid = (lo + hi) / 2;
-    boxes[size_t(mid)] = box;
-    // Split along the wider side of the box.
-    const bool alongX = double(box.right) - box.left >= double(box.top) - box.bottom;
+    // Split along the wider side of the region the range lies in; the region narrows with
+    // each split, so that no level needs a walk over its points for a box.
+    const bool alongX = double(region.right) - region.left >= double(region.top) - region.bottom;
     std::nth_element(
         points.begin() + lo, points.begin() + mid, points.begin() + hi,
         [alongX](const Point &a, const Point &b) { return alongX ? a.x < b.x : a.y < b.y; });
-    buildRange(lo, mid);
-    buildRange(mid + 1, hi);
+    const Point &p = points[size_t(mid)];
+    Box low = region;
+    Box high = region;
+    if (alongX)
+        low.right = high.left = p.x;
+    else
+        low.top = high.bottom = p.y;
+    buildRange(lo, mid, low);
+    buildRange(mid + 1, hi, high);
+    // The node's box is the tight one: its point and the boxes of its two halves.
+    Box box { p.x, p.y, p.x, p.y };
+    auto unite = [&box](const Box &other) {
+        box.left = std::min(box.left, other.left);
+        box.bottom = std::min(box.bottom, other.bottom);
+        box.right = std::max(box.right, other.right);
+        box.top = std::max(box.top, other.top);
+    };
+    if (mid > lo)
+        unite(boxes[size_t((lo + mid) / 2)]);
+    if (hi > mid + 1)
+        unite(boxes[size_t((mid + 1 + hi) / 2)]);
+    boxes[size_t(mid)] = box;
 }
 
 quint32 VPointTree::computeMinKeys(int lo, int hi)

@@ -47,7 +47,7 @@ private:
     };
 
     int root() const { return int(points.size()) / 2; }
-    void buildRange(int lo, int hi);
+    void buildRange(int lo, int hi, const Box &region);
     quint32 computeMinKeys(int lo, int hi);
     // Returns the range's smallest key as far as the visit could tell (a lower bound).
     quint32 search(int lo, int hi, float x, float y, quint32 *bestKey, float *bestDistance) const;
