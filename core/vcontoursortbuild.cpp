@@ -51,8 +51,9 @@ bool VContourSort::buildContours(char mode)
                 if (!e->hasFlags(VElement::VISIBLE) || e->type == VElement::TEXT)
                     continue; // a text is never joined
                 const int group = byLayer ? e->layer : 0;
-                visit(VEndpointGrid::Point { e->x1, e->y1, quint32(i) * 2, group });
-                visit(VEndpointGrid::Point { e->x2, e->y2, quint32(i) * 2 + 1, group });
+                visit(VEndpointGrid::Point { e->x1, e->y1, e->x2, e->y2, quint32(i) * 2, group });
+                visit(
+                    VEndpointGrid::Point { e->x2, e->y2, e->x1, e->y1, quint32(i) * 2 + 1, group });
             }
         },
         tolerance);
@@ -69,16 +70,17 @@ bool VContourSort::buildContours(char mode)
 
     // Takes the first candidate that meets (x, y) and moves (x, y) to its other end.
     auto extend = [&](int group, float &x, float &y, contStruct &record) {
-        const quint32 key = grid.lowest(x, y, group, searchStart, taken);
-        if (key == VEndpointGrid::NoKey)
+        const VEndpointGrid::Point *p = grid.lowest(x, y, group, searchStart, taken);
+        if (!p)
             return false;
-        const int i = int(key / 2);
-        const bool atEnd = key & 1;
-        VElement *copy = copier.take(i, atEnd);
+        // The copy, turned when it was met at its end, ends where the point's element has its
+        // other end; taken from the grid, the next search need not wait for the element.
+        x = p->otherX;
+        y = p->otherY;
+        const int i = int(p->key / 2);
+        VElement *copy = copier.take(i, p->key & 1);
         copy->contour = counter;
         record.last = copy;
-        x = copy->x2;
-        y = copy->y2;
         return true;
     };
 

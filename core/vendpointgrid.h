@@ -21,12 +21,12 @@
 class VEndpointGrid
 {
 public:
-    static constexpr quint32 NoKey = 0xffffffffu;
-
     struct Point
     {
         float x = 0;
         float y = 0;
+        float otherX = 0; // the other end of the point's element
+        float otherY = 0;
         quint32 key = 0;
         int group = 0;
     };
@@ -36,11 +36,12 @@ public:
     // a positive number no two points are equal, and every search finds nothing.
     template<typename ForEachPoint> void build(ForEachPoint forEachPoint, float tolerance);
 
-    // The smallest key of the group whose point equals (x, y) within the tolerance
+    // The point with the smallest key of the group that equals (x, y) within the tolerance
     // (samePoint), whose list index (key / 2) is at least minIndex and for which taken(key)
-    // is false; NoKey when there is none. Taken keys must stay taken: they are skipped
-    // for good.
-    template<typename Taken> quint32 lowest(float x, float y, int group, int minIndex, Taken taken);
+    // is false; null when there is none. Taken keys must stay taken: they are skipped for
+    // good.
+    template<typename Taken>
+    const Point *lowest(float x, float y, int group, int minIndex, Taken taken);
 
 private:
     struct Bucket
@@ -93,10 +94,11 @@ void VEndpointGrid::build(ForEachPoint forEachPoint, float newTolerance)
 }
 
 template<typename Taken>
-quint32 VEndpointGrid::lowest(float x, float y, int group, int minIndex, Taken taken)
+const VEndpointGrid::Point *VEndpointGrid::lowest(float x, float y, int group, int minIndex,
+                                                  Taken taken)
 {
     if (!usable)
-        return NoKey;
+        return nullptr;
     // The window a little wider than the tolerance, so that rounding of its edges never
     // leaves a cell out.
     const double reach = double(tolerance) * 1.0001;
@@ -104,7 +106,7 @@ quint32 VEndpointGrid::lowest(float x, float y, int group, int minIndex, Taken t
     const qint64 y0 = cellOf(y - reach), y1 = cellOf(y + reach);
     size_t seen[4];
     int seenCount = 0;
-    quint32 best = NoKey;
+    const Point *best = nullptr;
     for (qint64 i = x0; i <= x1; ++i) {
         for (qint64 j = y0; j <= y1; ++j) {
             const size_t b = bucketOfCell(i, j, group);
@@ -120,12 +122,12 @@ quint32 VEndpointGrid::lowest(float x, float y, int group, int minIndex, Taken t
                 ++bucket.head;
             for (int k = bucket.head; k < bucket.end; ++k) {
                 const Point &p = points[size_t(k)];
-                if (p.key >= best)
+                if (best && p.key >= best->key)
                     break;
                 if (p.group != group || int(p.key / 2) < minIndex || taken(p.key)
                     || !equal(p, x, y))
                     continue;
-                best = p.key;
+                best = &p;
                 break;
             }
         }
