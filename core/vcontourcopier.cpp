@@ -66,6 +66,8 @@ void VContourCopier::takeContour(std::vector<VContourSort::contStruct> &table,
         i0 = ends[size_t(number)].first;
         i1 = ends[size_t(number)].second;
     }
+    if (i0 >= 0 && i1 >= i0)
+        vPrefetchRange(elements, i0, i1);
     // The entry itself is always taken; a contour number without a record whose run holds
     // the entry takes nothing else.
     VElement *firstCopy = take(entry, backward);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <vector>
 
 class VElement;
@@ -89,6 +90,37 @@ private:
 // Exchanges the contents of two elements, as VGraphic::exchangeElements does, without
 // reporting a change for each.
 void vExchangeContents(VElement *a, VElement *b);
+
+// Asks the processor to fetch an element that a walk will soon reach: the elements lie in
+// memory in the order they were read, not in list order, so that on a big drawing every one
+// would otherwise be a cache miss of its own, waited for one after the other.
+inline void vPrefetch(const VElement *element)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(element);
+#else
+    Q_UNUSED(element);
+#endif
+}
+
+// The element at list index i + 16, for a walk over the list that works on element i.
+inline void vPrefetchAhead(const QList<VElement *> &elements, int i)
+{
+    constexpr int ahead = 16;
+    if (i + ahead < elements.size())
+        vPrefetch(elements.at(i + ahead));
+}
+
+// The first elements of the list range [from, to], before a walk over it.
+inline void vPrefetchRange(const QList<VElement *> &elements, int from, int to)
+{
+    constexpr int most = 32;
+    if (from < 0)
+        return;
+    to = std::min({ to, from + most - 1, int(elements.size()) - 1 });
+    for (int i = from; i <= to; ++i)
+        vPrefetch(elements.at(i));
+}
 
 // End point of an element as the sorting sees it: a TEXT has only its position.
 float vEndX(const VElement *element);

@@ -23,8 +23,7 @@ bool VContourSort::buildContours(char mode)
 {
     VGraphic *g = m_graphic;
     cont.clear();
-    g->resetContourFlags();
-    g->resetConvFlags();
+    clearMarks(VElement::CONTBEG | VElement::CONTEND | VElement::CONV);
     const QList<VElement *> &elements = g->elements;
     const int n = int(elements.size());
     const float tolerance = g->getTolerance();

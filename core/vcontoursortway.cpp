@@ -161,7 +161,7 @@ bool VContourSort::orderByWay(char mode)
         if (!g->layers.isEmpty())
             currentLayer = g->layers.first()->number;
     }
-    g->resetConvFlags();
+    clearMarks(VElement::CONV);
     VContourCopier copier(g, TextWayPass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;
     const std::vector<std::pair<int, int>> ends = locateRecords();
@@ -231,14 +231,14 @@ bool VContourSort::orderByWay(char mode)
         py = copier.toolY();
     }
     copier.finish();
-    g->resetConvFlags();
+    clearMarks(VElement::CONV);
     return true;
 }
 
 bool VContourSort::orderBySize()
 {
     VGraphic *g = m_graphic;
-    g->resetConvFlags();
+    clearMarks(VElement::CONV);
     VContourCopier copier(g, TextEnclosurePass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;
     const std::vector<std::pair<int, int>> ends = locateRecords();
@@ -260,6 +260,7 @@ bool VContourSort::orderBySize()
     pointRecord.reserve(size_t(n) * 2);
     std::vector<int> entryStart(records + 1, 0);
     for (int i = 0; i < n; ++i) {
+        vPrefetchAhead(elements, i);
         const VElement *e = elements.at(i);
         const int number = e->contour;
         if (number < 0 || size_t(number) >= records)
@@ -349,6 +350,6 @@ bool VContourSort::orderBySize()
     for (size_t r = 0; r < records; ++r)
         cont[r].outer = !cont[r].done && enclosed[r] > 0 ? 1 : 0;
     copier.finish();
-    g->resetConvFlags();
+    clearMarks(VElement::CONV);
     return true;
 }
