@@ -12,10 +12,12 @@ constexpr int ProgressInterval = 200;
 
 } // namespace
 
-VContourCopier::VContourCopier(VGraphic *owner, int progressText)
+VContourCopier::VContourCopier(VGraphic *owner, int progressText, int trackingWanted)
     : graphic(owner)
+    , tracking(trackingWanted)
 {
-    copyAt.assign(size_t(graphic->elements.size()), nullptr);
+    if (tracking & TrackCopies)
+        copyAt.assign(size_t(graphic->elements.size()), nullptr);
     isTaken.assign(size_t(graphic->elements.size()), 0);
     list.reserve(graphic->elements.size());
     VShell::instance()->iniProgress(graphic->countElements(),
@@ -38,8 +40,10 @@ VElement *VContourCopier::take(int index, bool turned, bool progress)
         copy->turn();
     list.append(copy);
     isTaken[size_t(index)] = 1;
-    taken.push_back(index);
-    copyAt[size_t(index)] = copy;
+    if (tracking & TrackTaken)
+        taken.push_back(index);
+    if (tracking & TrackCopies)
+        copyAt[size_t(index)] = copy;
     if (progress)
         VShell::instance()->setProgress(int(list.size()) - 1, ProgressInterval);
     return copy;
@@ -62,6 +66,8 @@ void VContourCopier::takeContour(std::vector<VContourSort::contStruct> &table,
         i0 = ends[size_t(number)].first;
         i1 = ends[size_t(number)].second;
     }
+    if (i0 >= 0 && i1 >= i0)
+        vPrefetchRange(elements, i0, i1);
     // The entry itself is always taken; a contour number without a record whose run holds
     // the entry takes nothing else.
     VElement *firstCopy = take(entry, backward);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <vector>
 
 class VElement;
@@ -22,7 +23,12 @@ class VGraphic;
 class VContourCopier
 {
 public:
-    VContourCopier(VGraphic *graphic, int progressText);
+    // What a pass asks of the copier beyond the new list: the copy of each taken element
+    // (copyOf) and the list indices taken since the last call (takenSince). Only the passes
+    // that ask pay for the bookkeeping.
+    enum Tracking { TrackNothing = 0, TrackCopies = 1, TrackTaken = 2 };
+
+    VContourCopier(VGraphic *graphic, int progressText, int tracking = TrackNothing);
     ~VContourCopier();
 
     // Appends the element at list index (turned when asked), marks it as taken and, when
@@ -47,7 +53,8 @@ public:
     // form of the passes).
     bool wasTaken(int index) const { return isTaken[size_t(index)] != 0; }
 
-    // Source list indices taken since the last call, for the callers' search structures.
+    // Source list indices taken since the last call, for the callers' search structures
+    // (TrackTaken).
     std::vector<int> takenSince();
 
     // Appends the visible elements no pass took, unchanged and in list order, so that
@@ -55,7 +62,7 @@ public:
     void finish();
 
     const QList<VElement *> &copies() const { return list; }
-    // The element that was at list index when it was taken, null otherwise.
+    // The element that was at list index when it was taken, null otherwise (TrackCopies).
     VElement *copyOf(int index) const;
 
 private:
@@ -64,6 +71,7 @@ private:
     std::vector<int> taken;
     std::vector<char> isTaken;
     std::vector<VElement *> copyAt;
+    int tracking;
 };
 
 // Holds back the drawing's change signal while passes run and reports one change at the
@@ -82,6 +90,37 @@ private:
 // Exchanges the contents of two elements, as VGraphic::exchangeElements does, without
 // reporting a change for each.
 void vExchangeContents(VElement *a, VElement *b);
+
+// Asks the processor to fetch an element that a walk will soon reach: the elements lie in
+// memory in the order they were read, not in list order, so that on a big drawing every one
+// would otherwise be a cache miss of its own, waited for one after the other.
+inline void vPrefetch(const VElement *element)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(element);
+#else
+    Q_UNUSED(element);
+#endif
+}
+
+// The element at list index i + 16, for a walk over the list that works on element i.
+inline void vPrefetchAhead(const QList<VElement *> &elements, int i)
+{
+    constexpr int ahead = 16;
+    if (i + ahead < elements.size())
+        vPrefetch(elements.at(i + ahead));
+}
+
+// The first elements of the list range [from, to], before a walk over it.
+inline void vPrefetchRange(const QList<VElement *> &elements, int from, int to)
+{
+    constexpr int most = 32;
+    if (from < 0)
+        return;
+    to = std::min({ to, from + most - 1, int(elements.size()) - 1 });
+    for (int i = from; i <= to; ++i)
+        vPrefetch(elements.at(i));
+}
 
 // End point of an element as the sorting sees it: a TEXT has only its position.
 float vEndX(const VElement *element);

@@ -47,6 +47,17 @@ template<typename Pass> bool VContourSort::guarded(Pass pass)
     }
 }
 
+void VContourSort::clearMarks(quint32 flags)
+{
+    const QList<VElement *> &elements = m_graphic->elements;
+    for (int i = 0; i < int(elements.size()); ++i) {
+        vPrefetchAhead(elements, i);
+        elements.at(i)->clearFlags(flags);
+    }
+    for (VLayer *layer : std::as_const(m_graphic->layers))
+        layer->clearFlags(VLayer::TAKEN);
+}
+
 std::vector<std::pair<int, int>> VContourSort::locateRecords() const
 {
     // A record's ends carry its number, so one walk finds them; a hash only for records
@@ -54,6 +65,7 @@ std::vector<std::pair<int, int>> VContourSort::locateRecords() const
     const QList<VElement *> &elements = m_graphic->elements;
     std::vector<std::pair<int, int>> ends(cont.size(), { -1, -1 });
     for (int i = 0; i < int(elements.size()); ++i) {
+        vPrefetchAhead(elements, i);
         const VElement *e = elements.at(i);
         if (e->contour < 0 || size_t(e->contour) >= cont.size())
             continue;
@@ -158,7 +170,7 @@ bool VContourSort::orderByLayers()
     // Where each record's ends stand now, to move the record to their copies.
     const std::vector<std::pair<int, int>> ends = locateRecords();
 
-    VContourCopier copier(g, TextLayerPass);
+    VContourCopier copier(g, TextLayerPass, VContourCopier::TrackCopies);
     std::array<std::vector<int>, 256> byLayer;
     for (int i = 0; i < int(elements.size()); ++i) {
         if (elements.at(i)->hasFlags(VElement::VISIBLE))

@@ -73,6 +73,10 @@ private:
 
     // List index of each element, for the approach line.
     void indexElements(QHash<const VElement *, int> *index) const;
+    // Clears the flags on every element and the TAKEN mark of every layer: what the
+    // drawing's resetConvFlags (with CONV) and resetContourFlags do, in one walk that fetches
+    // the elements ahead.
+    void clearMarks(quint32 flags);
     // List indices of each record's first and last element, -1 where one is not in the list.
     std::vector<std::pair<int, int>> locateRecords() const;
     // Runs a pass; when memory runs out, tells the user, drops the table (it may point at

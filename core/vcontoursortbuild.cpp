@@ -23,32 +23,39 @@ bool VContourSort::buildContours(char mode)
 {
     VGraphic *g = m_graphic;
     cont.clear();
-    g->resetContourFlags();
-    g->resetConvFlags();
+    clearMarks(VElement::CONTBEG | VElement::CONTEND | VElement::CONV);
     const QList<VElement *> &elements = g->elements;
     const int n = int(elements.size());
     const float tolerance = g->getTolerance();
     VContourCopier copier(g, TextBuilding);
+    // Room for a contour per element costs only address space; growing by doubling would
+    // touch twice the memory.
+    cont.reserve(size_t(n));
 
     // In mode 'n' one group for all; otherwise contours stay on one layer.
     const bool byLayer = mode != 'n';
-    std::vector<VEndpointGrid::Point> points;
-    points.reserve(size_t(n) * 2);
     std::array<std::vector<int>, 256> layerElements;
-    for (int i = 0; i < n; ++i) {
-        const VElement *e = elements.at(i);
-        if (!e->hasFlags(VElement::VISIBLE))
-            continue;
-        if (mode == 'l')
-            layerElements[e->layer].push_back(i);
-        if (e->type == VElement::TEXT)
-            continue; // never joined
-        const int group = byLayer ? e->layer : 0;
-        points.push_back({ e->x1, e->y1, quint32(i) * 2, group });
-        points.push_back({ e->x2, e->y2, quint32(i) * 2 + 1, group });
+    if (mode == 'l') {
+        for (int i = 0; i < n; ++i) {
+            const VElement *e = elements.at(i);
+            if (e->hasFlags(VElement::VISIBLE))
+                layerElements[e->layer].push_back(i);
+        }
     }
     VEndpointGrid grid;
-    grid.build(std::move(points), tolerance);
+    grid.build(
+        [&](auto visit) {
+            for (int i = 0; i < n; ++i) {
+                const VElement *e = elements.at(i);
+                if (!e->hasFlags(VElement::VISIBLE) || e->type == VElement::TEXT)
+                    continue; // a text is never joined
+                const int group = byLayer ? e->layer : 0;
+                visit(VEndpointGrid::Point { e->x1, e->y1, e->x2, e->y2, quint32(i) * 2, group });
+                visit(
+                    VEndpointGrid::Point { e->x2, e->y2, e->x1, e->y1, quint32(i) * 2 + 1, group });
+            }
+        },
+        tolerance);
     auto taken = [&copier](quint32 key) { return copier.wasTaken(int(key / 2)); };
     auto isAvailable
         = [&](int i) { return !copier.wasTaken(i) && elements.at(i)->hasFlags(VElement::VISIBLE); };
@@ -62,16 +69,17 @@ bool VContourSort::buildContours(char mode)
 
     // Takes the first candidate that meets (x, y) and moves (x, y) to its other end.
     auto extend = [&](int group, float &x, float &y, contStruct &record) {
-        const quint32 key = grid.lowest(x, y, group, searchStart, taken);
-        if (key == VEndpointGrid::NoKey)
+        const VEndpointGrid::Point *p = grid.lowest(x, y, group, searchStart, taken);
+        if (!p)
             return false;
-        const int i = int(key / 2);
-        const bool atEnd = key & 1;
-        VElement *copy = copier.take(i, atEnd);
+        // The copy, turned when it was met at its end, ends where the point's element has its
+        // other end; taken from the grid, the next search need not wait for the element.
+        x = p->otherX;
+        y = p->otherY;
+        const int i = int(p->key / 2);
+        VElement *copy = copier.take(i, p->key & 1);
         copy->contour = counter;
         record.last = copy;
-        x = copy->x2;
-        y = copy->y2;
         return true;
     };
 

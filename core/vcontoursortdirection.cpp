@@ -58,6 +58,9 @@ bool VContourSort::orderByDirection(char direction)
 
     for (size_t r = 0; r < cont.size(); ++r) {
         VShell::instance()->setProgress(int(r), ProgressInterval);
+        // The next record's elements, while this one is looked at.
+        if (r + 1 < cont.size())
+            vPrefetchRange(elements, ends[r + 1].first, ends[r + 1].second);
         VElement *first = cont[r].first;
         VElement *last = cont[r].last;
         const int i0 = ends[r].first;
@@ -71,6 +74,7 @@ bool VContourSort::orderByDirection(char direction)
         if (direction == '2' || direction == '3') {
             TopPoint top;
             for (int i = i0; i <= i1; ++i) {
+                vPrefetchAhead(elements, i);
                 const VElement *e = elements.at(i);
                 if (!e->hasFlags(VElement::VISIBLE) || e->contour != int(r))
                     continue;

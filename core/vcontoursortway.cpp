@@ -161,15 +161,15 @@ bool VContourSort::orderByWay(char mode)
         if (!g->layers.isEmpty())
             currentLayer = g->layers.first()->number;
     }
-    g->resetConvFlags();
-    VContourCopier copier(g, TextWayPass);
+    clearMarks(VElement::CONV);
+    VContourCopier copier(g, TextWayPass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;
     const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
 
     // One tree for all entries in mode 'n', one per layer otherwise.
     const bool byLayer = mode != 'n';
-    std::vector<std::vector<VPointTree::Point>> points(byLayer ? 256 : 1);
+    std::vector<VLargeVector<VPointTree::Point>> points(byLayer ? 256 : 1);
     if (!byLayer)
         points[0].reserve(size_t(n) * 2);
     for (int i = 0; i < n; ++i) {
@@ -231,15 +231,15 @@ bool VContourSort::orderByWay(char mode)
         py = copier.toolY();
     }
     copier.finish();
-    g->resetConvFlags();
+    clearMarks(VElement::CONV);
     return true;
 }
 
 bool VContourSort::orderBySize()
 {
     VGraphic *g = m_graphic;
-    g->resetConvFlags();
-    VContourCopier copier(g, TextEnclosurePass);
+    clearMarks(VElement::CONV);
+    VContourCopier copier(g, TextEnclosurePass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;
     const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
@@ -254,12 +254,13 @@ bool VContourSort::orderBySize()
         record.done = 0;
     }
     std::vector<char> any(records, 0);
-    std::vector<VPointTree::Point> points;
+    VLargeVector<VPointTree::Point> points;
     points.reserve(size_t(n) * 2);
-    std::vector<int> pointRecord;
+    VLargeVector<int> pointRecord;
     pointRecord.reserve(size_t(n) * 2);
     std::vector<int> entryStart(records + 1, 0);
     for (int i = 0; i < n; ++i) {
+        vPrefetchAhead(elements, i);
         const VElement *e = elements.at(i);
         const int number = e->contour;
         if (number < 0 || size_t(number) >= records)
@@ -300,7 +301,7 @@ bool VContourSort::orderBySize()
     // keys of each record's entries lie together in entryKeys, from entryStart[r] on.
     for (size_t r = 0; r < records; ++r)
         entryStart[r + 1] += entryStart[r];
-    std::vector<quint32> entryKeys(points.size());
+    VLargeVector<quint32> entryKeys(points.size());
     {
         std::vector<int> fill(entryStart.begin(), entryStart.end() - 1);
         for (size_t k = 0; k < points.size(); ++k) {
@@ -349,6 +350,6 @@ bool VContourSort::orderBySize()
     for (size_t r = 0; r < records; ++r)
         cont[r].outer = !cont[r].done && enclosed[r] > 0 ? 1 : 0;
     copier.finish();
-    g->resetConvFlags();
+    clearMarks(VElement::CONV);
     return true;
 }

@@ -1,87 +1,133 @@
 #ifndef VENDPOINTGRID_H
 #define VENDPOINTGRID_H
 
+#include "core/vlargeallocator.h"
+
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // End points of elements in square cells sixteen times the joining tolerance wide, so that the
 // points equal to a given one within the tolerance lie in one to four cells around it. Points
 // carry a key (list index * 2, +1 for an end point) and a group (the layer, or 0 when
 // layers do not matter); a search asks for one group only.
+//
+// The cells are hashed into about one bucket per two points, and each bucket holds its
+// points in one array, in key order: a search reads one bucket, not a table slot, a cell and
+// then its points, and the whole grid takes two array passes to build. Points of other cells
+// in a bucket fail the point comparison, so sharing a bucket costs only time.
 class VEndpointGrid
 {
 public:
-    static constexpr quint32 NoKey = 0xffffffffu;
-
     struct Point
     {
         float x = 0;
         float y = 0;
+        float otherX = 0; // the other end of the point's element
+        float otherY = 0;
         quint32 key = 0;
         int group = 0;
     };
 
-    // Points must come in ascending key order. With a tolerance that is not a positive
-    // number no two points are equal, and every search finds nothing.
-    void build(std::vector<Point> points, float tolerance);
+    // forEachPoint(visit) calls visit(Point) for every point, in ascending key order, and
+    // the same points on every call (it is called three times). With a tolerance that is not
+    // a positive number no two points are equal, and every search finds nothing.
+    template<typename ForEachPoint> void build(ForEachPoint forEachPoint, float tolerance);
 
-    // The smallest key of the group whose point equals (x, y) within the tolerance
+    // The point with the smallest key of the group that equals (x, y) within the tolerance
     // (samePoint), whose list index (key / 2) is at least minIndex and for which taken(key)
-    // is false; NoKey when there is none. Taken keys must stay taken: they are skipped
-    // for good.
-    template<typename Taken> quint32 lowest(float x, float y, int group, int minIndex, Taken taken);
+    // is false; null when there is none. Taken keys must stay taken: they are skipped for
+    // good.
+    template<typename Taken>
+    const Point *lowest(float x, float y, int group, int minIndex, Taken taken);
 
 private:
-    struct Cell
+    struct Bucket
     {
-        qint64 cx;
-        qint64 cy;
-        int group;
-        int begin; // range of the cell's points, ordered by key
+        int head; // points of the bucket before it are taken
         int end;
-        int head; // points before it are taken
     };
 
+    // Sets the cell size and the bucket count from the largest coordinate and the count.
+    void prepare(double largest, size_t count, float tolerance);
     qint64 cellOf(double v) const;
-    static quint64 hashOf(qint64 cx, qint64 cy, int group);
-    int findCell(qint64 cx, qint64 cy, int group) const;
+    size_t bucketOf(float x, float y, int group) const;
+    size_t bucketOfCell(qint64 cx, qint64 cy, int group) const;
     bool equal(const Point &p, float x, float y) const;
 
     float tolerance = 0;
     double cellSize = 0;
     bool usable = false;
-    std::vector<Point> points;
-    std::vector<Cell> cells;
-    std::vector<int> table; // open addressing: cell index + 1, 0 empty
+    size_t mask = 0;
+    VLargeVector<Point> points; // bucket by bucket, each in key order
+    VLargeVector<Bucket> buckets;
 };
 
+template<typename ForEachPoint>
+void VEndpointGrid::build(ForEachPoint forEachPoint, float newTolerance)
+{
+    points.clear();
+    buckets.clear();
+    double largest = 0;
+    size_t count = 0;
+    forEachPoint([&](const Point &p) {
+        largest = std::max({ largest, std::fabs(double(p.x)), std::fabs(double(p.y)) });
+        ++count;
+    });
+    prepare(largest, count, newTolerance);
+    if (!usable)
+        return;
+    // Counting sort by bucket; the points of a bucket keep their key order.
+    buckets.assign(mask + 1, Bucket { 0, 0 });
+    forEachPoint([&](const Point &p) { ++buckets[bucketOf(p.x, p.y, p.group)].end; });
+    int offset = 0;
+    for (Bucket &bucket : buckets) {
+        const int size = bucket.end;
+        bucket.head = bucket.end = offset;
+        offset += size;
+    }
+    points.resize(count);
+    forEachPoint(
+        [&](const Point &p) { points[size_t(buckets[bucketOf(p.x, p.y, p.group)].end++)] = p; });
+}
+
 template<typename Taken>
-quint32 VEndpointGrid::lowest(float x, float y, int group, int minIndex, Taken taken)
+const VEndpointGrid::Point *VEndpointGrid::lowest(float x, float y, int group, int minIndex,
+                                                  Taken taken)
 {
     if (!usable)
-        return NoKey;
+        return nullptr;
     // The window a little wider than the tolerance, so that rounding of its edges never
     // leaves a cell out.
     const double reach = double(tolerance) * 1.0001;
     const qint64 x0 = cellOf(x - reach), x1 = cellOf(x + reach);
     const qint64 y0 = cellOf(y - reach), y1 = cellOf(y + reach);
-    quint32 best = NoKey;
+    size_t seen[4];
+    int seenCount = 0;
+    const Point *best = nullptr;
     for (qint64 i = x0; i <= x1; ++i) {
         for (qint64 j = y0; j <= y1; ++j) {
-            const int c = findCell(i, j, group);
-            if (c < 0)
+            const size_t b = bucketOfCell(i, j, group);
+            bool again = false;
+            for (int s = 0; s < seenCount; ++s)
+                again = again || seen[s] == b;
+            if (again)
                 continue;
-            Cell &cell = cells[size_t(c)];
-            while (cell.head < cell.end && taken(points[size_t(cell.head)].key))
-                ++cell.head;
-            for (int k = cell.head; k < cell.end; ++k) {
+            if (seenCount < 4)
+                seen[seenCount++] = b;
+            Bucket &bucket = buckets[b];
+            while (bucket.head < bucket.end && taken(points[size_t(bucket.head)].key))
+                ++bucket.head;
+            for (int k = bucket.head; k < bucket.end; ++k) {
                 const Point &p = points[size_t(k)];
-                if (p.key >= best)
+                if (best && p.key >= best->key)
                     break;
-                if (int(p.key / 2) < minIndex || taken(p.key) || !equal(p, x, y))
+                if (p.group != group || int(p.key / 2) < minIndex || taken(p.key)
+                    || !equal(p, x, y))
                     continue;
-                best = p.key;
+                best = &p;
                 break;
             }
         }

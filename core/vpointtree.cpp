@@ -17,46 +17,72 @@ bool better(float distance, quint32 key, float bestDistance, quint32 bestKey)
 
 } // namespace
 
-void VPointTree::build(std::vector<Point> newPoints, quint32 maxKey)
+void VPointTree::build(VLargeVector<Point> newPoints, quint32 maxKey)
 {
     points = std::move(newPoints);
     const int n = int(points.size());
-    boxes.assign(points.size(), Box {});
-    minKeys.assign(points.size(), NoKey);
+    nodes.assign(points.size(), Node {});
     active.assign(points.size(), 0);
-    buildRange(0, n);
-    for (int i = 0; i < n; ++i)
-        active[size_t(i)] = points[size_t(i)].active ? 1 : 0;
+    if (n > 0) {
+        Box region { points[0].x, points[0].y, points[0].x, points[0].y };
+        for (const Point &p : points) {
+            region.left = std::min(region.left, p.x);
+            region.bottom = std::min(region.bottom, p.y);
+            region.right = std::max(region.right, p.x);
+            region.top = std::max(region.top, p.y);
+        }
+        buildRange(0, n, region);
+    }
+    for (int i = 0; i < n; ++i) {
+        const Point &p = points[size_t(i)];
+        Node &node = nodes[size_t(i)];
+        node.x = p.x;
+        node.y = p.y;
+        node.key = p.key;
+        active[size_t(i)] = p.active ? 1 : 0;
+    }
     computeMinKeys(0, n);
     slotOfKey.assign(size_t(maxKey), -1);
     for (int i = 0; i < n; ++i) {
         if (points[size_t(i)].key < maxKey)
             slotOfKey[points[size_t(i)].key] = i;
     }
+    points = VLargeVector<Point>();
 }
 
-void VPointTree::buildRange(int lo, int hi)
+void VPointTree::buildRange(int lo, int hi, const Box &region)
 {
     if (lo >= hi)
         return;
-    Box box { points[size_t(lo)].x, points[size_t(lo)].y, points[size_t(lo)].x,
-              points[size_t(lo)].y };
-    for (int i = lo + 1; i < hi; ++i) {
-        const Point &p = points[size_t(i)];
-        box.left = std::min(box.left, p.x);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::min(box.bottom, p.y);
-        box.top = std::max(box.top, p.y);
-    }
     const int mid = (lo + hi) / 2;
-    boxes[size_t(mid)] = box;
-    // Split along the wider side of the box.
-    const bool alongX = double(box.right) - box.left >= double(box.top) - box.bottom;
+    // Split along the wider side of the region the range lies in; the region narrows with
+    // each split, so that no level needs a walk over its points for a box.
+    const bool alongX = double(region.right) - region.left >= double(region.top) - region.bottom;
     std::nth_element(
         points.begin() + lo, points.begin() + mid, points.begin() + hi,
         [alongX](const Point &a, const Point &b) { return alongX ? a.x < b.x : a.y < b.y; });
-    buildRange(lo, mid);
-    buildRange(mid + 1, hi);
+    const Point &p = points[size_t(mid)];
+    Box low = region;
+    Box high = region;
+    if (alongX)
+        low.right = high.left = p.x;
+    else
+        low.top = high.bottom = p.y;
+    buildRange(lo, mid, low);
+    buildRange(mid + 1, hi, high);
+    // The node's box is the tight one: its point and the boxes of its two halves.
+    Box box { p.x, p.y, p.x, p.y };
+    auto unite = [&box](const Box &other) {
+        box.left = std::min(box.left, other.left);
+        box.bottom = std::min(box.bottom, other.bottom);
+        box.right = std::max(box.right, other.right);
+        box.top = std::max(box.top, other.top);
+    };
+    if (mid > lo)
+        unite(nodes[size_t((lo + mid) / 2)].box);
+    if (hi > mid + 1)
+        unite(nodes[size_t((mid + 1 + hi) / 2)].box);
+    nodes[size_t(mid)].box = box;
 }
 
 quint32 VPointTree::computeMinKeys(int lo, int hi)
@@ -64,9 +90,9 @@ quint32 VPointTree::computeMinKeys(int lo, int hi)
     if (lo >= hi)
         return NoKey;
     const int mid = (lo + hi) / 2;
-    quint32 m = active[size_t(mid)] ? points[size_t(mid)].key : NoKey;
+    quint32 m = active[size_t(mid)] ? nodes[size_t(mid)].key : NoKey;
     m = std::min({ m, computeMinKeys(lo, mid), computeMinKeys(mid + 1, hi) });
-    minKeys[size_t(mid)] = m;
+    nodes[size_t(mid)].minKey = m;
     return m;
 }
 
@@ -93,10 +119,10 @@ void VPointTree::setActive(quint32 key, bool on)
     if (!on)
         return;
     int lo = 0;
-    int hi = int(points.size());
+    int hi = int(nodes.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        minKeys[size_t(mid)] = std::min(minKeys[size_t(mid)], key);
+        nodes[size_t(mid)].minKey = std::min(nodes[size_t(mid)].minKey, key);
         if (slot == mid)
             break;
         if (slot < mid)
@@ -109,7 +135,7 @@ void VPointTree::setActive(quint32 key, bool on)
 bool VPointTree::nearest(float x, float y, quint32 *key, float *distance) const
 {
     if (anyActive())
-        search(0, int(points.size()), x, y, key, distance);
+        search(0, int(nodes.size()), x, y, key, distance);
     return *key != NoKey;
 }
 
@@ -119,12 +145,13 @@ quint32 VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
     if (lo >= hi)
         return NoKey;
     const int mid = (lo + hi) / 2;
-    const quint32 smallest = minKeys[size_t(mid)];
+    Node &node = nodes[size_t(mid)];
+    const quint32 smallest = node.minKey;
     if (smallest == NoKey)
         return NoKey;
     // No point of the range can be nearer than the box; a distance that rounds above the
     // best cannot tie with it either. The small margin covers rounding of the bound itself.
-    const Box &box = boxes[size_t(mid)];
+    const Box &box = node.box;
     const double dx = std::max({ 0.0, double(box.left) - x, double(x) - box.right });
     const double dy = std::max({ 0.0, double(box.bottom) - y, double(y) - box.top });
     // getDistance answers VNoValue for a distance beyond the float range, so such a bound
@@ -133,20 +160,19 @@ quint32 VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
     if (std::isfinite(bound)
         && (bound > *bestDistance || (bound == *bestDistance && smallest > *bestKey)))
         return smallest;
-    const Point &p = points[size_t(mid)];
     quint32 own = NoKey;
     if (active[size_t(mid)]) {
-        own = p.key;
-        const float d = getDistance(x, y, p.x, p.y);
-        if (better(d, p.key, *bestDistance, *bestKey)) {
+        own = node.key;
+        const float d = getDistance(x, y, node.x, node.y);
+        if (better(d, node.key, *bestDistance, *bestKey)) {
             *bestDistance = d;
-            *bestKey = p.key;
+            *bestKey = node.key;
         }
     }
     // The child on the side of the position first, so that the bound prunes early.
     bool lowFirst = true;
     if (mid > lo) {
-        const Box &lowBox = boxes[size_t((lo + mid) / 2)];
+        const Box &lowBox = nodes[size_t((lo + mid) / 2)].box;
         lowFirst = x >= lowBox.left && x <= lowBox.right && y >= lowBox.bottom && y <= lowBox.top;
     }
     quint32 low, high;
@@ -159,6 +185,6 @@ quint32 VPointTree::search(int lo, int hi, float x, float y, quint32 *bestKey,
     }
     // Tidy the bound of this range with what the visit found.
     const quint32 tidied = std::min({ own, low, high });
-    minKeys[size_t(mid)] = tidied;
+    node.minKey = tidied;
     return tidied;
 }
