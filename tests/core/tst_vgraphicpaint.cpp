@@ -1,5 +1,6 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "core/vpainter.h"
 #include "testsupport.h"
 #include "viewtest.h"
 
@@ -249,5 +250,25 @@ TEST(VGraphicPaint, PaintedDocumentPicture)
     const QByteArray dir = qgetenv("VANTREL_PICTURE_DIR");
     if (!dir.isEmpty()) {
         EXPECT_TRUE(g.canvas().save(QDir(QString::fromLocal8Bit(dir)).filePath("painted.png")));
+    }
+}
+
+// A printout shows every rapid move, also those whose way lies off the widget.
+TEST(VGraphicPaint, PrintingDrawsRapidMovesOffTheWidget)
+{
+    VGraphic g;
+    setUpView(g, 200, 100, 2.0f, 10, 90);
+    g.addLine(300, 0, 310, 0, 0, false); // pixels 610 to 630
+    g.addLine(320, 0, 330, 0, 0, false); // the rapid move between: 630 to 650
+    g.setRapid(true);
+    for (bool printing : { false, true }) {
+        SCOPED_TRACE(printing ? "printing" : "screen");
+        QImage page(700, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        VPainter painter(&page);
+        painter.setPen(Qt::black);
+        g.drawElements(&painter, false, printing, 0);
+        painter.end();
+        EXPECT_EQ((page.pixel(640, 90) & 0xffffff) == 0x0000ffu, printing);
     }
 }

@@ -295,3 +295,31 @@ TEST(VGraphicPreview, SnapMarkPositionIsSharedByAllDocuments)
     EXPECT_FALSE(sameBits(bBefore, b.canvas()));
     EXPECT_TRUE(sameBits(a.canvas(), b.canvas()));
 }
+
+// Far from the origin, where a float step is 0.002, the overlays still go exactly.
+TEST(VGraphicPreview, OverlaysVanishExactlyAtDrawingScale)
+{
+    VGraphic g;
+    // 4 pixels per unit around (25000, 18000).
+    setUpView(g, 200, 100, 4.0f, VGraphic::toScreenInt(-24980.0 * 4),
+              VGraphic::toScreenInt(18020.0 * 4));
+    g.addLine(24985, 18005, 25010, 18015, 0, false);
+    g.addArc(25000, 18010, 6, 10, 200, false, 0, false);
+    g.elements[0]->setFlags(VElement::TAGGED);
+    g.renderCanvas();
+    ASSERT_GT(countNotWhite(g.canvas()), 50);
+    const QImage before = g.canvas().copy();
+
+    g.drawPreviewList(25000, 18010, true);
+    g.drawPreviewAt(25001.3f, 18008.7f, true, false);
+    g.drawPreviewAt(25003.002f, 18009.998f, true, false);
+    g.setPreviewElement(VElement::LINE, 24990.001f, 18002, 25012.5f, 18016.25f, 0, false);
+    g.drawPreviewElement(true, false);
+    g.snapPointValid = true;
+    g.drawSnapMarkAt(25002.002f, 18011.004f, true);
+    EXPECT_FALSE(sameBits(before, g.canvas()));
+    g.drawSnapMark(0, 0, false, false);
+    g.drawPreviewElement(false, false);
+    g.drawPreviewAt(0, 0, false, false);
+    EXPECT_TRUE(sameBits(before, g.canvas()));
+}
