@@ -244,12 +244,14 @@ public:
     // --- canvas: the retained image that the widget shows ---
     // Every drawing goes into the canvas through a VCanvasPainter; paintEvent only copies it.
     const QImage &canvas() const { return m_canvas; }
-    // Renders the canvas anew from the drawing: white, then every element; clears the
-    // shown-overlay flags and updates the widget.
+    // Renders the canvas anew from the drawing: white, then every element and the frame mark
+    // of the active document; clears the shown-overlay flags, updates the widget and posts
+    // the running command a move (code 14), so that its preview comes back.
     void renderCanvas();
-    // The drawing onto the painter: every VISIBLE element on screen (all when printing) with
-    // its state pen; with simulate the simulation delay paces it. Grid, zero point and the
-    // detail marks are parts of the full paint that are not drawn here.
+    // The drawing onto the painter: origin mark and grid (parts 1: as switched; bit 0x8 and
+    // 0x2 force them), then every VISIBLE element on screen (all when printing) with its state
+    // pen, rapid moves, direction arrows and end squares as switched; with simulate the
+    // simulation delay paces it.
     void drawElements(VPainter *painter, bool simulate, bool printing, int parts);
     // The element with the black pen and its state pen, when it belongs to this drawing.
     void drawElement(const VElement *element);
