@@ -7,11 +7,11 @@ class VActDraw
 {
 public:
     VActDraw();
-    ~VActDraw();
+    virtual ~VActDraw();
 
     // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
     // 0 anything else.
-    void serveEvent(int behavior, int code);
+    virtual void serveEvent(int behavior, int code);
 };
 
 #endif // VACTDRAW_H

@@ -7,11 +7,11 @@ class VActTag
 {
 public:
     VActTag();
-    ~VActTag();
+    virtual ~VActTag();
 
     // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
     // 0 anything else.
-    void serveEvent(int behavior, int code);
+    virtual void serveEvent(int behavior, int code);
 };
 
 #endif // VACTTAG_H

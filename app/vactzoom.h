@@ -9,11 +9,11 @@ class VActZoom
 {
 public:
     explicit VActZoom(VGraphic *graphic);
-    ~VActZoom();
+    virtual ~VActZoom();
 
     // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
     // 0 anything else.
-    void serveEvent(int behavior, int code);
+    virtual void serveEvent(int behavior, int code);
 
     VGraphic *graphic() const { return m_graphic; }
     int lastX() const { return m_lastX; }

@@ -10,7 +10,7 @@ class VSnap
 {
 public:
     VSnap();
-    ~VSnap();
+    virtual ~VSnap();
 
     void serveEvent(int behavior, int code);
 
@@ -23,6 +23,13 @@ public:
     // The element found by the last search for an element; null when none.
     VElement *foundElement() const { return m_foundElement; }
     void setFoundElement(VElement *element) { m_foundElement = element; }
+
+    // Finds the element of the type group (other than exclude) nearest to the mouse on the
+    // current document, keeps it as the found element, highlights it when asked, and tells
+    // whether there was one.
+    virtual bool snapToElement(bool highlight, int typeGroup, VElement *exclude);
+    // Ends snapping on the current document: snap mark, preview and highlight go.
+    virtual void stop();
 
 private:
     int m_mode = 1;

@@ -67,6 +67,7 @@ VGraphic::VGraphic(QWidget *parent, const QString &name, Qt::WindowFlags flags)
 
     tempElement = new VElement(this);
     previewElement = new VElement(this);
+    lastSnapElement = new VElement(this);
     actZoom = new VActZoom(this);
     actDraw = new VActDraw;
     actEdit = new VActEdit;
@@ -95,6 +96,7 @@ VGraphic::~VGraphic()
     previewList.clear();
     delete tempElement;
     delete previewElement;
+    delete lastSnapElement;
     delete actZoom;
     delete actDraw;
     delete actEdit;
@@ -201,6 +203,9 @@ bool VGraphic::copyLayersFrom(const VGraphic *source)
 
 bool VGraphic::setElements(const QList<VElement *> &list)
 {
+    // The simulation walks the list while it lets events through.
+    if (simulating)
+        return false;
     if (!elements.isEmpty()) {
         forgetAllElements();
         qDeleteAll(elements);
@@ -220,6 +225,8 @@ bool VGraphic::setElements(const QList<VElement *> &list)
 
 void VGraphic::deleteElements()
 {
+    if (simulating)
+        return;
     forgetAllElements();
     qDeleteAll(elements);
     elements.clear();
@@ -259,9 +266,12 @@ void VGraphic::forgetElement(const VElement *element)
 {
     if (!element)
         return;
-    if (highlighted == element) {
+    if (highlighted == element || lastHighlighted == element) {
         highlighted = nullptr;
+        lastHighlighted = nullptr;
         highlightShown = false;
+        // An equal element that comes back must be found and highlighted again.
+        lastSnapElement->reset();
     }
     if (snapFilterElement == element)
         snapFilterElement = nullptr;
@@ -272,7 +282,10 @@ void VGraphic::forgetElement(const VElement *element)
 void VGraphic::forgetAllElements()
 {
     highlighted = nullptr;
+    lastHighlighted = nullptr;
     highlightShown = false;
+    if (lastSnapElement)
+        lastSnapElement->reset();
     snapFilterElement = nullptr;
     if (snapper)
         snapper->setFoundElement(nullptr);
@@ -404,15 +417,4 @@ void VGraphic::resetHighlighting()
     }
 }
 
-void VGraphic::setBehavior(int newBehavior)
-{
-    behavior = newBehavior;
-}
 
-// The simulation and the open-contour analysis draw into the view; they arrive with the
-// painting code.
-void VGraphic::simulateSmooth() { }
-
-void VGraphic::simulate() { }
-
-void VGraphic::highlightBrokenContours() { }

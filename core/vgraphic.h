@@ -14,6 +14,9 @@
 #include <functional>
 
 class QCursor;
+class QEnterEvent;
+class QKeyEvent;
+class QMouseEvent;
 class VActCam;
 class VActDraw;
 class VActEdit;
@@ -242,12 +245,14 @@ public:
     // --- canvas: the retained image that the widget shows ---
     // Every drawing goes into the canvas through a VCanvasPainter; paintEvent only copies it.
     const QImage &canvas() const { return m_canvas; }
-    // Renders the canvas anew from the drawing: white, then every element; clears the
-    // shown-overlay flags and updates the widget.
+    // Renders the canvas anew from the drawing: white, then every element and the frame mark
+    // of the active document; clears the shown-overlay flags, updates the widget and posts
+    // the running command a move (code 14), so that its preview comes back.
     void renderCanvas();
-    // The drawing onto the painter: every VISIBLE element on screen (all when printing) with
-    // its state pen; with simulate the simulation delay paces it. Grid, zero point and the
-    // detail marks are parts of the full paint that are not drawn here.
+    // The drawing onto the painter: origin mark and grid (parts 1: as switched; bit 0x8 and
+    // 0x2 force them), then every VISIBLE element on screen (all when printing) with its state
+    // pen, rapid moves, direction arrows and end squares as switched; with simulate the
+    // simulation delay paces it.
     void drawElements(VPainter *painter, bool simulate, bool printing, int parts);
     // The element with the black pen and its state pen, when it belongs to this drawing.
     void drawElement(const VElement *element);
@@ -266,6 +271,69 @@ public:
     void canvasChanged(const QRect &area);
     // Pixel area of the element on the canvas, marks included; empty when off the widget.
     QRect screenArea(const VElement *element, float dx = 0, float dy = 0) const;
+
+    // --- painting: marks, grid, frame and printing (vgraphicpaint.cpp) ---
+    // The origin mark: a picture on the screen, a cross with a quarter-filled circle sized by
+    // the print factors while printing.
+    void drawZeroPoint(VPainter *painter);
+    // Grid points of the power-of-ten multiple of GridWidth at least 6 pixels apart, and
+    // the step as a label in the lower right corner when the label is switched on.
+    void drawGrid(VPainter *painter);
+    // The frame mark of the active document, 2 pixels inside the widget; erased when false.
+    void drawWidthDebug(bool active);
+    // Magenta triangle whose tip lies ArrowSize pixels ahead of (x, y) in direction degrees.
+    void drawArrow(VPainter *painter, float x, float y, float direction);
+    // Magenta square of side 2 * EndpointSize around (x, y).
+    void drawEndpoint(VPainter *painter, float x, float y);
+    // The drawing onto a printer page of paperWidth x paperHeight device pixels, showing what
+    // the view shows; the marks are sized by device pixels per millimetre when the page size
+    // in millimetres is known. Zoom and offsets are the view's again afterwards.
+    void printPage(VPainter *painter, int paperWidth, int paperHeight, double paperWidthMM,
+                   double paperHeightMM);
+
+    // --- event routing and point behaviours (vgraphicevents.cpp) ---
+    // 10/11 left press/release, 12/13 right, 14 move, 20/21 key press/release, 0 else.
+    static int getEventCode(const QMouseEvent *mouseEvent, const QKeyEvent *keyEvent);
+    void handleEvent(const QMouseEvent *mouseEvent, const QKeyEvent *keyEvent);
+    // The point behaviour sees the code first, then the command object of the running
+    // command; with no command left, a right release steps the button panels back.
+    void distributeEvent(int code);
+    void doBehavior(int code);
+    void behaviorFreePoint(int code);
+    void behaviorRubberRect(int code);
+    void behaviorCenteredRect(int code);
+    void behaviorSnapNextElement(int code);
+    void saveState();
+    void restoreState();
+    void setSnapFilter(int typeGroup, VElement *element);
+    // Draws the rectangle of the running rectangle behaviour once more with XOR and flips
+    // rubberRectShown: takes it away or puts it back around other drawing.
+    void toggleRubberRect();
+
+    // --- previews and highlighting (vgraphicpreview.cpp) ---
+    // XOR overlays: draw true draws at the new place (removing the old one); toggle with draw
+    // false draws once more at the last place; both false erase a shown overlay.
+    void drawSnapMarkAt(float x, float y, bool draw);
+    void drawSnapMark(int sx, int sy, bool draw, bool toggle);
+    void resetPreviewElement();
+    // True when the new preview element differs from the old one (direction not counted).
+    bool setPreviewElement(int type, float a, float b, float c, float d, float e, bool reversed);
+    bool setPreviewElementFrom(const VElement *element);
+    void drawPreviewElement(bool draw, bool toggle);
+    void clearPreviewList();
+    // Fills the preview list with the tagged (all) visible elements moved by (-x, -y) and
+    // their bounding rectangle in tempElement; draws nothing.
+    void drawPreviewList(float x, float y, bool all);
+    void drawPreviewAt(float x, float y, bool draw, bool toggle);
+    // False when (x, y) is the last position given, within the tolerance.
+    bool mouseMoved(float x, float y);
+    void setHighlight(VElement *element);
+    void resetHighlight();
+    void drawHighlighted(bool draw);
+
+    // --- way sums (vgraphicsimulation.cpp) ---
+    float getCuttingWay() const;
+    float getTotalWay() const;
 
     // --- tagging (vgraphictag.cpp) ---
     // Each sets or clears TAGGED (with points in tagRange also TAGSTP and TAGEND) and, with
@@ -391,6 +459,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 public:
     // --- document and view state, in this order ---
@@ -451,6 +526,12 @@ public:
     int delayCount = 0;
     int delayValue = 1000;
     bool smooth = false;
+    // Set while a simulation runs: the document takes no mouse or key event, and nothing
+    // deletes or empties its element list until the run ends.
+    bool simulating = false;
+    // The element last drawn highlighted, and a copy of the one point behaviour 4 found last.
+    VElement *lastHighlighted = nullptr;
+    VElement *lastSnapElement = nullptr; // owned
 
     // --- CAM options and NC numbers of the machine generator ---
     bool camOptionsSet = false;
@@ -521,6 +602,11 @@ private:
     void forgetAllElements();
     void removeLayerAt(int index);
     void applyDisplayFlag(quint32 flag, bool on);
+    // The synthetic move after a repaint, posted so that it never runs inside a paint.
+    void postMoveAfterPaint();
+    bool m_movePosted = false;
+    // Pixels of the rectangle behaviours' outline on the canvas.
+    QRect rubberRectArea() const;
 };
 
 #endif // VGRAPHIC_H

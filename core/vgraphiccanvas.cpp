@@ -65,60 +65,33 @@ void VGraphic::renderCanvas()
         drawElements(canvasPainter.painter(), false, false, 1);
     }
     painting = false;
+    if (active)
+        drawWidthDebug(true);
     // The overlays went with the old picture.
     rubberRectShown = false;
     snapMarkShown = false;
     previewElementShown = false;
     previewListShown = false;
     update();
+    if (moveAfterPaint)
+        postMoveAfterPaint();
 }
 
-void VGraphic::drawElements(VPainter *painter, bool simulate, bool printing, int /*parts*/)
+void VGraphic::postMoveAfterPaint()
 {
-    if (!painter || !painter->isActive() || width() <= 0 || height() <= 0)
+    // One pending move is enough, however many renders come before it is delivered.
+    if (m_movePosted)
         return;
-    if (printing)
-        this->printing = true;
-    if (hasFlags(ShowBroken) && contoursChanged)
-        highlightBrokenContours();
-
-    const bool rapids = hasFlags(ShowRapid);
-    VElement rapid(this);
-    auto drawOne = [this, painter, simulate](const VElement *element) {
-        if (!simulate) {
-            element->draw(painter);
-        } else if (smooth) {
-            element->drawSimulated(painter);
-        } else {
-            element->draw(painter);
-            canvasChanged(screenArea(element));
-            simulationDelay();
-        }
-    };
-
-    float lastX = 0.0f;
-    float lastY = 0.0f;
-    for (const VElement *element : std::as_const(elements)) {
-        if (!element->hasFlags(VElement::VISIBLE))
-            continue;
-        if (rapids && !samePoint(element->x1, element->y1, lastX, lastY)) {
-            rapid.setRapid(lastX, lastY, element->x1, element->y1, 0);
-            // A printout shows every rapid move, whatever the screen shows.
-            if (this->printing || rapid.isOnScreen())
-                drawOne(&rapid);
-        }
-        // Elements off the screen cost only this test.
-        if (this->printing || element->isOnScreen())
-            drawOne(element);
-        if (element->type == VElement::TEXT) {
-            lastX = element->x1;
-            lastY = element->y1;
-        } else {
-            lastX = element->x2;
-            lastY = element->y2;
-        }
-    }
-    this->printing = false;
+    m_movePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_movePosted = false;
+            // The running command draws its preview again.
+            if (moveAfterPaint)
+                distributeEvent(14);
+        },
+        Qt::QueuedConnection);
 }
 
 void VGraphic::paintElement(const VElement *element, const QColor &color, bool xorMode, float dx,

@@ -81,7 +81,8 @@ void restoreElement(VGraphic &graphic, VElement *element)
 
 void VGraphic::undo()
 {
-    if (undoStep == 0)
+    // A running simulation keeps the drawing it shows as it is.
+    if (undoStep == 0 || simulating)
         return;
     emitGraphicChanged = false;
     const quint8 step = undoStep;
@@ -117,7 +118,7 @@ void VGraphic::undo()
 
 void VGraphic::redo()
 {
-    if (redoStep == 0)
+    if (redoStep == 0 || simulating)
         return;
     emitGraphicChanged = false;
     const quint8 step = redoStep;

@@ -36,9 +36,11 @@ bool sameBits(const QImage &a, const QImage &b)
         && std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
 }
 
-// A 200 x 100 view, 2 pixels per millimetre, the origin at pixel (10, 90).
+// A 200 x 100 view, 2 pixels per millimetre, the origin at pixel (10, 90); the elements
+// only, without grid and origin mark.
 void setUpView(VGraphic &g)
 {
+    g.clearFlags(VGraphic::ShowGrid | VGraphic::ShowGridLabel | VGraphic::ShowZeroPoint);
     g.resize(200, 100);
     g.zoom = 2.0f;
     g.offsetX = 10;

@@ -1,0 +1,406 @@
+#include "core/vgraphic.h"
+
+#include "app/vactcam.h"
+#include "app/vactdraw.h"
+#include "app/vactedit.h"
+#include "app/vacttag.h"
+#include "app/vactzoom.h"
+#include "app/vsnap.h"
+#include "core/vcanvaspainter.h"
+#include "core/velement.h"
+#include "core/vpainter.h"
+#include "core/vshell.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cstdlib>
+
+// Mouse and keys become event codes; the point behaviour of the view sees each code first,
+// then the command object that runs the current command.
+
+namespace {
+
+// The rectangles of behaviours 2 and 3 are one program-wide state, whichever document
+// draws them.
+struct RubberState
+{
+    int anchorX = 0;
+    int anchorY = 0;
+    int lastX = 0;
+    int lastY = 0;
+    int centreX = 0;
+    int centreY = 0;
+    int centreWidth = 0;
+    int centreHeight = 0;
+    // The rectangle last drawn is the centred one.
+    bool centred = false;
+};
+
+RubberState &rubber()
+{
+    static RubberState state;
+    return state;
+}
+
+// The outline through both corners.
+QRect cornerRect(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2), std::max(y1, y2)));
+}
+
+// A rectangle of the given size centred on (x, y), the corner truncated toward zero.
+QRect centredRect(int x, int y, int width, int height)
+{
+    const int left = int(double(x) - double(width) * 0.5);
+    const int top = int(double(y) - double(height) * 0.5);
+    return QRect(left, top, std::max(width, 1), std::max(height, 1));
+}
+
+// XOR outline covering exactly the pixels of area's border.
+void drawOutline(VCanvasPainter &canvasPainter, const QRect &area)
+{
+    if (!canvasPainter.painter())
+        return;
+    canvasPainter.painter()->drawRect(area.x(), area.y(), area.width() - 1, area.height() - 1);
+    canvasPainter.touch(area);
+}
+
+} // namespace
+
+// --- toolkit handlers ---
+
+void VGraphic::mousePressEvent(QMouseEvent *event)
+{
+    // A document under simulation takes no mouse event at all.
+    if (simulating)
+        return;
+    if (event->button() == Qt::LeftButton)
+        VShell::instance()->setActiveGraphic(this);
+    handleEvent(event, nullptr);
+}
+
+void VGraphic::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (simulating)
+        return;
+    handleEvent(event, nullptr);
+}
+
+void VGraphic::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!eventsEnabled || simulating)
+        return;
+    const QPoint position = event->position().toPoint();
+    mouseX = position.x();
+    mouseY = position.y();
+    handleEvent(event, nullptr);
+}
+
+void VGraphic::keyPressEvent(QKeyEvent *event)
+{
+    if (simulating)
+        return;
+    handleEvent(nullptr, event);
+}
+
+void VGraphic::keyReleaseEvent(QKeyEvent *event)
+{
+    if (simulating)
+        return;
+    handleEvent(nullptr, event);
+}
+
+void VGraphic::enterEvent(QEnterEvent *)
+{
+    if (simulating)
+        return;
+    distributeEvent(16);
+}
+
+void VGraphic::leaveEvent(QEvent *)
+{
+    if (simulating)
+        return;
+    if (snapper)
+        snapper->stop();
+    distributeEvent(15);
+}
+
+// --- routing ---
+
+int VGraphic::getEventCode(const QMouseEvent *mouseEvent, const QKeyEvent *keyEvent)
+{
+    if (mouseEvent) {
+        const Qt::MouseButton button = mouseEvent->button();
+        switch (mouseEvent->type()) {
+        case QEvent::MouseButtonPress:
+            if (button == Qt::LeftButton)
+                return 10;
+            if (button == Qt::RightButton)
+                return 12;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (button == Qt::LeftButton)
+                return 11;
+            if (button == Qt::RightButton)
+                return 13;
+            break;
+        case QEvent::MouseMove:
+            return 14;
+        default:
+            break;
+        }
+    }
+    if (keyEvent) {
+        if (keyEvent->type() == QEvent::KeyPress)
+            return 20;
+        if (keyEvent->type() == QEvent::KeyRelease)
+            return 21;
+    }
+    return 0;
+}
+
+void VGraphic::handleEvent(const QMouseEvent *mouseEvent, const QKeyEvent *keyEvent)
+{
+    distributeEvent(getEventCode(mouseEvent, keyEvent));
+}
+
+void VGraphic::distributeEvent(int code)
+{
+    if (eventsBlocked || !eventsEnabled || simulating)
+        return;
+    doBehavior(code);
+    if (action >= 1 && action <= 2) {
+        if (actZoom)
+            actZoom->serveEvent(action, code);
+    } else if (action >= 21 && action <= 71) {
+        if (actDraw)
+            actDraw->serveEvent(action, code);
+    } else if (action >= 101 && action <= 107) {
+        if (actTag)
+            actTag->serveEvent(action, code);
+    } else if (action >= 201 && action <= 217) {
+        if (actEdit)
+            actEdit->serveEvent(action, code);
+    } else if (action >= 501 && action <= 502) {
+        if (actCam)
+            actCam->serveEvent(action, code);
+    }
+    // Read again: a command that ended on this right release steps the panels back too.
+    if (action == -1 && code == 13)
+        VShell::instance()->backMenu();
+}
+
+void VGraphic::setBehavior(int newBehavior)
+{
+    doBehavior(2);
+    behavior = newBehavior;
+    doBehavior(1);
+}
+
+void VGraphic::doBehavior(int code)
+{
+    switch (behavior) {
+    case 1:
+        behaviorFreePoint(code);
+        break;
+    case 2:
+        behaviorRubberRect(code);
+        break;
+    case 3:
+        behaviorCenteredRect(code);
+        break;
+    case 4:
+        behaviorSnapNextElement(code);
+        break;
+    default:
+        break;
+    }
+}
+
+void VGraphic::saveState()
+{
+    delete savedCursor;
+    savedCursor = new QCursor(cursor());
+    savedAction = action;
+    savedActionStep = actionStep;
+    savedBehavior = behavior;
+}
+
+void VGraphic::restoreState()
+{
+    if (savedCursor)
+        setCursor(*savedCursor);
+    action = savedAction;
+    actionStep = savedActionStep;
+    behavior = savedBehavior;
+}
+
+void VGraphic::setSnapFilter(int typeGroup, VElement *element)
+{
+    snapFilterType = typeGroup;
+    snapFilterElement = element;
+}
+
+// --- point behaviours ---
+
+void VGraphic::behaviorFreePoint(int code)
+{
+    // The command takes the point from the snapper on the button release.
+    if (code == 2)
+        behavior = 0;
+}
+
+QRect VGraphic::rubberRectArea() const
+{
+    const RubberState &r = rubber();
+    if (r.centred)
+        return centredRect(r.centreX, r.centreY, r.centreWidth, r.centreHeight);
+    return cornerRect(r.anchorX, r.anchorY, r.lastX, r.lastY);
+}
+
+void VGraphic::toggleRubberRect()
+{
+    VCanvasPainter canvasPainter(this, Qt::cyan, true);
+    drawOutline(canvasPainter, rubberRectArea());
+    rubberRectShown = !rubberRectShown;
+}
+
+void VGraphic::behaviorRubberRect(int code)
+{
+    RubberState &r = rubber();
+    VCanvasPainter canvasPainter(this, Qt::cyan, true);
+    switch (code) {
+    case 1:
+        r.anchorX = mouseX;
+        r.anchorY = mouseY;
+        r.centred = false;
+        rubberRectShown = false;
+        break;
+    case 14:
+        if (actionStep == 0)
+            break;
+        if (rubberRectShown)
+            drawOutline(canvasPainter, cornerRect(r.anchorX, r.anchorY, r.lastX, r.lastY));
+        drawOutline(canvasPainter, cornerRect(r.anchorX, r.anchorY, mouseX, mouseY));
+        rubberRectShown = true;
+        r.centred = false;
+        r.lastX = mouseX;
+        r.lastY = mouseY;
+        break;
+    case 15:
+        if (rubberRectShown)
+            drawOutline(canvasPainter, cornerRect(r.anchorX, r.anchorY, r.lastX, r.lastY));
+        rubberRectShown = false;
+        break;
+    case 16:
+        if (!rubberRectShown) {
+            drawOutline(canvasPainter, cornerRect(r.anchorX, r.anchorY, r.lastX, r.lastY));
+            r.centred = false;
+        }
+        rubberRectShown = true;
+        break;
+    case 2:
+        // The rectangle stays; the command ends with a repaint.
+        rubberRectShown = false;
+        behavior = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void VGraphic::behaviorCenteredRect(int code)
+{
+    RubberState &r = rubber();
+    switch (code) {
+    case 1:
+        r.centreX = mouseX;
+        r.centreY = mouseY;
+        r.centreWidth = width();
+        r.centreHeight = height();
+        rubberRectShown = false;
+        break;
+    case 14: {
+        if (actionStep == 0)
+            break;
+        VCanvasPainter canvasPainter(this, Qt::cyan, true);
+        if (rubberRectShown)
+            drawOutline(canvasPainter,
+                        centredRect(r.centreX, r.centreY, r.centreWidth, r.centreHeight));
+        drawOutline(canvasPainter, centredRect(mouseX, mouseY, r.centreWidth, r.centreHeight));
+        rubberRectShown = true;
+        r.centred = true;
+        r.centreX = mouseX;
+        r.centreY = mouseY;
+        break;
+    }
+    case 2:
+        if (rubberRectShown) {
+            VCanvasPainter canvasPainter(this, Qt::cyan, true);
+            drawOutline(canvasPainter,
+                        centredRect(r.centreX, r.centreY, r.centreWidth, r.centreHeight));
+        }
+        rubberRectShown = false;
+        behavior = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void VGraphic::behaviorSnapNextElement(int code)
+{
+    if (code == 1) {
+        setSnapFilter(VElement::GROUP_ALL, nullptr);
+        return;
+    }
+    if (code == 2) {
+        behavior = 0;
+        return;
+    }
+    if (code != 14 || actionStep == 0)
+        return;
+
+    VElement *found = nullptr;
+    if (snapper && snapper->snapToElement(false, snapFilterType, snapFilterElement))
+        found = snapper->foundElement();
+
+    // The preview and the snap mark are XOR drawings: they go while the highlight is drawn
+    // in copy mode, and come back on top of it.
+    const bool markOn = snapMarkShown && snapPointValid;
+    if (!found) {
+        // Nothing under the mouse: the old highlight goes too.
+        if (highlighted || highlightShown) {
+            const bool previewOn = previewElementShown;
+            if (previewOn)
+                drawPreviewElement(false, false);
+            if (markOn)
+                drawSnapMark(0, 0, false, true);
+            resetHighlight();
+            drawHighlighted(false);
+            if (markOn)
+                drawSnapMark(0, 0, false, true);
+            if (previewOn)
+                drawPreviewElement(true, false);
+        }
+        lastSnapElement->reset();
+    } else if (!found->compare(lastSnapElement, VTolerance, false)) {
+        if (previewElementShown)
+            drawPreviewElement(false, false);
+        if (markOn)
+            drawSnapMark(0, 0, false, true);
+        setHighlight(found);
+        drawHighlighted(true);
+        if (markOn)
+            drawSnapMark(0, 0, false, true);
+        if (!previewElementShown)
+            drawPreviewElement(true, false);
+        lastSnapElement->copyGeometryFrom(found);
+    }
+    // The command sets the behaviour again on its next step when it goes on snapping.
+    behavior = 0;
+}

@@ -1,0 +1,87 @@
+#include "core/vgraphic.h"
+
+#include "core/vcanvaspainter.h"
+#include "core/velement.h"
+#include "core/vshell.h"
+
+// The tool-path simulation replays the drawing element by element in its view, pausing
+// after each one; the way sums measure the path.
+
+void VGraphic::simulate()
+{
+    // Not inside a repaint, a simulation, or any drawing that has the canvas open.
+    if (painting || simulating || m_canvasPainter)
+        return;
+    painting = true;
+    simulating = true;
+    VShell::instance()->enableAll(false);
+
+    if (m_canvas.size() != size())
+        resizeCanvas();
+    const QSize drawnSize = m_canvas.size();
+    if (!m_canvas.isNull()) {
+        // The picture starts white; the drawing comes back piece by piece.
+        m_canvas.fill(Qt::white);
+        update();
+        VCanvasPainter canvasPainter(this, Qt::black);
+        canvasPainter.touchAll();
+        drawElements(canvasPainter.painter(), true, false, 1);
+    }
+
+    painting = false;
+    simulating = false;
+    // A resize during the run left a blank canvas of the new size: draw it whole.
+    if (m_canvas.size() != drawnSize)
+        renderCanvas();
+    if (active)
+        drawWidthDebug(true);
+    rubberRectShown = false;
+    snapMarkShown = false;
+    previewElementShown = false;
+    previewListShown = false;
+    // The running command draws its preview again.
+    distributeEvent(14);
+    VShell::instance()->enableAll(true);
+}
+
+void VGraphic::simulateSmooth()
+{
+    if (painting || simulating)
+        return;
+    smooth = true;
+    simulate();
+    smooth = false;
+}
+
+float VGraphic::getCuttingWay() const
+{
+    float sum = 0.0f;
+    for (const VElement *element : elements) {
+        if (element->hasFlags(VElement::VISIBLE) && element->type != VElement::RAPID)
+            sum += element->getLength();
+    }
+    return sum;
+}
+
+float VGraphic::getTotalWay() const
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float sum = 0.0f;
+    for (const VElement *element : elements) {
+        if (!element->hasFlags(VElement::VISIBLE))
+            continue;
+        // The straight move from where the tool stands to the element's start.
+        if (!samePoint(element->x1, element->y1, x, y))
+            sum += getDistance(x, y, element->x1, element->y1);
+        sum += element->getLength();
+        if (element->type == VElement::TEXT) {
+            x = element->x1;
+            y = element->y1;
+        } else {
+            x = element->x2;
+            y = element->y2;
+        }
+    }
+    return sum;
+}
