@@ -50,6 +50,9 @@ void VGraphic::finishEdit()
 void VGraphic::editTransform(int copies, bool all,
                              const std::function<void(VElement &, int)> &transform, bool draw)
 {
+    // The simulation draws from the list: no edit while it runs.
+    if (simulating)
+        return;
     const bool moving = copies <= 0;
     const int n = moving ? 1 : copies;
     // The appended results lie past this count; only the elements before it are replaced.
@@ -168,6 +171,9 @@ void VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1
 
 void VGraphic::editDelete(bool draw)
 {
+    // The simulation draws from the list: no edit while it runs.
+    if (simulating)
+        return;
     {
         VEditPainter painter(this, draw);
         for (VElement *element : std::as_const(elements)) {
@@ -182,7 +188,7 @@ void VGraphic::editDelete(bool draw)
 
 void VGraphic::editLayer(const QString &name, bool draw)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || simulating)
         return;
     int number = addLayer(name);
     if (number == 0)
@@ -215,6 +221,9 @@ void VGraphic::editLayer(const QString &name, bool draw)
 
 void VGraphic::editTextElements(bool draw)
 {
+    // The simulation draws from the list: no edit while it runs.
+    if (simulating)
+        return;
     {
         VEditPainter painter(this, draw);
         const qsizetype count = elements.size();

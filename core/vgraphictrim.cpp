@@ -14,7 +14,8 @@ constexpr quint32 TagFlags = VElement::TAGGED | VElement::TAGSTP | VElement::TAG
 
 bool VGraphic::isEditable(const VElement *element) const
 {
-    return element && element->graphic == this
+    // Nothing is edited while the simulation draws from the list.
+    return !simulating && element && element->graphic == this
         && element->hasFlags(VElement::VISIBLE | VElement::ACTIVE)
         && !element->hasFlags(VElement::DELETED);
 }
@@ -75,6 +76,8 @@ bool VGraphic::editCut(VElement *element, float x, float y, bool draw)
 
 void VGraphic::editStretch(float dx, float dy, bool draw)
 {
+    if (simulating)
+        return;
     const auto takesPart = [](const VElement *element) {
         return element->hasFlags(VElement::VISIBLE) && element->hasAnyFlag(TagFlags);
     };

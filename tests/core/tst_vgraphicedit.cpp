@@ -53,6 +53,8 @@ protected:
         g->zoom = 2.0f;
         g->offsetX = 10;
         g->offsetY = 90;
+        // Only the elements on the canvas: no grid, label or origin mark.
+        g->clearFlags(VGraphic::ShowGrid | VGraphic::ShowGridLabel | VGraphic::ShowZeroPoint);
         layer = g->addLayer(QStringLiteral("parts"));
     }
 
@@ -216,6 +218,29 @@ TEST_F(EditTest, RefusedEditsChangeNothingAndOpenNoStep)
         g->editBevel(g->elements[2], g->elements[0], 1, 1, true, false, false, 5, 0, true));
     EXPECT_FALSE(
         g->editRound(g->elements[2], g->elements[2], 1, true, false, true, 1, 1, 0, 0, true));
+    EXPECT_EQ(g->nextUndoStep, steps);
+    EXPECT_EQ(EditSupport::describeAll(*g), before);
+}
+
+TEST_F(EditTest, NothingIsEditedWhileTheSimulationDraws)
+{
+    g->addLine(0, 0, 10, 0, layer, false);
+    g->addLine(10, 0, 10, 10, layer, false);
+    g->tagAll(false);
+    const int steps = g->nextUndoStep;
+    const QStringList before = EditSupport::describeAll(*g);
+    g->simulating = true;
+    EditSupport::fillPreview(*g, 0, 0);
+    g->editMove(1, 0, 0, 5, 5, false, true);
+    g->editRotate(0, 90, 0, 0, true);
+    g->editDelete(true);
+    g->editLayer(QStringLiteral("other"), true);
+    g->editStretch(1, 1, true);
+    g->editTrim(g->elements[0], true, 5, 0, 0, 0, 0, true);
+    EXPECT_FALSE(g->editCut(g->elements[0], 5, 0, true));
+    EXPECT_FALSE(
+        g->editBevel(g->elements[0], g->elements[1], 2, 2, true, true, false, 10, 0, true));
+    g->simulating = false;
     EXPECT_EQ(g->nextUndoStep, steps);
     EXPECT_EQ(EditSupport::describeAll(*g), before);
 }
