@@ -143,6 +143,8 @@ void VAppWin::clearAllDocuments()
         document = nullptr;
     }
     currentDocument = -1;
+    // The caption would otherwise name a document that is gone.
+    updateCaption();
 }
 
 void VAppWin::setActiveGraphic(VGraphic *graphic)
