@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     window->resizeChildren();
     window->showIntro();
     QTimer::singleShot(VAppWin::IntroMilliseconds, window, &VAppWin::closeIntro);
-    fonts();
+    startup.checkFonts(ini, fonts()->numFonts());
 
     if (!startup.problems().isEmpty()) {
         tellOnConsole(startup.problems());

@@ -60,3 +60,11 @@ bool VStartup::writeSettings(VIni *ini)
     }
     return true;
 }
+
+void VStartup::checkFonts(VIni *ini, int fontCount)
+{
+    if (fontCount > 0)
+        return;
+    m_problems << QStringLiteral("No stroke font was found in %1; texts cannot be drawn.")
+                      .arg(QDir::toNativeSeparators(ini->fontsFolder()));
+}

@@ -23,6 +23,8 @@ public:
     // Writes quorrl.ini unless it was there but could not be read. False, with a problem
     // added, when it was not written; the previous file is then left as it was.
     bool writeSettings(VIni *ini);
+    // Tells that the fonts folder gave no stroke font (texts can then not be drawn).
+    void checkFonts(VIni *ini, int fontCount);
 
     bool settingsRead() const { return m_settingsRead; }
     bool languageRead() const { return m_languageRead; }

@@ -128,3 +128,13 @@ TEST_F(StartupTest, AFailedWriteKeepsThePreviousFile)
     EXPECT_FALSE(startup.writeSettings(ini));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("quorrl.ini"))), QByteArray("[Application]\n"));
 }
+
+TEST_F(StartupTest, AFontsFolderWithoutFontsIsToldOf)
+{
+    VStartup startup;
+    startup.checkFonts(ini, 2);
+    EXPECT_TRUE(startup.problems().isEmpty());
+    startup.checkFonts(ini, 0);
+    ASSERT_EQ(startup.problems().size(), 1);
+    EXPECT_TRUE(startup.problems().first().contains(ini->fontsFolder()));
+}
