@@ -54,7 +54,9 @@ void VGraphic::renderCanvas()
     // through) waits for the next one.
     if (painting || m_canvasPainter)
         return;
-    if (m_canvas.size() != size()) {
+    // A widget without area (a collapsed splitter side) has no canvas, and needs none.
+    const bool canvasFits = m_canvas.size() == size() || (m_canvas.isNull() && size().isEmpty());
+    if (!canvasFits) {
         resizeCanvas();
         return;
     }

@@ -9,7 +9,9 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 if [ ! -x ./build/vantrel ]; then
-    echo "The program's main window is not built yet; scripts/test.sh runs what is built." >&2
+    echo "The program was not built; see the build output above." >&2
     exit 1
 fi
-exec ./build/vantrel "$@"
+# The build folder is a complete program folder; the program finds it from its own path.
+cd build
+exec ./vantrel "$@"

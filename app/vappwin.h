@@ -1,0 +1,193 @@
+#ifndef VAPPWIN_H
+#define VAPPWIN_H
+
+#include "core/vshell.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QCursor;
+class QMenu;
+class QPrinter;
+class VCadWidget;
+class VGraphic;
+class VIntro;
+class VSplitter;
+class VStatusPanel;
+class VWidget;
+
+// The program's one main window: menus, the left tool bar, the splitter with the document
+// view and the output view, the status panel, the table of open documents and the output
+// document of the CAM run. It is the shell that the drawing core and the file code reach
+// through VShell.
+class VAppWin : public QMainWindow, public VShell
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxDocuments = 128;
+    // View modes.
+    static constexpr char ConstructionMode = 'n';
+    static constexpr char ComparisonMode = 'm';
+    static constexpr char SimulationMode = 's';
+    // Fixed parts of the layout, in pixels.
+    static constexpr int MenuBarHeight = 24;
+    static constexpr int ToolBarTopHeight = 27;
+    static constexpr int LeftColumnWidth = 66;
+    static constexpr int SimPanelHeight = 26;
+    // Height given to the hidden toolkit status bar in the layout.
+    static constexpr int StatusBarHeight = 23;
+    static constexpr int MinWidth = 600;
+    static constexpr int MinHeight = 400;
+    static constexpr int IntroMilliseconds = 1500;
+    static constexpr int BackStackSize = 8;
+
+    // Installs itself as the shell; the first window made is the one getAppWin() returns.
+    VAppWin();
+    ~VAppWin() override;
+
+    // The program's main window, created on the first call.
+    static VAppWin *getAppWin();
+
+    // --- document table ---
+    int freeDocumentIndex() const;
+    // A new, empty document in the lowest free entry, made current; -1 when all are in use.
+    int newDocument();
+    bool isDocumentValid(int index) const;
+    VGraphic *document(int index) const;
+    int currentDocumentIndex() const { return currentDocument; }
+    int documentCount() const;
+    VGraphic *outputGraphic() const;
+    bool hasOutput() const { return !output.isNull(); }
+    // Deletes every document; none is current afterwards.
+    void clearAllDocuments();
+    QMenu *windowPopup() const { return windowMenu; }
+
+    // --- VShell ---
+    void iniProgress(int total, const QString &message) override;
+    void setProgress(int step, int interval) override;
+    void delProgress() override;
+    bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
+                  QWidget *parent) override;
+    void showMessage(const QString &text, int milliseconds) override;
+    // The graphic (a document or the output) that the panels work on; it alone carries the
+    // frame mark. A null graphic is ignored.
+    void setActiveGraphic(VGraphic *graphic) override;
+    VGraphic *currentGraphic() const override;
+    void backMenu() override;
+    void enableAll(bool enable) override;
+
+    // --- layout and modes ---
+    char viewMode() const { return mode; }
+    VSplitter *splitterWidget() const { return splitter; }
+    VCadWidget *documentPanel() const { return cadWidget1; }
+    VCadWidget *outputPanel() const { return cadWidget2; }
+    VStatusPanel *statusPanelWidget() const { return statusPanel; }
+    VWidget *leftToolBar() const { return ftoolbar; }
+    VIntro *introWindow() const;
+    QMenu *menu(int index) const;
+    // The document area's height for a window of the given height.
+    static int documentAreaHeight(int height);
+
+    // --- button panels ---
+    int getCurrentMenu() const { return currentMenu; }
+    int backStackDepth() const { return menuDepth; }
+
+    // Paper of the printer in device pixels and millimetres.
+    int paperWidth = 4800;
+    int paperHeight = 6680;
+    int paperWidthMM = 203;
+    int paperHeightMM = 282;
+    bool printerReady = false;
+
+    QCursor *zoomCursor = nullptr;
+    QCursor *drawCursor = nullptr;
+
+    void setVisible(bool visible) override;
+
+public slots:
+    void showIntro();
+    void closeIntro();
+
+    void hideDocuments(int except);
+    // Shows the document whose window-menu id this is; an unknown id does nothing.
+    void showDocument(int menuId);
+    void showCurrentDocument();
+    void updateCaption();
+
+    void resizeChildren();
+    void setMode(char newMode);
+    void setConstructionMode() { setMode(ConstructionMode); }
+    void setComparisonMode() { setMode(ComparisonMode); }
+    void setSimulationMode() { setMode(SimulationMode); }
+
+    // false: the output takes the document's scale; true: the document the output's.
+    void synchronizeZoom(bool toDocument);
+    void synchronizeZoom() { synchronizeZoom(false); }
+    // Fits the views of the current mode; with repaint they are drawn anew.
+    void zoomAuto(bool repaint);
+    void zoomAuto() { zoomAuto(true); }
+    void zoomRedraw();
+    void zoomIncrease();
+    void zoomDecrease();
+    void zoomTagged();
+
+    void helpAbout();
+
+    void enableMenus(bool enable);
+    void enableToolBars(bool enable);
+
+    void changeMenu(int id, bool back);
+
+    int fileNew(bool silent);
+    int fileNew() { return fileNew(false); }
+    void fileQuit();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void createMenus();
+    void createCursors();
+    void restoreGeometry();
+    // Repaints the whole graphic from its drawing.
+    static void repaint(VGraphic *graphic);
+    void addWindowEntry(VGraphic *graphic);
+    void removeWindowEntry(VGraphic *graphic);
+
+    QPointer<VIntro> intro;
+    QPrinter *printer = nullptr;
+
+    QMenu *fileMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *zoomMenu = nullptr;
+    QMenu *camMenu = nullptr;
+    QMenu *modeMenu = nullptr;
+    QMenu *windowMenu = nullptr;
+    QMenu *optionsMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+
+    char mode = ConstructionMode;
+    VSplitter *splitter = nullptr;
+    VCadWidget *cadWidget1 = nullptr;
+    VGraphic *documents[MaxDocuments] = {};
+    int currentDocument = -1;
+    int documentCounter = 1;
+    VCadWidget *cadWidget2 = nullptr;
+    QPointer<VGraphic> output;
+    VStatusPanel *statusPanel = nullptr;
+    VWidget *ftoolbar = nullptr;
+
+    int currentMenu = -1;
+    int menuStack[BackStackSize] = { -1, -1, -1, -1, -1, -1, -1, -1 };
+    int menuDepth = 0;
+
+    int nextMenuId = 1;
+
+    static VAppWin *s_appWin;
+};
+
+#endif // VAPPWIN_H

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Draws the program's own pictures and writes them as XPM files beside this script.
+
+Run it again after a change; the XPM files are committed and compiled in as Qt resources.
+"""
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CODES = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+@$%&*=-;:>,<1234567890"
+CODES = "".join(dict.fromkeys(" " + CODES))  # unique, one character per colour
+
+
+class Picture:
+    def __init__(self, width, height, fill):
+        self.width = width
+        self.height = height
+        self.pixels = [[fill] * width for _ in range(height)]
+
+    def set(self, x, y, colour):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def rect(self, x1, y1, x2, y2, colour):
+        for y in range(y1, y2 + 1):
+            for x in range(x1, x2 + 1):
+                self.set(x, y, colour)
+
+    def line(self, x1, y1, x2, y2, colour, width=1):
+        steps = int(max(abs(x2 - x1), abs(y2 - y1)) * 2) + 1
+        r = (width - 1) / 2.0
+        for i in range(steps + 1):
+            t = i / steps
+            x = x1 + (x2 - x1) * t
+            y = y1 + (y2 - y1) * t
+            if width == 1:
+                self.set(x, y, colour)
+            else:
+                for dy in range(-int(r), int(r) + 1):
+                    for dx in range(-int(r), int(r) + 1):
+                        if dx * dx + dy * dy <= r * r + 0.5:
+                            self.set(x + dx, y + dy, colour)
+
+    def arc(self, cx, cy, radius, a1, a2, colour, width=1, dashed=False):
+        span = (a2 - a1) % 360 or 360
+        steps = max(8, int(radius * math.radians(span) / 2))
+        last = None
+        for i in range(steps + 1):
+            a = math.radians(a1 + span * i / steps)
+            p = (cx + radius * math.cos(a), cy - radius * math.sin(a))
+            if last and (not dashed or i % 2 == 0):
+                self.line(last[0], last[1], p[0], p[1], colour, width)
+            last = p
+
+    def write(self, name, colours):
+        """colours: list of (key, '#rrggbb' or 'None') in the order of their codes."""
+        codes = {key: CODES[i] for i, (key, _) in enumerate(colours)}
+        lines = ['/* XPM */', 'static const char *%s[] = {' % name.replace('-', '_'),
+                 '"%d %d %d 1",' % (self.width, self.height, len(colours))]
+        for key, value in colours:
+            lines.append('"%s c %s",' % (codes[key], value))
+        rows = ['"%s"' % "".join(codes[p] for p in row) for row in self.pixels]
+        lines.append(",\n".join(rows))
+        lines.append("};")
+        with open(os.path.join(HERE, name + ".xpm"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+def mouse():
+    # A three-button mouse from above, its cable leaving at the top middle.
+    p = Picture(19, 32, "t")
+    p.line(9, 0, 9, 2, "k")
+    p.line(9, 2, 10, 4, "k")
+    p.line(10, 4, 9, 6, "k")
+    p.line(9, 6, 9, 7, "k")
+    top, bottom = 8, 31
+    for y in range(top, bottom + 1):
+        inset = 0
+        if y in (top, bottom):
+            inset = 2
+        elif y in (top + 1, bottom - 1):
+            inset = 1
+        p.rect(inset, y, 18 - inset, y, "w")
+        p.set(inset, y, "k")
+        p.set(18 - inset, y, "k")
+    p.rect(2, top, 16, top, "k")
+    p.rect(2, bottom, 16, bottom, "k")
+    # Three equal buttons across the upper third.
+    p.rect(1, 17, 17, 17, "k")
+    p.line(6, top, 6, 17, "k")
+    p.line(12, top, 12, 17, "k")
+    # Grey shading down the left edge of the body.
+    for y in range(18, bottom - 1):
+        p.set(1, y, "g")
+        p.set(2, y, "g")
+    p.write("mouse", [("t", "None"), ("k", "#000000"), ("g", "#bfbfbf"), ("w", "#ffffff")])
+
+
+# Block letters as strokes in a 6 x 10 cell (y down).
+LETTERS = {
+    "V": [((0, 0), (3, 10)), ((3, 10), (6, 0))],
+    "A": [((0, 10), (3, 0)), ((3, 0), (6, 10)), ((1.2, 6), (4.8, 6))],
+    "N": [((0, 10), (0, 0)), ((0, 0), (6, 10)), ((6, 10), (6, 0))],
+    "T": [((0, 0), (6, 0)), ((3, 0), (3, 10))],
+    "R": [((0, 10), (0, 0)), ((0, 0), (4.5, 0)), ((4.5, 0), (6, 1.5)), ((6, 1.5), (6, 3.5)),
+          ((6, 3.5), (4.5, 5)), ((4.5, 5), (0, 5)), ((2.5, 5), (6, 10))],
+    "E": [((6, 0), (0, 0)), ((0, 0), (0, 10)), ((0, 10), (6, 10)), ((0, 5), (4.5, 5))],
+    "L": [((0, 0), (0, 10)), ((0, 10), (6, 10))],
+}
+
+
+def word(p, text, x, y, scale, colour, width):
+    for ch in text:
+        for (a, b) in LETTERS[ch]:
+            p.line(x + a[0] * scale, y + a[1] * scale, x + b[0] * scale, y + b[1] * scale,
+                   colour, width)
+        x += 9 * scale
+
+
+def intro():
+    w, h = 298, 200
+    p = Picture(w, h, "g0")
+    levels = 64
+    # A vertical gradient from deep blue to pale blue.
+    for y in range(h):
+        level = min(levels - 1, y * levels // h)
+        for x in range(w):
+            p.pixels[y][x] = "g%d" % level
+    # A machined part: plate outline with rounded corners, two holes and a slot.
+    ox, oy = 26, 92
+    pw, ph, r = 130, 80, 12
+    c = "part"
+    p.line(ox + r, oy, ox + pw - r, oy, c, 2)
+    p.line(ox + r, oy + ph, ox + pw - r, oy + ph, c, 2)
+    p.line(ox, oy + r, ox, oy + ph - r, c, 2)
+    p.line(ox + pw, oy + r, ox + pw, oy + ph - r, c, 2)
+    p.arc(ox + r, oy + r, r, 90, 180, c, 2)
+    p.arc(ox + pw - r, oy + r, r, 0, 90, c, 2)
+    p.arc(ox + r, oy + ph - r, r, 180, 270, c, 2)
+    p.arc(ox + pw - r, oy + ph - r, r, 270, 360, c, 2)
+    p.arc(ox + 32, oy + 40, 14, 0, 360, c, 2)
+    p.arc(ox + 98, oy + 40, 14, 0, 360, c, 2)
+    # The tool path round it, offset and dashed, with a rapid move in from the corner.
+    t = "path"
+    d = 7
+    p.arc(ox + r, oy + r, r + d, 90, 180, t, 1, True)
+    p.arc(ox + pw - r, oy + r, r + d, 0, 90, t, 1, True)
+    p.arc(ox + r, oy + ph - r, r + d, 180, 270, t, 1, True)
+    p.arc(ox + pw - r, oy + ph - r, r + d, 270, 360, t, 1, True)
+    for (x1, y1, x2, y2) in [(ox + r, oy - d, ox + pw - r, oy - d),
+                             (ox + r, oy + ph + d, ox + pw - r, oy + ph + d),
+                             (ox - d, oy + r, ox - d, oy + ph - r),
+                             (ox + pw + d, oy + r, ox + pw + d, oy + ph - r)]:
+        n = int(max(abs(x2 - x1), abs(y2 - y1)) // 4)
+        for i in range(0, n, 2):
+            p.line(x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n,
+                   x1 + (x2 - x1) * (i + 1) / n, y1 + (y2 - y1) * (i + 1) / n, t)
+    p.line(2, 198, ox - d, oy + ph - r, "rapid")
+    # The name.
+    word(p, "VANTREL", 22, 22, 3.3, "shadow", 4)
+    word(p, "VANTREL", 20, 20, 3.3, "name", 4)
+    # A thin frame.
+    p.rect(0, 0, w - 1, 0, "frame")
+    p.rect(0, h - 1, w - 1, h - 1, "frame")
+    p.rect(0, 0, 0, h - 1, "frame")
+    p.rect(w - 1, 0, w - 1, h - 1, "frame")
+    colours = []
+    for i in range(levels):
+        t = i / (levels - 1)
+        r_, g_, b_ = (int(30 + 170 * t), int(60 + 170 * t), int(140 + 110 * t))
+        colours.append(("g%d" % i, "#%02x%02x%02x" % (r_, g_, b_)))
+    colours += [("part", "#ffffff"), ("path", "#ffd23c"), ("rapid", "#ff5a5a"),
+                ("name", "#ffffff"), ("shadow", "#10203c"), ("frame", "#000000")]
+    p.write("intro", colours)
+
+
+def program_icon():
+    # The window icon: a white sheet with a part outline and a tool path corner.
+    p = Picture(32, 32, "t")
+    p.rect(3, 2, 28, 29, "w")
+    p.line(3, 2, 28, 2, "k")
+    p.line(3, 29, 28, 29, "k")
+    p.line(3, 2, 3, 29, "k")
+    p.line(28, 2, 28, 29, "k")
+    p.line(8, 9, 20, 9, "b", 2)
+    p.arc(20, 15, 6, 0, 90, "b", 2)
+    p.line(26, 15, 26, 24, "b")
+    p.line(8, 9, 8, 24, "b", 2)
+    p.line(8, 24, 26, 24, "b", 2)
+    p.arc(14, 17, 3, 0, 360, "b")
+    p.line(5, 27, 8, 24, "r")
+    p.write("program", [("t", "None"), ("k", "#000000"), ("w", "#ffffff"), ("b", "#1e50a0"),
+                        ("r", "#d02020")])
+
+
+def firm_icon():
+    # The maker: a milling cutter over a work piece, 32 x 30 in 13 colours.
+    p = Picture(32, 30, "t")
+    greys = ["#303030", "#484848", "#606060", "#787878", "#909090", "#a8a8a8", "#c0c0c0",
+             "#d8d8d8"]
+    # Spindle and cutter, shaded left to right.
+    for x in range(12, 20):
+        shade = "s%d" % min(7, abs(x - 14) * 2)
+        p.line(x, 0, x, 8, shade)
+    for x in range(13, 19):
+        shade = "s%d" % min(7, abs(x - 15) * 2 + 1)
+        p.line(x, 9, x, 19, shade)
+    for y in range(10, 19, 3):
+        p.line(13, y, 18, y + 2, "k")
+    # Chips and the work piece.
+    p.rect(2, 21, 29, 28, "wood")
+    p.line(2, 21, 29, 21, "k")
+    p.line(2, 28, 29, 28, "k")
+    p.line(2, 21, 2, 28, "k")
+    p.line(29, 21, 29, 28, "k")
+    p.rect(12, 20, 19, 22, "t")
+    p.set(9, 17, "chip")
+    p.set(22, 16, "chip")
+    p.set(23, 18, "chip")
+    p.set(8, 19, "chip")
+    colours = [("t", "None"), ("k", "#000000"), ("wood", "#c08040"), ("chip", "#e0a040")]
+    colours += [("s%d" % i, g) for i, g in enumerate(greys)]
+    colours.append(("hi", "#ffffff"))
+    p.set(15, 1, "hi")
+    p.write("firm", colours)
+
+
+def document_icon():
+    # A document of the window menu: a sheet with a folded corner.
+    p = Picture(16, 16, "t")
+    p.rect(3, 1, 12, 14, "w")
+    for (a, b) in [((3, 1), (9, 1)), ((9, 1), (12, 4)), ((12, 4), (12, 14)), ((12, 14), (3, 14)),
+                   ((3, 14), (3, 1)), ((9, 1), (9, 4)), ((9, 4), (12, 4))]:
+        p.line(a[0], a[1], b[0], b[1], "k")
+    p.line(5, 7, 10, 7, "b")
+    p.line(5, 9, 10, 9, "b")
+    p.line(5, 11, 8, 11, "b")
+    p.write("document", [("t", "None"), ("k", "#000000"), ("w", "#ffffff"), ("b", "#1e50a0")])
+
+
+if __name__ == "__main__":
+    mouse()
+    intro()
+    program_icon()
+    firm_icon()
+    document_icon()

@@ -1,0 +1,78 @@
+#include "widgets/vlineedit.h"
+
+#include "core/vstring.h"
+#include "files/vdecimal.h"
+#include "widgets/vprogramfont.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Start of the text after leading blanks, as the C conversions skip them.
+const char *skipBlanks(const char *p, const char *end)
+{
+    while (p < end
+           && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
+        ++p;
+    return p;
+}
+
+} // namespace
+
+VLineEdit::VLineEdit(QWidget *parent, const QString &name)
+    : QLineEdit(parent)
+{
+    setObjectName(name);
+    applyProgramFont(this);
+}
+
+VLineEdit::~VLineEdit() = default;
+
+void VLineEdit::setFloat(float value)
+{
+    setText(floatToString(double(value)));
+}
+
+void VLineEdit::setInteger(int value)
+{
+    setText(QString::number(value));
+}
+
+float VLineEdit::getFloat() const
+{
+    const QByteArray bytes = text().toLatin1();
+    const char *end = bytes.constData() + bytes.size();
+    const char *start = skipBlanks(bytes.constData(), end);
+    double value = 0.0;
+    if (VDecimal::scan(start, end, value) == start)
+        return 0.0f;
+    // A value beyond the float range is held at the largest float, never infinite.
+    const double limit = double(std::numeric_limits<float>::max());
+    if (std::fabs(value) > limit)
+        value = std::copysign(limit, value);
+    return float(value);
+}
+
+int VLineEdit::getInt() const
+{
+    const QByteArray bytes = text().toLatin1();
+    const char *end = bytes.constData() + bytes.size();
+    const char *p = skipBlanks(bytes.constData(), end);
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    long long value = 0;
+    const long long limit
+        = negative ? -(long long)std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value >= limit) {
+            value = limit;
+            break;
+        }
+    }
+    return int(negative ? -value : value);
+}

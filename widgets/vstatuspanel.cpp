@@ -1,0 +1,186 @@
+#include "widgets/vstatuspanel.h"
+
+#include "widgets/vlabel.h"
+#include "widgets/vprogramfont.h"
+
+#include <QPixmap>
+#include <QProgressBar>
+
+int VStatusPanel::s_progressCalls = 0;
+
+namespace {
+
+VLabel *textLabel(QWidget *parent, Qt::Alignment alignment)
+{
+    auto *label = new VLabel(parent);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    // The status texts have a size of their own.
+    label->setFont(programFont(0));
+    return label;
+}
+
+QFrame *separator(QWidget *parent, const QString &name)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    return line;
+}
+
+void showText(QLabel *label, const QString &text)
+{
+    if (!label)
+        return;
+    if (text.isNull())
+        label->clear();
+    else
+        label->setText(text);
+}
+
+} // namespace
+
+VStatusPanel::VStatusPanel(QWidget *parent, const QString &name, Qt::WindowFlags flags)
+    : VWidget(parent, name, flags, false)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+
+    m_sep1 = separator(this, QStringLiteral("sep1"));
+    m_sep2 = separator(this, QStringLiteral("sep2"));
+    m_message = textLabel(this, Qt::AlignLeft | Qt::AlignTop);
+    m_mouse = new VLabel(this);
+    m_mouse->setPixmap(QPixmap(QStringLiteral(":/resources/mouse.xpm")));
+    m_mouse->setAlignment(Qt::AlignCenter);
+    m_text1 = textLabel(this, Qt::AlignRight | Qt::AlignTop);
+    m_text2 = textLabel(this, Qt::AlignLeft | Qt::AlignTop);
+    m_text3 = textLabel(this, Qt::AlignLeft | Qt::AlignTop);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressbar"));
+    m_progress->setRange(0, 100);
+    m_progress->reset();
+    m_progress->hide();
+}
+
+VStatusPanel::~VStatusPanel() = default;
+
+void VStatusPanel::setMessage(const QString &text)
+{
+    showText(m_message, text);
+}
+
+void VStatusPanel::setText1(const QString &text)
+{
+    showText(m_text1, text);
+    if (m_mouse)
+        m_mouse->setVisible(!text.isNull());
+}
+
+void VStatusPanel::setText2(const QString &text)
+{
+    showText(m_text2, text);
+}
+
+void VStatusPanel::setText3(const QString &text)
+{
+    showText(m_text3, text);
+}
+
+void VStatusPanel::setTexts(const QString &text1, const QString &text2, const QString &text3)
+{
+    setText1(text1);
+    setText2(text2);
+    setText3(text3);
+}
+
+void VStatusPanel::clear()
+{
+    setMessage(QString());
+    setTexts(QString(), QString(), QString());
+}
+
+QString VStatusPanel::message() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
+QString VStatusPanel::text1() const
+{
+    return m_text1 ? m_text1->text() : QString();
+}
+
+QString VStatusPanel::text2() const
+{
+    return m_text2 ? m_text2->text() : QString();
+}
+
+QString VStatusPanel::text3() const
+{
+    return m_text3 ? m_text3->text() : QString();
+}
+
+bool VStatusPanel::mousePictureShown() const
+{
+    return m_mouse && m_mouse->isVisibleTo(this);
+}
+
+bool VStatusPanel::progressShown() const
+{
+    return m_progress && m_progress->isVisibleTo(this);
+}
+
+void VStatusPanel::iniProgress(int totalSteps, const QString &message)
+{
+    if (m_progress) {
+        m_progress->show();
+        // A range of nothing would show a busy bar; one step is the least.
+        m_progress->setRange(0, qMax(1, totalSteps));
+        m_progress->reset();
+    }
+    setMessage(message);
+}
+
+void VStatusPanel::setProgress(int progress, int every)
+{
+    if (!m_progress)
+        return;
+    ++s_progressCalls;
+    if (s_progressCalls >= every && m_progress->maximum() > progress) {
+        m_progress->setValue(progress);
+        s_progressCalls = 0;
+    }
+}
+
+void VStatusPanel::delProgress()
+{
+    if (m_progress) {
+        m_progress->reset();
+        m_progress->hide();
+    }
+    setMessage(QString());
+}
+
+void VStatusPanel::resizeEvent(QResizeEvent *event)
+{
+    VWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int p = PictureWidth;
+    const int third = w / 3;
+    const int sixth = w / 6;
+    const auto place = [](QWidget *child, int x, int y, int cw, int ch) {
+        if (child)
+            child->setGeometry(x, y, cw, ch);
+    };
+    place(m_message, 2, 2, third - 4, h - 4);
+    place(m_sep1, third, 2, 2, h - 4);
+    place(m_text1, third + 2, 2, sixth - 4 - p / 2, h - 4);
+    place(m_mouse, w / 2 - p / 2, 2, p, h - 4);
+    place(m_text2, w / 2 + p / 2 + 2, 2, sixth - 4 - p / 2, h - 4);
+    place(m_sep2, 2 * third, 2, 2, h - 4);
+    place(m_text3, 2 * third + 2, 2, third - 4, h - 4);
+    place(m_progress, 4, h / 2 + 4, third - 8, h / 2 - 8);
+    // The picture comes back with the next first hint.
+    if (m_mouse)
+        m_mouse->hide();
+}

@@ -1,0 +1,64 @@
+#ifndef VSTATUSPANEL_H
+#define VSTATUSPANEL_H
+
+#include "widgets/vwidget.h"
+
+class QProgressBar;
+class VLabel;
+
+// The visible status line at the bottom of the main window, split in thirds: a message line
+// with a progress bar over its lower half; the three hint texts of the running command round a
+// picture of the mouse; the third hint. A null text clears the place it is meant for.
+class VStatusPanel : public VWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VStatusPanel(QWidget *parent = nullptr, const QString &name = QString(),
+                          Qt::WindowFlags flags = {});
+    ~VStatusPanel() override;
+
+    void setMessage(const QString &text);
+    // With a text (also an empty one) the mouse picture shows; a null text hides it.
+    void setText1(const QString &text);
+    void setText2(const QString &text);
+    void setText3(const QString &text);
+    void setTexts(const QString &text1, const QString &text2, const QString &text3);
+    // All four texts empty and the mouse picture hidden; the progress bar stays as it is.
+    void clear();
+
+    QString message() const;
+    QString text1() const;
+    QString text2() const;
+    QString text3() const;
+    bool mousePictureShown() const;
+    bool progressShown() const;
+    QProgressBar *progressBar() const { return m_progress; }
+
+    // Width of the mouse picture, the middle of the layout.
+    static constexpr int PictureWidth = 19;
+
+public slots:
+    void iniProgress(int totalSteps, const QString &message);
+    // Shown only every "every" calls (one count for the whole program) and only for a
+    // position below the total.
+    void setProgress(int progress, int every);
+    void delProgress();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QFrame *m_sep1 = nullptr;
+    QFrame *m_sep2 = nullptr;
+    VLabel *m_message = nullptr;
+    VLabel *m_mouse = nullptr;
+    VLabel *m_text1 = nullptr;
+    VLabel *m_text2 = nullptr;
+    VLabel *m_text3 = nullptr;
+    QProgressBar *m_progress = nullptr;
+
+    static int s_progressCalls;
+};
+
+#endif // VSTATUSPANEL_H
