@@ -58,7 +58,7 @@ public:
     VGraphic *document(int index) const;
     int currentDocumentIndex() const { return currentDocument; }
     int documentCount() const;
-    VGraphic *outputGraphic() const;
+    VGraphic *outputGraphic() const override;
     bool hasOutput() const { return !output.isNull(); }
     // Deletes every document; none is current afterwards.
     void clearAllDocuments();
@@ -118,6 +118,8 @@ public slots:
 
     void resizeChildren();
     void setMode(char newMode);
+    // The shell's name for setMode, used by the CAM run.
+    void setViewMode(char mode) override { setMode(mode); }
     void setConstructionMode() { setMode(ConstructionMode); }
     void setComparisonMode() { setMode(ComparisonMode); }
     void setSimulationMode() { setMode(SimulationMode); }
@@ -126,7 +128,7 @@ public slots:
     void synchronizeZoom(bool toDocument);
     void synchronizeZoom() { synchronizeZoom(false); }
     // Fits the views of the current mode; with repaint they are drawn anew.
-    void zoomAuto(bool repaint);
+    void zoomAuto(bool repaint) override;
     void zoomAuto() { zoomAuto(true); }
     void zoomRedraw();
     void zoomIncrease();

@@ -5,7 +5,7 @@
 #include "cam/vcombobox.h"
 #include "cam/vgeneratorfile.h"
 #include "cam/vmachinefolder.h"
-#include "cam/vprogramfont.h"
+#include "widgets/vprogramfont.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vstring.h"

@@ -2,7 +2,7 @@
 
 #include "cam/vgeneratorfile.h"
 #include "cam/vmachinefolder.h"
-#include "cam/vprogramfont.h"
+#include "widgets/vprogramfont.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
