@@ -603,6 +603,8 @@ private:
     void removeLayerAt(int index);
     void applyDisplayFlag(quint32 flag, bool on);
     // The synthetic move after a repaint, posted so that it never runs inside a paint.
+    // After the whole drawing was drawn anew: the active frame back, no overlay shown.
+    void finishFullDrawing();
     void postMoveAfterPaint();
     bool m_movePosted = false;
     // Pixels of the rectangle behaviours' outline on the canvas.

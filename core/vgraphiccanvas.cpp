@@ -67,6 +67,14 @@ void VGraphic::renderCanvas()
         drawElements(canvasPainter.painter(), false, false, 1);
     }
     painting = false;
+    finishFullDrawing();
+    update();
+    if (moveAfterPaint)
+        postMoveAfterPaint();
+}
+
+void VGraphic::finishFullDrawing()
+{
     if (active)
         drawWidthDebug(true);
     // The overlays went with the old picture.
@@ -74,9 +82,6 @@ void VGraphic::renderCanvas()
     snapMarkShown = false;
     previewElementShown = false;
     previewListShown = false;
-    update();
-    if (moveAfterPaint)
-        postMoveAfterPaint();
 }
 
 void VGraphic::postMoveAfterPaint()

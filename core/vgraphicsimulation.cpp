@@ -33,12 +33,7 @@ void VGraphic::simulate()
     // A resize during the run left a blank canvas of the new size: draw it whole.
     if (m_canvas.size() != drawnSize)
         renderCanvas();
-    if (active)
-        drawWidthDebug(true);
-    rubberRectShown = false;
-    snapMarkShown = false;
-    previewElementShown = false;
-    previewListShown = false;
+    finishFullDrawing();
     // The running command draws its preview again.
     distributeEvent(14);
     VShell::instance()->enableAll(true);
