@@ -1,9 +1,11 @@
 #ifndef VACTCAM_H
 #define VACTCAM_H
 
+#include "app/vaction.h"
+
 // The CAM run of one document: carries the running command one step further
 // for each event the document routes to it.
-class VActCam
+class VActCam : public VAction
 {
 public:
     VActCam();
