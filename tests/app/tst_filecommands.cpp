@@ -1,5 +1,6 @@
 #include "core/vgraphic.h"
 #include "menuwindowtest.h"
+#include "widgets/vcadwidget.h"
 #include "widgets/vstatuspanel.h"
 
 #include <QAction>
@@ -367,6 +368,32 @@ TEST_F(FileCommandTest, PrintWithoutDocumentSaysNothingWasPrinted)
         win->fileClose();
     EXPECT_FALSE(win->printDocument());
     EXPECT_EQ(win->statusPanelWidget()->message(), text(10));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCommandTest, PrintPreviewAsksForThePrinterOnlyTheFirstTime)
+{
+    VGraphic *graphic = win->currentGraphic();
+    // Cancelling the printer dialog leaves the preview off.
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog) << "no printer dialog";
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    win->filePrintPreview();
+    EXPECT_FALSE(win->documentPanel()->printPreview);
+    EXPECT_FALSE(win->printerReady);
+    // Once the printer is set up the preview switches without a question.
+    win->printerReady = true;
+    win->filePrintPreview();
+    EXPECT_TRUE(win->documentPanel()->printPreview);
+    EXPECT_EQ(graphic->frameStyle(), QFrame::Box | QFrame::Plain);
+    win->filePrintPreview();
+    EXPECT_FALSE(win->documentPanel()->printPreview);
+    EXPECT_EQ(graphic->frameStyle(), QFrame::WinPanel | QFrame::Sunken);
 }
 
 } // namespace
