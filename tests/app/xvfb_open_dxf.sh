@@ -49,17 +49,32 @@ nonwhite() {
 }
 
 import -window root "$work"/before.png
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers ctrl+o
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Open' | head -n 1)
+# Ctrl+O until the dialog shows: the menus take keys only once the intro has gone, which a
+# slow (sanitizer) build may take longer for.
+dialog=
+for try in 1 2 3 4 5 6; do
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers ctrl+o
+    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^Open' | head -n 1)
+    [ -n "$dialog" ] && break
+done
 [ -n "$dialog" ] || fail "the open dialog did not appear"
 xdotool windowfocus --sync "$dialog"
+# The dialog reads its folder before it takes keys.
+sleep 2
+xdotool type --delay 20 "$drawing"
 sleep 0.5
-xdotool type --delay 5 "$drawing"
 xdotool key Return
+# A completion list that popped up over the name field takes the first Return.
+for try in 1 2 3; do
+    timeout 5 xdotool search --sync --onlyvisible --name "Vantrel - $drawing" >/dev/null && break
+    xdotool key Return
+done
 # The dialog goes and the drawing's name is in the caption.
-timeout 10 xdotool search --sync --onlyvisible --name "Vantrel - $drawing" >/dev/null \
-    || fail "the drawing did not open"
+if ! timeout 30 xdotool search --sync --onlyvisible --name "Vantrel - $drawing" >/dev/null; then
+    import -window root "$work"/failed.png
+    fail "the drawing did not open (screen in $work/failed.png)"
+fi
 sleep 1
 import -window root "$work"/after.png
 
