@@ -397,3 +397,23 @@ TEST_F(FileCommandTest, PrintPreviewAsksForThePrinterOnlyTheFirstTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileCommandTest, FailedReadBackKeepsTheDrawing)
+{
+    // With the table full the written file cannot be read into a new document.
+    while (win->fileNew(true) >= 0) { }
+    ASSERT_EQ(win->documentCount(), VAppWin::MaxDocuments);
+    VGraphic *current = win->currentGraphic();
+    current->addLine(25000, 25000, 25010, 25020, 0, true);
+    const QString path = tempPath(QStringLiteral("full.dxf"));
+    EXPECT_TRUE(win->fileSave(path));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(win->currentGraphic(), current);
+    EXPECT_EQ(elementCount(current), 1);
+    EXPECT_EQ(win->documentCount(), VAppWin::MaxDocuments);
+    EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path);
+}
+
+} // namespace
