@@ -1,6 +1,8 @@
 #ifndef VACTCAM_H
 #define VACTCAM_H
 
+#include "app/vaction.h"
+
 #include <QString>
 
 class VFileNc;
@@ -10,7 +12,7 @@ class VGraphic;
 // begin event: the CAM dialog, the NC file name, the copy of the drawing into the output
 // document, sorting and writing through the machine generator, the read-back of the
 // written program into the output and comparison mode with both views at one scale.
-class VActCam
+class VActCam : public VAction
 {
 public:
     static constexpr int BehaviorAuto = 501;

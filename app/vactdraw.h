@@ -1,9 +1,11 @@
 #ifndef VACTDRAW_H
 #define VACTDRAW_H
 
+#include "app/vaction.h"
+
 // The draw commands of one document: carries the running command one step further
 // for each event the document routes to it.
-class VActDraw
+class VActDraw : public VAction
 {
 public:
     VActDraw();

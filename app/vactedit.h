@@ -1,9 +1,11 @@
 #ifndef VACTEDIT_H
 #define VACTEDIT_H
 
+#include "app/vaction.h"
+
 // The edit commands of one document: carries the running command one step further
 // for each event the document routes to it.
-class VActEdit
+class VActEdit : public VAction
 {
 public:
     VActEdit();

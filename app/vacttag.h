@@ -1,9 +1,11 @@
 #ifndef VACTTAG_H
 #define VACTTAG_H
 
+#include "app/vaction.h"
+
 // The tagging commands of one document: carries the running command one step further
 // for each event the document routes to it.
-class VActTag
+class VActTag : public VAction
 {
 public:
     VActTag();

@@ -1,11 +1,13 @@
 #ifndef VACTZOOM_H
 #define VACTZOOM_H
 
+#include "app/vaction.h"
+
 class VGraphic;
 
 // The zoom commands of one document. Remembers the document and the last corner of
 // its rubber band.
-class VActZoom
+class VActZoom : public VAction
 {
 public:
     explicit VActZoom(VGraphic *graphic);

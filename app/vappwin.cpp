@@ -60,6 +60,7 @@ VAppWin::VAppWin()
 
     createCursors();
 
+    createInputPanel();
     statusPanel = new VStatusPanel(this, QStringLiteral("statusPanel"));
 
     output = new VGraphic(cadWidget2, QStringLiteral("output"));

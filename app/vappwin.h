@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 class QAction;
 class QCursor;
@@ -12,6 +13,7 @@ class QMenu;
 class QPrinter;
 class VCadWidget;
 class VGraphic;
+class VInputPanel;
 class VIntro;
 class VSplitter;
 class VStatusPanel;
@@ -190,6 +192,130 @@ private:
     int nextMenuId = 1;
 
     static VAppWin *s_appWin;
+
+    // --- menus, commands and file commands (vappwinmenus.cpp, vappwincommands.cpp,
+    // vappwinfile.cpp) ---
+public:
+    // One entry of the menu bar's popups: its popup (index as menu() counts), its language
+    // text (0 for a separator), its accelerator (empty for none) and the name of the slot it
+    // runs, which is also the entry's object name.
+    struct MenuEntry
+    {
+        int popup;
+        int text;
+        const char *accelerator;
+        const char *slotName;
+    };
+    static const QList<MenuEntry> &menuTable();
+    // The File popup's fixed items before the recent part (separators included).
+    static constexpr int FixedFileItems = 12;
+    QAction *menuEntry(int popup, int text) const;
+    VInputPanel *inputPanelWidget() const { return inputPanel; }
+    QPrinter *printerDevice() const { return printer; }
+    // Names of the recent part of the File popup, top first.
+    QStringList recentEntries() const;
+
+    // Starting commands: direct sets the number and sends the begin code; pending keeps it
+    // for tagEnough() and shows the second tag panel; zoom window and pan interrupt.
+    void startDirect(int behaviour);
+    void startPending(int behaviour);
+    void startInterrupting(int behaviour);
+
+public slots:
+    bool fileOpen();
+    bool fileOpen(const QString &name);
+    bool fileSave();
+    bool fileSave(const QString &name);
+    int fileClose();
+    int fileCloseOutput();
+    void filePrintSetup();
+    void filePrintPreview();
+    void filePrint();
+    // Prints the current document on the printer as it is set up; false without a document.
+    bool printDocument();
+    void updatePaperSize();
+    // A recent entry of the File popup; every other item is ignored.
+    bool fileRecent(QAction *entry);
+
+    void undo();
+    void redo();
+    void zoomWindow();
+    void zoomPan();
+    void pointsSingle();
+    void linesNormal();
+    void linesRect();
+    void linesPara();
+    void linesBisector();
+    void linesTan1();
+    void linesTan2();
+    void arcsCRAA();
+    void arcsPPP();
+    void arcsPara();
+    void circlesCR();
+    void textsNormal();
+    void tagElement();
+    void tagContour();
+    void untagRange();
+    void tagRange();
+    void untagInters();
+    void tagInters();
+    void tagLayer();
+    void editMove();
+    void editRotate();
+    void editScale();
+    void editMirror();
+    void editMoveRotate();
+    void editRotateRotate();
+    void editTrim();
+    void editTrim2();
+    void editCut();
+    void editStretch();
+    void editRound();
+    void editBevel();
+    void editTextElements();
+    void editText();
+    void editDelete();
+    void editLayer();
+    void editZero();
+    void tagEnough();
+    void camAuto();
+    void camManual();
+    void configMachineGenerator();
+    void snapFree();
+    void snapGrid();
+    void snapEndpoints();
+    void snapCenters();
+    void snapMiddles();
+    void snapAutoInter();
+    void snapManInter();
+    void snapOnElement();
+    void showMainMenu() { changeMenu(0, false); }
+    void showPointMenu() { changeMenu(1, false); }
+    void showLineMenu() { changeMenu(2, false); }
+    void showArcMenu() { changeMenu(3, false); }
+    void showCircleMenu() { changeMenu(4, false); }
+    void showTextMenu() { changeMenu(5, false); }
+    void showTagMenu() { changeMenu(10, false); }
+    void showTag2Menu() { changeMenu(15, false); }
+    void showEditMenu() { changeMenu(20, false); }
+    void showSnapMenu() { changeMenu(30, false); }
+    void showCamMenu() { changeMenu(40, false); }
+
+private:
+    void createInputPanel();
+    void setSnapMode(int mode);
+    // Puts the name at the top of the recent part and into the settings.
+    void addRecentEntry(const QString &name);
+    // A failed file command: the status panel tells the user.
+    void fileFailed(int text, const QString &name);
+    void fileMessage(int text, const QString &name);
+    // The new document of a read-back or an open: fitted, drawn, listed in the window popup.
+    void finishOpen(const QString &name);
+    // Deletes the document at index and makes next current (-1: none).
+    void closeDocument(int index, int next);
+
+    VInputPanel *inputPanel = nullptr;
+    // --- end of menus and commands ---
 };
 
 #endif // VAPPWIN_H

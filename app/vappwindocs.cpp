@@ -3,6 +3,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "widgets/vcadwidget.h"
+#include "widgets/vinputpanel.h"
 
 #include <QAction>
 #include <QIcon>
@@ -113,6 +114,8 @@ void VAppWin::showCurrentDocument()
     VGraphic *graphic = currentGraphic();
     if (graphic && cadWidget1) {
         cadWidget1->setGraphic(graphic);
+        if (inputPanel)
+            inputPanel->setGraphic(graphic);
         cadWidget1->resizeChildren();
         graphic->show();
         connect(graphic, &VGraphic::zoomChanged, this, qOverload<>(&VAppWin::synchronizeZoom),
@@ -162,6 +165,8 @@ void VAppWin::setActiveGraphic(VGraphic *graphic)
         deactivate(document);
     graphic->active = true;
     emit graphic->activated();
+    if (inputPanel)
+        inputPanel->setGraphic(graphic);
     markActive(graphic, true);
 }
 

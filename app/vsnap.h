@@ -1,12 +1,14 @@
 #ifndef VSNAP_H
 #define VSNAP_H
 
+#include "app/vaction.h"
+
 class VElement;
 
 // The snapper of one document: turns the last mouse position into a drawing point
 // according to the document's snap mode (0 none, 1 free, 2 grid, 3 endpoints, 4 centres,
 // 5 middles, 6 automatic intersection, 7 manual intersection, 8 distance, 9 on element).
-class VSnap
+class VSnap : public VAction
 {
 public:
     VSnap();

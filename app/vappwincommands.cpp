@@ -1,0 +1,333 @@
+#include "app/vappwin.h"
+
+#include "app/vaction.h"
+#include "app/vsnap.h"
+#include "core/vgraphic.h"
+#include "widgets/vinputpanel.h"
+
+#include <QCursor>
+
+// The command slots: each sets a behaviour number in the current document and sends the
+// begin code; the command object whose range holds the number carries the command out.
+
+namespace {
+
+constexpr int BeginCode = 1;
+// Button panels the slots switch to.
+constexpr int SecondTagPanel = 15;
+
+// Behaviour numbers of the commands.
+enum Behaviour {
+    ZoomWindow = 1,
+    ZoomPan = 2,
+    PointsSingle = 21,
+    LinesNormal = 41,
+    LinesRect = 42,
+    LinesPara = 43,
+    LinesBisector = 44,
+    LinesTan1 = 45,
+    LinesTan2 = 46,
+    ArcsCRAA = 51,
+    ArcsPPP = 52,
+    ArcsPara = 53,
+    CirclesCR = 61,
+    TextsNormal = 71,
+    TagElement = 101,
+    TagContour = 102,
+    UntagRange = 103,
+    TagRange = 104,
+    UntagInters = 105,
+    TagInters = 106,
+    TagLayer = 107,
+    EditMove = 201,
+    EditRotate = 202,
+    EditScale = 203,
+    EditMirror = 204,
+    EditMoveRotate = 205,
+    EditRotateRotate = 206,
+    EditTrim = 207,
+    EditTrim2 = 208,
+    EditCut = 209,
+    EditStretch = 210,
+    EditRound = 211,
+    EditBevel = 212,
+    EditTextElements = 213,
+    EditText = 214,
+    EditDelete = 215,
+    EditLayer = 216,
+    EditZero = 217,
+    CamAuto = 501,
+    CamManual = 502,
+};
+
+} // namespace
+
+void VAppWin::createInputPanel()
+{
+    inputPanel = new VInputPanel(this, QStringLiteral("inputPanel"));
+    inputPanel->move(LeftColumnWidth + 2, MenuBarHeight + ToolBarTopHeight);
+    inputPanel->hide();
+}
+
+void VAppWin::startDirect(int behaviour)
+{
+    VGraphic *graphic = currentGraphic();
+    if (!graphic)
+        return;
+    // A running command is not told: the new one replaces it.
+    graphic->action = behaviour;
+    VAction::sendEvent(graphic, BeginCode);
+}
+
+void VAppWin::startPending(int behaviour)
+{
+    VGraphic *graphic = currentGraphic();
+    if (!graphic)
+        return;
+    graphic->pendingAction = behaviour;
+    changeMenu(SecondTagPanel, false);
+}
+
+void VAppWin::tagEnough()
+{
+    VGraphic *graphic = currentGraphic();
+    if (!graphic)
+        return;
+    // The pending number stays, so confirming again starts the same command again.
+    graphic->action = graphic->pendingAction;
+    VAction::sendEvent(graphic, BeginCode);
+}
+
+void VAppWin::startInterrupting(int behaviour)
+{
+    // Both views get the zoom command, so its rectangle can be drawn in either.
+    for (VGraphic *graphic : { currentGraphic(), outputGraphic() }) {
+        if (!graphic || graphic->action == ZoomWindow || graphic->action == ZoomPan)
+            continue;
+        // The zoom command gives this state back when it ends.
+        delete graphic->savedCursor;
+        graphic->savedCursor = new QCursor(graphic->cursor());
+        graphic->savedAction = graphic->action;
+        graphic->savedActionStep = graphic->actionStep;
+        graphic->savedBehavior = graphic->behavior;
+        graphic->action = behaviour;
+        VAction::sendEvent(graphic, BeginCode);
+    }
+}
+
+void VAppWin::undo()
+{
+    if (VGraphic *graphic = currentGraphic())
+        graphic->undo();
+}
+
+void VAppWin::redo()
+{
+    if (VGraphic *graphic = currentGraphic())
+        graphic->redo();
+}
+
+void VAppWin::zoomWindow()
+{
+    startInterrupting(ZoomWindow);
+}
+void VAppWin::zoomPan()
+{
+    startInterrupting(ZoomPan);
+}
+void VAppWin::pointsSingle()
+{
+    startDirect(PointsSingle);
+}
+void VAppWin::linesNormal()
+{
+    startDirect(LinesNormal);
+}
+void VAppWin::linesRect()
+{
+    startDirect(LinesRect);
+}
+void VAppWin::linesPara()
+{
+    startDirect(LinesPara);
+}
+void VAppWin::linesBisector()
+{
+    startDirect(LinesBisector);
+}
+void VAppWin::linesTan1()
+{
+    startDirect(LinesTan1);
+}
+void VAppWin::linesTan2()
+{
+    startDirect(LinesTan2);
+}
+void VAppWin::arcsCRAA()
+{
+    startDirect(ArcsCRAA);
+}
+void VAppWin::arcsPPP()
+{
+    startDirect(ArcsPPP);
+}
+void VAppWin::arcsPara()
+{
+    startDirect(ArcsPara);
+}
+void VAppWin::circlesCR()
+{
+    startDirect(CirclesCR);
+}
+void VAppWin::textsNormal()
+{
+    startDirect(TextsNormal);
+}
+void VAppWin::tagElement()
+{
+    startDirect(TagElement);
+}
+void VAppWin::tagContour()
+{
+    startDirect(TagContour);
+}
+void VAppWin::untagRange()
+{
+    startDirect(UntagRange);
+}
+void VAppWin::tagRange()
+{
+    startDirect(TagRange);
+}
+void VAppWin::untagInters()
+{
+    startDirect(UntagInters);
+}
+void VAppWin::tagInters()
+{
+    startDirect(TagInters);
+}
+void VAppWin::tagLayer()
+{
+    startDirect(TagLayer);
+}
+void VAppWin::editMove()
+{
+    startPending(EditMove);
+}
+void VAppWin::editRotate()
+{
+    startPending(EditRotate);
+}
+void VAppWin::editScale()
+{
+    startPending(EditScale);
+}
+void VAppWin::editMirror()
+{
+    startPending(EditMirror);
+}
+void VAppWin::editMoveRotate()
+{
+    startPending(EditMoveRotate);
+}
+void VAppWin::editRotateRotate()
+{
+    startPending(EditRotateRotate);
+}
+void VAppWin::editTrim()
+{
+    startDirect(EditTrim);
+}
+void VAppWin::editTrim2()
+{
+    startDirect(EditTrim2);
+}
+void VAppWin::editCut()
+{
+    startDirect(EditCut);
+}
+void VAppWin::editStretch()
+{
+    startDirect(EditStretch);
+}
+void VAppWin::editRound()
+{
+    startDirect(EditRound);
+}
+void VAppWin::editBevel()
+{
+    startDirect(EditBevel);
+}
+void VAppWin::editTextElements()
+{
+    startPending(EditTextElements);
+}
+void VAppWin::editText()
+{
+    startDirect(EditText);
+}
+void VAppWin::editDelete()
+{
+    startPending(EditDelete);
+}
+void VAppWin::editLayer()
+{
+    startPending(EditLayer);
+}
+void VAppWin::editZero()
+{
+    startDirect(EditZero);
+}
+void VAppWin::camAuto()
+{
+    startDirect(CamAuto);
+}
+void VAppWin::camManual()
+{
+    startDirect(CamManual);
+}
+
+void VAppWin::configMachineGenerator()
+{
+    // The generator chooser and editor open here once they exist.
+}
+
+void VAppWin::setSnapMode(int mode)
+{
+    if (VSnap *snap = VAction::currentSnap())
+        snap->setMode(mode);
+}
+
+void VAppWin::snapFree()
+{
+    setSnapMode(1);
+}
+void VAppWin::snapGrid()
+{
+    setSnapMode(2);
+}
+void VAppWin::snapEndpoints()
+{
+    setSnapMode(3);
+}
+void VAppWin::snapCenters()
+{
+    setSnapMode(4);
+}
+void VAppWin::snapMiddles()
+{
+    setSnapMode(5);
+}
+void VAppWin::snapAutoInter()
+{
+    setSnapMode(6);
+}
+void VAppWin::snapManInter()
+{
+    setSnapMode(7);
+}
+void VAppWin::snapOnElement()
+{
+    setSnapMode(9);
+}

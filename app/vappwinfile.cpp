@@ -1,0 +1,306 @@
+#include "app/vappwin.h"
+
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vpainter.h"
+#include "files/vfileutil.h"
+#include "widgets/vcadwidget.h"
+#include "widgets/vinputpanel.h"
+#include "widgets/vstatuspanel.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+// The file commands: new, open, save, print, close, and the recent part of the File popup.
+
+namespace {
+
+constexpr int TextOpenCancelled = 1;
+constexpr int TextOpened = 5;
+constexpr int TextSaveCancelled = 6;
+constexpr int TextSaved = 7;
+constexpr int TextPrinting = 8;
+constexpr int TextPrinted = 9;
+constexpr int TextNothingPrinted = 10;
+constexpr int TextOverwrite = 327;
+constexpr int TextOpenFailed = 440;
+constexpr int TextSaveFailed = 441;
+constexpr int TextReadBackFailed = 442;
+constexpr int MessageMilliseconds = 2000;
+
+// Qt's own dialogs, never a platform's: they behave the same on every desktop, and the
+// program asks its own question before overwriting.
+constexpr QFileDialog::Options OpenOptions = QFileDialog::DontUseNativeDialog;
+constexpr QFileDialog::Options SaveOptions
+    = QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
+
+QString text(int number)
+{
+    return VIni::instance()->getText(number);
+}
+
+} // namespace
+
+void VAppWin::fileMessage(int number, const QString &name)
+{
+    showMessage(QStringLiteral("%1 %2").arg(text(number), name), MessageMilliseconds);
+}
+
+void VAppWin::fileFailed(int number, const QString &name)
+{
+    // showMessage also writes the status panel, which the user sees.
+    fileMessage(number, name);
+}
+
+void VAppWin::closeDocument(int index, int next)
+{
+    VGraphic *graphic = document(index);
+    if (!graphic)
+        return;
+    removeWindowEntry(graphic);
+    currentDocument = isDocumentValid(next) ? next : -1;
+    if (currentDocument < 0 && cadWidget1) {
+        cadWidget1->setGraphic(nullptr);
+        if (inputPanel)
+            inputPanel->setGraphic(nullptr);
+    }
+    if (inputPanel && inputPanel->graphic() == graphic)
+        inputPanel->setGraphic(currentGraphic());
+    hideDocuments(currentDocument);
+    showCurrentDocument();
+    delete graphic;
+    documents[index] = nullptr;
+}
+
+int VAppWin::fileClose()
+{
+    if (!isDocumentValid(currentDocument))
+        return -1;
+    int next = -1;
+    for (int i = MaxDocuments - 1; i >= 0; --i) {
+        if (documents[i] && i != currentDocument) {
+            next = i;
+            break;
+        }
+    }
+    closeDocument(currentDocument, next);
+    changeMenu(0, false);
+    return currentDocument;
+}
+
+int VAppWin::fileCloseOutput()
+{
+    if (!output)
+        return -1;
+    output->deleteElements();
+    output->renderCanvas();
+    return 1;
+}
+
+bool VAppWin::fileOpen()
+{
+    const QString name
+        = QFileDialog::getOpenFileName(this, QString(), QString(), QString(), nullptr, OpenOptions);
+    if (name.isEmpty()) {
+        showMessage(text(TextOpenCancelled), MessageMilliseconds);
+        return false;
+    }
+    if (!fileOpen(name))
+        return false;
+    addRecentEntry(name);
+    return true;
+}
+
+void VAppWin::finishOpen(const QString &name)
+{
+    VGraphic *graphic = currentGraphic();
+    graphic->zoomAuto();
+    graphic->renderCanvas();
+    graphic->rubberRectShown = false;
+    addWindowEntry(graphic);
+    setActiveGraphic(graphic);
+    updateCaption();
+    fileMessage(TextOpened, name);
+    changeMenu(0, false);
+}
+
+bool VAppWin::fileOpen(const QString &name)
+{
+    const int previous = currentDocument;
+    const int index = fileNew(true);
+    if (index < 0)
+        return false;
+    VGraphic *graphic = currentGraphic();
+    if (!graphic || !graphic->loadFile(name)) {
+        // The half-made document goes; the drawing that was current before stays current.
+        int next = previous;
+        if (!isDocumentValid(next)) {
+            for (int i = MaxDocuments - 1; i >= 0 && next < 0; --i) {
+                if (documents[i] && i != index)
+                    next = i;
+            }
+        }
+        closeDocument(index, next);
+        changeMenu(0, false);
+        fileFailed(TextOpenFailed, name);
+        return false;
+    }
+    finishOpen(name);
+    return true;
+}
+
+bool VAppWin::fileSave()
+{
+    QString name
+        = QFileDialog::getSaveFileName(this, QString(), QString(), QString(), nullptr, SaveOptions);
+    if (name.isEmpty()) {
+        showMessage(text(TextSaveCancelled), MessageMilliseconds);
+        return false;
+    }
+    // Only the file's own name counts: folders often hold points.
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        name += QLatin1String(".DXF");
+    if (QFileInfo::exists(name) && !showFileMessage(name, text(TextOverwrite), this))
+        return false;
+    if (!fileSave(name))
+        return false;
+    addRecentEntry(name);
+    return true;
+}
+
+bool VAppWin::fileSave(const QString &name)
+{
+    VGraphic *graphic = currentGraphic();
+    if (!graphic || !graphic->saveFile(name)) {
+        fileFailed(TextSaveFailed, name);
+        return false;
+    }
+    // The drawing is replaced by what the file holds; the old one goes only when the
+    // written file reads back, so a failed read-back never loses the drawing.
+    const int old = currentDocument;
+    if (fileOpen(name)) {
+        const int fresh = currentDocument;
+        closeDocument(old, fresh);
+        changeMenu(0, false);
+        updateCaption();
+        fileMessage(TextSaved, name);
+    } else {
+        fileFailed(TextReadBackFailed, name);
+    }
+    return true;
+}
+
+bool VAppWin::fileRecent(QAction *entry)
+{
+    if (!entry || !entry->property("recent").toBool())
+        return false;
+    const QString name = entry->text();
+    if (name.isEmpty() || !fileOpen(name))
+        return false;
+    addRecentEntry(name);
+    return true;
+}
+
+void VAppWin::updatePaperSize()
+{
+    if (!printer)
+        return;
+    paperWidth = printer->width();
+    paperHeight = printer->height();
+    paperWidthMM = printer->widthMM();
+    paperHeightMM = printer->heightMM();
+}
+
+void VAppWin::filePrintSetup()
+{
+    if (!cadWidget1 || !currentGraphic())
+        return;
+    QPrintDialog dialog(printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printerReady = true;
+    updatePaperSize();
+}
+
+void VAppWin::filePrintPreview()
+{
+    VGraphic *graphic = currentGraphic();
+    if (!cadWidget1 || !graphic)
+        return;
+    if (!cadWidget1->printPreview) {
+        if (!printerReady) {
+            QPrintDialog dialog(printer, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            printerReady = true;
+            updatePaperSize();
+        }
+        cadWidget1->printPreview = true;
+        graphic->setFrameStyle(QFrame::Box | QFrame::Plain);
+    } else {
+        cadWidget1->printPreview = false;
+        graphic->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    }
+    cadWidget1->resizeChildren();
+    graphic->zoomAuto();
+    graphic->renderCanvas();
+}
+
+void VAppWin::filePrint()
+{
+    if (!currentGraphic()) {
+        statusPanel->setMessage(text(TextNothingPrinted));
+        return;
+    }
+    QPrintDialog dialog(printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        statusPanel->setMessage(text(TextNothingPrinted));
+        return;
+    }
+    printDocument();
+}
+
+bool VAppWin::printDocument()
+{
+    VGraphic *graphic = currentGraphic();
+    if (!graphic || !printer) {
+        statusPanel->setMessage(text(TextNothingPrinted));
+        return false;
+    }
+    printerReady = true;
+    updatePaperSize();
+    statusPanel->setMessage(text(TextPrinting));
+    const float zoom = graphic->zoom;
+    const int offsetX = graphic->offsetX;
+    const int offsetY = graphic->offsetY;
+
+    VPainter painter;
+    if (!painter.begin(printer)) {
+        statusPanel->setMessage(text(TextNothingPrinted));
+        return false;
+    }
+    painter.setWindow(0, 0, paperWidth, paperHeight);
+    if (paperWidthMM > 0.1 && paperHeightMM > 0.1) {
+        // Device pixels per millimetre: marks keep their size on paper.
+        graphic->printFactorX = float(paperWidth / paperWidthMM);
+        graphic->printFactorY = float(paperHeight / paperHeightMM);
+    }
+    // The page shows what the screen shows.
+    const QRect page(0, 0, paperWidth - 1, paperHeight - 1);
+    graphic->zoomWindow(graphic->screenToRealX(0), graphic->screenToRealY(0),
+                        graphic->screenToRealX(graphic->width()),
+                        graphic->screenToRealY(graphic->height()), 0, &page);
+    // A screen pixel is a hair on paper: lines are printed a quarter millimetre wide.
+    const double pixelsPerMM = paperWidthMM > 0 ? paperWidth / double(paperWidthMM) : 0.0;
+    painter.setPen(QPen(Qt::black, std::max(1.0, pixelsPerMM * 0.25)));
+    graphic->drawElements(&painter, false, true, 1);
+    painter.end();
+
+    graphic->zoom = zoom;
+    graphic->offsetX = offsetX;
+    graphic->offsetY = offsetY;
+    statusPanel->setMessage(text(TextPrinted));
+    return true;
+}

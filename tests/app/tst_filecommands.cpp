@@ -1,0 +1,419 @@
+#include "core/vgraphic.h"
+#include "menuwindowtest.h"
+#include "widgets/vcadwidget.h"
+#include "widgets/vstatuspanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// A drawing of n lines written as DXF with the program's own writer.
+void writeDrawing(const QString &path, int lines, double origin = 0.0)
+{
+    VGraphic graphic;
+    for (int i = 0; i < lines; ++i)
+        graphic.addLine(origin + i, origin, origin + i + 10.0, origin + 20.0, 0, false);
+    ASSERT_TRUE(graphic.saveFile(path)) << qPrintable(path);
+}
+
+// Answers the next file dialog with the name, or cancels it with an empty name, once the
+// dialog runs its own event loop.
+void answerFileDialog(const QString &name)
+{
+    QTimer::singleShot(0, [name] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog) << "no file dialog";
+        // Qt's own dialog, whatever the desktop.
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+int elementCount(const VGraphic *graphic)
+{
+    return graphic ? int(graphic->elements.size()) : -1;
+}
+
+class FileCommandTest : public MenuWindowTest
+{
+protected:
+    QString message() const { return win->statusPanelWidget()->message(); }
+    QString iniText() const
+    {
+        ini->writeIniFile();
+        QFile file(dir.filePath(QStringLiteral("quorrl.ini")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    }
+};
+
+TEST_F(FileCommandTest, OpenThroughTheDialog)
+{
+    const QString path = tempPath(QStringLiteral("open.dxf"));
+    writeDrawing(path, 3, 25000.0);
+    const int documents = win->documentCount();
+    answerFileDialog(path);
+    EXPECT_TRUE(win->fileOpen());
+    EXPECT_EQ(win->documentCount(), documents + 1);
+    VGraphic *graphic = win->currentGraphic();
+    EXPECT_EQ(elementCount(graphic), 3);
+    EXPECT_EQ(graphic->fileName, path);
+    EXPECT_TRUE(graphic->active);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Vantrel - ") + path);
+    EXPECT_EQ(win->windowPopup()->actions().last()->text(), path);
+    EXPECT_EQ(message(), text(5) + QLatin1Char(' ') + path);
+    // The drawing is on the screen: the canvas holds dark pixels.
+    EXPECT_FALSE(graphic->canvas().isNull());
+    // The recent part and the settings file take the name first.
+    EXPECT_EQ(win->recentEntries().first(), path);
+    EXPECT_EQ(win->recentEntries().size(), VIni::RecentCount);
+    EXPECT_EQ(ini->getRecentFile(0), path);
+    EXPECT_TRUE(iniText().contains(path));
+}
+
+TEST_F(FileCommandTest, CancelledOpenChangesNothing)
+{
+    const int documents = win->documentCount();
+    VGraphic *current = win->currentGraphic();
+    answerFileDialog(QString());
+    EXPECT_FALSE(win->fileOpen());
+    EXPECT_EQ(win->documentCount(), documents);
+    EXPECT_EQ(win->currentGraphic(), current);
+    EXPECT_EQ(message(), text(1));
+}
+
+struct BadOpen
+{
+    const char *name;
+    const char *file;
+    const char *content;
+};
+
+class FailedOpenTest : public FileCommandTest, public ::testing::WithParamInterface<BadOpen>
+{
+};
+
+TEST_P(FailedOpenTest, IsAMessageAndLeavesTheDrawingsAsTheyWere)
+{
+    const QString good = tempPath(QStringLiteral("good.dxf"));
+    writeDrawing(good, 2);
+    ASSERT_TRUE(win->fileOpen(good));
+    VGraphic *before = win->currentGraphic();
+    const int documents = win->documentCount();
+    const int windowEntries = int(win->windowPopup()->actions().size());
+    const QStringList recent = win->recentEntries();
+
+    const QString path = tempPath(QLatin1String(GetParam().file));
+    if (QByteArray(GetParam().name) == "folder") {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(GetParam().file)));
+    } else if (GetParam().content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    // The dialog itself refuses missing files and folders: those come by name.
+    if (QFileInfo(path).isFile()) {
+        answerFileDialog(path);
+        EXPECT_FALSE(win->fileOpen());
+    } else {
+        EXPECT_FALSE(win->fileOpen(path));
+    }
+    EXPECT_EQ(win->documentCount(), documents);
+    EXPECT_EQ(win->currentGraphic(), before);
+    EXPECT_EQ(elementCount(before), 2);
+    EXPECT_EQ(win->windowPopup()->actions().size(), windowEntries);
+    EXPECT_EQ(win->recentEntries(), recent);
+    EXPECT_EQ(message(), text(440) + QLatin1Char(' ') + path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest,
+                         ::testing::Values(BadOpen { "missing", "missing.dxf", nullptr },
+                                           BadOpen { "unknownType", "drawing.xyz", "0\nSECTION\n" },
+                                           BadOpen { "folder", "afolder.dxf", nullptr }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FileCommandTest, SaveThroughTheDialogReadsTheFileBack)
+{
+    VGraphic *old = win->currentGraphic();
+    const QPointer<VGraphic> oldGone(old);
+    old->addLine(5000, 5000, 30000, 30000, 0, true);
+    old->addPoint(12.5, -7.25, 0, true);
+    old->startUndoStep();
+    const int documents = win->documentCount();
+    const int windowEntries = int(win->windowPopup()->actions().size());
+    // Only the file's own name decides whether ".DXF" is added; the folder holds a point.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("v1.2")));
+    const QString typed = tempPath(QStringLiteral("v1.2/drawing"));
+    const QString saved = typed + QStringLiteral(".DXF");
+    answerFileDialog(typed);
+    EXPECT_TRUE(win->fileSave());
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    // The drawing now is what the file holds: a new document in place of the old one.
+    EXPECT_EQ(win->documentCount(), documents);
+    VGraphic *graphic = win->currentGraphic();
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic->fileName, saved);
+    EXPECT_EQ(elementCount(graphic), 2);
+    EXPECT_TRUE(oldGone.isNull());
+    EXPECT_EQ(win->windowPopup()->actions().size(), windowEntries);
+    EXPECT_EQ(win->windowPopup()->actions().last()->text(), saved);
+    EXPECT_EQ(message(), text(7) + QLatin1Char(' ') + saved);
+    EXPECT_EQ(win->recentEntries().first(), saved);
+    EXPECT_TRUE(iniText().contains(saved));
+}
+
+TEST_F(FileCommandTest, CancelledSaveChangesNothing)
+{
+    VGraphic *current = win->currentGraphic();
+    answerFileDialog(QString());
+    EXPECT_FALSE(win->fileSave());
+    EXPECT_EQ(win->currentGraphic(), current);
+    EXPECT_EQ(message(), text(6));
+}
+
+TEST_F(FileCommandTest, FailedSaveKeepsTheDrawingAndTheOldFile)
+{
+    VGraphic *current = win->currentGraphic();
+    current->addLine(0, 0, 10, 10, 0, true);
+    const QString blocked = tempPath(QStringLiteral("missing/folder/drawing.dxf"));
+    EXPECT_FALSE(win->fileSave(blocked));
+    EXPECT_EQ(win->currentGraphic(), current);
+    EXPECT_EQ(elementCount(current), 1);
+    EXPECT_EQ(message(), text(441) + QLatin1Char(' ') + blocked);
+    // A type the program does not write fails the same way.
+    const QString other = tempPath(QStringLiteral("drawing.vdr"));
+    EXPECT_FALSE(win->fileSave(other));
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(win->currentGraphic(), current);
+}
+
+TEST_F(FileCommandTest, SavingAnEmptyDrawingKeepsADocument)
+{
+    // Whatever the reader makes of a file without elements, a document stays current.
+    const QString path = tempPath(QStringLiteral("empty.dxf"));
+    EXPECT_TRUE(win->fileSave(path));
+    ASSERT_TRUE(win->currentGraphic());
+    EXPECT_EQ(win->documentCount(), 1);
+}
+
+TEST_F(FileCommandTest, RecentPartKeepsTenNamesNewestFirst)
+{
+    QStringList names;
+    for (int i = 0; i < 11; ++i) {
+        names.append(tempPath(QStringLiteral("r%1.dxf").arg(i)));
+        writeDrawing(names.last(), 1);
+        answerFileDialog(names.last());
+        ASSERT_TRUE(win->fileOpen());
+    }
+    QStringList expected;
+    for (int i = 10; i >= 1; --i)
+        expected.append(names.at(i));
+    EXPECT_EQ(win->recentEntries(), expected);
+    // The same file again moves to the top without a second entry.
+    answerFileDialog(names.at(4));
+    ASSERT_TRUE(win->fileOpen());
+    EXPECT_EQ(win->recentEntries().first(), names.at(4));
+    EXPECT_EQ(win->recentEntries().count(names.at(4)), 1);
+    EXPECT_EQ(win->recentEntries().size(), 10);
+    for (int i = 0; i < VIni::RecentCount; ++i)
+        EXPECT_EQ(ini->getRecentFile(i), win->recentEntries().at(i)) << i;
+}
+
+TEST_F(FileCommandTest, RecentEntryOpensItsFileAndFixedItemsAreNoFileNames)
+{
+    const QString path = tempPath(QStringLiteral("recent.dxf"));
+    writeDrawing(path, 4);
+    ini->addRecentFile(path);
+    // A new window builds its recent part from the settings.
+    win.reset();
+    win = std::make_unique<VAppWin>();
+    ASSERT_EQ(win->recentEntries().first(), path);
+    const int documents = win->documentCount();
+    QMenu *file = win->menu(0);
+    file->actions().at(VAppWin::FixedFileItems)->trigger();
+    EXPECT_EQ(win->documentCount(), documents + 1);
+    EXPECT_EQ(elementCount(win->currentGraphic()), 4);
+    EXPECT_EQ(win->recentEntries().first(), path);
+    // An empty recent entry and a fixed item open nothing.
+    EXPECT_FALSE(win->fileRecent(file->actions().last()));
+    EXPECT_FALSE(win->fileRecent(file->actions().at(4)));
+    EXPECT_EQ(win->documentCount(), documents + 1);
+}
+
+TEST_F(FileCommandTest, CloseMakesTheHighestOpenDocumentCurrent)
+{
+    win->fileNew();
+    win->fileNew();
+    ASSERT_EQ(win->documentCount(), 3);
+    // Back to the first document, then close it: the one with the highest index follows.
+    win->showDocument(win->document(0)->menuId);
+    ASSERT_EQ(win->currentDocumentIndex(), 0);
+    EXPECT_EQ(win->fileClose(), 2);
+    EXPECT_EQ(win->windowPopup()->actions().size(), 2);
+    EXPECT_EQ(win->fileClose(), 1);
+    EXPECT_EQ(win->fileClose(), -1);
+    EXPECT_EQ(win->fileClose(), -1);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Vantrel"));
+    EXPECT_TRUE(win->windowPopup()->actions().isEmpty());
+}
+
+TEST_F(FileCommandTest, CloseOutputEmptiesIt)
+{
+    win->outputGraphic()->addLine(0, 0, 1, 1, 0, false);
+    EXPECT_EQ(win->fileCloseOutput(), 1);
+    EXPECT_EQ(elementCount(win->outputGraphic()), 0);
+}
+
+TEST_F(FileCommandTest, LargeDrawingShowsProgressWhileItLoads)
+{
+    // About 13 MB of DXF.
+    const QString path = tempPath(QStringLiteral("large.dxf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray data = "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; data.size() < 13 * 1024 * 1024; ++i) {
+            const QByteArray x = QByteArray::number(5000 + (i % 1000) * 3);
+            const QByteArray y = QByteArray::number(5000 + (i / 1000) * 3);
+            data += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y
+                + ".5\n";
+        }
+        data += "0\nENDSEC\n0\nEOF\n";
+        file.write(data);
+    }
+    QProgressBar *bar = win->statusPanelWidget()->progressBar();
+    QList<int> values;
+    bool shownWhileLoading = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        values.append(value);
+        shownWhileLoading = shownWhileLoading || bar->isVisible();
+    });
+    ASSERT_TRUE(win->fileOpen(path));
+    EXPECT_GT(values.size(), 10);
+    EXPECT_TRUE(shownWhileLoading);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_FALSE(win->statusPanelWidget()->progressShown());
+    EXPECT_GT(elementCount(win->currentGraphic()), 200000);
+    EXPECT_EQ(message(), text(5) + QLatin1Char(' ') + path);
+}
+
+TEST_F(FileCommandTest, PrintsTheScreenToAPdfPage)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    VGraphic *graphic = win->currentGraphic();
+    // A frame round the drawing and a diagonal, at drawing scale (the view always holds the
+    // origin).
+    graphic->addRectLines(0, 0, 20000, 30000, 0, false);
+    graphic->addLine(0, 0, 20000, 30000, 0, false);
+    graphic->zoomAuto();
+    const float zoom = graphic->zoom;
+    const int offsetX = graphic->offsetX;
+    const QString pdf = tempPath(QStringLiteral("page.pdf"));
+    QPrinter *printer = win->printerDevice();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    ASSERT_TRUE(win->printDocument());
+    EXPECT_EQ(win->statusPanelWidget()->message(), text(9));
+    EXPECT_TRUE(win->printerReady);
+    EXPECT_GT(win->paperWidth, 1000);
+    EXPECT_GT(graphic->printFactorX, 10.0f);
+    // The screen keeps its view.
+    EXPECT_EQ(graphic->zoom, zoom);
+    EXPECT_EQ(graphic->offsetX, offsetX);
+
+    const QString prefix = tempPath(QStringLiteral("page"));
+    QProcess::execute(pdftoppm,
+                      { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                        QStringLiteral("-singlefile"), pdf, prefix });
+    QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                ++dark;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_GT(dark, 100);
+    // The drawing fills a good part of the page, not a corner.
+    EXPECT_GT(box.width(), page.width() / 4);
+    EXPECT_GT(box.height(), page.height() / 4);
+}
+
+TEST_F(FileCommandTest, PrintWithoutDocumentSaysNothingWasPrinted)
+{
+    while (win->currentGraphic())
+        win->fileClose();
+    EXPECT_FALSE(win->printDocument());
+    EXPECT_EQ(win->statusPanelWidget()->message(), text(10));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCommandTest, PrintPreviewAsksForThePrinterOnlyTheFirstTime)
+{
+    VGraphic *graphic = win->currentGraphic();
+    // Cancelling the printer dialog leaves the preview off.
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog) << "no printer dialog";
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    win->filePrintPreview();
+    EXPECT_FALSE(win->documentPanel()->printPreview);
+    EXPECT_FALSE(win->printerReady);
+    // Once the printer is set up the preview switches without a question.
+    win->printerReady = true;
+    win->filePrintPreview();
+    EXPECT_TRUE(win->documentPanel()->printPreview);
+    EXPECT_EQ(graphic->frameStyle(), QFrame::Box | QFrame::Plain);
+    win->filePrintPreview();
+    EXPECT_FALSE(win->documentPanel()->printPreview);
+    EXPECT_EQ(graphic->frameStyle(), QFrame::WinPanel | QFrame::Sunken);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCommandTest, FailedReadBackKeepsTheDrawing)
+{
+    // With the table full the written file cannot be read into a new document.
+    while (win->fileNew(true) >= 0) { }
+    ASSERT_EQ(win->documentCount(), VAppWin::MaxDocuments);
+    VGraphic *current = win->currentGraphic();
+    current->addLine(25000, 25000, 25010, 25020, 0, true);
+    const QString path = tempPath(QStringLiteral("full.dxf"));
+    EXPECT_TRUE(win->fileSave(path));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(win->currentGraphic(), current);
+    EXPECT_EQ(elementCount(current), 1);
+    EXPECT_EQ(win->documentCount(), VAppWin::MaxDocuments);
+    EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "app/vactcam.h"
+#include "app/vactdraw.h"
+#include "app/vactedit.h"
+#include "app/vaction.h"
+#include "app/vacttag.h"
+#include "app/vactzoom.h"
+#include "app/vsnap.h"
+#include "core/vgraphic.h"
+#include "menuwindowtest.h"
+#include "widgets/vinputpanel.h"
+
+#include <type_traits>
+
+namespace {
+
+static_assert(std::is_base_of_v<VAction, VActDraw>);
+static_assert(std::is_base_of_v<VAction, VActEdit>);
+static_assert(std::is_base_of_v<VAction, VActTag>);
+static_assert(std::is_base_of_v<VAction, VActZoom>);
+static_assert(std::is_base_of_v<VAction, VActCam>);
+static_assert(std::is_base_of_v<VAction, VSnap>);
+static_assert(std::is_base_of_v<QObject, VAction>);
+
+TEST_F(MenuWindowTest, ActionAccessorsReachTheMainWindowsObjects)
+{
+    EXPECT_EQ(VAction::currentGraphic(), win->currentGraphic());
+    EXPECT_EQ(VAction::outputGraphic(), win->outputGraphic());
+    EXPECT_EQ(VAction::currentSnap(), win->currentGraphic()->getSnapper());
+    EXPECT_EQ(VAction::statusPanel(), win->statusPanelWidget());
+    ASSERT_TRUE(VAction::inputPanel());
+    EXPECT_EQ(VAction::inputPanel()->objectName(), QLatin1String("inputPanel"));
+    EXPECT_TRUE(VAction::inputPanel()->isHidden());
+    // The input panel works on the current document.
+    EXPECT_EQ(VAction::inputPanel()->graphic(), win->currentGraphic());
+    // A new document becomes the current one for every command object.
+    win->fileNew();
+    EXPECT_EQ(VAction::currentGraphic(), win->currentGraphic());
+    EXPECT_EQ(VAction::inputPanel()->graphic(), win->currentGraphic());
+    while (win->currentGraphic())
+        win->fileClose();
+    EXPECT_EQ(VAction::currentGraphic(), nullptr);
+    EXPECT_EQ(VAction::currentSnap(), nullptr);
+    EXPECT_EQ(VAction::inputPanel()->graphic(), nullptr);
+}
+
+TEST_F(MenuWindowTest, RightReleaseWithoutCommandStepsThePanelsBack)
+{
+    win->showSnapMenu();
+    VGraphic *graphic = win->currentGraphic();
+    VAction::sendEvent(graphic, 13);
+    EXPECT_EQ(win->getCurrentMenu(), 0);
+    // A running command keeps the release for itself.
+    win->showSnapMenu();
+    graphic->action = 41;
+    VAction::sendEvent(graphic, 13);
+    EXPECT_EQ(win->getCurrentMenu(), 30);
+}
+
+TEST_F(MenuWindowTest, BlockedDocumentDropsEveryCode)
+{
+    win->showSnapMenu();
+    VGraphic *graphic = win->currentGraphic();
+    graphic->eventsBlocked = true;
+    VAction::sendEvent(graphic, 13);
+    EXPECT_EQ(win->getCurrentMenu(), 30);
+    graphic->eventsBlocked = false;
+    VAction::sendEvent(nullptr, 13);
+    EXPECT_EQ(win->getCurrentMenu(), 30);
+}
+
+} // namespace
