@@ -61,6 +61,9 @@ public:
     int currentDocumentIndex() const { return currentDocument; }
     int documentCount() const;
     VGraphic *outputGraphic() const override;
+    // Whether a document is being simulated: commands that close, empty or replace a
+    // document wait until it ends.
+    bool simulationRunning() const;
     bool hasOutput() const { return !output.isNull(); }
     // Deletes every document; none is current afterwards.
     void clearAllDocuments();

@@ -77,6 +77,17 @@ int VAppWin::documentCount() const
     return count;
 }
 
+bool VAppWin::simulationRunning() const
+{
+    if (output && output->simulating)
+        return true;
+    for (const VGraphic *document : documents) {
+        if (document && document->simulating)
+            return true;
+    }
+    return false;
+}
+
 VGraphic *VAppWin::currentGraphic() const
 {
     return document(currentDocument);

@@ -76,7 +76,7 @@ void VAppWin::closeDocument(int index, int next)
 
 int VAppWin::fileClose()
 {
-    if (!isDocumentValid(currentDocument))
+    if (!isDocumentValid(currentDocument) || simulationRunning())
         return -1;
     int next = -1;
     for (int i = MaxDocuments - 1; i >= 0; --i) {
@@ -92,7 +92,7 @@ int VAppWin::fileClose()
 
 int VAppWin::fileCloseOutput()
 {
-    if (!output)
+    if (!output || simulationRunning())
         return -1;
     output->deleteElements();
     output->renderCanvas();
@@ -153,6 +153,9 @@ bool VAppWin::fileOpen(const QString &name)
 
 bool VAppWin::fileSave()
 {
+    // Saving replaces the document by its read-back: not while a simulation draws.
+    if (simulationRunning())
+        return false;
     QString name
         = QFileDialog::getSaveFileName(this, QString(), QString(), QString(), nullptr, SaveOptions);
     if (name.isEmpty()) {
@@ -173,6 +176,8 @@ bool VAppWin::fileSave()
 bool VAppWin::fileSave(const QString &name)
 {
     VGraphic *graphic = currentGraphic();
+    if (simulationRunning())
+        return false;
     if (!graphic || !graphic->saveFile(name)) {
         fileFailed(TextSaveFailed, name);
         return false;

@@ -281,6 +281,25 @@ TEST_F(FileCommandTest, CloseOutputEmptiesIt)
     EXPECT_EQ(elementCount(win->outputGraphic()), 0);
 }
 
+TEST_F(FileCommandTest, NothingIsClosedOrSavedWhileASimulationRuns)
+{
+    VGraphic *drawing = win->currentGraphic();
+    drawing->addLine(0, 0, 10, 0, 0, false);
+    win->outputGraphic()->addLine(0, 0, 1, 1, 0, false);
+    const QString name = tempPath(QStringLiteral("during.dxf"));
+    win->outputGraphic()->simulating = true;
+    EXPECT_EQ(win->fileClose(), -1);
+    EXPECT_EQ(win->fileCloseOutput(), -1);
+    EXPECT_FALSE(win->fileSave(name));
+    win->outputGraphic()->simulating = false;
+    EXPECT_EQ(win->currentGraphic(), drawing);
+    EXPECT_EQ(elementCount(win->outputGraphic()), 1);
+    EXPECT_FALSE(QFileInfo::exists(name));
+    // Afterwards the commands work again.
+    EXPECT_TRUE(win->fileSave(name));
+    EXPECT_TRUE(QFileInfo::exists(name));
+}
+
 TEST_F(FileCommandTest, LargeDrawingShowsProgressWhileItLoads)
 {
     // About 13 MB of DXF.
