@@ -86,7 +86,8 @@ QString VActCam::askFileName(VGraphic *drawing)
     const QString filter = QStringLiteral("*.") + extension;
     for (;;) {
         QString name = QFileDialog::getSaveFileName(drawing, QString(), QString(), filter, nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
+                                                    QFileDialog::DontConfirmOverwrite
+                                                        | QFileDialog::DontUseNativeDialog);
         if (name.isNull())
             return QString();
         if (name.isEmpty())

@@ -1,0 +1,89 @@
+# Shared steps of the screen tests of the real program, sourced by bash scripts that set
+# program, data and work (the program file, the shipped data folder, a work folder).
+# Exit 77 (skipped) when a tool or the test drawings are missing.
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; cat "$work"/program.log 2>/dev/null; exit 1; }
+
+# Re-runs the calling script inside a virtual X server with the given arguments.
+enter_xvfb() {
+    for tool in xvfb-run xdotool import convert; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    [ "${INSIDE_XVFB:-}" = 1 ] || {
+        exec env INSIDE_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+    }
+}
+
+# A DXF of Debian's openscad-testing-data in $drawing.
+find_test_drawing() {
+    drawing=$(dpkg -L openscad-testing-data 2>/dev/null | grep -i 'polygon-concave\.dxf$' | head -n 1)
+    [ -n "$drawing" ] || drawing=$(dpkg -L openscad-testing-data 2>/dev/null | grep -i '\.dxf$' | head -n 1)
+    [ -n "$drawing" ] && [ -f "$drawing" ] || skip "no DXF of openscad-testing-data"
+}
+
+# Starts the program from a program folder of its own (it keeps its settings beside its
+# file) and waits for its main window ($window) and for the intro to go.
+start_program() {
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp -r "$data"/. "$work"/
+    cp "$program" "$work"/vantrel
+    # A real X window, whatever platform the caller chose for the other tests.
+    QT_QPA_PLATFORM=xcb "$work"/vantrel >"$work"/program.log 2>&1 &
+    pid=$!
+    trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel' | head -n 1)
+    [ -n "$window" ] || fail "the main window did not appear"
+    # The intro closes after a moment and enables the menus again.
+    sleep 3
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Non-white pixels of the screenshot $1 inside the area $2 (WxH+X+Y).
+nonwhite() {
+    convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -negate \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Waits for a visible window whose name matches $1 and focuses it ($dialog).
+wait_dialog() {
+    dialog=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+    [ -n "$dialog" ] || return 1
+    xdotool windowfocus --sync "$dialog"
+    # A file dialog reads its folder before it takes keys.
+    sleep 2
+}
+
+# Types the file name $1 into the focused file dialog and confirms it; a completion list
+# that popped up over the name field takes the first Return, so Return is sent until the
+# check $2 (a command) holds.
+type_file_name() {
+    xdotool type --delay 20 "$1"
+    sleep 0.5
+    for try in 1 2 3 4; do
+        xdotool key Return
+        sleep 1
+        eval "$2" && return 0
+    done
+    eval "$2"
+}
+
+# Opens $drawing through the open dialog (Ctrl+O) and waits for its name in the caption.
+open_drawing() {
+    # Ctrl+O until the dialog shows: the menus take keys only once the intro has gone, which
+    # a slow (sanitizer) build may take longer for.
+    local opened=
+    for try in 1 2 3 4 5 6; do
+        xdotool windowfocus --sync "$window"
+        xdotool key --clearmodifiers ctrl+o
+        wait_dialog '^Open' 5 && { opened=1; break; }
+    done
+    [ -n "$opened" ] || fail "the open dialog did not appear"
+    caption_shown() { timeout 5 xdotool search --onlyvisible --name "Vantrel - $drawing" >/dev/null; }
+    if ! type_file_name "$drawing" caption_shown; then
+        import -window root "$work"/failed.png
+        fail "the drawing did not open (screen in $work/failed.png)"
+    fi
+    sleep 1
+}
