@@ -242,6 +242,10 @@ public slots:
 
     void undo();
     void redo();
+    // Tag state of every element of the current document, drawn at once.
+    void tagNothing();
+    void tagAll();
+    void tagInvert();
     void zoomWindow();
     void zoomPan();
     void pointsSingle();

@@ -127,6 +127,24 @@ void VAppWin::redo()
         graphic->redo();
 }
 
+void VAppWin::tagNothing()
+{
+    if (VGraphic *graphic = currentGraphic())
+        graphic->tagNothing(true);
+}
+
+void VAppWin::tagAll()
+{
+    if (VGraphic *graphic = currentGraphic())
+        graphic->tagAll(true);
+}
+
+void VAppWin::tagInvert()
+{
+    if (VGraphic *graphic = currentGraphic())
+        graphic->tagInvert(true);
+}
+
 void VAppWin::zoomWindow()
 {
     startInterrupting(ZoomWindow);

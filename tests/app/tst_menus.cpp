@@ -1,5 +1,6 @@
 #include "app/vaction.h"
 #include "app/vsnap.h"
+#include "core/velement.h"
 #include "core/vgraphic.h"
 #include "menuwindowtest.h"
 
@@ -256,6 +257,29 @@ TEST_F(CommandSlotTest, WithoutADocumentOnlyTheZoomCommandsStart)
     win->zoomPan();
     EXPECT_EQ(win->outputGraphic()->action, 2);
     EXPECT_EQ(events.size(), 1);
+}
+
+TEST_F(CommandSlotTest, TagSlotsTagEveryElementOfTheCurrentDocument)
+{
+    VGraphic *graphic = win->currentGraphic();
+    graphic->addLine(0, 0, 10, 0, 0, false);
+    graphic->addCircle(20000, 15000, 5, 0, 360, false, 0, false);
+    const auto tagged = [&] {
+        int count = 0;
+        for (const VElement *element : graphic->elements)
+            count += element->hasFlags(VElement::TAGGED);
+        return count;
+    };
+    win->tagAll();
+    EXPECT_EQ(tagged(), 2);
+    win->tagInvert();
+    EXPECT_EQ(tagged(), 0);
+    win->tagInvert();
+    EXPECT_EQ(tagged(), 2);
+    win->tagNothing();
+    EXPECT_EQ(tagged(), 0);
+    // Only commands, never a behaviour number.
+    EXPECT_EQ(graphic->action, -1);
 }
 
 TEST_F(CommandSlotTest, SnapSlotsSetTheModeOfTheCurrentDocument)
