@@ -151,20 +151,6 @@ protected:
     QStringList seen;
 };
 
-// The cuts of a drawing: lines and arcs with some length, and circles.
-QList<const VElement *> cuts(const VGraphic &g)
-{
-    QList<const VElement *> result;
-    for (const VElement *e : g.elements) {
-        if (!e->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
-            continue;
-        if ((e->type == VElement::LINE && !samePoint(e->x1, e->y1, e->x2, e->y2))
-            || e->isCircular())
-            result << e;
-    }
-    return result;
-}
-
 // A move of the interpreter in the plane: from where the one before ended to its end.
 struct PlaneMove
 {
@@ -227,9 +213,9 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
     EXPECT_EQ(shell.modes, "m");
     EXPECT_EQ(shell.zooms, QList<bool>({ false }));
     EXPECT_EQ(output.fileName, program);
-    const QList<const VElement *> drawn = cuts(drawing);
+    const QList<const VElement *> drawn = cutElements(drawing);
     EXPECT_GE(drawn.size(), 10); // lines, arcs and a circle of the sample
-    EXPECT_EQ(cuts(output).size(), drawn.size());
+    EXPECT_EQ(cutElements(output).size(), drawn.size());
 
     // Drawing and tool path side by side, as comparison mode shows them.
     {

@@ -1,5 +1,9 @@
 #include "rs274support.h"
 
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vmath.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -62,4 +66,17 @@ bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
     // other; a second run tells such a clash from a program the interpreter refuses.
     return runOnce(program, output, errors, workingDirectory)
         || runOnce(program, output, errors, workingDirectory);
+}
+
+QList<const VElement *> cutElements(const VGraphic &g)
+{
+    QList<const VElement *> result;
+    for (const VElement *e : g.elements) {
+        if (!e->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
+            continue;
+        if ((e->type == VElement::LINE && !samePoint(e->x1, e->y1, e->x2, e->y2))
+            || e->isCircular())
+            result << e;
+    }
+    return result;
 }

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+class VElement;
+class VGraphic;
+
 // The G-code interpreter of the machine-control package, run on a program to see the moves
 // it makes of it.
 
@@ -28,5 +31,9 @@ QString rs274Program();
 // finish or failed.
 bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
               const QString &workingDirectory = QString());
+
+// The elements of a drawing that a machine cuts, in list order: visible lines with some
+// length, arcs and circles.
+QList<const VElement *> cutElements(const VGraphic &g);
 
 #endif // RS274SUPPORT_H

@@ -63,20 +63,6 @@ void drawSheet(VGraphic &g)
     }
 }
 
-// The cuts of a drawing: lines, arcs and circles with some length, in list order.
-QList<const VElement *> cuts(const VGraphic &g)
-{
-    QList<const VElement *> result;
-    for (const VElement *e : g.elements) {
-        if (!e->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
-            continue;
-        if ((e->type == VElement::LINE && !samePoint(e->x1, e->y1, e->x2, e->y2))
-            || e->isCircular())
-            result << e;
-    }
-    return result;
-}
-
 TEST(CamRoad, SheetToProgramAndBack)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
@@ -104,7 +90,7 @@ TEST(CamRoad, SheetToProgramAndBack)
 
     // Contours come out whole: each element starts where the one before ended, or a new
     // contour starts.
-    const QList<const VElement *> sorted = cuts(out);
+    const QList<const VElement *> sorted = cutElements(out);
     ASSERT_EQ(sorted.size(), source.elements.size());
     int contours = 0;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
@@ -126,7 +112,7 @@ TEST(CamRoad, SheetToProgramAndBack)
     // decimals of the program.
     VGraphic back;
     ASSERT_TRUE(back.loadFile(programPath));
-    const QList<const VElement *> path = cuts(back);
+    const QList<const VElement *> path = cutElements(back);
     ASSERT_EQ(path.size(), sorted.size());
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         SCOPED_TRACE(i);
