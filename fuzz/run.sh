@@ -3,8 +3,8 @@
 #   fuzz/run.sh <build-folder> [seconds for the whole run, default 150]
 # The whole time is shared among the targets by weight, so that adding a target does not
 # lengthen CI: a target weighs what fuzz/<name>.weight says (default 1) and gets at least
-# MIN_SECONDS. The DXF reader, by far the largest, weighs 2: with the four readers of today,
-# 150 s give it 60 s and the font, settings and language readers 30 s each.
+# MIN_SECONDS. The DXF reader, by far the largest, weighs 2: with the seven targets of today,
+# 150 s give it 37 s and each of the others 18 s.
 # A target fuzz/<name>.cpp takes its seeds from the files and folders listed in
 # fuzz/<name>.seeds (relative to the repository) and its dictionary from fuzz/<name>.dict
 # when there is one. The corpus is copied to a temporary folder, and the targets' own
