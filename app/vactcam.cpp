@@ -108,6 +108,9 @@ void VActCam::camAuto(int code)
     VGraphic *output = VShell::instance()->outputGraphic();
     if (!drawing || !output || drawing == output || drawing->countElements() <= 0)
         return;
+    // The run empties the output: not while a simulation draws from it.
+    if (output->simulating || drawing->simulating)
+        return;
 
     RunEnd end(drawing, output);
     drawing->actionStep = 1;

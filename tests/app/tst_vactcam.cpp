@@ -283,7 +283,7 @@ TEST_F(VActCamTest, RefusedOverwriteAsksAgainAndCancelWritesNothing)
     EXPECT_EQ(seen, QStringList({ "VCamDialog" }));
 }
 
-TEST_F(VActCamTest, NothingHappensWithoutElementsOutputOrTheBeginCode)
+TEST_F(VActCamTest, NothingHappensWithoutElementsOutputOrTheBeginCodeOrWhileSimulating)
 {
     VGraphic empty;
     empty.addRapidPoint(5, 5, 0);
@@ -293,6 +293,10 @@ TEST_F(VActCamTest, NothingHappensWithoutElementsOutputOrTheBeginCode)
     VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 14);
     VActCam(&drawing).serveEvent(VActCam::BehaviorManual, 1);
     VActCam(&drawing).serveEvent(201, 1);
+    // A simulation draws from the output: the run would empty it under the drawing loop.
+    shell.output->simulating = true;
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
+    shell.output->simulating = false;
     shell.output = nullptr;
     VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
     VActCam().serveEvent(VActCam::BehaviorAuto, 1); // no current document
