@@ -68,12 +68,10 @@ int main(int argc, char **argv)
     prepareBenchPlatform();
     QApplication app(argc, argv);
     useNeutralNumbers();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <drawing.dxf> [runs]\n", argv[0]);
+    QString path;
+    int runs = 0;
+    if (!readBenchArguments(argc, argv, &path, &runs))
         return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     VIni::instance()->setProgramFolder(QStringLiteral(VANTREL_SOURCE_DATA_DIR));
     fonts();
 

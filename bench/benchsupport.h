@@ -5,10 +5,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 // Documents are widgets: the offscreen platform unless the caller chose another. Call before
 // the application object is made; numbers never follow the user's locale.
@@ -21,6 +25,19 @@ inline void prepareBenchPlatform()
 inline void useNeutralNumbers()
 {
     std::setlocale(LC_NUMERIC, "C");
+}
+
+// The arguments of a benchmark of one drawing: "<drawing.dxf> [runs]". False, after printing
+// the usage, when the drawing is missing.
+inline bool readBenchArguments(int argc, char **argv, QString *path, int *runs)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <drawing.dxf> [runs]\n", argv[0]);
+        return false;
+    }
+    *path = QString::fromLocal8Bit(argv[1]);
+    *runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    return true;
 }
 
 // A field of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when unknown.
