@@ -60,6 +60,20 @@ QString layerLine(const VGraphic &g)
     return QStringLiteral("LAYERS ") + layerNames.join(QLatin1Char(' '));
 }
 
+bool readExpectedLines(const QString &path, QStringList *lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    lines->clear();
+    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
+            *lines << t;
+    }
+    return true;
+}
+
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

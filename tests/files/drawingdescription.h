@@ -32,6 +32,10 @@ bool sameLine(const QString &actual, const QString &expected);
 // A test failure, with both descriptions, where they differ in length or in any line.
 void expectDescription(const QStringList &actual, const QStringList &expected, const char *name);
 
+// The lines of a golden file, trimmed, without blank lines and '#' comments; false when the
+// file cannot be read.
+bool readExpectedLines(const QString &path, QStringList *lines);
+
 // Writes the bytes to the file (a test failure when it cannot) and returns its path.
 QString writeFile(const QString &path, const QByteArray &bytes);
 

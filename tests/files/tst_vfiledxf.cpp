@@ -90,14 +90,8 @@ TEST_P(VFileDxfGolden, ReadsAsExpected)
     bool ok = false;
     auto g = load(base + QLatin1String(".dxf"), &ok);
     ASSERT_TRUE(ok);
-    QFile expectedFile(base + QLatin1String(".expected"));
-    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList expected;
-    for (const QString &line : QString::fromUtf8(expectedFile.readAll()).split('\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
-            expected << t;
-    }
+    ASSERT_TRUE(readExpectedLines(base + QLatin1String(".expected"), &expected));
     const QStringList actual = describe(*g);
     const QString both = QStringLiteral("\nactual:\n  ") + actual.join(QStringLiteral("\n  "))
         + QStringLiteral("\nexpected:\n  ") + expected.join(QStringLiteral("\n  "));

@@ -25,6 +25,7 @@ namespace {
 
 using DrawingDescription::allFiniteElements;
 using DrawingDescription::expectDescription;
+using DrawingDescription::readExpectedLines;
 using DrawingDescription::sameLine;
 
 QList<const VElement *> live(const VGraphic &g)
@@ -358,20 +359,6 @@ TEST_F(VFileNcReadTest, HostileProgramsEnd)
 
 // --- golden fixtures: tests/data/ncread/<name> read into a document gives <name>.expected ---
 
-QStringList expectedLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
-            lines << t;
-    }
-    return lines;
-}
-
 class NcReadGolden : public VFileNcReadTest, public ::testing::WithParamInterface<const char *>
 {
 };
@@ -390,7 +377,8 @@ TEST_P(NcReadGolden, ReadsAsExpected)
         out.write((describe(*g).join('\n') + '\n').toUtf8());
         return;
     }
-    const QStringList expected = expectedLines(expectedPath);
+    QStringList expected;
+    ASSERT_TRUE(readExpectedLines(expectedPath, &expected)) << qPrintable(expectedPath);
     ASSERT_FALSE(expected.isEmpty()) << qPrintable(expectedPath);
     expectDescription(describe(*g), expected, GetParam());
 }

@@ -57,14 +57,8 @@ TEST_P(VFilePltGolden, ReadsAsExpected)
     bool ok = false;
     auto g = load(base + QLatin1String(".plt"), &ok);
     ASSERT_TRUE(ok);
-    QFile expectedFile(base + QLatin1String(".expected"));
-    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList expected;
-    for (const QString &line : QString::fromUtf8(expectedFile.readAll()).split('\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
-            expected << t;
-    }
+    ASSERT_TRUE(readExpectedLines(base + QLatin1String(".expected"), &expected));
     expectDescription(describe(*g), expected, GetParam());
 }
 
