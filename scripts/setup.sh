@@ -1,12 +1,19 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing need (only the missing
-# ones). Sourced by run.sh and test.sh; safe to run again.
+# Installs the Debian packages that are missing (safe to run again). Sourced by run.sh and
+# test.sh. VANTREL_SETUP=run installs what building and running the program need; anything
+# else (test.sh) adds what the tests, the sanitizer and fuzz builds and the screen tests need.
 set -e
 
-VANTREL_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev \
-ccache clang libclang-rt-14-dev hershey-fonts-data openscad-testing-data python3-ezdxf \
-linuxcnc-uspace hp2xx xvfb xauth poppler-utils xdotool imagemagick x11-utils \
-fonts-dejavu-core fonts-urw-base35"
+# Building and running: compiler, CMake, Qt and a screen font.
+VANTREL_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev ccache \
+fonts-dejavu-core"
+if [ "${VANTREL_SETUP:-test}" != run ]; then
+    # Tests: GoogleTest, clang for the fuzzers, the sample files and tools the tests
+    # compare against, and an X server with screenshot tools for the screen tests.
+    VANTREL_PACKAGES="$VANTREL_PACKAGES libgtest-dev clang libclang-rt-14-dev \
+hershey-fonts-data openscad-testing-data python3-ezdxf linuxcnc-uspace hp2xx xvfb xauth \
+poppler-utils xdotool imagemagick x11-utils fonts-urw-base35"
+fi
 
 missing=""
 for p in $VANTREL_PACKAGES; do
