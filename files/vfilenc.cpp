@@ -3,10 +3,10 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "core/vsavefile.h"
 #include "core/vshell.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -183,12 +183,9 @@ bool VFileNc::save()
     // A drawing with elements that gives no program has not been written.
     if (program.isEmpty() && graphic->countElements() > 0)
         return false;
-    QSaveFile file(fileName());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(program) != program.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString reason;
+    if (VSaveFile::write(fileName(), program, &reason))
+        return true;
+    setErrorString(reason);
+    return false;
 }
