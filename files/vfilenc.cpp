@@ -12,7 +12,6 @@ namespace {
 
 // Calls of the progress display that move the bar once.
 constexpr int ProgressInterval = 200;
-constexpr int MessageTime = 2000;
 
 } // namespace
 
@@ -176,10 +175,9 @@ bool VFileNc::save()
     writeBody(program);
     shell->delProgress();
 
-    if (hasError()) {
-        shell->showMessage(VIni::instance()->getText(m_error), MessageTime);
+    // The caller reports the reason (error()).
+    if (hasError())
         return false;
-    }
     // A drawing with elements that gives no program has not been written.
     if (program.isEmpty() && graphic->countElements() > 0)
         return false;
