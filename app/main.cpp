@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -24,6 +25,9 @@ void tellOnConsole(const QStringList &problems)
 
 int main(int argc, char **argv)
 {
+    // Past a file-size limit a write fails and the save reports it; the signal would end the
+    // program with the drawing unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // QApplication switched the C library to the user's locale; numbers are always C.
     std::setlocale(LC_NUMERIC, "C");

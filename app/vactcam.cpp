@@ -12,9 +12,24 @@
 
 namespace {
 
-void postMessage(int text)
+QString text(int number)
 {
-    VShell::instance()->showMessage(VIni::instance()->getText(text), VActCam::MessageTime);
+    return VIni::instance()->getText(number);
+}
+
+void postMessage(const QString &message)
+{
+    VShell::instance()->showMessage(message, VActCam::MessageTime);
+}
+
+// Why the writer failed: its own reason, else the system's reason for the file; empty when
+// it gave none.
+QString writeFailure(const VFileNc &program)
+{
+    if (program.hasError())
+        return text(program.error());
+    const QString reason = static_cast<const QFile &>(program).errorString();
+    return reason == QFile().errorString() ? QString() : reason;
 }
 
 // The end of every run, whatever way it leaves: the command is over, the drawing takes its
@@ -138,11 +153,13 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
 
     VFileNc program(name, output);
     if (!sortProgram(program)) {
-        postMessage(TextSortFailed);
+        postMessage(text(TextSortFailed));
         return;
     }
     if (!program.save()) {
-        postMessage(TextWriteFailed);
+        const QString reason = writeFailure(program);
+        postMessage(reason.isEmpty() ? text(TextWriteFailed)
+                                     : QStringLiteral("%1: %2").arg(text(TextWriteFailed), reason));
         return;
     }
     VShell *shell = VShell::instance();
@@ -160,8 +177,12 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
     emit output->updateLayers();
     output->graphicHasChanged();
 
-    if (loaded)
+    // One message says where the program went, and whether it could be shown.
+    const QString written = QStringLiteral("%1 %2").arg(text(TextWritten), name);
+    if (loaded) {
         shell->zoomAuto(false);
-    else
-        postMessage(TextReadFailed);
+        postMessage(written);
+    } else {
+        postMessage(QStringLiteral("%1. %2").arg(written, text(TextReadFailed)));
+    }
 }

@@ -21,6 +21,8 @@ public:
     static constexpr int TextReadFailed = 41;
     static constexpr int TextWriteFailed = 42;
     static constexpr int TextSortFailed = 43;
+    // "NC program written to", followed by the path.
+    static constexpr int TextWritten = 460;
     static constexpr int MessageTime = 2000;
 
     // graphic: the document the command works on; without one it works on the shell's

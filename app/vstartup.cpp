@@ -52,10 +52,11 @@ bool VStartup::writeSettings(VIni *ini)
                           .arg(settingsPath);
         return false;
     }
-    if (!ini->writeIniFile()) {
-        m_problems << QStringLiteral("The settings could not be saved to %1; the previous file "
-                                     "is left as it was.")
-                          .arg(settingsPath);
+    QString reason;
+    if (!ini->writeIniFile(&reason)) {
+        m_problems << QStringLiteral("The settings could not be saved to %1 (%2); the previous "
+                                     "file is left as it was.")
+                          .arg(settingsPath, reason);
         return false;
     }
     return true;

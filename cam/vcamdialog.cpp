@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,15 +135,19 @@ QLabel *VCamDialog::newLabel(int n, const QString &name)
 
 void VCamDialog::buildButtons()
 {
-    const auto button = [this](int n, const QKeySequence &key) {
+    const auto button = [this](int n) {
         auto *b = new QPushButton(text(n), this);
-        b->setShortcut(key);
         b->setAutoDefault(false);
         return b;
     };
-    m_ok = button(TextOk, QKeySequence(Qt::Key_Return));
-    m_cancel = button(TextCancel, QKeySequence(Qt::Key_Escape));
-    m_help = button(TextHelp, QKeySequence(Qt::Key_F1));
+    // Return and Escape reach the dialog's own key handling (OK is its default button, Escape
+    // cancels) only when nothing else takes them: in an open drop-down list Return chooses the
+    // item and Escape closes the list. Shortcuts would act on them there too.
+    m_ok = button(TextOk);
+    m_ok->setDefault(true);
+    m_cancel = button(TextCancel);
+    m_help = button(TextHelp);
+    m_help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(m_ok, &QPushButton::clicked, this, &VCamDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &VCamDialog::reject);
 }
@@ -303,6 +308,14 @@ bool VCamDialog::updateOptionsFromGraphic()
 
 void VCamDialog::accept()
 {
+    // A value that is no number where the generator wants one would give a program the
+    // machine refuses: the dialog stays open until it is mended.
+    const QString refusal = refusedValue();
+    if (!refusal.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), refusal, QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
     if (m_drawing) {
         m_drawing->extension = m_extension;
         m_drawing->machineGenerator = machineFilePath();

@@ -90,6 +90,7 @@ private:
         QWidget *inner = nullptr;
         std::array<QLabel *, MaxRows> labels {};
         std::array<VComboBox *, MaxRows> combos {};
+        std::array<QString, MaxRows> standards;
     };
 
     void buildButtons();
@@ -98,6 +99,12 @@ private:
     QLabel *newLabel(int text, const QString &name);
     QRadioButton *newRadio(QGroupBox *group, QButtonGroup *buttons, int text, const QString &name);
     void writeParametersToGraphic();
+    // The message for the first value that a row whose standard value is a number does not
+    // take as one, its combo focused; empty when every value is fine. Saves the shown layer's
+    // rows first.
+    QString refusedValue();
+    // Per layer row: whether the layer holds something to cut.
+    std::vector<bool> rowsWithElements() const;
     // Deletes the rows of both areas.
     void clearRows();
     void addRow(Area &area, int row, bool layerRow, bool editable, const QString &description,

@@ -4,7 +4,11 @@
 
 #include "cam/vcombobox.h"
 #include "cam/vgeneratorfile.h"
+#include "core/velement.h"
 #include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vlayer.h"
+#include "core/vstring.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +22,20 @@ constexpr int RowTop = 10;
 constexpr int FieldHeight = 20;
 // A word of a value list is cut at this length, as a standard value is.
 constexpr qsizetype MaxValueLength = 63;
+
+// Language texts of the refusal of a value.
+constexpr int TextNotANumber = 461;
+constexpr int TextOnLayer = 462;
+
+// A value that the NC program can take where a number stands: a plain decimal, or a
+// reference to another parameter ("$" and its letter).
+bool takesAsNumber(const QString &value)
+{
+    if (value.size() == 2 && value.at(0) == u'$' && value.at(1).isLetter()
+        && value.at(1).unicode() < 128)
+        return true;
+    return isPlainDecimal(value);
+}
 
 } // namespace
 
@@ -61,6 +79,7 @@ void VCamDialog::clearRows()
             delete area->combos[i];
             area->labels[i] = nullptr;
             area->combos[i] = nullptr;
+            area->standards[i].clear();
         }
     }
     m_parameterCount = 0;
@@ -95,6 +114,7 @@ void VCamDialog::addRow(Area &area, int row, bool layerRow, bool editable,
 
     area.labels[row] = label;
     area.combos[row] = combo;
+    area.standards[row] = standardValue;
 }
 
 bool VCamDialog::updateParametersFromGenerator()
@@ -159,7 +179,9 @@ bool VCamDialog::updateParametersFromGraphic()
     for (int i = 0; i < m_parameterCount; ++i) {
         const qsizetype position = m_drawing->parameterString.indexOf(m_parameterLetters.at(i));
         const QString value = m_drawing->getParameter(int(position));
-        const QString shown = value.isNull() ? QString("") : value;
+        // A parameter the drawing does not hold yet (the generator has grown one) starts at
+        // its standard value.
+        const QString shown = value.isNull() ? m_parameters.standards[i] : value;
         m_parameters.combos[i]->insertUnique(shown);
         m_parameters.combos[i]->setCurrentText(shown);
     }
@@ -256,4 +278,62 @@ void VCamDialog::writeParametersToGraphic()
         for (int i = 0; i < m_layerParameterCount; ++i)
             m_drawing->setLayerParameter(row, m_layerParameterLetters.at(i), tableValue(row, i));
     }
+}
+
+std::vector<bool> VCamDialog::rowsWithElements() const
+{
+    std::vector<bool> rows(LayerRows, false);
+    for (const VElement *e : std::as_const(m_drawing->elements)) {
+        if (!e || !e->hasAnyFlag(VElement::ACTIVE) || e->hasAnyFlag(VElement::DELETED)
+            || e->type == VElement::RAPID)
+            continue;
+        const int row = m_drawing->getLayerIndex(e->layer);
+        if (row >= 0 && row < LayerRows)
+            rows[size_t(row)] = true;
+    }
+    return rows;
+}
+
+QString VCamDialog::refusedValue()
+{
+    const QString notANumber = VIni::instance()->getText(TextNotANumber);
+    for (int i = 0; i < m_parameterCount; ++i) {
+        if (isPlainDecimal(m_parameters.standards[i])
+            && !takesAsNumber(m_parameters.combos[i]->currentText())) {
+            m_parameters.combos[i]->setFocus();
+            return notANumber + QLatin1Char(' ') + m_parameters.labels[i]->text();
+        }
+    }
+    if (!m_drawing) {
+        // Nothing is stored; an empty row stands for no value.
+        for (int i = 0; i < m_layerParameterCount; ++i) {
+            const QString value = m_layerParameters.combos[i]->currentText();
+            if (isPlainDecimal(m_layerParameters.standards[i]) && !value.isEmpty()
+                && !takesAsNumber(value)) {
+                m_layerParameters.combos[i]->setFocus();
+                return notANumber + QLatin1Char(' ') + m_layerParameters.labels[i]->text();
+            }
+        }
+        return QString();
+    }
+    presaveLayerParameters();
+    const int rows = qMin(m_drawing->countLayers(), int(LayerRows));
+    const std::vector<bool> cut = rowsWithElements();
+    for (int i = 0; i < m_layerParameterCount; ++i) {
+        if (!isPlainDecimal(m_layerParameters.standards[i]))
+            continue;
+        for (int row = 0; row < rows; ++row) {
+            const QString &value = tableValue(row, i);
+            // A layer without value writes nothing as long as it holds nothing to cut.
+            const bool refused = value.isEmpty() ? bool(cut[size_t(row)]) : !takesAsNumber(value);
+            if (refused) {
+                m_layerParameters.combos[i]->setFocus();
+                const VLayer *layer = m_drawing->getLayerAt(row);
+                return QStringLiteral("%1 %2 %3 %4")
+                    .arg(notANumber, m_layerParameters.labels[i]->text(),
+                         VIni::instance()->getText(TextOnLayer), layer ? layer->name : QString());
+            }
+        }
+    }
+    return QString();
 }

@@ -1,10 +1,10 @@
 #include "cam/vgeneratorfile.h"
 
+#include "core/vsavefile.h"
 #include "core/vstring.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -57,18 +57,6 @@ QByteArray keyLine(const QString &key, const QString &value)
     return key.toLatin1().leftJustified(KeyFieldWidth, ' ') + "= " + value.toLatin1() + '\n';
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 const QStringList &VGeneratorFile::standardKeys()
@@ -116,7 +104,7 @@ QByteArray VGeneratorFile::defaultTemplate(const QString &name)
 
 bool VGeneratorFile::writeDefaultTemplate(const QString &path, const QString &name)
 {
-    return writeAtomically(path, defaultTemplate(name));
+    return VSaveFile::write(path, defaultTemplate(name));
 }
 
 VGeneratorFile::VGeneratorFile()
@@ -286,7 +274,7 @@ QByteArray VGeneratorFile::toText() const
 
 bool VGeneratorFile::write(const QString &path) const
 {
-    return writeAtomically(path, toText());
+    return VSaveFile::write(path, toText());
 }
 
 QString VGeneratorFile::value(const QString &key) const

@@ -22,9 +22,9 @@ public:
     // Sets every default, reads the file and calibrates the simulation delay when needed.
     // False when the file cannot be opened (the defaults stay).
     bool readIniFile();
-    // Checks the window geometry and writes the file; false when it could not be written
-    // completely (the previous file is then kept).
-    bool writeIniFile();
+    // Checks the window geometry and writes the file; false, with the system's reason in
+    // *reason, when it could not be written completely (the previous file is then kept).
+    bool writeIniFile(QString *reason = nullptr);
     // Resets implausible window positions and sizes to NotSet.
     void checkWindowGeometry();
     // Sets every setting to its default (the first step of reading); texts and recent files

@@ -1,11 +1,11 @@
 #include "core/vini.h"
+#include "core/vsavefile.h"
 #include "core/vstring.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTime>
 
@@ -370,13 +370,9 @@ void VIni::checkWindowGeometry()
     }
 }
 
-bool VIni::writeIniFile()
+bool VIni::writeIniFile(QString *reason)
 {
     checkWindowGeometry();
-    QSaveFile file(iniFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-
     QByteArray out;
     const auto line = [&out](const QByteArray &text) {
         out += text;
@@ -423,7 +419,5 @@ bool VIni::writeIniFile()
     }
     out += "//EOF";
 
-    if (file.write(out) != out.size())
-        return false;
-    return file.commit();
+    return VSaveFile::write(iniFilePath(), out, reason);
 }

@@ -99,6 +99,36 @@ bool isNumber(const QString &text)
     return true;
 }
 
+bool isPlainDecimal(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && isAsciiDigit(text[i]))
+            ++i;
+        return i > start;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const bool whole = digits();
+    if (i < n && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    } else if (!whole) {
+        return false;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
+}
+
 bool isBlank(const QString &text)
 {
     if (text.isNull())

@@ -22,6 +22,10 @@ QString getStringValue(const QString &line);
 bool isNumberChar(char c);
 // Every character a decimal digit (true for "", false for a null string).
 bool isNumber(const QString &text);
+// A plain decimal as an NC program writes it: an optional sign, digits with at most one point
+// that has a digit on each side (".5" too), an optional exponent ("e", sign, digits). Nothing
+// else, no blanks.
+bool isPlainDecimal(QStringView text);
 // Every character a blank (true for "", false for a null string).
 bool isBlank(const QString &text);
 

@@ -1,7 +1,8 @@
 #include "files/vfilebase.h"
 
+#include "core/vsavefile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -127,14 +128,11 @@ bool VFileBase::save(const QString &fileName)
 bool VFileBase::saveFile()
 {
     m_length = m_buffer.isNull() ? 0 : qint64(qstrnlen(m_buffer.constData(), m_buffer.size()));
-    QSaveFile out(fileName());
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (m_length > 0 && out.write(m_buffer.constData(), m_length) != m_length) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    QString reason;
+    if (VSaveFile::write(fileName(), QByteArrayView(m_buffer.constData(), m_length), &reason))
+        return true;
+    setErrorString(reason);
+    return false;
 }
 
 void VFileBase::setBuffer(const char *text)

@@ -3,16 +3,15 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "core/vsavefile.h"
 #include "core/vshell.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 // Calls of the progress display that move the bar once.
 constexpr int ProgressInterval = 200;
-constexpr int MessageTime = 2000;
 
 } // namespace
 
@@ -176,19 +175,15 @@ bool VFileNc::save()
     writeBody(program);
     shell->delProgress();
 
-    if (hasError()) {
-        shell->showMessage(VIni::instance()->getText(m_error), MessageTime);
+    // The caller reports the reason (error()).
+    if (hasError())
         return false;
-    }
     // A drawing with elements that gives no program has not been written.
     if (program.isEmpty() && graphic->countElements() > 0)
         return false;
-    QSaveFile file(fileName());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(program) != program.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString reason;
+    if (VSaveFile::write(fileName(), program, &reason))
+        return true;
+    setErrorString(reason);
+    return false;
 }

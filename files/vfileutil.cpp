@@ -1,6 +1,7 @@
 #include "files/vfileutil.h"
 
 #include "core/vini.h"
+#include "core/vsavefile.h"
 #include "core/vshell.h"
 #include "core/vstring.h"
 
@@ -79,7 +80,7 @@ bool copyFile(const QString &source, const QString &destination, const QString &
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return VSaveFile::commit(out);
 }
 
 bool confirmDeleteFile(const QString &fileName, const QString &objectWord, QWidget *parent)

@@ -10,6 +10,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/rs274support.h"
+#include "files/vfilenc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -199,10 +201,11 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
     const QString name = dir.filePath("sheet");
     run({ pressOk(), saveAs(name) });
     EXPECT_EQ(seen, QStringList({ "VCamDialog", "QFileDialog" }));
-    EXPECT_TRUE(shell.messages.isEmpty()) << qPrintable(shell.messages.join('|'));
 
     // A name without a point gets the generator's extension, as the generator spells it.
     const QString program = name + ".ngc";
+    // The one message says where the program went.
+    EXPECT_EQ(shell.messages, QStringList({ ini->getText(VActCam::TextWritten) + " " + program }));
     ASSERT_TRUE(QFile::exists(program));
     EXPECT_FALSE(QFile::exists(name));
     EXPECT_TRUE(drawing.camOptionsSet);
@@ -320,17 +323,24 @@ protected:
 
 TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
 {
+    const QString writeFailed = ini->getText(VActCam::TextWriteFailed);
     const struct
     {
         const char *name;
         const char *file;
         bool failSort;
         bool removeGenerator;
-        int text;
+        QByteArray generator; // replaces the shipped one when set
+        QString message;
     } cases[] = {
-        { "sorting fails", "a.ngc", true, false, VActCam::TextSortFailed },
-        { "generator gone", "b.ngc", false, true, VActCam::TextWriteFailed },
-        { "folder missing", "missing/c.ngc", false, false, VActCam::TextWriteFailed },
+        { "sorting fails", "a.ngc", true, false, "", ini->getText(VActCam::TextSortFailed) },
+        { "generator gone", "b.ngc", false, true, "", writeFailed },
+        // The system's reason for the file, and the writer's own reason.
+        { "folder missing", "missing/c.ngc", false, false, "",
+          writeFailed + ": " + qt_error_string(ENOENT) },
+        { "orders call each other", "d.ngc", false, false,
+          "[Code]\nProgramStart\n  {A<OrderLine>}\nOrderLine\n  {<ProgramStart>}\n",
+          writeFailed + ": " + ini->getText(VFileNc::TextRunawayOrders) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,12 +352,15 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
         const QString program = dir.filePath(QLatin1String(c.file));
         const QString generator = machinePath("iso.vmg");
         FailingSort failing(&drawing);
-        const auto before = [&c, generator] {
+        const auto before = [this, &c, generator] {
             if (c.removeGenerator)
                 QFile::remove(generator);
+            if (!c.generator.isEmpty())
+                writeFile("machines/iso.vmg", c.generator);
         };
         run({ pressOk(), saveAs(program, before) }, c.failSort ? &failing : nullptr);
-        EXPECT_EQ(shell.messages, QStringList({ ini->getText(c.text) }));
+        // Reported once, with its reason.
+        EXPECT_EQ(shell.messages, QStringList({ c.message }));
         EXPECT_FALSE(QFile::exists(program));
         EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*" }, QDir::Files).isEmpty());
         EXPECT_TRUE(shell.modes.isEmpty());

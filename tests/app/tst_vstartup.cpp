@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -114,6 +116,9 @@ TEST_F(StartupTest, AProgramFolderThatIsGoneIsAMessageNotACrash)
     EXPECT_FALSE(startup.writeSettings(ini));
     EXPECT_EQ(startup.problems().size(), 3);
     EXPECT_TRUE(startup.problems().last().contains(QStringLiteral("could not be saved")));
+    // The system's reason is part of it.
+    EXPECT_TRUE(startup.problems().last().contains(qt_error_string(ENOENT)))
+        << qPrintable(startup.problems().last());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 

@@ -9,10 +9,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -207,7 +210,8 @@ TEST_F(VCamDialogTest, StoredValuesAreMatchedByLetter)
     EXPECT_TRUE(child<QRadioButton>(dialog, "rblayersort")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(dialog, "cboptimization")->isChecked());
     EXPECT_EQ(dialog.parameterCombo(0)->currentText(), "3"); // t
-    EXPECT_EQ(dialog.parameterCombo(1)->currentText(), ""); // n: not stored
+    // n: not stored, so the generator's standard value; OK takes no empty number.
+    EXPECT_EQ(dialog.parameterCombo(1)->currentText(), "12000");
     EXPECT_EQ(dialog.parameterCombo(2)->currentText(), "450"); // f
     EXPECT_EQ(dialog.parameterCombo(4)->currentText(), "9"); // s
     EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "");
@@ -219,6 +223,7 @@ TEST_F(VCamDialogTest, StoredValuesAreMatchedByLetter)
     dialog.accept();
     EXPECT_EQ(drawing.parameterString, "tnfps");
     EXPECT_EQ(drawing.parameter[0], "3");
+    EXPECT_EQ(drawing.parameter[1], "12000");
     EXPECT_EQ(drawing.parameter[2], "450");
     EXPECT_EQ(drawing.parameter[4], "9");
     EXPECT_EQ(drawing.layerParameterString, "d");
@@ -386,6 +391,144 @@ TEST_F(VCamDialogTest, PictureOfTheDialog)
     const QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.size(), dialog.size());
     EXPECT_TRUE(image.save(out + "/camdialog.png"));
+}
+
+// Presses OK; a message box that shows is read and closed. Its text, empty when none showed.
+QString pressOk(VCamDialog &dialog)
+{
+    QString message;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&message] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        if (button->text() == VIni::instance()->getText(46))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return message;
+}
+
+TEST_F(VCamDialogTest, OkRefusesAValueThatIsNoNumberWhereTheGeneratorWantsOne)
+{
+    // The iso generator: feed (row 2) and the cutting depth of each layer are numbers.
+    writeFile("machines/words.vmg", generatorText("", "Parameter free $w Coolant On Off\n", ""));
+    drawing.addLine(0, 0, 30000, 0, drawing.getLayerNumber("engrave"), false);
+    const QString feed = "Feed mm/min";
+    const QString depth = "Cutting depth";
+    const struct
+    {
+        const char *name;
+        const char *generator;
+        int row; // parameter row; -1: the depth of the layer below
+        const char *layer; // the layer whose depth is set, or [All Layers]
+        const char *value;
+        QString names; // what the message names; empty: accepted
+    } cases[] = {
+        { "emptied depth", "iso", -1, "engrave", "", depth + " on layer engrave" },
+        { "decimal comma", "iso", -1, "engrave", "-1,5", depth + " on layer engrave" },
+        { "comma for all layers", "iso", -1, "[All Layers]", "-1,5", depth + " on layer cut" },
+        { "emptied feed", "iso", 2, "", "", feed },
+        { "feed with a comma", "iso", 2, "", "1,5", feed },
+        { "trailing point", "iso", 2, "", "100.", feed },
+        { "blank inside", "iso", 2, "", "10 0", feed },
+        { "two signs", "iso", 2, "", "--5", feed },
+        { "bare exponent", "iso", 2, "", "1e", feed },
+        { "word", "iso", 2, "", "fast", feed },
+        { "decimal", "iso", 2, "", "-1.5", "" },
+        { "sign", "iso", 2, "", "+2", "" },
+        { "leading point", "iso", 2, "", ".5", "" },
+        { "exponent", "iso", 2, "", "1.5E-3", "" },
+        { "reference", "iso", 2, "", "$t", "" },
+        { "depth", "iso", -1, "engrave", "-0.25", "" },
+        // A layer without elements writes nothing: its depth may stay empty.
+        { "empty depth of an empty layer", "iso", -1, "drill", "", "" },
+        { "standard value no number", "words", 0, "", "any text, even 1,5", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ini->machineGenerator = QLatin1String(c.generator);
+        VCamDialog::savedLayerName.clear();
+        drawing.camOptionsSet = false;
+        drawing.parameterString.clear();
+        VCamDialog dialog(&drawing);
+        if (c.row >= 0) {
+            dialog.parameterCombo(c.row)->setCurrentText(QLatin1String(c.value));
+        } else {
+            choose(child<VComboBox>(dialog, "mblayer"), QLatin1String(c.layer));
+            dialog.layerParameterCombo(0)->setCurrentText(QLatin1String(c.value));
+        }
+        const QString message = pressOk(dialog);
+        if (c.names.isEmpty()) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(drawing.camOptionsSet);
+            continue;
+        }
+        // Refused with a message that names the parameter; the dialog stays and the drawing
+        // is as it was.
+        EXPECT_EQ(message, ini->getText(461) + " " + c.names);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(drawing.camOptionsSet);
+        EXPECT_EQ(drawing.parameterString, "");
+        // Mended, OK goes through.
+        if (c.row >= 0)
+            dialog.parameterCombo(c.row)->setCurrentText("7");
+        else
+            dialog.layerParameterCombo(0)->setCurrentText("-2");
+        EXPECT_EQ(pressOk(dialog), "");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(drawing.camOptionsSet);
+    }
+}
+
+TEST_F(VCamDialogTest, KeysInAnOpenListActOnTheListOnly)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        const char *chosen; // the feed afterwards
+    } cases[] = {
+        { "Return chooses the item", Qt::Key_Return, "1200" },
+        { "Enter chooses the item", Qt::Key_Enter, "1200" },
+        { "Escape closes the list", Qt::Key_Escape, "600" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VCamDialog dialog(&drawing);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        VComboBox *combo = dialog.parameterCombo(2);
+        ASSERT_EQ(combo->currentText(), "600");
+        combo->setFocus();
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(combo->findText("1200"), 0));
+        QTest::keyClick(list, c.key);
+        QTest::qWait(200); // a button's click by key comes a little later
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(combo->currentText(), QLatin1String(c.chosen));
+        EXPECT_FALSE(drawing.camOptionsSet);
+        EXPECT_FALSE(list->isVisible());
+    }
+    // With the list closed Return presses OK and Escape cancels, wherever the focus is.
+    for (const auto &[key, result] : { std::pair { Qt::Key_Return, QDialog::Accepted },
+                                       std::pair { Qt::Key_Escape, QDialog::Rejected } }) {
+        VCamDialog dialog(&drawing);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.setResult(-1);
+        dialog.parameterCombo(2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::qWait(200);
+        EXPECT_EQ(dialog.result(), result) << key;
+    }
 }
 
 } // namespace

@@ -46,6 +46,8 @@ const int usedTexts[] = {
     407, 408, 409, 410, 411, 413, 416, 417, 418, 419, 420, 421,
     // The file commands' failure messages.
     440, 441, 442,
+    // The CAM run's result and the CAM dialog's refusal of a value.
+    460, 461, 462,
 };
 
 // Longest text the loader keeps.

@@ -131,9 +131,11 @@ TEST_F(NcGoldenTest, SaveReportsFailures)
     ASSERT_TRUE(loop.open(QIODevice::WriteOnly));
     loop.write("[Code]\nProgramStart\n  {A<OrderLine>}\nOrderLine\n  {<ProgramStart>}\n");
     loop.close();
-    EXPECT_FALSE(VFileNc(path, g.get()).save());
-    ASSERT_EQ(shell.messages.size(), 1);
-    EXPECT_EQ(shell.messages.at(0), VIni::instance()->getText(VFileNc::TextRunawayOrders));
+    VFileNc looping(path, g.get());
+    EXPECT_FALSE(looping.save());
+    EXPECT_EQ(looping.error(), VFileNc::TextRunawayOrders);
+    // The caller reports it, once.
+    EXPECT_TRUE(shell.messages.isEmpty());
     ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
     EXPECT_EQ(previous.readAll(), "old");
     // The settings' default generator is found by its name in the machines folder.
