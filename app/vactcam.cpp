@@ -22,15 +22,6 @@ void postMessage(const QString &message)
     VShell::instance()->showMessage(message, VActCam::MessageTime);
 }
 
-// Why the writer failed: its own reason, else the system's reason for the file; empty when
-// it gave none.
-QString writeFailure(const VFileNc &program)
-{
-    if (program.hasError())
-        return text(program.error());
-    const QString reason = static_cast<const QFile &>(program).errorString();
-    return reason == QFile().errorString() ? QString() : reason;
-}
 
 // The end of every run, whatever way it leaves: the command is over, the drawing takes its
 // events again, and both views are drawn anew.
@@ -157,7 +148,8 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
         return;
     }
     if (!program.save()) {
-        const QString reason = writeFailure(program);
+        // The writer's own reason, or the system's for the file.
+        const QString reason = program.errorString();
         postMessage(reason.isEmpty() ? text(TextWriteFailed)
                                      : QStringLiteral("%1: %2").arg(text(TextWriteFailed), reason));
         return;

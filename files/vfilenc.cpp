@@ -5,8 +5,12 @@
 #include "core/vini.h"
 #include "core/vsavefile.h"
 #include "core/vshell.h"
+#include "files/vdecimal.h"
 
 #include <QFileInfo>
+
+#include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -33,8 +37,65 @@ VFileNc::~VFileNc() = default;
 
 bool VFileNc::sort()
 {
+    clearError();
     sorter.setGraphic(graphic);
-    return sorter.sort();
+    if (sorter.sort())
+        return true;
+    fail(TextSortFailed);
+    return false;
+}
+
+namespace {
+
+// The text a generator field stands for: its own, or the value of the parameter it names.
+QString fieldText(const VGraphic &g, const QString &field)
+{
+    if (field.size() < 2 || field.at(0) != QLatin1Char('$'))
+        return field;
+    const qsizetype position = g.parameterString.indexOf(field.at(1));
+    if (position < 0 || position >= VGraphic::ParameterCount)
+        return field;
+    return g.getParameter(int(position));
+}
+
+// The field's number, also when it is far beyond a float; false when it is no number.
+bool fieldValue(const VGraphic &g, const QString &field, double &value)
+{
+    const QByteArray text = fieldText(g, field).trimmed().toLatin1();
+    return VDecimal::toDouble(std::string_view(text.constData(), size_t(text.size())), value);
+}
+
+} // namespace
+
+bool VFileNc::checkGeneratorValues()
+{
+    // Past these a tolerance joins what is apart (or parts what is joined), and a factor
+    // makes no coordinates. An empty field takes the default.
+    const struct
+    {
+        const char *name;
+        const QString &field;
+        bool (*usable)(double);
+    } checks[] = {
+        { "Tolerance", graphic->tolerance,
+          [](double v) { return v >= 0.0 && v <= MaxGeneratorTolerance; } },
+        { "Factor", graphic->factor,
+          [](double v) { return std::isfinite(float(v)) && float(v) > 0.0f; } },
+    };
+    for (const auto &check : checks) {
+        if (check.field.trimmed().isEmpty())
+            continue;
+        double value = 0.0;
+        if (!fieldValue(*graphic, check.field, value) || !std::isfinite(value)
+            || !check.usable(value)) {
+            QString detail = QLatin1String(check.name) + QStringLiteral(" = ") + check.field;
+            if (check.field.startsWith(QLatin1Char('$')))
+                detail += QStringLiteral(" (") + fieldText(*graphic, check.field) + ')';
+            fail(TextValueOutOfRange, detail);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool VFileNc::getCenterLine(const VElement *element, VElement *line)
@@ -122,7 +183,6 @@ void VFileNc::writeBody(QByteArray &out)
     }
     if (headerApproach)
         out += getElementCode(&approach);
-    const float tolerance = graphic->getTolerance();
     for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
         const VElement *element = graphic->elements.at(i);
         if (!element->hasFlags(VElement::VISIBLE))
@@ -136,9 +196,7 @@ void VFileNc::writeBody(QByteArray &out)
         case VElement::ARC:
         case VElement::CIRCLE:
             // A new contour with the contour-centre option: first the way in from its centre.
-            if (graphic->contourCenter
-                && !(withinTolerance(element->x1, lastX, tolerance)
-                     && withinTolerance(element->y1, lastY, tolerance))) {
+            if (graphic->contourCenter && !cutsNothing(element) && !continuesPath(element)) {
                 VElement line;
                 if (getCenterLine(element, &line))
                     out += getElementCode(&line);
@@ -162,11 +220,15 @@ void VFileNc::writeBody(QByteArray &out)
 
 bool VFileNc::save()
 {
-    if (!graphic)
+    clearError();
+    if (!graphic) {
+        fail(TextNoDocument);
         return false;
+    }
     if (!formatPrepared && !prepareFormat())
         return false;
-    clearError();
+    if (!checkGeneratorValues())
+        return false;
     resetWriterState();
 
     VShell *shell = VShell::instance();
@@ -175,15 +237,17 @@ bool VFileNc::save()
     writeBody(program);
     shell->delProgress();
 
-    // The caller reports the reason (error()).
+    // The caller reports the failure, with errorString().
     if (hasError())
         return false;
     // A drawing with elements that gives no program has not been written.
-    if (program.isEmpty() && graphic->countElements() > 0)
+    if (program.isEmpty() && graphic->countElements() > 0) {
+        fail(TextEmptyProgram);
         return false;
+    }
     QString reason;
     if (VSaveFile::write(fileName(), program, &reason))
         return true;
-    setErrorString(reason);
+    fail(TextCannotWrite, fileName() + QStringLiteral(" (") + reason + ')');
     return false;
 }

@@ -62,11 +62,21 @@ public:
     // time.
     static constexpr qsizetype MaxExpansionOutput = qsizetype(4) * 1024 * 1024;
     static constexpr qint64 MaxExpansionSteps = 2000000;
+    // The largest Tolerance a generator may ask for: more would join separate contours.
+    static constexpr double MaxGeneratorTolerance = 1.0;
     // An arc is cut into at most this many pieces, whatever its limits ask.
     static constexpr int MaxArcPieces = 3600;
     // Language texts of the errors that stop a program from being written.
     static constexpr int TextRunawayOrders = 420;
     static constexpr int TextNotFinite = 421;
+    static constexpr int TextNoGenerator = 422;
+    static constexpr int TextGeneratorUnreadable = 423;
+    static constexpr int TextCannotWrite = 424;
+    static constexpr int TextValueOutOfRange = 425;
+    static constexpr int TextWordWithoutValue = 426;
+    static constexpr int TextEmptyProgram = 427;
+    static constexpr int TextSortFailed = 428;
+    static constexpr int TextNoDocument = 429;
     // Progress caption while the program is written.
     static constexpr int TextWriting = 293;
     // Built-in tag names, by index.
@@ -81,8 +91,9 @@ public:
     VGraphic *document() const { return graphic; }
 
     // Writes the NC program of the document through its machine generator; false when there
-    // is no document, the generator cannot be read, the file cannot be written, an order
-    // fails to expand, or a document with elements gives an empty program.
+    // is no document, the generator cannot be read, one of its values is out of range, the
+    // file cannot be written, an order fails to expand, or a document with elements gives an
+    // empty program. errorString() then says why.
     bool save();
     // Reads the document's machine generator into the order table and the document's CAM
     // fields; false when there is no document or the file cannot be read.
@@ -90,6 +101,9 @@ public:
     // Puts the document's elements in machining order as its CAM options ask (the contour
     // building, way, enclosure, layer and direction passes); false when a pass fails.
     bool sort();
+    // The generator's Tolerance and Factor as the document resolves them are usable; false
+    // (with the reason set) when one is out of range or no number.
+    bool checkGeneratorValues();
     // The approach line from the centre of the element's contour to its start; false when
     // there is none.
     bool getCenterLine(const VElement *element, VElement *line);
@@ -134,11 +148,18 @@ public:
     // --- element code (vfilenccode.cpp) ---
     QByteArray getElementCode(const VElement *element);
 
-    // Language text of the first expansion error since the last save or clearError(); 0 when
+    // Language text of the first error since the last save, sort or clearError(); 0 when
     // there was none. An error stops every expansion until it is cleared.
     int error() const { return m_error; }
+    // The first error's full reason: its language text and what it concerns (a value, an
+    // order, a file); empty when there was none.
+    QString errorString() const { return m_errorString; }
     bool hasError() const { return m_error != 0; }
-    void clearError() { m_error = 0; }
+    void clearError()
+    {
+        m_error = 0;
+        m_errorString.clear();
+    }
     // Sets the writer's position and bookkeeping as a program start does.
     void resetWriterState();
 
@@ -169,7 +190,13 @@ private:
     void addBuiltInTags();
     void readFormatLine(const QByteArray &section, const QByteArray &line);
     void resolveStandardOrders();
-    void fail(int languageText);
+    // Keeps the first failure: its language text and, when given, what it concerns.
+    void fail(int languageText, const QString &detail = QString());
+    // Name of the order being expanded, for messages.
+    QString currentOrderName() const;
+    // An address letter at the end of out is about to stay without its value: the expansion
+    // fails, naming what gave no value.
+    void checkWordValue(const QByteArray &out, const QByteArray &value, const QByteArray &source);
     void startExpansion();
     QByteArray expand(const QByteArray &code, const VElement *element, int depth);
     QByteArray writeOrderAt(int index, const VElement *element, int depth);
@@ -180,12 +207,20 @@ private:
     QByteArray writeStandard(int role, const VElement *element);
     QByteArray arcCode(const VElement *element, double step);
     QByteArray lineTo(float x, float y);
+    // The element gives no cut: a line or arc shorter than the tolerance, a circle without
+    // radius.
+    bool cutsNothing(const VElement *element) const;
+    // A path element goes on from the path written just before it, on the same layer.
+    bool continuesPath(const VElement *element) const;
     void writeBody(QByteArray &out);
     // The first element that is cut (a text's first stroke); false when there is none.
     bool firstElement(VElement &first);
     void writeText(QByteArray &out, const VElement *text);
 
     int m_error = 0;
+    QString m_errorString;
+    // Order whose template is being expanded; -1 for a bare template.
+    int m_currentOrder = -1;
     // Work of the current top-level expansion.
     qint64 m_steps = 0;
     qsizetype m_produced = 0;

@@ -38,23 +38,51 @@ QByteArray VFileNc::lineTo(float x, float y)
     return code;
 }
 
+bool VFileNc::cutsNothing(const VElement *element) const
+{
+    switch (element->type) {
+    case VElement::LINE:
+        return samePoint(element->x1, element->y1, element->x2, element->y2,
+                         graphic->getTolerance());
+    case VElement::ARC:
+        return std::fabs(element->cr) < VTolerance
+            || samePoint(element->x1, element->y1, element->x2, element->y2);
+    case VElement::CIRCLE:
+        return std::fabs(element->cr) < VTolerance;
+    default:
+        return false;
+    }
+}
+
+bool VFileNc::continuesPath(const VElement *element) const
+{
+    // After a point the tool is up, and every layer is cut at its own depth: only a path on
+    // the same layer goes on. Before the first move there is no position, however large the
+    // tolerance.
+    const bool positioned = !(lastX == NoPositionX && lastY == NoPositionY);
+    return positioned && isPathType(element->type) && isPathType(lastType)
+        && element->layer == currentLayer
+        && samePoint(element->x1, element->y1, lastX, lastY, graphic->getTolerance());
+}
+
 QByteArray VFileNc::getElementCode(const VElement *element)
 {
     QByteArray out;
     if (!graphic || !element)
         return out;
+    // An element without a cut opens no contour and leaves the bookkeeping as it is.
+    if (cutsNothing(element))
+        return out;
     const float tol = graphic->getTolerance();
     const float sx = element->x1;
     const float sy = element->y1;
     const bool path = isPathType(element->type);
-    // Before the first move there is no position, however large the tolerance.
-    const bool positioned = !(lastX == NoPositionX && lastY == NoPositionY);
-    const bool continues = positioned && samePoint(sx, sy, lastX, lastY, tol);
+    const bool continues = continuesPath(element);
     const bool layerChanged = element->layer != currentLayer;
-    // No layer has ended before the first one.
+    // A layer change closes the layer before it, also before the first one: the generator's
+    // orders come in pairs.
     const auto changeLayer = [&]() {
-        if (currentLayer != NoLayer)
-            out += writeStandard(OrderLayerEnd, element);
+        out += writeStandard(OrderLayerEnd, element);
         out += writeStandard(OrderLayerStart, element);
     };
 
@@ -73,16 +101,16 @@ QByteArray VFileNc::getElementCode(const VElement *element)
 
     // 3. Contours and layers.
     if (path && continues) {
-        if (layerChanged)
-            changeLayer();
         lastX = sx;
         lastY = sy;
     } else if (path) {
-        if (positioned && samePoint(lastX, lastY, contourStartX, contourStartY, tol)
+        // Only a path is closed; after a point the last position is the point's.
+        if (isPathType(lastType) && samePoint(lastX, lastY, contourStartX, contourStartY, tol)
             && !samePoint(lastX, lastY, contourStartX, contourStartY))
             out += lineTo(contourStartX, contourStartY);
-        // A contour ends only after one was started.
-        if (isPathType(lastType))
+        // A point's own order leaves the tool up; before anything else the tool is lifted
+        // like after a contour.
+        if (!(lastType == VElement::POINT && pointHasCode))
             out += writeStandard(OrderContourEnd, element);
         if (layerChanged)
             changeLayer();
@@ -104,8 +132,6 @@ QByteArray VFileNc::getElementCode(const VElement *element)
         out += writeStandard(OrderPoint, element);
         break;
     case VElement::LINE:
-        if (samePoint(element->x1, element->y1, element->x2, element->y2, tol))
-            break;
         if (element->hasFlags(VElement::TOOLOFFL) && standardOrders[OrderLineOffsetLeft] >= 0)
             out += writeStandard(OrderLineOffsetLeft, element);
         else if (element->hasFlags(VElement::TOOLOFFR) && standardOrders[OrderLineOffsetRight] >= 0)
@@ -145,45 +171,51 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
         && samePoint(element->x1, element->y1, element->x2, element->y2))
         return out;
     const double span = element->getAngleLength();
-    if (step < VTolerance || span < step)
+    // An arc the limit allows in one piece (a full circle under a limit of 360 too) is one.
+    if (step < VTolerance || span <= step)
         return writeStandard(span > 180.0 ? large : small, element);
     if (span / step > MaxArcPieces)
         step = span / MaxArcPieces;
 
     const double a1 = element->a1;
-    const double a2 = element->a2;
     const double r = element->cr;
     double end;
     if (clockwise)
-        end = element->type == VElement::CIRCLE ? a1 - 360.0 : (a2 > a1 ? a2 - 360.0 : a2);
+        end = element->type == VElement::CIRCLE
+            ? a1 - 360.0
+            : (element->a2 > a1 ? element->a2 - 360.0 : element->a2);
     else
-        end = element->type == VElement::CIRCLE ? a1 + 360.0 : (a2 < a1 ? a2 + 360.0 : a2);
+        end = element->type == VElement::CIRCLE
+            ? a1 + 360.0
+            : (element->a2 < a1 ? element->a2 + 360.0 : element->a2);
     const double delta = clockwise ? -step : step;
 
+    // A piece too short to write is joined to the next one, so that a small arc is not lost
+    // piece by piece.
     VElement piece;
     piece.copyGeometryFrom(element);
     piece.type = VElement::ARC;
-    piece.a2 = float(a1);
+    piece.a1 = float(a1);
     double theta = a1 + delta;
     for (int pieces = 0; (clockwise ? theta > end : theta < end) && pieces < MaxArcPieces;
          ++pieces) {
         piece.x2 = float(element->cx + r * std::cos(degToRad(theta)));
         piece.y2 = float(element->cy + r * std::sin(degToRad(theta)));
-        piece.a1 = piece.a2;
         piece.a2 = float(theta);
-        if (!samePoint(piece.x1, piece.y1, piece.x2, piece.y2))
+        if (!samePoint(piece.x1, piece.y1, piece.x2, piece.y2)) {
             out += writeStandard(step > 180.0 ? large : small, &piece);
-        piece.x1 = piece.x2;
-        piece.y1 = piece.y2;
+            piece.x1 = piece.x2;
+            piece.y1 = piece.y2;
+            piece.a1 = piece.a2;
+        }
         theta += delta;
     }
-    if (withinTolerance(piece.a2, a2))
+    // The last piece ends exactly at the element's end, unless the pieces already reached it.
+    if (samePoint(piece.x1, piece.y1, element->x2, element->y2))
         return out;
     piece.x2 = element->x2;
     piece.y2 = element->y2;
-    piece.a1 = piece.a2;
-    piece.a2 = float(a2);
-    if (!samePoint(piece.x1, piece.y1, piece.x2, piece.y2))
-        out += writeStandard(piece.getAngleLength() > 180.0f ? large : small, &piece);
+    piece.a2 = element->a2;
+    out += writeStandard(piece.getAngleLength() > 180.0f ? large : small, &piece);
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "core/vini.h"
 #include "core/vmath.h"
 
 #include <algorithm>
@@ -85,10 +86,34 @@ qsizetype matchingEndIf(const QByteArray &code, qsizetype pos)
 
 } // namespace
 
-void VFileNc::fail(int languageText)
+void VFileNc::fail(int languageText, const QString &detail)
 {
-    if (m_error == 0)
-        m_error = languageText;
+    if (m_error != 0)
+        return;
+    m_error = languageText;
+    m_errorString = VIni::instance()->getText(languageText);
+    if (!detail.isEmpty())
+        m_errorString += QStringLiteral(": ") + detail;
+}
+
+QString VFileNc::currentOrderName() const
+{
+    if (m_currentOrder < 0 || m_currentOrder >= orders.size())
+        return QStringLiteral("the template");
+    return QString::fromLatin1(orders.at(m_currentOrder).name);
+}
+
+void VFileNc::checkWordValue(const QByteArray &out, const QByteArray &value,
+                             const QByteArray &source)
+{
+    if (out.isEmpty() || !value.trimmed().isEmpty())
+        return;
+    const char letter = out.back();
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')))
+        return;
+    fail(TextWordWithoutValue,
+         QStringLiteral("%1%2 in %3")
+             .arg(QString(QLatin1Char(letter)), QString::fromLatin1(source), currentOrderName()));
 }
 
 void VFileNc::startExpansion()
@@ -107,6 +132,7 @@ QByteArray VFileNc::expandOrder(const QByteArray &code, const VElement *element)
     if (!graphic)
         return QByteArray();
     startExpansion();
+    m_currentOrder = -1;
     return expand(code, element, 0);
 }
 
@@ -114,23 +140,33 @@ QByteArray VFileNc::writeOrderAt(int index, const VElement *element, int depth)
 {
     if (index < 0 || index >= orders.size())
         return QByteArray();
-    return expand(orders.at(index).code, element, depth + 1);
+    const int outer = m_currentOrder;
+    m_currentOrder = index;
+    QByteArray text = expand(orders.at(index).code, element, depth + 1);
+    m_currentOrder = outer;
+    return text;
 }
 
 void VFileNc::appendNumber(QByteArray &out, double value)
 {
     if (!std::isfinite(value)) {
-        fail(TextNotFinite);
+        fail(TextNotFinite, currentOrderName());
         return;
     }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
                                       std::chars_format::fixed, m_decimals);
     if (result.ec != std::errc()) {
-        fail(TextNotFinite);
+        fail(TextNotFinite, currentOrderName());
         return;
     }
-    out.append(buffer, result.ptr - buffer);
+    // A value that rounds to zero is written without a sign.
+    const char *first = buffer;
+    if (*first == '-' && std::all_of(first + 1, static_cast<const char *>(result.ptr), [](char c) {
+            return c == '0' || c == '.';
+        }))
+        ++first;
+    out.append(first, result.ptr - first);
 }
 
 void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
@@ -147,8 +183,10 @@ void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
         return;
     }
     // Coordinates and angles need an element; the closing orders of a program have none.
-    if (!e)
+    if (!e) {
+        checkWordValue(out, QByteArray(), '<' + QByteArray(BuiltInTags[tag]) + '>');
         return;
+    }
     const double f = m_factor;
     switch (tag) {
     case TagX1Abs:
@@ -245,14 +283,14 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
     if (!graphic)
         return out;
     if (depth > MaxExpansionDepth) {
-        fail(TextRunawayOrders);
+        fail(TextRunawayOrders, currentOrderName());
         return out;
     }
     const qsizetype n = code.size();
     qsizetype i = 0;
     while (i < n && !hasError()) {
         if (++m_steps > MaxExpansionSteps || out.size() > MaxExpansionOutput) {
-            fail(TextRunawayOrders);
+            fail(TextRunawayOrders, currentOrderName());
             break;
         }
         const char c = code.at(i);
@@ -267,7 +305,9 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                 const QChar letter = QLatin1Char(code.at(i + 1));
                 const qsizetype p = graphic->parameterString.indexOf(letter);
                 if (p >= 0 && p < VGraphic::ParameterCount) {
-                    out += graphic->getParameter(int(p)).toLatin1();
+                    const QByteArray value = graphic->getParameter(int(p)).toLatin1();
+                    checkWordValue(out, value, code.mid(i, 2));
+                    out += value;
                     i += 2;
                     continue;
                 }
@@ -275,7 +315,9 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                 if (element && lp >= 0 && lp < VGraphic::ParameterCount
                     && graphic->getLayerIndex(element->layer) >= 0
                     && graphic->getLayerIndex(element->layer) < VGraphic::LayerParameterRows) {
-                    out += layerParameterValue(int(lp), element);
+                    const QByteArray value = layerParameterValue(int(lp), element);
+                    checkWordValue(out, value, code.mid(i, 2));
+                    out += value;
                     i += 2;
                     continue;
                 }

@@ -50,15 +50,23 @@ const char *const VFileNc::StandardOrderNames[StandardOrderCount] = {
 bool VFileNc::prepareFormat()
 {
     formatPrepared = false;
-    if (!graphic || graphic->machineGenerator.isEmpty())
+    if (!graphic) {
+        fail(TextNoDocument);
         return false;
+    }
+    if (graphic->machineGenerator.isEmpty()) {
+        fail(TextNoGenerator);
+        return false;
+    }
     // A bare name (the settings' default generator "iso") lies in the machines folder.
     QString path = graphic->machineGenerator;
     if (!path.contains(QLatin1Char('/')))
         path = VIni::instance()->getMachineGeneratorPath(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(TextGeneratorUnreadable, path + QStringLiteral(" (") + file.errorString() + ')');
         return false;
+    }
     readFormat(file.read(MaxGeneratorSize));
     return true;
 }
@@ -258,7 +266,10 @@ QByteArray VFileNc::writeOrder(int index, const VElement *element)
     if (!graphic || index < 0 || index >= orders.size())
         return QByteArray();
     startExpansion();
-    return expand(orders.at(index).code, element, 0);
+    m_currentOrder = index;
+    QByteArray text = expand(orders.at(index).code, element, 0);
+    m_currentOrder = -1;
+    return text;
 }
 
 QByteArray VFileNc::writeOrderByName(const QByteArray &name, const VElement *element)

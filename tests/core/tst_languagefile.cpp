@@ -44,6 +44,8 @@ const int usedTexts[] = {
     369, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387,
     388, 389, 390, 391, 392, 393, 394, 395, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406,
     407, 408, 409, 410, 411, 413, 416, 417, 418, 419, 420, 421,
+    // The NC writer's reasons for not writing a program.
+    422, 423, 424, 425, 426, 427, 428, 429,
     // The file commands' failure messages.
     440, 441, 442,
     // The CAM run's result and the CAM dialog's refusal of a value.

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cmath>
+
 QList<Rs274Move> canonicalMoves(const QByteArray &output)
 {
     static const QRegularExpression call(
@@ -79,4 +81,148 @@ QList<const VElement *> cutElements(const VGraphic &g)
             result << e;
     }
     return result;
+}
+
+namespace {
+
+// Programs round to three decimals, and floats at 30 m are 0.002 apart.
+constexpr double Near = 0.004;
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < Near;
+}
+
+bool nearPoint(double x1, double y1, double x2, double y2)
+{
+    return near(x1, x2) && near(y1, y2);
+}
+
+void addCut(QList<ExpectedCut> &cuts, const VElement *e, double depth)
+{
+    if (e->type == VElement::POINT) {
+        cuts.append({ ExpectedCut::Drill, e->x1, e->y1, e->x1, e->y1, 0, 0, 0, depth });
+    } else if (e->type == VElement::LINE) {
+        if (!samePoint(e->x1, e->y1, e->x2, e->y2))
+            cuts.append({ ExpectedCut::Line, e->x1, e->y1, e->x2, e->y2, 0, 0, 0, depth });
+    } else if (e->isCircular()) {
+        const bool degenerate = std::fabs(e->cr) < VTolerance
+            || (e->type == VElement::ARC && samePoint(e->x1, e->y1, e->x2, e->y2));
+        if (!degenerate)
+            cuts.append({ ExpectedCut::Arc, e->x1, e->y1, e->x2, e->y2, e->cx, e->cy,
+                          e->hasFlags(VElement::REVERSED) ? -1 : 1, depth });
+    }
+}
+
+QString where(double x, double y, double z)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(z, 0, 'f', 3);
+}
+
+} // namespace
+
+QList<ExpectedCut> expectedCuts(const VGraphic &g, QChar depthLetter)
+{
+    QList<ExpectedCut> cuts;
+    const int position = int(g.layerParameterString.indexOf(depthLetter));
+    const auto depthOf = [&](const VElement *e) {
+        const int row = g.getLayerIndex(e->layer);
+        return row < 0 ? 0.0 : g.getLayerParameter(row, position).toDouble();
+    };
+    for (const VElement *e : g.elements) {
+        if (!e->hasFlags(VElement::VISIBLE))
+            continue;
+        if (e->type != VElement::TEXT) {
+            addCut(cuts, e, depthOf(e));
+            continue;
+        }
+        VGraphic strokes;
+        strokes.emitGraphicChanged = false;
+        strokes.emitUpdateLayers = false;
+        strokes.textToElements(e);
+        for (const VElement *stroke : std::as_const(strokes.elements))
+            addCut(cuts, stroke, depthOf(e));
+    }
+    return cuts;
+}
+
+QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts)
+{
+    QStringList problems;
+    QList<int> made(cuts.size(), 0);
+    // The first match not yet made, else the first made one (to tell a cut made twice).
+    const auto find = [&](auto matches) {
+        qsizetype again = -1;
+        for (qsizetype i = 0; i < cuts.size(); ++i) {
+            if (!matches(cuts.at(i)))
+                continue;
+            if (made.at(i) == 0)
+                return i;
+            if (again < 0)
+                again = i;
+        }
+        return again;
+    };
+    double x = 0, y = 0, z = 0;
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const Rs274Move &m = moves.at(i);
+        // The interpreter keeps the position of a plunge exactly; any other change moves.
+        const bool inPlane = m.x != x || m.y != y || m.kind == Rs274Move::Arc;
+        if (m.kind == Rs274Move::Rapid) {
+            if (inPlane && (z <= 0 || m.z <= 0))
+                problems << QStringLiteral("rapid inside the work to ") + where(m.x, m.y, m.z);
+        } else if (inPlane) {
+            if (z >= 0 || m.z >= 0)
+                problems << QStringLiteral("feed above the work to ") + where(m.x, m.y, m.z);
+            const bool arc = m.kind == Rs274Move::Arc;
+            const qsizetype c = find([&](const ExpectedCut &cut) {
+                return cut.kind == (arc ? ExpectedCut::Arc : ExpectedCut::Line)
+                    && nearPoint(cut.x1, cut.y1, x, y) && nearPoint(cut.x2, cut.y2, m.x, m.y)
+                    && (!arc
+                        || (nearPoint(cut.cx, cut.cy, m.cx, m.cy)
+                            && (cut.turn > 0) == (m.turn > 0)));
+            });
+            if (c < 0) {
+                problems << QStringLiteral("a cut the drawing does not hold, from ")
+                        + where(x, y, z) + QStringLiteral(" to ") + where(m.x, m.y, m.z);
+            } else {
+                if (++made[c] > 1)
+                    problems << QStringLiteral("cut twice, to ") + where(m.x, m.y, m.z);
+                if (!near(m.z, cuts.at(c).depth))
+                    problems << QStringLiteral("cut at depth %1 instead of %2, to ")
+                                    .arg(m.z)
+                                    .arg(cuts.at(c).depth)
+                            + where(m.x, m.y, m.z);
+            }
+        } else if (m.z < z - Near) {
+            // A plunge: a drill when the tool comes up again at once, else a contour's start.
+            const bool drill = i + 1 < moves.size() && moves.at(i + 1).z > m.z + Near
+                && nearPoint(moves.at(i + 1).x, moves.at(i + 1).y, m.x, m.y);
+            if (drill) {
+                const qsizetype c = find([&](const ExpectedCut &cut) {
+                    return cut.kind == ExpectedCut::Drill && nearPoint(cut.x1, cut.y1, m.x, m.y);
+                });
+                if (c < 0)
+                    problems << QStringLiteral("a plunge that cuts nothing at ")
+                            + where(m.x, m.y, m.z);
+                else if (++made[c] > 1)
+                    problems << QStringLiteral("drilled twice at ") + where(m.x, m.y, m.z);
+                else if (!near(m.z, cuts.at(c).depth))
+                    problems << QStringLiteral("drilled at depth %1 instead of %2 at ")
+                                    .arg(m.z)
+                                    .arg(cuts.at(c).depth)
+                            + where(m.x, m.y, m.z);
+            }
+        }
+        x = m.x;
+        y = m.y;
+        z = m.z;
+    }
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        if (made.at(i) == 0)
+            problems << QStringLiteral("not cut: from ")
+                    + where(cuts.at(i).x1, cuts.at(i).y1, cuts.at(i).depth) + QStringLiteral(" to ")
+                    + where(cuts.at(i).x2, cuts.at(i).y2, 0);
+    }
+    return problems;
 }

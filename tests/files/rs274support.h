@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class VElement;
 class VGraphic;
@@ -35,5 +36,27 @@ bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
 // The elements of a drawing that a machine cuts, in list order: visible lines with some
 // length, arcs and circles.
 QList<const VElement *> cutElements(const VGraphic &g);
+
+// A cut a written drawing asks for: a point drilled, or a line, arc or circle cut, at the
+// depth of its layer.
+struct ExpectedCut
+{
+    enum Kind { Drill, Line, Arc } kind;
+    double x1, y1, x2, y2;
+    double cx = 0, cy = 0;
+    // Arcs: 1 counter-clockwise, -1 clockwise.
+    int turn = 0;
+    double depth;
+};
+
+// The cuts of a drawing as written: points, lines with some length, arcs and circles with
+// some radius (texts as their strokes), each at the depth its layer's parameter of that
+// letter gives.
+QList<ExpectedCut> expectedCuts(const VGraphic &g, QChar depthLetter = QLatin1Char('d'));
+
+// How the interpreter's moves differ from the cuts: a cut missing or made twice, a feed the
+// drawing does not hold or at another depth, a feed above the work, a rapid inside it, a
+// plunge that cuts nothing. Empty when the program cuts exactly the drawing.
+QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts);
 
 #endif // RS274SUPPORT_H

@@ -10,6 +10,8 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,121 @@ TEST(CamRoad, SheetToProgramAndBack)
             EXPECT_EQ(a->hasAnyFlag(VElement::REVERSED), b->hasAnyFlag(VElement::REVERSED));
         }
     }
+}
+
+// Each layer of the drawing at its own depth, so that a cut at another layer's depth shows.
+void setLayerDepths(VGraphic &g)
+{
+    static const char *const depths[] = { "-0.5", "-3", "-1.5", "-2", "-1", "-2.5" };
+    for (int row = 0; row < g.layers.size(); ++row)
+        g.setLayerParameter(row, QLatin1Char('d'), QString::fromLatin1(depths[row % 6]));
+}
+
+// Sorted with the options the generator ships, written, and run through the interpreter:
+// the problems of the program against the drawing as sorted.
+QStringList camRoadProblems(VGraphic &g, const QString &programPath)
+{
+    setGeneratorParameters(g);
+    setLayerDepths(g);
+    g.camMode = 'a';
+    VFileNc program(programPath, &g);
+    if (!program.prepareFormat())
+        return { QStringLiteral("the generator was not read") };
+    const qsizetype before = expectedCuts(g).size();
+    if (!program.sort())
+        return { QStringLiteral("not sorted: ") + program.errorString() };
+    const QList<ExpectedCut> cuts = expectedCuts(g);
+    if (cuts.size() != before)
+        return { QStringLiteral("sorting changed the number of cuts") };
+    if (!program.save())
+        return { QStringLiteral("not written: ") + program.errorString() };
+    QByteArray output, errors;
+    if (!runRs274(programPath, output, errors))
+        return { QStringLiteral("the interpreter refused it: ") + QString::fromLatin1(errors) };
+    return cutProblems(canonicalMoves(output), cuts);
+}
+
+bool interpreterMissing()
+{
+    if (!rs274Program().isEmpty())
+        return false;
+    EXPECT_TRUE(qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
+        << "rs274 is missing: scripts/setup.sh installs it";
+    return true;
+}
+
+TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    if (interpreterMissing())
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    QDirIterator files(testDataPath(QStringLiteral("dxf")), { QStringLiteral("*.dxf") },
+                       QDir::Files);
+    int drawings = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        SCOPED_TRACE(qPrintable(path));
+        VGraphic g;
+        g.emitGraphicChanged = false;
+        g.emitUpdateLayers = false;
+        ASSERT_TRUE(g.loadFile(path));
+        if (expectedCuts(g).isEmpty())
+            continue;
+        ++drawings;
+        const QStringList problems = camRoadProblems(
+            g, dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".ngc")));
+        EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
+    }
+    EXPECT_GE(drawings, 5);
+}
+
+// A sheet 20 m out whose plates have their outline half on a shallow and half on a deep
+// layer, joined, a drilled point at the centre and one at the outline's corner, a hole and a
+// slot; shuffled, some elements run backwards.
+void drawLayeredSheet(VGraphic &g)
+{
+    const int shallow = g.addLayer(QStringLiteral("shallow"));
+    const int deep = g.addLayer(QStringLiteral("deep"));
+    const int drill = g.addLayer(QStringLiteral("drill"));
+    for (int i = 0; i < 6; ++i) {
+        const double x = 20000 + 150.0 * (i % 3);
+        const double y = 12000 + 120.0 * (i / 3);
+        g.addLine(x, y, x + 100, y, shallow, false);
+        g.addLine(x + 100, y, x + 100, y + 80, shallow, false);
+        g.addArc(x + 80, y + 80, 20, 0, 90, false, deep, false);
+        g.addLine(x + 80, y + 100, x, y + 100, deep, false);
+        g.addLine(x, y + 100, x, y, i % 2 ? shallow : deep, false);
+        g.addPoint(x + 50, y + 50, drill, false);
+        g.addPoint(x, y, drill, false);
+        g.addCircle(x + 30, y + 40, 8, 0, 0, false, deep, false);
+        g.addLine(x + 60, y + 30, x + 70, y + 30, shallow, false);
+        g.addArc(x + 70, y + 40, 10, 270, 90, false, deep, false);
+        g.addLine(x + 70, y + 50, x + 60, y + 50, shallow, false);
+        g.addArc(x + 60, y + 40, 10, 90, 270, false, deep, false);
+    }
+    std::mt19937 random(7);
+    std::shuffle(g.elements.begin(), g.elements.end(), random);
+    for (VElement *e : std::as_const(g.elements)) {
+        if (random() % 3 == 0)
+            e->turn();
+    }
+}
+
+TEST(CamRoad, PointsAndLayerChangesInsideContoursAreCutAtTheirOwnDepths)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    if (interpreterMissing())
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    VGraphic g;
+    g.emitGraphicChanged = false;
+    g.emitUpdateLayers = false;
+    drawLayeredSheet(g);
+    const QStringList problems = camRoadProblems(g, dir.filePath(QStringLiteral("sheet.ngc")));
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace TestElements;
 
 namespace {
@@ -40,16 +42,16 @@ TEST_F(NcCodeTest, GapsClosingLinesAndNewContours)
     graphic->decimals = QStringLiteral("4");
     const VElement first = line(0, 0, 10, 0);
     EXPECT_EQ(code({ first, line(10.005f, 0, 20, 0) }),
-              "LS CS L0.0000,0.0000-10.0000,0.0000 L10.0000,0.0000-10.0050,0.0000 "
+              "CE LE LS CS L0.0000,0.0000-10.0000,0.0000 L10.0000,0.0000-10.0050,0.0000 "
               "L10.0050,0.0000-20.0000,0.0000 ");
     EXPECT_EQ(code({ first, line(10.0005f, 0, 20, 0) }),
-              "LS CS L0.0000,0.0000-10.0000,0.0000 L10.0005,0.0000-20.0000,0.0000 ");
+              "CE LE LS CS L0.0000,0.0000-10.0000,0.0000 L10.0005,0.0000-20.0000,0.0000 ");
     EXPECT_EQ(code({ first, line(10.05f, 0, 20, 0) }),
-              "LS CS L0.0000,0.0000-10.0000,0.0000 CE CS L10.0500,0.0000-20.0000,0.0000 ");
+              "CE LE LS CS L0.0000,0.0000-10.0000,0.0000 CE CS L10.0500,0.0000-20.0000,0.0000 ");
     // A contour that ends just short of its start is closed before the next begins.
     graphic->decimals = QStringLiteral("3");
     EXPECT_EQ(code({ line(0, 0, 10, 0), line(10, 0, 0.005f, 0), line(50, 50, 60, 50) }),
-              "LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-0.005,0.000 "
+              "CE LE LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-0.005,0.000 "
               "L0.005,0.000-0.000,0.000 CE CS L50.000,50.000-60.000,50.000 ");
 }
 
@@ -57,7 +59,7 @@ TEST_F(NcCodeTest, NoPositionBeforeTheFirstMove)
 {
     // Even a tolerance that reaches the "no position" mark starts a contour first.
     generator(markers, "Tolerance = 40000\n");
-    EXPECT_EQ(code({ line(0, 0, 50000, 0) }), "LS CS L0,0-50000,0 ");
+    EXPECT_EQ(code({ line(0, 0, 50000, 0) }), "CE LE LS CS L0,0-50000,0 ");
 }
 
 TEST_F(NcCodeTest, LayerChangesAndPoints)
@@ -66,13 +68,13 @@ TEST_F(NcCodeTest, LayerChangesAndPoints)
     VElement a = line(0, 0, 1, 0);
     VElement b = line(1, 0, 2, 0);
     b.layer = 2;
-    // Joined lines on two layers: a layer change but no new contour.
-    EXPECT_EQ(code({ a, b }), "LS CS L0,0-1,0 LE LS L1,0-2,0 ");
+    // Joined lines on two layers: each is cut as a contour of its own layer.
+    EXPECT_EQ(code({ a, b }), "CE LE LS CS L0,0-1,0 CE LE LS CS L1,0-2,0 ");
     // A point between contours ends the contour before it.
-    EXPECT_EQ(code({ a, point(5, 5), line(7, 7, 8, 8) }), "LS CS L0,0-1,0 CE P CS L7,7-8,8 ");
+    EXPECT_EQ(code({ a, point(5, 5), line(7, 7, 8, 8) }), "CE LE LS CS L0,0-1,0 CE P CS L7,7-8,8 ");
     // Without code for points, points write nothing and change nothing.
     generator("OrderLine\n  {L<X2Abs><Y2Abs> }\nOrderContourEnd\n  {CE }\nOrderPoint\n  {}\n");
-    EXPECT_EQ(code({ a, point(5, 5), b }), "L10 L20 ");
+    EXPECT_EQ(code({ a, point(5, 5), line(1, 0, 2, 0) }), "CE L10 L20 ");
     EXPECT_FALSE(nc->pointHasCode);
 }
 
@@ -83,9 +85,60 @@ TEST_F(NcCodeTest, OffsetLinesFallBackToTheLineOrder)
     left.setFlags(VElement::TOOLOFFL);
     VElement right = line(1, 0, 2, 0);
     right.setFlags(VElement::TOOLOFFR);
-    EXPECT_EQ(code({ left, right }), "LS CS G41 X1Y0 L1,0-2,0 ");
-    // A degenerate line writes nothing but still continues the contour.
-    EXPECT_EQ(code({ line(0, 0, 0, 0), line(0, 0, 1, 0) }), "LS CS L0,0-1,0 ");
+    EXPECT_EQ(code({ left, right }), "CE LE LS CS G41 X1Y0 L1,0-2,0 ");
+}
+
+VElement onLayer(VElement e, int layer)
+{
+    e.layer = quint8(layer);
+    return e;
+}
+
+struct SequenceCase
+{
+    const char *name;
+    std::vector<VElement> elements;
+    const char *expected;
+};
+
+// A path goes on only from the path cut just before it, on its own layer; the first contour
+// is lifted into and its layer opened like any other; elements without a cut open nothing.
+TEST_F(NcCodeTest, WhatAPathContinues)
+{
+    const SequenceCase cases[] = {
+        { "a path after a point starts its own contour",
+          { point(0, 0), line(0, 0, 10, 0), line(10, 0, 10, 10) },
+          "LE LS P CS L0,0-10,0 L10,0-10,10 " },
+        { "a point inside a contour ends it",
+          { line(0, 0, 10, 0), point(10, 0), line(10, 0, 10, 10) },
+          "CE LE LS CS L0,0-10,0 CE P CS L10,0-10,10 " },
+        { "a layer change inside a path ends the contour",
+          { line(0, 0, 10, 0), onLayer(line(10, 0, 10, 10), 2), onLayer(line(10, 10, 0, 0), 2) },
+          "CE LE LS CS L0,0-10,0 CE LE LS CS L10,0-10,10 L10,10-0,0 " },
+        { "and so does a change back",
+          { line(0, 0, 1, 0), onLayer(arc(1, 1, 1, 270, 0), 2), line(2, 1, 3, 1) },
+          "CE LE LS CS L0,0-1,0 CE LE LS CS CCW CE LE LS CS L2,1-3,1 " },
+        { "a degenerate line opens no contour",
+          { line(5, 5, 5, 5), line(0, 0, 1, 0) },
+          "CE LE LS CS L0,0-1,0 " },
+        { "nor does a degenerate arc",
+          { arc(5, 5, 0.0004f, 0, 180), line(0, 0, 1, 0) },
+          "CE LE LS CS L0,0-1,0 " },
+        { "nor a circle without radius",
+          { circle(5, 5, 0.0004f), line(0, 0, 1, 0) },
+          "CE LE LS CS L0,0-1,0 " },
+        { "a degenerate line inside a contour changes nothing",
+          { line(0, 0, 1, 0), onLayer(line(1, 0, 1, 0), 2), line(1, 0, 2, 0) },
+          "CE LE LS CS L0,0-1,0 L1,0-2,0 " },
+    };
+    generator(markers + "OrderArcCCW\n  {CCW }\n");
+    for (const SequenceCase &c : cases) {
+        nc->resetWriterState();
+        QByteArray out;
+        for (const VElement &e : c.elements)
+            out += nc->getElementCode(&e);
+        EXPECT_EQ(out, QByteArray(c.expected)) << c.name;
+    }
 }
 
 struct ArcCase
@@ -119,6 +172,14 @@ TEST_F(NcCodeTest, ArcOrdersAndPieces)
         { "circle in quarters", "MaxArcAngle = 90\n", circle(0, 0, 5, 0), "",
           "CCW0-90 CCW90-180 CCW180-270 CCW270-0 " },
         { "circle whole", "", circle(0, 0, 5, 0), spanOrders, "BIG0-0 " },
+        { "circle the angle allows whole", "MaxArcAngle = 360\n", circle(0, 0, 5, 0), spanOrders,
+          "BIG0-0 " },
+        { "circle the length allows whole", "MaxArcLength = 40\n", circle(0, 0, 5, 90), spanOrders,
+          "BIG90-90 " },
+        { "arc the angle allows whole", "MaxArcAngle = 90\n", arc(0, 0, 5, 0, 90), "", "CCW0-90 " },
+        // Pieces shorter than the tolerance are joined to the next, not dropped.
+        { "tiny arc in fine pieces", "MaxArcAngle = 5\n", arc(0, 0, 0.0015f, 0, 180), "",
+          "CCW0-45 CCW45-90 CCW90-135 CCW135-180 " },
         { "across zero", "MaxArcAngle = 5\n", arc(0, 0, 5, 350, 10), "",
           "CCW350-355 CCW355-360 CCW360-365 CCW365-10 " },
         { "negative limit is none", "MaxArcAngle = -5\n", arc(0, 0, 5, 0, 270), "", "CCW0-270 " },
@@ -131,8 +192,8 @@ TEST_F(NcCodeTest, ArcOrdersAndPieces)
                       + QByteArray(c.orders),
                   "MaxArcAngle = 0\nMaxArcLength = 0\n" + QByteArray(c.standards));
         EXPECT_EQ(code({ c.element }), QByteArray(c.expected)) << c.name;
-        // The position is the arc's end.
-        EXPECT_EQ(nc->lastX, c.element.x2) << c.name;
+        // The position is the arc's end; an arc without a cut leaves it.
+        EXPECT_EQ(nc->lastX, *c.expected ? c.element.x2 : VFileNc::NoPositionX) << c.name;
     }
 }
 

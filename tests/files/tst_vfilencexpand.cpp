@@ -27,8 +27,10 @@ struct ExpandCase
 
 // Templates expanded for a line from (1, 2) to (12.5, -0.0001) with centre (3, 4).
 const ExpandCase expandCases[] = {
-    { "coordinates", "X<X1Abs> Y<Y1Abs> X<X2Abs> Y<Y2Abs>", "1", "3",
-      "X1.000 Y2.000 X12.500 Y-0.000" },
+    { "coordinates, zero without a sign", "X<X1Abs> Y<Y1Abs> X<X2Abs> Y<Y2Abs>", "1", "3",
+      "X1.000 Y2.000 X12.500 Y0.000" },
+    { "negative zero of no decimals", "Y<Y2Abs>", "1", "0", "Y0" },
+    { "a small negative value keeps its sign", "Y<Y2Abs>", "1", "4", "Y-0.0001" },
     { "factor and decimals", "G1  X<X2Abs>", "2.0", "0", "G1 X25" },
     { "blank runs become one blank", "A   B", "1", "3", "A B" },
     { "a tag of blanks writes them", "A<   >B<  >C", "1", "3", "A   B  C" },
@@ -247,6 +249,48 @@ TEST_F(NcExpandTest, NoNumberThatIsNotFiniteIsWritten)
     e.x2 = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(expand("<X2Rel>", &e).contains("inf"));
     EXPECT_EQ(nc->error(), VFileNc::TextNotFinite);
+}
+
+struct WordCase
+{
+    const char *name;
+    const char *body;
+    const char *others;
+    bool withElement;
+    const char *concerns; // what the reason names; empty when the expansion succeeds
+};
+
+// An address letter is never written without its number: an empty value stops the program
+// and the reason names the letter, what gave no value and the order.
+TEST_F(NcExpandTest, AWordIsNeverWrittenWithoutItsValue)
+{
+    const WordCase cases[] = {
+        { "empty parameter", "G1 X1 F$f", "", true, "F$f in T" },
+        { "blank layer parameter", "G1 Z$d F200", "", true, "Z$d in T" },
+        { "in a called order", "<Down>", "Down\n  {G1 Z$d}\n", true, "Z$d in Down" },
+        { "in a modal block", "G1<mod:1> F$f</mod:1>", "", true, "F$f in T" },
+        { "coordinate without an element", "G0 X<X1Abs>", "", false, "X<X1Abs> in T" },
+        { "a value after a blank is no word", "($f)", "", true, "" },
+        { "a set value", "Z$z", "", true, "" },
+    };
+    const int layer = graphic->addLayer(QStringLiteral("cut"));
+    graphic->setParameter(QLatin1Char('f'), QString());
+    graphic->setParameter(QLatin1Char('z'), QStringLiteral("-1"));
+    graphic->setLayerParameter(graphic->getLayerIndex(layer), QLatin1Char('d'),
+                               QStringLiteral("  "));
+    VElement e = line(0, 0, 1, 1);
+    e.layer = quint8(layer);
+    for (const WordCase &c : cases) {
+        nc->clearError();
+        const QByteArray out = expand(c.body, c.withElement ? &e : nullptr, c.others);
+        if (!*c.concerns) {
+            EXPECT_FALSE(nc->hasError()) << c.name << ": " << qPrintable(nc->errorString());
+            continue;
+        }
+        EXPECT_EQ(nc->error(), VFileNc::TextWordWithoutValue) << c.name;
+        EXPECT_TRUE(nc->errorString().endsWith(QLatin1String(c.concerns)))
+            << c.name << ": " << qPrintable(nc->errorString());
+    }
 }
 
 } // namespace

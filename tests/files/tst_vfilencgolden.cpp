@@ -111,40 +111,153 @@ TEST_F(NcGoldenTest, SaveReportsFailures)
 {
     TestShell shell;
     auto g = makeDrawing(drawings[0]);
-    // No generator, or an unreadable one: nothing is written.
     const QString path = dir.filePath(QStringLiteral("x.ngc"));
-    g->machineGenerator.clear();
-    EXPECT_FALSE(VFileNc(path, g.get()).save());
-    g->machineGenerator = dir.filePath(QStringLiteral("missing.vmg"));
-    EXPECT_FALSE(VFileNc(path, g.get()).save());
-    EXPECT_FALSE(QFile::exists(path));
-    // The default template writes nothing for a drawing that holds elements: a failure.
-    g->machineGenerator = dir.filePath(QStringLiteral("new.vmg"));
-    ASSERT_TRUE(VGeneratorFile::writeDefaultTemplate(g->machineGenerator, QStringLiteral("new")));
-    EXPECT_FALSE(VFileNc(path, g.get()).save());
-    // A generator whose orders call themselves keeps the previous program and says why.
-    QFile previous(path);
-    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-    previous.write("old");
-    previous.close();
-    QFile loop(g->machineGenerator);
-    ASSERT_TRUE(loop.open(QIODevice::WriteOnly));
-    loop.write("[Code]\nProgramStart\n  {A<OrderLine>}\nOrderLine\n  {<ProgramStart>}\n");
-    loop.close();
-    VFileNc looping(path, g.get());
-    EXPECT_FALSE(looping.save());
-    EXPECT_EQ(looping.error(), VFileNc::TextRunawayOrders);
-    // The caller reports it, once.
-    EXPECT_TRUE(shell.messages.isEmpty());
-    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
-    EXPECT_EQ(previous.readAll(), "old");
-    // The settings' default generator is found by its name in the machines folder.
+    const QString generatorPath = dir.filePath(QStringLiteral("new.vmg"));
+    const auto writeGenerator = [&](const QByteArray &text) {
+        QFile file(generatorPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    // Each failure keeps the previous program, and its reason says what failed and what it
+    // concerns; the caller shows it, the writer itself shows nothing.
+    const struct
+    {
+        const char *name;
+        std::function<void()> setUp;
+        int text;
+        QString concerns;
+    } cases[] = {
+        { "no generator", [&] { g->machineGenerator.clear(); }, VFileNc::TextNoGenerator, {} },
+        { "unreadable generator",
+          [&] { g->machineGenerator = dir.filePath(QStringLiteral("missing.vmg")); },
+          VFileNc::TextGeneratorUnreadable, QStringLiteral("missing.vmg") },
+        // The default template writes nothing for a drawing that holds elements.
+        { "empty program",
+          [&] {
+              g->machineGenerator = generatorPath;
+              ASSERT_TRUE(
+                  VGeneratorFile::writeDefaultTemplate(generatorPath, QStringLiteral("new")));
+          },
+          VFileNc::TextEmptyProgram,
+          {} },
+        { "orders that call each other",
+          [&] {
+              writeGenerator("[Code]\nProgramStart\n  {A<OrderLine>}\nOrderLine\n"
+                             "  {<ProgramStart>}\n");
+          },
+          VFileNc::TextRunawayOrders, QStringLiteral("OrderLine") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile previous(path);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("old");
+        previous.close();
+        c.setUp();
+        VFileNc nc(path, g.get());
+        EXPECT_FALSE(nc.save());
+        EXPECT_EQ(nc.error(), c.text);
+        EXPECT_TRUE(nc.errorString().startsWith(VIni::instance()->getText(c.text)))
+            << qPrintable(nc.errorString());
+        EXPECT_TRUE(nc.errorString().contains(c.concerns)) << qPrintable(nc.errorString());
+        ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+        EXPECT_EQ(previous.readAll(), "old");
+    }
+    EXPECT_TRUE(shell.messages.isEmpty()) << qPrintable(shell.messages.join('|'));
+
+    // A folder that is not there cannot take the program.
     g->machineGenerator = QStringLiteral("iso");
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/x.ngc"));
+    VFileNc lost(nowhere, g.get());
+    EXPECT_FALSE(lost.save());
+    EXPECT_EQ(lost.error(), VFileNc::TextCannotWrite);
+    EXPECT_TRUE(lost.errorString().contains(nowhere)) << qPrintable(lost.errorString());
+    // Without a document there is nothing to write.
+    VFileNc none(path, nullptr);
+    EXPECT_FALSE(none.save());
+    EXPECT_EQ(none.error(), VFileNc::TextNoDocument);
+
+    // The settings' default generator is found by its name in the machines folder; a
+    // success leaves no reason behind.
     shell.progressStarts = shell.progressEnds = 0;
-    EXPECT_TRUE(VFileNc(path, g.get()).save());
+    VFileNc good(path, g.get());
+    EXPECT_TRUE(good.save());
+    EXPECT_TRUE(good.errorString().isEmpty());
     EXPECT_EQ(shell.progressStarts, 1);
     EXPECT_EQ(shell.progressEnds, 1);
     EXPECT_EQ(shell.lastProgressTotal, 4);
+}
+
+// The shipped generator with one line of its standards replaced.
+QByteArray isoWith(const QByteArray &key, const QByteArray &value)
+{
+    QFile file(sourceDataPath(QStringLiteral("machines/iso.vmg")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray result;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key + ' '))
+            result += key + " = " + value + '\n';
+        else
+            result += line + '\n';
+    }
+    return result;
+}
+
+// A tolerance that parts every element or joins every contour, and a factor that is no
+// usable number, stop the program; the reason names the value.
+TEST_F(NcGoldenTest, GeneratorValuesOutOfRangeStopTheProgram)
+{
+    const struct
+    {
+        const char *key;
+        const char *value;
+        bool written;
+    } cases[] = {
+        { "Tolerance", "-0.001", false }, { "Tolerance", "1e30", false },
+        { "Tolerance", "1.5", false },    { "Tolerance", "some", false },
+        { "Tolerance", "$s", false }, // the safe height, 5
+        { "Tolerance", "0", true },       { "Tolerance", "1", true },
+        { "Factor", "1e308", false },     { "Factor", "nan", false },
+        { "Factor", "inf", false },       { "Factor", "0", false },
+        { "Factor", "-1", false },        { "Factor", "25.4", true },
+        { "Factor", "$f", true }, // the feed, 600
+    };
+    const QString generator = dir.filePath(QStringLiteral("values.vmg"));
+    const QString path = dir.filePath(QStringLiteral("values.ngc"));
+    for (const auto &c : cases) {
+        const QString row
+            = QStringLiteral("%1 = %2").arg(QLatin1String(c.key), QLatin1String(c.value));
+        SCOPED_TRACE(qPrintable(row));
+        QFile file(generator);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(isoWith(c.key, c.value));
+        file.close();
+        QFile::remove(path);
+        auto g = makeDrawing(drawings[0]);
+        g->machineGenerator = generator;
+        VFileNc nc(path, g.get());
+        EXPECT_EQ(nc.save(), c.written) << qPrintable(nc.errorString());
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (c.written)
+            continue;
+        EXPECT_EQ(nc.error(), VFileNc::TextValueOutOfRange);
+        EXPECT_TRUE(nc.errorString().contains(row)) << qPrintable(nc.errorString());
+    }
+}
+
+// A layer without its depth would give "G1 Z F200": the program is not written.
+TEST_F(NcGoldenTest, AnEmptyDepthStopsTheProgram)
+{
+    auto g = makeDrawing(drawings[0]);
+    g->setLayerParameter(g->getLayerIndex(g->getLayerNumber(QStringLiteral("cut"))),
+                         QLatin1Char('d'), QString());
+    const QString path = dir.filePath(QStringLiteral("nodepth.ngc"));
+    VFileNc nc(path, g.get());
+    EXPECT_FALSE(nc.save());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(nc.error(), VFileNc::TextWordWithoutValue);
+    EXPECT_TRUE(nc.errorString().endsWith(QLatin1String("Z$d in OrderToolDown")))
+        << qPrintable(nc.errorString());
 }
 
 // A shuffled plate with a hole, far out on a sheet, sorted and written with the
