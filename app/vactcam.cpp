@@ -22,7 +22,6 @@ void postMessage(const QString &message)
     VShell::instance()->showMessage(message, VActCam::MessageTime);
 }
 
-
 // The end of every run, whatever way it leaves: the command is over, the drawing takes its
 // events again, and both views are drawn anew.
 class RunEnd
