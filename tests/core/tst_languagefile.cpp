@@ -46,6 +46,8 @@ const int usedTexts[] = {
     407, 408, 409, 410, 411, 413, 416, 417, 418, 419, 420, 421,
     // The file commands' failure messages.
     440, 441, 442,
+    // The readers' reasons and remarks, and the open dialog's filters.
+    443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
 };
 
 // Longest text the loader keeps.
