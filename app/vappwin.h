@@ -313,11 +313,15 @@ private:
     void setSnapMode(int mode);
     // Puts the name at the top of the recent part and into the settings.
     void addRecentEntry(const QString &name);
-    // A failed file command: the status panel tells the user.
-    void fileFailed(int text, const QString &name);
+    // A failed file command: the status panel tells the user, with the reason when known.
+    void fileFailed(int text, const QString &name, int reason = 0);
     void fileMessage(int text, const QString &name);
-    // The new document of a read-back or an open: fitted, drawn, listed in the window popup.
-    void finishOpen(const QString &name);
+    // Reads the file into a new current document; false, with the drawings as they were,
+    // when it cannot. note: what the reader told (VGraphic::loadFile).
+    bool openDocument(const QString &name, int *note);
+    // The new document of a read-back or an open: fitted, drawn, listed in the window popup,
+    // and the message (a remark of the reader in place of "Opened").
+    void finishOpen(const QString &name, int remark);
     // Deletes the document at index and makes next current (-1: none).
     void closeDocument(int index, int next);
 

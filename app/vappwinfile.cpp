@@ -28,6 +28,11 @@ constexpr int TextOverwrite = 327;
 constexpr int TextOpenFailed = 440;
 constexpr int TextSaveFailed = 441;
 constexpr int TextReadBackFailed = 442;
+// Names of the open dialog's filters.
+constexpr int TextDrawings = 454;
+constexpr int TextNcPrograms = 455;
+constexpr int TextPlots = 456;
+constexpr int TextAllFiles = 457;
 constexpr int MessageMilliseconds = 2000;
 
 // Qt's own dialogs, never a platform's: they behave the same on every desktop, and the
@@ -41,6 +46,31 @@ QString text(int number)
     return VIni::instance()->getText(number);
 }
 
+// "Drawings (*.dxf *.DXF);;NC programs (...);;Plots (...);;All files (*)": every kind the
+// program reads, its suffixes in both cases (the dialog matches them exactly).
+QString openFilters()
+{
+    const struct
+    {
+        int name;
+        VGraphic::FileKind kind;
+    } kinds[] = { { TextDrawings, VGraphic::DrawingFile },
+                  { TextNcPrograms, VGraphic::NcFile },
+                  { TextPlots, VGraphic::PlotFile } };
+    QStringList filters;
+    for (const auto &kind : kinds) {
+        QStringList patterns;
+        const QStringList suffixes = VGraphic::fileSuffixes(kind.kind);
+        for (const QString &suffix : suffixes)
+            patterns << QLatin1String("*.") + suffix.toLower();
+        for (const QString &suffix : suffixes)
+            patterns << QLatin1String("*.") + suffix;
+        filters << QStringLiteral("%1 (%2)").arg(text(kind.name), patterns.join(QLatin1Char(' ')));
+    }
+    filters << QStringLiteral("%1 (*)").arg(text(TextAllFiles));
+    return filters.join(QLatin1String(";;"));
+}
+
 } // namespace
 
 void VAppWin::fileMessage(int number, const QString &name)
@@ -48,10 +78,14 @@ void VAppWin::fileMessage(int number, const QString &name)
     showMessage(QStringLiteral("%1 %2").arg(text(number), name), MessageMilliseconds);
 }
 
-void VAppWin::fileFailed(int number, const QString &name)
+void VAppWin::fileFailed(int number, const QString &name, int reason)
 {
     // showMessage also writes the status panel, which the user sees.
-    fileMessage(number, name);
+    if (reason == 0)
+        fileMessage(number, name);
+    else
+        showMessage(QStringLiteral("%1 %2: %3").arg(text(number), name, text(reason)),
+                    MessageMilliseconds);
 }
 
 void VAppWin::closeDocument(int index, int next)
@@ -101,8 +135,8 @@ int VAppWin::fileCloseOutput()
 
 bool VAppWin::fileOpen()
 {
-    const QString name
-        = QFileDialog::getOpenFileName(this, QString(), QString(), QString(), nullptr, OpenOptions);
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), openFilters(),
+                                                      nullptr, OpenOptions);
     if (name.isEmpty()) {
         showMessage(text(TextOpenCancelled), MessageMilliseconds);
         return false;
@@ -113,7 +147,7 @@ bool VAppWin::fileOpen()
     return true;
 }
 
-void VAppWin::finishOpen(const QString &name)
+void VAppWin::finishOpen(const QString &name, int remark)
 {
     VGraphic *graphic = currentGraphic();
     graphic->zoomAuto();
@@ -122,18 +156,30 @@ void VAppWin::finishOpen(const QString &name)
     addWindowEntry(graphic);
     setActiveGraphic(graphic);
     updateCaption();
-    fileMessage(TextOpened, name);
+    fileMessage(remark != 0 ? remark : TextOpened, name);
     changeMenu(0, false);
 }
 
 bool VAppWin::fileOpen(const QString &name)
 {
+    int note = 0;
+    if (!openDocument(name, &note)) {
+        fileFailed(TextOpenFailed, name, note);
+        return false;
+    }
+    finishOpen(name, note);
+    return true;
+}
+
+bool VAppWin::openDocument(const QString &name, int *note)
+{
+    *note = 0;
     const int previous = currentDocument;
     const int index = fileNew(true);
     if (index < 0)
         return false;
     VGraphic *graphic = currentGraphic();
-    if (!graphic || !graphic->loadFile(name)) {
+    if (!graphic || !graphic->loadFile(name, note)) {
         // The half-made document goes; the drawing that was current before stays current.
         int next = previous;
         if (!isDocumentValid(next)) {
@@ -144,10 +190,8 @@ bool VAppWin::fileOpen(const QString &name)
         }
         closeDocument(index, next);
         changeMenu(0, false);
-        fileFailed(TextOpenFailed, name);
         return false;
     }
-    finishOpen(name);
     return true;
 }
 
@@ -185,14 +229,16 @@ bool VAppWin::fileSave(const QString &name)
     // The drawing is replaced by what the file holds; the old one goes only when the
     // written file reads back, so a failed read-back never loses the drawing.
     const int old = currentDocument;
-    if (fileOpen(name)) {
+    int note = 0;
+    if (openDocument(name, &note)) {
+        finishOpen(name, note);
         const int fresh = currentDocument;
         closeDocument(old, fresh);
         changeMenu(0, false);
         updateCaption();
         fileMessage(TextSaved, name);
     } else {
-        fileFailed(TextReadBackFailed, name);
+        fileFailed(TextReadBackFailed, name, note);
     }
     return true;
 }

@@ -239,6 +239,26 @@ void VElement::setArc(float centerX, float centerY, float r, float startAngle, f
     setCircular(ARC, centerX, centerY, r, startAngle, endAngle, reversed, newLayer);
 }
 
+void VElement::setArc(const VPointD &centre, double r, double startAngle, double endAngle,
+                      bool reversed, quint8 newLayer)
+{
+    setArc(float(centre.x), float(centre.y), float(r), float(startAngle), float(endAngle), reversed,
+           newLayer);
+    if (type != ARC || cx != float(centre.x) || cy != float(centre.y) || cr != float(r))
+        return;
+    const float ends[4] = { float(centre.x + r * std::cos(degToRad(startAngle))),
+                            float(centre.y + r * std::sin(degToRad(startAngle))),
+                            float(centre.x + r * std::cos(degToRad(endAngle))),
+                            float(centre.y + r * std::sin(degToRad(endAngle))) };
+    if (!allFinite({ ends[0], ends[1], ends[2], ends[3] }))
+        return;
+    x1 = ends[0];
+    y1 = ends[1];
+    x2 = ends[2];
+    y2 = ends[3];
+    recalculateBorders();
+}
+
 void VElement::setCircle(float centerX, float centerY, float r, float startAngle, float endAngle,
                          bool reversed, quint8 newLayer)
 {

@@ -120,6 +120,12 @@ public:
     void setLine(float x1, float y1, float x2, float y2, quint8 layer);
     void setArc(float cx, float cy, float r, float a1, float a2, bool reversed, quint8 layer);
     void setCircle(float cx, float cy, float r, float a1, float a2, bool reversed, quint8 layer);
+    // An arc from values known in double (a file's): its end points are computed from them and
+    // rounded once, so that an end a file gives equal to the next element's start is the very
+    // same float. End points from the rounded centre would miss it by a float step far from
+    // the origin, more than the tolerance.
+    void setArc(const VPointD &centre, double r, double a1, double a2, bool reversed,
+                quint8 layer);
     // Arc through three points; collinear or coincident points leave the element unchanged.
     void setArcPPP(float x1, float y1, float x2, float y2, float x3, float y3, quint8 layer);
     // Polyline segment from (x1, y1) to (x2, y2) with a bulge (tangent of a quarter of the

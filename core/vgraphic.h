@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -137,10 +138,15 @@ public:
     void outOfMemory();
 
     // --- loading and saving (vgraphicfile.cpp) ---
-    // Reads the file into the drawing with the reader its last suffix names (DXF; NC, CNC
-    // and D; PLT and HP); other types read nothing. On success fileName is the name. The
-    // views hear of the load once, at the end, whatever the result.
-    bool loadFile(const QString &name);
+    // Reads the file into the drawing with the reader its last suffix names (DXF; NC, CNC,
+    // NGC, TAP and D; PLT and HP); other types read nothing. On success fileName is the name.
+    // The views hear of the load once, at the end, whatever the result. note (when given)
+    // receives a VReadNote language text: the reason of a failure, or a remark on a success
+    // (no elements read, the file cut short); 0 when there is nothing to tell.
+    bool loadFile(const QString &name, int *note = nullptr);
+    // The kinds of file loadFile reads, and the suffixes of each (upper case).
+    enum FileKind { DrawingFile, NcFile, PlotFile };
+    static QStringList fileSuffixes(FileKind kind);
     // Writes the whole drawing as DXF (tagged and hidden elements too); false, writing
     // nothing, for every other type.
     bool saveFile(const QString &name);

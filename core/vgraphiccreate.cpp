@@ -77,8 +77,7 @@ int VGraphic::addArc(double cx, double cy, double r, double a1, double a2, bool 
     VElement *element = newElement();
     if (!element)
         return -1;
-    element->setArc(float(cx), float(cy), float(r), float(a1), float(a2), reversed,
-                    quint8(layerForNew(layer)));
+    element->setArc(VPointD { cx, cy }, r, a1, a2, reversed, quint8(layerForNew(layer)));
     return appendElement(element, stamp);
 }
 

@@ -1,9 +1,12 @@
 // Loading and saving a drawing: the reader or writer is chosen by the file's extension.
 #include "core/vgraphic.h"
 
+#include "core/velement.h"
+
 #include "files/vfiledxf.h"
 #include "files/vfilenc.h"
 #include "files/vfileplt.h"
+#include "files/vreadnote.h"
 
 #include <QFileInfo>
 
@@ -16,29 +19,83 @@ QString fileType(const QString &fileName)
     return QFileInfo(fileName).suffix().toUpper();
 }
 
+// The suffixes of each file kind, as the readers take them. NC programs: the generators
+// write NGC and TAP as well as NC and CNC; D programs may call subroutines.
+const char *const DrawingSuffixes[] = { "DXF" };
+const char *const NcSuffixes[] = { "NC", "CNC", "NGC", "TAP", "D" };
+const char *const PlotSuffixes[] = { "PLT", "HP" };
+
+template<size_t N> QStringList listOf(const char *const (&suffixes)[N])
+{
+    QStringList list;
+    for (const char *suffix : suffixes)
+        list << QLatin1String(suffix);
+    return list;
+}
+
+bool hasLiveElement(const QList<VElement *> &elements)
+{
+    for (const VElement *element : elements) {
+        if (element->hasAnyFlag(VElement::ACTIVE))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-bool VGraphic::loadFile(const QString &name)
+bool VGraphic::loadFile(const QString &name, int *note)
 {
     // The readers add thousands of elements; the views hear of them once, at the end.
     emitUpdateLayers = false;
     emitGraphicChanged = false;
     const QString type = fileType(name);
     bool loaded = false;
-    if (type == QLatin1String("DXF"))
-        loaded = VFileDxf(name, this).load();
-    else if (type == QLatin1String("NC") || type == QLatin1String("CNC")
-             || type == QLatin1String("D"))
-        loaded = VFileNc(name, this).load();
-    else if (type == QLatin1String("PLT") || type == QLatin1String("HP"))
-        loaded = VFilePlt(name, this).load();
-    if (loaded)
+    int said = VReadNote::None;
+    if (fileSuffixes(DrawingFile).contains(type)) {
+        VFileDxf file(name, this);
+        loaded = file.load();
+        said = file.note();
+    } else if (fileSuffixes(NcFile).contains(type)) {
+        VFileNc file(name, this);
+        loaded = file.load();
+        said = file.note();
+    } else if (fileSuffixes(PlotFile).contains(type)) {
+        VFilePlt file(name, this);
+        loaded = file.load();
+        if (!loaded)
+            said = VReadNote::whyUnreadable(name, VFileBase::MaxFileSize);
+    } else {
+        said = QFileInfo::exists(name) ? VReadNote::UnknownType : VReadNote::Missing;
+    }
+    if (loaded) {
         fileName = name;
+        // An empty drawing is said as such; a file cut short says that first.
+        if (said != VReadNote::CutShort && !hasLiveElement(elements))
+            said = VReadNote::NoElements;
+    } else if (said == VReadNote::None) {
+        said = VReadNote::Unreadable;
+    }
+    if (note)
+        *note = said;
     emitUpdateLayers = true;
     emitGraphicChanged = true;
     emit updateLayers();
     graphicHasChanged();
     return loaded;
+}
+
+QStringList VGraphic::fileSuffixes(FileKind kind)
+{
+    switch (kind) {
+    case DrawingFile:
+        return listOf(DrawingSuffixes);
+    case NcFile:
+        return listOf(NcSuffixes);
+    case PlotFile:
+        return listOf(PlotSuffixes);
+    }
+    return {};
 }
 
 bool VGraphic::saveFile(const QString &name)

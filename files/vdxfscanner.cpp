@@ -31,7 +31,7 @@ bool VDxfScanner::nextLine(std::string_view &line)
     return true;
 }
 
-bool VDxfScanner::readCode(int &code)
+bool VDxfScanner::readCode(int &code, bool &numeric)
 {
     // The usual code line: blanks, up to nine digits, the line end. Anything else takes the
     // general way.
@@ -46,6 +46,7 @@ bool VDxfScanner::readCode(int &code)
     }
     if (p > digits && p < m_end && *p == '\n') {
         code = value;
+        numeric = true;
         m_pos = p + 1;
         return true;
     }
@@ -53,14 +54,16 @@ bool VDxfScanner::readCode(int &code)
     if (!nextLine(line))
         return false;
     code = 0;
-    VDecimal::toInt(line, code);
+    numeric = VDecimal::toInt(line, code);
     return true;
 }
 
 bool VDxfScanner::next()
 {
     int code = 0;
-    m_valid = readCode(code) && nextLine(m_value);
+    bool numeric = false;
+    m_valid = readCode(code, numeric) && nextLine(m_value);
+    m_numeric = m_valid && numeric;
     if (!m_valid) {
         m_code = -1;
         m_value = {};

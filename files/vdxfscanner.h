@@ -21,6 +21,8 @@ public:
     bool valid() const { return m_valid; }
 
     int code() const { return m_code; }
+    // Whether the code line of the last pair was a whole number (a DXF's always is).
+    bool numericCode() const { return m_numeric; }
     // The value line as it stands.
     std::string_view rawValue() const { return m_value; }
     // The value without blanks at its ends.
@@ -35,8 +37,8 @@ public:
 
 private:
     bool nextLine(std::string_view &line);
-    // Reads a code line; false at the end of the text.
-    bool readCode(int &code);
+    // Reads a code line; false at the end of the text. numeric: whether it was a whole number.
+    bool readCode(int &code, bool &numeric);
 
     const char *m_begin;
     const char *m_pos;
@@ -44,6 +46,7 @@ private:
     int m_code = -1;
     std::string_view m_value;
     bool m_valid = false;
+    bool m_numeric = false;
 };
 
 #endif // VDXFSCANNER_H

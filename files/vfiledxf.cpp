@@ -8,6 +8,7 @@
 #include "files/vdecimal.h"
 #include "files/vdxfscanner.h"
 #include "files/vfonts.h"
+#include "files/vreadnote.h"
 
 #include <cmath>
 #include <limits>
@@ -55,7 +56,9 @@ public:
     {
     }
 
-    void run();
+    // Reads the pairs into the document; None, or what the reader has to tell about the
+    // text: NotDxf, or CutShort when it ends before its end mark.
+    int run();
 
 private:
     // Takes the value of the current pair into the slot. A value that is no number reads as
@@ -166,19 +169,25 @@ void DxfParser::takeInt(int &slot)
         slot = 0;
 }
 
-void DxfParser::run()
+int DxfParser::run()
 {
     VShell *shell = VShell::instance();
     bool have = scanner.next();
+    // A DXF text is pairs from its first line on, and it has entries (code 0). Any other
+    // text, read as pairs, would give nothing or noise.
+    if (!have || !scanner.numericCode())
+        return VReadNote::NotDxf;
+    bool entries = false;
     while (have) {
         shell->setProgress(int(scanner.position()), ProgressInterval);
-        if (scanner.code() != 0) {
+        if (scanner.code() != 0 || !scanner.numericCode()) {
             have = scanner.next();
             continue;
         }
+        entries = true;
         const std::string_view key = scanner.value();
         if (key == "EOF"sv)
-            break;
+            return VReadNote::None;
         // Keywords are upper case from 'A' to 'V'; anything else is passed over quickly.
         if (key.empty() || key.front() < 'A' || key.front() > 'V') {
             have = scanner.next();
@@ -212,6 +221,7 @@ void DxfParser::run()
             scanner.next();
         have = scanner.valid();
     }
+    return entries ? VReadNote::CutShort : VReadNote::NotDxf;
 }
 
 void DxfParser::takeLayer(std::string_view name)
@@ -304,18 +314,26 @@ void DxfParser::readArc()
     });
     if (implausible || !(arcRadius > 0))
         return;
-    // A span of exactly one turn is a full circle (0 to 360 is a common way to write one);
-    // normalised, its angles would look equal. Any other span is taken modulo one turn:
-    // -10 to 370 is the 20 degrees from 350 to 10.
-    if (withinTolerance(arcEnd - arcStart, 360.0)) {
+    // A span of one turn is a full circle (0 to 360 is a common way to write one). Any other
+    // span is taken modulo one turn, in double: -10 to 370 is the 20 degrees from 350 to 10,
+    // 90 to 89.9995 a circle again. Only a span near 0 is no arc.
+    double span = arcEnd - arcStart;
+    if (!withinTolerance(span, 360.0)) {
+        span = std::fmod(span, 360.0);
+        if (span < 0)
+            span += 360.0;
+    }
+    if (withinTolerance(span, 360.0)) {
         graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }
-    const float a1 = correctAngle(float(arcStart));
-    const float a2 = correctAngle(float(arcEnd));
-    if (compFloat(a1, a2))
+    if (withinTolerance(span, 0.0))
         return;
-    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, a1, a2, false, layer, Stamp);
+    // The end points come from the file's own values, rounded once (see VElement::setArc).
+    double start = std::fmod(arcStart, 360.0);
+    if (start < 0)
+        start += 360.0;
+    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, start, start + span, false, layer, Stamp);
 }
 
 void DxfParser::readCircle()
@@ -707,13 +725,17 @@ VFileDxf::~VFileDxf() = default;
 
 bool VFileDxf::load()
 {
-    if (!loadFile(-1))
+    m_note = VReadNote::None;
+    if (!loadFile(-1)) {
+        m_note = VReadNote::whyUnreadable(fileName(), MaxFileSize);
         return false;
+    }
     return parseDxf();
 }
 
 bool VFileDxf::parseDxf()
 {
+    m_note = VReadNote::None;
     if (!m_graphic)
         return false;
     m_graphic->clearLayers();
@@ -723,13 +745,14 @@ bool VFileDxf::parseDxf()
     shell->iniProgress(int(length()), VIni::instance()->getText(ReadingText));
     if (!hasBuffer() || length() == 0) {
         shell->delProgress();
+        m_note = VReadNote::Empty;
         return false;
     }
     VDxfScanner scanner(buffer(), length());
     DxfParser parser(m_graphic, scanner);
-    parser.run();
+    m_note = parser.run();
     m_position = scanner.position();
     m_graphic->startUndoStep();
     shell->delProgress();
-    return true;
+    return m_note != VReadNote::NotDxf;
 }

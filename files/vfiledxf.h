@@ -35,11 +35,14 @@ public:
 
     VGraphic *graphic() const { return m_graphic; }
 
-    // Reads the file and parses it into the document; false when the file cannot be read
-    // or is empty.
+    // Reads the file and parses it into the document; false when the file cannot be read,
+    // is empty or is no DXF text. note() then tells why.
     bool load();
-    // Parses the buffer into the document; false when there is no text.
+    // Parses the buffer into the document; false when there is no text or it is no DXF
+    // text. A text that ends before its EOF entry gives what it holds, noted CutShort.
     bool parseDxf();
+    // What the last load or parse has to tell: a VReadNote text, None when nothing.
+    int note() const { return m_note; }
     // Writes every live point, line, arc, circle and text of the document, tagged or hidden
     // alike. The file is replaced only when the whole drawing was written: false, with the
     // previous file left as it was, when it could not be.
@@ -47,6 +50,7 @@ public:
 
 private:
     VGraphic *m_graphic;
+    int m_note = 0;
 };
 
 #endif // VFILEDXF_H

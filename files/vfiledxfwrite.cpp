@@ -192,16 +192,37 @@ DxfWriter::DxfWriter(const VGraphic &document)
     , fallbackLayer(FallbackLayer.data(), qsizetype(FallbackLayer.size()))
 {
     // The first used layer of a number wins, as in the document's own look-up.
+    std::vector<const VLayer *> used;
     for (int i = 0; i < graphic.layers.size(); ++i) {
         const VLayer *layer = graphic.getLayerAt(i);
-        if (!layer || !layer->hasFlags(VLayer::USED))
-            continue;
-        const QByteArray name = tableName(layer->name);
-        if (layer->number >= 0 && layer->number < int(layerNames.size())
-            && layerNames[size_t(layer->number)].isNull())
-            layerNames[size_t(layer->number)] = name;
-        layerTable.add(name);
+        if (layer && layer->hasFlags(VLayer::USED) && layer->number >= 0
+            && layer->number < int(layerNames.size())
+            && layerNames[size_t(layer->number)].isNull()) {
+            layerNames[size_t(layer->number)] = tableName(layer->name);
+            used.push_back(layer);
+        }
     }
+    // A name that had to change must not become the name of another layer: "a/b" next to
+    // "a_b" would merge the two layers, and their parameters, in the file. The names that
+    // stayed as they were are taken first; a changed one that meets a taken name gets a
+    // number.
+    QSet<QString> taken;
+    for (const VLayer *layer : used) {
+        const QByteArray &name = layerNames[size_t(layer->number)];
+        if (name == layer->name.toLatin1())
+            taken.insert(tableKey(name));
+    }
+    for (const VLayer *layer : used) {
+        QByteArray &name = layerNames[size_t(layer->number)];
+        if (name == layer->name.toLatin1())
+            continue;
+        const QByteArray base = name;
+        for (int n = 2; taken.contains(tableKey(name)); ++n)
+            name = base + '_' + QByteArray::number(n);
+        taken.insert(tableKey(name));
+    }
+    for (const VLayer *layer : used)
+        layerTable.add(layerNames[size_t(layer->number)]);
 }
 
 const QByteArray &DxfWriter::layerName(const VElement *e)

@@ -109,13 +109,16 @@ public:
     bool getCenterLine(const VElement *element, VElement *line);
 
     // --- reading a program back into the document (vfilencread.cpp) ---
-    // Reads the file, splits it into blocks (and blanks comments of *.D files), then
-    // parseNc(); false without a document or when the file cannot be read.
+    // Reads the file, splits it into blocks, then parseNc(); false without a document or
+    // when the file cannot be read.
     bool load();
-    // Empties the document and turns the blocks of the buffer into its elements, every one
+    // Empties the document, blanks the comments of the buffer's blocks (from '(' to ')' or
+    // the line end) and turns the blocks into its elements, every one
     // stamped with the step the load closes; false when the buffer is empty, or when a
     // program with subroutines runs past MaxRepeatedBlocks (it would never end).
     bool parseNc();
+    // What the last load or parse has to tell: a VReadNote text, None when nothing.
+    int note() const { return m_note; }
 
     // Values beyond this size are no coordinates: the word is ignored (it also keeps every
     // computed point finite in the elements' floats).
@@ -221,6 +224,8 @@ private:
     QString m_errorString;
     // Order whose template is being expanded; -1 for a bare template.
     int m_currentOrder = -1;
+    // Of the last load (VReadNote).
+    int m_note = 0;
     // Work of the current top-level expansion.
     qint64 m_steps = 0;
     qsizetype m_produced = 0;

@@ -7,6 +7,7 @@
 #include "core/vshell.h"
 #include "files/vdecimal.h"
 #include "files/vfilenc.h"
+#include "files/vreadnote.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,28 @@ bool wordInt(const char *letter, const char *end, int &value)
         return false;
     value = int(v);
     return true;
+}
+
+// Blanks every comment: from '(' through the next ')' or the end of its line. A move written
+// inside a comment is no move.
+void blankComments(char *text, qint64 length)
+{
+    bool inside = false;
+    for (qint64 i = 0; i < length; ++i) {
+        if (text[i] == 0 || text[i] == '\n' || text[i] == '\r') {
+            inside = false;
+        } else if (text[i] == '(' || inside) {
+            inside = text[i] != ')';
+            text[i] = ' ';
+        }
+    }
+}
+
+// Whether the word at letter takes its value from an expression or a parameter
+// ("X[#1+2]", "Y#5"), which this reader does not evaluate.
+bool computedWord(const char *letter, const char *end)
+{
+    return letter && letter + 1 < end && (letter[1] == '[' || letter[1] == '#');
 }
 
 // Angle of the vector in degrees, [0, 360).
@@ -179,6 +202,8 @@ public:
 
     // False when the program was cut off because it would not end.
     bool run();
+    // Whether a word's value came from an expression or a parameter and was passed over.
+    bool passedOver() const { return computed; }
 
 private:
     void block(const Block &b);
@@ -216,6 +241,7 @@ private:
     // First line of each label, made on the first call.
     std::unordered_map<int, qint64> labels;
     bool labelsIndexed = false;
+    bool computed = false;
 };
 
 bool NcReader::run()
@@ -272,15 +298,24 @@ void NcReader::block(const Block &b)
     };
     const bool hasX = coordinate(b.x, lastX, targetX);
     const bool hasY = coordinate(b.y, lastY, targetY);
-    bool hasIJ = false;
-    if (wordValue(b.i, b.end, value, &relativeI)) {
+    const bool hasI = wordValue(b.i, b.end, value, &relativeI);
+    if (hasI)
         valueI = value;
-        hasIJ = true;
-    }
-    if (wordValue(b.j, b.end, value, &relativeJ)) {
+    const bool hasJ = wordValue(b.j, b.end, value, &relativeJ);
+    if (hasJ)
         valueJ = value;
-        hasIJ = true;
+    // An arc block that gives I or J alone has no offset from its start on the other axis.
+    const bool hasIJ = hasI || hasJ;
+    if (hasIJ && !hasI) {
+        valueI = 0;
+        relativeI = true;
     }
+    if (hasIJ && !hasJ) {
+        valueJ = 0;
+        relativeJ = true;
+    }
+    for (const char *word : { b.x, b.y, b.i, b.j, b.r, b.z })
+        computed = computed || computedWord(word, b.end);
     bool hasR = false;
     if (wordValue(b.r, b.end, value)) {
         valueR = value;
@@ -501,16 +536,20 @@ void NcReader::stamp(int index)
 
 bool VFileNc::load()
 {
-    if (!graphic || !loadFile(-1))
+    m_note = VReadNote::None;
+    if (!graphic)
         return false;
+    if (!loadFile(-1)) {
+        m_note = VReadNote::whyUnreadable(fileName(), MaxFileSize);
+        return false;
+    }
     splitLines('\r', '\n');
-    if (graphic->getExtension() == QLatin1String("D"))
-        clearBetween('(', ')');
     return parseNc();
 }
 
 bool VFileNc::parseNc()
 {
+    m_note = VReadNote::None;
     if (!graphic)
         return false;
     graphic->clearLayers();
@@ -521,11 +560,17 @@ bool VFileNc::parseNc()
     if (!hasBuffer() || length() == 0) {
         graphic->addLayer(QStringLiteral("default"));
         shell->delProgress();
+        m_note = VReadNote::Empty;
         return false;
     }
+    blankComments(data(), length());
     NcReader reader(*this, graphic);
     const bool complete = reader.run();
     graphic->startUndoStep();
     shell->delProgress();
+    if (!complete)
+        m_note = VReadNote::EndlessProgram;
+    else if (reader.passedOver())
+        m_note = VReadNote::ValuesPassedOver;
     return complete;
 }

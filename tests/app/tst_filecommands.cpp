@@ -1,4 +1,6 @@
+#include "core/velement.h"
 #include "core/vgraphic.h"
+#include "files/vreadnote.h"
 #include "menuwindowtest.h"
 #include "widgets/vcadwidget.h"
 #include "widgets/vstatuspanel.h"
@@ -104,6 +106,7 @@ struct BadOpen
     const char *name;
     const char *file;
     const char *content;
+    int reason; // the language text that says why
 };
 
 class FailedOpenTest : public FileCommandTest, public ::testing::WithParamInterface<BadOpen>
@@ -140,14 +143,92 @@ TEST_P(FailedOpenTest, IsAMessageAndLeavesTheDrawingsAsTheyWere)
     EXPECT_EQ(elementCount(before), 2);
     EXPECT_EQ(win->windowPopup()->actions().size(), windowEntries);
     EXPECT_EQ(win->recentEntries(), recent);
-    EXPECT_EQ(message(), text(440) + QLatin1Char(' ') + path);
+    EXPECT_EQ(message(),
+              text(440) + QLatin1Char(' ') + path + QLatin1String(": ") + text(GetParam().reason));
+    EXPECT_FALSE(text(GetParam().reason).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest,
-                         ::testing::Values(BadOpen { "missing", "missing.dxf", nullptr },
-                                           BadOpen { "unknownType", "drawing.xyz", "0\nSECTION\n" },
-                                           BadOpen { "folder", "afolder.dxf", nullptr }),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedOpenTest,
+    ::testing::Values(BadOpen { "missing", "missing.dxf", nullptr, VReadNote::Missing },
+                      BadOpen { "unknownType", "drawing.xyz", "0\nSECTION\n",
+                                VReadNote::UnknownType },
+                      BadOpen { "folder", "afolder.dxf", nullptr, VReadNote::NotAFile },
+                      BadOpen { "notADrawing", "letter.dxf", "Dear reader,\nthis is no drawing.\n",
+                                VReadNote::NotDxf },
+                      BadOpen { "empty", "empty.dxf", "", VReadNote::Empty },
+                      BadOpen { "emptyProgram", "empty.ngc", "", VReadNote::Empty }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file that opens but gives nothing, or less than it should, says so in place of
+// "Opened"; the document is there to see.
+TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
+{
+    const struct
+    {
+        const char *file;
+        QByteArray content;
+        int said;
+        int elements;
+    } cases[] = {
+        { "faces.dxf",
+          "  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n 10\n0\n 20\n0\n 30\n0\n  0\nENDSEC\n"
+          "  0\nEOF\n",
+          450, 0 },
+        { "cut.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0\n 20\n0\n 11\n9\n 21\n9\n  0\n",
+          451, 1 },
+        { "program.ngc", "G0 X0 Y0\nG1 X10 Y0 (X50 Y50 IS THE CLAMP)\nG1 Y10\nM2\n", 5, 2 },
+        { "program.tap", "G1 X[2*5] Y[#1]\n", 450, 0 },
+    };
+    for (const auto &c : cases) {
+        const QString path = tempPath(QLatin1String(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const int documents = win->documentCount();
+        answerFileDialog(path);
+        EXPECT_TRUE(win->fileOpen()) << c.file;
+        EXPECT_EQ(win->documentCount(), documents + 1) << c.file;
+        EXPECT_EQ(win->currentGraphic()->fileName, path) << c.file;
+        int elements = 0;
+        for (const VElement *e : std::as_const(win->currentGraphic()->elements))
+            elements += e->type != VElement::RAPID ? 1 : 0;
+        EXPECT_EQ(elements, c.elements) << c.file;
+        EXPECT_EQ(message(), text(c.said) + QLatin1Char(' ') + path) << c.file;
+    }
+}
+
+// The open dialog offers drawings, NC programs (our generators' suffixes too) and plots.
+TEST_F(FileCommandTest, OpenDialogOffersEveryKindItReads)
+{
+    QStringList filters;
+    QTimer::singleShot(0, [&filters] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog) << "no file dialog";
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    EXPECT_FALSE(win->fileOpen());
+    ASSERT_EQ(filters.size(), 4) << qPrintable(filters.join(QLatin1Char('|')));
+    const struct
+    {
+        int name;
+        QStringList patterns;
+    } kinds[] = {
+        { 454, { "*.dxf", "*.DXF" } },
+        { 455, { "*.nc", "*.cnc", "*.ngc", "*.tap", "*.d", "*.NGC", "*.TAP" } },
+        { 456, { "*.plt", "*.hp", "*.PLT" } },
+        { 457, { "*" } },
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(filters[i].startsWith(text(kinds[i].name) + QLatin1String(" ("))) << i;
+        const QString inside = filters[i].section(QLatin1Char('('), 1).chopped(1);
+        const QStringList patterns = inside.split(QLatin1Char(' '));
+        for (const QString &pattern : kinds[i].patterns)
+            EXPECT_TRUE(patterns.contains(pattern)) << qPrintable(filters[i]);
+    }
+}
 
 TEST_F(FileCommandTest, SaveThroughTheDialogReadsTheFileBack)
 {

@@ -1,5 +1,6 @@
 #include "files/vfiledxf.h"
 
+#include "core/vcontoursort.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -7,6 +8,7 @@
 #include "core/vmath.h"
 #include "drawingdescription.h"
 #include "files/vfonts.h"
+#include "files/vreadnote.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -126,16 +128,51 @@ TEST_F(VFileDxfTest, LineEndsDoNotMatter)
     EXPECT_EQ(describe(*loadBytes("\xEF\xBB\xBF" + text)), reference);
 }
 
-TEST_F(VFileDxfTest, FailsOnlyWithoutText)
+// The reader says what happened: why nothing could be read, or that the file broke off.
+TEST_F(VFileDxfTest, SaysWhatHappened)
 {
-    bool ok = true;
-    load(dir.filePath(QStringLiteral("missing.dxf")), &ok);
-    EXPECT_FALSE(ok) << "missing file";
-    loadBytes(QByteArray(), &ok);
-    EXPECT_FALSE(ok) << "empty file";
-    auto g = loadBytes("this is no drawing\n", &ok);
-    EXPECT_TRUE(ok) << "unrecognised content";
-    EXPECT_TRUE(live(*g).isEmpty());
+    // Random bytes as another program's binary file would hold them.
+    QByteArray noise(4096, Qt::Uninitialized);
+    std::mt19937 random(7);
+    for (char &c : noise)
+        c = char(random() & 0xff);
+    const QByteArray complete
+        = dxf({ { 0, "LINE" }, { 10, "0" }, { 20, "0" }, { 11, "5" }, { 21, "0" },
+                { 0, "LINE" }, { 10, "5" }, { 20, "0" }, { 11, "5" }, { 21, "5" } });
+    const qsizetype secondLine = complete.lastIndexOf("  0\nLINE");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes; // null: no file
+        bool ok;
+        int note;
+        int elements;
+    } cases[] = {
+        { "missing file", QByteArray(), false, VReadNote::Missing, 0 },
+        { "empty file", "", false, VReadNote::Empty, 0 },
+        { "words", "this is no drawing\n", false, VReadNote::NotDxf, 0 },
+        { "random bytes", noise, false, VReadNote::NotDxf, 0 },
+        { "numbers without entries", "12\n34\n56\n78\n", false, VReadNote::NotDxf, 0 },
+        { "complete", complete, true, VReadNote::None, 2 },
+        { "without its end mark", complete.left(complete.indexOf("  0\nEOF")), true,
+          VReadNote::CutShort, 2 },
+        { "cut inside an entity", complete.left(secondLine + 20), true, VReadNote::CutShort, 1 },
+        { "cut inside a pair", complete.left(secondLine + 6), true, VReadNote::CutShort, 1 },
+        { "only faces", dxf({ { 0, "3DFACE" }, { 10, "0" }, { 20, "0" }, { 30, "0" } }), true,
+          VReadNote::None, 0 },
+    };
+    for (const auto &c : cases) {
+        const QString path = c.bytes.isNull()
+            ? dir.filePath(QStringLiteral("missing.dxf"))
+            : writeFile(dir.filePath(QStringLiteral("in.dxf")), c.bytes);
+        VGraphic g;
+        g.emitUpdateLayers = false;
+        g.emitGraphicChanged = false;
+        VFileDxf file(path, &g);
+        EXPECT_EQ(file.load(), c.ok) << c.name;
+        EXPECT_EQ(file.note(), c.note) << c.name;
+        EXPECT_EQ(live(g).size(), c.elements) << c.name;
+    }
 }
 
 TEST_F(VFileDxfTest, LayersAreAddedOnceInFileOrder)
@@ -520,6 +557,13 @@ TEST_F(VFileDxfTest, ArcAngleEdgeCases)
         { "start 0 end 359.5 is an arc", "5", "0", "359.5", { "ARC a 1 2 5 0 359.5" } },
         { "start 0.0004 end 360 is a full circle", "5", "0.0004", "360", { "CIRCLE a 1 2 5" } },
         { "start -90 end 0 is normalised", "5", "-90", "0", { "ARC a 1 2 5 270 0" } },
+        // Within the tolerance of a whole turn is a circle, wherever the arc starts; only a
+        // span near 0 is no arc.
+        { "start 0 end 359.9995 is a full circle", "5", "0", "359.9995", { "CIRCLE a 1 2 5" } },
+        { "start 90 end 89.9995 is a full circle", "5", "90", "89.9995", { "CIRCLE a 1 2 5" } },
+        { "start 270.0005 end 270 is a full circle", "5", "270.0005", "270", { "CIRCLE a 1 2 5" } },
+        { "start 90 end 90.0005 spans nothing", "5", "90", "90.0005", {} },
+        { "start 90 end 89.998 is an arc", "5", "90", "89.998", { "ARC a 1 2 5 90 89.998" } },
     };
     for (const auto &c : cases) {
         auto g = loadBytes(dxf({ { 0, "ARC" },
@@ -723,6 +767,100 @@ TEST_F(VFileDxfTest, DroppedValuesAreNotInherited)
     expectElements(describe(*g), { "LINE a 1 2 3 4", "LINE a 5 2 3 4" }, "inherited");
 }
 
+// A filleted hexagon as a CAD program writes it: six ARCs (centre, radius, angles) and six
+// LINEs between the arc ends, which it computed in double and wrote with all their digits.
+// A corner k points at 60k degrees; its fillet centre lies fillet / sin(60) in from the
+// corner, and its arc turns from 60k - 30 to 60k + 30, the normals of the two edges.
+QByteArray filletedHexagon(double cx, double cy, double radius, double fillet)
+{
+    const auto number = [](double v) { return QByteArray::number(v, 'g', 17); };
+    const auto pair = [](int code, const QByteArray &value) {
+        return QByteArray::number(code).rightJustified(3) + '\n' + value + '\n';
+    };
+    const double inset = radius - fillet / std::sin(60.0 * VDegToRad);
+    const auto centre = [&](int k) {
+        const double a = 60.0 * k * VDegToRad;
+        return VPointD { cx + inset * std::cos(a), cy + inset * std::sin(a) };
+    };
+    const auto on = [&](const VPointD &c, double degrees) {
+        return VPointD { c.x + fillet * std::cos(degrees * VDegToRad),
+                         c.y + fillet * std::sin(degrees * VDegToRad) };
+    };
+    QByteArray text;
+    for (int k = 0; k < 6; ++k) {
+        const VPointD c = centre(k);
+        const double start = std::fmod(60.0 * k - 30.0 + 360.0, 360.0);
+        text += pair(0, "ARC") + pair(8, "cut") + pair(10, number(c.x)) + pair(20, number(c.y))
+            + pair(40, number(fillet)) + pair(50, number(start))
+            + pair(51, number(60.0 * k + 30.0));
+        const VPointD from = on(c, 60.0 * k + 30.0);
+        const VPointD to = on(centre(k + 1), 60.0 * k + 30.0);
+        text += pair(0, "LINE") + pair(8, "cut") + pair(10, number(from.x))
+            + pair(20, number(from.y)) + pair(11, number(to.x)) + pair(21, number(to.y));
+    }
+    return text;
+}
+
+// A sheet of 25 plates at 25 m, each a filleted hexagon with three filleted hexagonal holes:
+// every hexagon reads as one closed contour, and cutting inner contours first cuts every
+// hole before its plate. Ends rounded from a rounded centre would miss the lines' ends by a
+// float step (0.002 there) and open the contours.
+TEST_F(VFileDxfTest, FilletedContoursStayClosedFarFromTheOrigin)
+{
+    constexpr int Plates = 5;
+    constexpr double Pitch = 100;
+    const VPointD origin { 25034.0, 25000.0 };
+    const auto plateCentre = [&](int i, int j) {
+        return VPointD { origin.x + Pitch * i, origin.y + Pitch * j };
+    };
+    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < Plates; ++i) {
+        for (int j = 0; j < Plates; ++j) {
+            const VPointD c = plateCentre(i, j);
+            text += filletedHexagon(c.x, c.y, 40, 5);
+            for (int h = 0; h < 3; ++h) {
+                const double a = (90.0 + 120.0 * h) * VDegToRad;
+                text += filletedHexagon(c.x + 18 * std::cos(a), c.y + 18 * std::sin(a), 8, 2);
+            }
+        }
+    }
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    auto g = loadBytes(text);
+    ASSERT_EQ(live(*g).size(), 100 * 12);
+
+    VContourSort sorter(g.get());
+    ASSERT_TRUE(sorter.sortByContours('n'));
+    int closed = 0;
+    for (const VContourSort::contStruct &record : sorter.cont) {
+        if (record.first && record.last && record.first != record.last
+            && samePoint(record.first->x1, record.first->y1, record.last->x2, record.last->y2))
+            ++closed;
+    }
+    EXPECT_EQ(sorter.cont.size(), 100u);
+    EXPECT_EQ(closed, 100);
+
+    ASSERT_TRUE(sorter.sortBySize());
+    // List places of each plate's own elements and of its holes' elements.
+    std::vector<qsizetype> firstOfPlate(Plates * Plates, g->elements.size());
+    std::vector<qsizetype> lastOfHoles(Plates * Plates, -1);
+    for (qsizetype n = 0; n < g->elements.size(); ++n) {
+        const VElement *e = g->elements.at(n);
+        const int i = int(std::lround((e->x1 - origin.x) / Pitch));
+        const int j = int(std::lround((e->y1 - origin.y) / Pitch));
+        ASSERT_TRUE(i >= 0 && i < Plates && j >= 0 && j < Plates);
+        const VPointD c = plateCentre(i, j);
+        const size_t plate = size_t(i * Plates + j);
+        if (std::hypot(e->x1 - c.x, e->y1 - c.y) > 30)
+            firstOfPlate[plate] = std::min(firstOfPlate[plate], n);
+        else
+            lastOfHoles[plate] = std::max(lastOfHoles[plate], n);
+    }
+    int cutLoose = 0;
+    for (size_t plate = 0; plate < firstOfPlate.size(); ++plate)
+        cutLoose += lastOfHoles[plate] > firstOfPlate[plate] ? 1 : 0;
+    EXPECT_EQ(cutLoose, 0) << "plates cut before their holes";
+}
+
 // Far from the origin, every polyline segment starts where the one before it ends, and a
 // closed polyline ends where it started: bulge arcs keep the vertices as their end points.
 TEST_F(VFileDxfTest, PolylineJointsStayJoinedFarFromTheOrigin)
@@ -859,10 +997,11 @@ TEST_F(VFileDxfTest, HostileInputIsReadSafely)
     {
         const char *name;
         QByteArray bytes;
+        bool dxf = true; // read as a DXF text; otherwise refused as none
     } cases[] = {
         { "code without value", "  0\nLINE\n 10\n" },
         { "odd line count", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20" },
-        { "code out of range", "99999999999999\nLINE\n 10\n5\n  0\nEOF\n" },
+        { "code out of range", "99999999999999\nLINE\n 10\n5\n  0\nEOF\n", false },
         { "non-finite and huge numbers",
           dxf({ { 0, "LINE" },  { 10, "1e308" }, { 20, "-1e400" }, { 11, "inf" },
                 { 21, "NaN" },  { 0, "CIRCLE" }, { 40, "1e38" },   { 0, "ARC" },
@@ -887,13 +1026,13 @@ TEST_F(VFileDxfTest, HostileInputIsReadSafely)
                 { 42, "-0.5" },
                 { 10, "2" } }) },
         { "keyword at the very end", "  0\nSPLINE" },
-        { "binary noise", QByteArray("\0\xff\n\x01\n  0\n\0LINE\n", 16) },
-        { "only line ends", "\n\n\n\n\r\r\r\n" },
+        { "binary noise", QByteArray("\0\xff\n\x01\n  0\n\0LINE\n", 16), false },
+        { "only line ends", "\n\n\n\n\r\r\r\n", false },
     };
     for (const auto &c : cases) {
         bool ok = false;
         auto g = loadBytes(c.bytes, &ok);
-        EXPECT_TRUE(ok) << c.name;
+        EXPECT_EQ(ok, c.dxf) << c.name;
         EXPECT_TRUE(allFiniteElements(*g)) << c.name;
     }
 }

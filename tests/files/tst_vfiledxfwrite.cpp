@@ -372,6 +372,38 @@ TEST_F(VFileDxfWriteTest, LayerTableDeclaresEveryLayerOnce)
     EXPECT_EQ(back->getLayerName(elements[3]->layer), QStringLiteral("default"));
 }
 
+// A name changed for the file never becomes the name of another layer: layers that differ
+// only in characters DXF refuses come back as layers of their own. The names that needed no
+// change keep them; a changed one that meets a taken name gets a number.
+TEST_F(VFileDxfWriteTest, ChangedLayerNamesStayApart)
+{
+    const struct
+    {
+        const char *name;
+        QStringList layers; // in the document's order, one line on each
+        QStringList written; // the names the lines come back on, in the same order
+    } cases[] = {
+        { "slash next to underscore", { "a/b", "a_b" }, { "a_b_2", "a_b" } },
+        { "three that map alike", { "a/b", "a:b", "a_b" }, { "a_b_2", "a_b_3", "a_b" } },
+        { "the numbered name is taken too", { "a/b", "a_b", "a_b_2" }, { "a_b_3", "a_b", "a_b_2" } },
+        { "case counts as one name", { "A/B", "a_b" }, { "A_B_2", "a_b" } },
+        { "nothing to meet", { "p<1>", "q" }, { "p_1_", "q" } },
+    };
+    for (const auto &c : cases) {
+        auto g = newDrawing();
+        for (int i = 0; i < c.layers.size(); ++i)
+            g->addLine(0, i, 10, i, g->addLayer(c.layers[i]), false);
+        const QString path = temp(QStringLiteral("layers.dxf"));
+        ASSERT_TRUE(save(*g, path)) << c.name;
+        EXPECT_EQ(readAll(path).count("  0\nLAYER\n"), c.layers.size()) << c.name;
+        auto back = load(path);
+        const QList<const VElement *> lines = live(*back);
+        ASSERT_EQ(lines.size(), c.layers.size()) << c.name;
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(back->getLayerName(lines[i]->layer), c.written[i]) << c.name << " " << i;
+    }
+}
+
 TEST_F(VFileDxfWriteTest, LineBreaksInNamesAndTextsKeepThePairing)
 {
     auto g = newDrawing();

@@ -27,6 +27,7 @@ using DrawingDescription::allFiniteElements;
 using DrawingDescription::expectDescription;
 using DrawingDescription::readExpectedLines;
 using DrawingDescription::sameLine;
+using DrawingDescription::writeFile;
 
 QList<const VElement *> live(const VGraphic &g)
 {
@@ -100,8 +101,6 @@ protected:
         VFileNc nc(QStringLiteral("program.") + extension, g.get());
         nc.setFileText(text);
         nc.splitLines('\r', '\n');
-        if (g->getExtension() == QLatin1String("D"))
-            nc.clearBetween('(', ')');
         const bool ok = nc.parseNc();
         if (result)
             *result = ok;
@@ -244,6 +243,30 @@ const ReadCase readCases[] = {
     // A program that calls itself for ever is cut off and reported.
     { "EndlessCallsStop", "N1 G71 L2\nN2 G72 G71 L1", "D", true, { "LAYERS default" }, false },
     { "EmptyProgram", "", "NC", false, { "LAYERS default" }, false },
+    // Comments hold no moves, whatever the extension; one left open ends with its line.
+    { "CommentsHoldNoMoves",
+      "G1 X10\n(NEXT: X50 Y50 IS THE CLAMP)\nG1 X20 (X70) Y5\nG1 Y0 (open X80\nG1 X30",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 10 0", "LINE default 10 0 20 5",
+        "LINE default 20 5 20 0", "LINE default 20 0 30 0" } },
+    { "CommentsHoldNoMovesInCnc",
+      "G1 X10 (MOVE TO X50 Y50)\n(Y80)G1 Y5",
+      "CNC",
+      false,
+      { "LAYERS default", "LINE default 0 0 10 0", "LINE default 10 0 10 5" } },
+    // An omitted I or J is no offset on its axis: it neither starts at a mark nor carries
+    // over from the block before.
+    { "ArcWithoutJ",
+      "G0 X1 Y0\nG3 X-1 Y0 I-1",
+      "NC",
+      false,
+      { "LAYERS default", "ARC default 0 0 1 0 180" } },
+    { "ArcWithoutIAfterOneWithI",
+      "G1 X0 Y0\nG2 X10 Y0 I5 J0\nG2 X10 Y10 J5",
+      "NC",
+      false,
+      { "LAYERS default", "ARC default 5 0 5 180 0 CW", "ARC default 10 5 5 270 90 CW" } },
 };
 
 class NcReadCases : public VFileNcReadTest, public ::testing::WithParamInterface<ReadCase>
@@ -291,14 +314,12 @@ TEST_F(VFileNcReadTest, LoadsFilesByTheirExtension)
     auto g = loadFile(path, &ok);
     ASSERT_TRUE(ok);
     expectDescription(describe(*g), { "LAYERS default", "LINE default 0 0 1 0" }, "part.d");
-    // The same text in an NC file: no subroutines, comments stay (and hold words).
+    // The same text in an NC file: no subroutines; the comments hold no moves there either.
     const QString nc = dir.filePath(QStringLiteral("part.nc"));
     ASSERT_TRUE(QFile::copy(path, nc));
     g = loadFile(nc, &ok);
     ASSERT_TRUE(ok);
-    expectDescription(describe(*g),
-                      { "LAYERS default", "LINE default 0 0 9 9", "LINE default 9 9 1 9" },
-                      "part.nc");
+    expectDescription(describe(*g), { "LAYERS default", "LINE default 0 0 1 0" }, "part.nc");
     // Missing files and folders fail; without a document nothing is read.
     g = loadFile(dir.filePath(QStringLiteral("missing.nc")), &ok);
     EXPECT_FALSE(ok);
@@ -494,9 +515,55 @@ TEST_F(VFileNcReadTest, SampleProgramsReadWithoutFailure)
     EXPECT_GT(read, 100);
 }
 
-// A few plain 2-D programs (upper-case words, no coordinates inside comments: an NC file's
-// comments are read as words): every feed move in the plane that the interpreter makes is the
-// next line or arc of the read-back, with its end, centre and direction.
+// Every feed move in the plane that the interpreter makes of the program is the next line or
+// arc of the read-back, with its end, centre and direction, and the rapid marks stand where
+// rapid moves ended.
+void expectMovesOfTheInterpreter(const QString &path, const QString &workingDirectory)
+{
+    QByteArray output;
+    QByteArray errors;
+    ASSERT_TRUE(runRs274(path, output, errors, workingDirectory)) << errors.constData();
+    auto g = std::make_unique<VGraphic>();
+    g->emitGraphicChanged = false;
+    g->emitUpdateLayers = false;
+    VFileNc file(path, g.get());
+    ASSERT_TRUE(file.load());
+    QList<const VElement *> cuts;
+    QList<const VElement *> rapids;
+    for (const VElement *e : live(*g))
+        (e->type == VElement::RAPID ? rapids : cuts) << e;
+    const QList<Rs274Move> moves = canonicalMoves(output);
+    for (const VElement *r : std::as_const(rapids)) {
+        bool found = false;
+        for (const Rs274Move &m : moves)
+            found = found || (m.kind == Rs274Move::Rapid && near(m.x, r->x1) && near(m.y, r->y1));
+        EXPECT_TRUE(found) << "no rapid move ends at the mark " << r->x1 << ", " << r->y1;
+    }
+    double x = 0, y = 0;
+    qsizetype next = 0;
+    for (const Rs274Move &m : moves) {
+        const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
+        if (m.kind != Rs274Move::Rapid && inPlane) {
+            ASSERT_LT(next, cuts.size()) << "the read-back lacks the move to " << m.x << ", " << m.y;
+            const VElement *e = cuts.at(next++);
+            if (m.kind == Rs274Move::Feed) {
+                EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
+                EXPECT_TRUE(near(e->x1, x) && near(e->y1, y) && near(e->x2, m.x) && near(e->y2, m.y))
+                    << qPrintable(e->description()) << " to " << m.x << ", " << m.y;
+            } else {
+                EXPECT_TRUE(e->isCircular()) << qPrintable(e->description());
+                EXPECT_TRUE(near(e->cx, m.cx) && near(e->cy, m.cy))
+                    << qPrintable(e->description()) << " centre " << m.cx << ", " << m.cy;
+                EXPECT_EQ(e->hasFlags(VElement::REVERSED), m.turn < 0);
+            }
+        }
+        x = m.x;
+        y = m.y;
+    }
+    EXPECT_EQ(next, cuts.size()) << "the read-back holds moves the interpreter does not";
+}
+
+// A few plain 2-D programs (upper-case words): the read-back moves as the interpreter does.
 TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
 {
     if (rs274Program().isEmpty())
@@ -519,53 +586,36 @@ TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
             copy.write(line.contains('#') ? QByteArray("F1000\n") : line + '\n');
         }
         copy.close();
-        QByteArray output;
-        QByteArray errors;
-        ASSERT_TRUE(runRs274(path, output, errors, dir.path())) << errors.constData();
-        bool ok = false;
-        const auto g = loadFile(path, &ok);
-        ASSERT_TRUE(ok);
-        QList<const VElement *> cuts;
-        QList<const VElement *> rapids;
-        for (const VElement *e : live(*g))
-            (e->type == VElement::RAPID ? rapids : cuts) << e;
-        // Rapid marks stand where a rapid move of the interpreter ended.
-        const QList<Rs274Move> moves = canonicalMoves(output);
-        for (const VElement *r : std::as_const(rapids)) {
-            bool found = false;
-            for (const Rs274Move &m : moves)
-                found
-                    = found || (m.kind == Rs274Move::Rapid && near(m.x, r->x1) && near(m.y, r->y1));
-            EXPECT_TRUE(found) << "no rapid move ends at the mark " << r->x1 << ", " << r->y1;
-        }
-        double x = 0, y = 0;
-        qsizetype next = 0;
-        for (const Rs274Move &m : moves) {
-            const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
-            if (m.kind != Rs274Move::Rapid && inPlane) {
-                ASSERT_LT(next, cuts.size())
-                    << "the read-back lacks the move to " << m.x << ", " << m.y;
-                const VElement *e = cuts.at(next++);
-                if (m.kind == Rs274Move::Feed) {
-                    EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
-                    EXPECT_TRUE(near(e->x1, x) && near(e->y1, y) && near(e->x2, m.x)
-                                && near(e->y2, m.y))
-                        << qPrintable(e->description()) << " to " << m.x << ", " << m.y;
-                } else {
-                    EXPECT_TRUE(e->isCircular()) << qPrintable(e->description());
-                    EXPECT_TRUE(near(e->cx, m.cx) && near(e->cy, m.cy))
-                        << qPrintable(e->description()) << " centre " << m.cx << ", " << m.cy;
-                    EXPECT_EQ(e->hasFlags(VElement::REVERSED), m.turn < 0);
-                }
-            }
-            x = m.x;
-            y = m.y;
-        }
-        EXPECT_EQ(next, cuts.size()) << "the read-back holds moves the interpreter does not";
+        expectMovesOfTheInterpreter(path, dir.path());
         ++compared;
     }
     if (compared == 0)
         GTEST_SKIP() << "none of the sample programs is installed";
+}
+
+// Comments with words in them, and arcs that give only one of I and J, in the extensions
+// the program reads: the read-back moves as the interpreter does.
+TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
+{
+    if (rs274Program().isEmpty())
+        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+    const QByteArray program = "G21 G90 G17 F500\n"
+                               "G0 X1 Y0 (NEXT: X50 Y50 IS THE CLAMP)\n"
+                               "G1 Z-1\n"
+                               "G3 X-1 Y0 I-1\n"
+                               "(G1 X70 Y70)\n"
+                               "G1 X-1 Y5\n"
+                               "G2 X9 Y5 I5\n"
+                               "G2 X9 Y15 J5 (HALF TURN Y99)\n"
+                               "G1 X25000.5 Y25000.25\n"
+                               "G3 X25000.5 Y25010.25 J5\n"
+                               "G0 Z5\n"
+                               "M2\n";
+    for (const char *name : { "partial.ngc", "partial.nc", "partial.cnc", "partial.tap" }) {
+        SCOPED_TRACE(name);
+        const QString path = writeFile(dir.filePath(QLatin1String(name)), program);
+        expectMovesOfTheInterpreter(path, dir.path());
+    }
 }
 
 } // namespace
