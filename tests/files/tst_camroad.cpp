@@ -4,6 +4,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "core/vmath.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
 #include "rs274support.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -45,8 +47,8 @@ void drawSheet(VGraphic &g)
     std::mt19937 random(2026);
     QList<VElement *> made;
     for (int i = 0; i < 6; ++i) {
-        const double x = 20000 + 150.0 * (i % 3);
-        const double y = 12000 + 120.0 * (i / 3);
+        const double x = 25034 + 150.0 * (i % 3);
+        const double y = 25000 + 120.0 * (i / 3);
         g.addLine(x, y, x + 100, y, cut, false);
         g.addLine(x + 100, y, x + 100, y + 80, cut, false);
         g.addArc(x + 80, y + 80, 20, 0, 90, false, cut, false);
@@ -198,17 +200,42 @@ TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
     EXPECT_GE(drawings, 5);
 }
 
-// A sheet 20 m out whose plates have their outline half on a shallow and half on a deep
-// layer, joined, a drilled point at the centre and one at the outline's corner, a hole and a
-// slot; shuffled, some elements run backwards.
+// A hexagonal hole with rounded corners, as a drawing program writes it: each corner's arc
+// from its centre, radius and angles, each straight edge from one arc's end to the next arc's
+// start, both computed in double. Arcs on one layer, edges on another. For a corner angle of
+// 120 degrees the arc centre lies r / sin 60 inside the corner, and the arc turns through the
+// 60 degrees between the normals of its two edges.
+void addFilletedHexagon(VGraphic &g, double cx, double cy, double circumradius, double r,
+                        int arcLayer, int edgeLayer)
+{
+    const double inset = circumradius - r / std::sin(degToRad(60));
+    const auto arcPoint = [&](int corner, double degrees) {
+        const double toCorner = degToRad(60.0 * corner);
+        return VPointD { cx + inset * std::cos(toCorner) + r * std::cos(degToRad(degrees)),
+                         cy + inset * std::sin(toCorner) + r * std::sin(degToRad(degrees)) };
+    };
+    for (int k = 0; k < 6; ++k) {
+        const double toCorner = degToRad(60.0 * k);
+        g.addArc(cx + inset * std::cos(toCorner), cy + inset * std::sin(toCorner), r,
+                 60.0 * k - 30 + (k == 0 ? 360 : 0), 60.0 * k + 30, false, arcLayer, false);
+        const VPointD from = arcPoint(k, 60.0 * k + 30);
+        const VPointD to = arcPoint(k + 1, 60.0 * k + 30);
+        g.addLine(from.x, from.y, to.x, to.y, edgeLayer, false);
+    }
+}
+
+// A sheet 25 m out, where a float step is above the tolerance, whose plates have their
+// outline half on a shallow and half on a deep layer, joined, a drilled point at the centre
+// and one at the outline's corner, a hole, a slot and a hexagonal hole with rounded corners;
+// shuffled, some elements run backwards.
 void drawLayeredSheet(VGraphic &g)
 {
     const int shallow = g.addLayer(QStringLiteral("shallow"));
     const int deep = g.addLayer(QStringLiteral("deep"));
     const int drill = g.addLayer(QStringLiteral("drill"));
     for (int i = 0; i < 6; ++i) {
-        const double x = 20000 + 150.0 * (i % 3);
-        const double y = 12000 + 120.0 * (i / 3);
+        const double x = 25034 + 150.0 * (i % 3);
+        const double y = 25000 + 120.0 * (i / 3);
         g.addLine(x, y, x + 100, y, shallow, false);
         g.addLine(x + 100, y, x + 100, y + 80, shallow, false);
         g.addArc(x + 80, y + 80, 20, 0, 90, false, deep, false);
@@ -221,6 +248,7 @@ void drawLayeredSheet(VGraphic &g)
         g.addArc(x + 70, y + 40, 10, 270, 90, false, deep, false);
         g.addLine(x + 70, y + 50, x + 60, y + 50, shallow, false);
         g.addArc(x + 60, y + 40, 10, 90, 270, false, deep, false);
+        addFilletedHexagon(g, x + 25, y + 75, 12, 2, deep, shallow);
     }
     std::mt19937 random(7);
     std::shuffle(g.elements.begin(), g.elements.end(), random);
