@@ -251,8 +251,10 @@ public:
     void turn();
     // ARC and CIRCLE only: turns the element when its direction differs.
     void forceDirection(bool counterClockwise);
-    void move(float dx, float dy, bool recalc = true);
-    void rotate(float angle, float cx, float cy, bool recalc = true);
+    // The displacement and the angle are taken in double and applied once, so that a sum of
+    // moves or a multiple of an angle is rounded only into the result.
+    void move(double dx, double dy, bool recalc = true);
+    void rotate(double angle, float cx, float cy, bool recalc = true);
     void scale(float factor, float cx, float cy, bool recalc = true);
     void mirror(float ax1, float ay1, float ax2, float ay2, bool recalc = true);
     void moveStartPoint(float dx, float dy, bool recalc = true);

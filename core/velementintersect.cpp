@@ -57,6 +57,27 @@ void dropUnstorable(Hits &h)
         h.valid2 = false;
 }
 
+// Two float steps of the largest coordinate magnitude, or the tolerance where that is
+// larger. Elements are stored as floats and every constructed point is rounded once: a
+// tangent line or circle built from the stored floats (the fillet centre from rounded
+// parallels, a tangent rounded into its end points) is off its exact place by about half a
+// step per rounding, about 1.4 steps in the distance of a centre from a line. Within this
+// tolerance a centre distance d equal to r (or r1 + r2, |r1 - r2|) is touching, and a point
+// lies on an element: at 25 m a step is 0.002, twice the tolerance.
+constexpr double TouchSteps = 2.0;
+
+double touchTolerance(const VElement &a, const VElement &b)
+{
+    double magnitude = 0;
+    for (const VElement *e : { &a, &b }) {
+        for (float v : { e->x1, e->y1, e->x2, e->y2 })
+            magnitude = std::max(magnitude, std::fabs(double(v)));
+        if (e->isCircular())
+            magnitude = std::max({ magnitude, std::fabs(double(e->cx)), std::fabs(double(e->cy)) });
+    }
+    return std::max(double(VTolerance), TouchSteps * floatStepAt(magnitude));
+}
+
 bool isKnownType(int type)
 {
     return type >= VElement::POINT && type <= VElement::RAPID;
@@ -125,9 +146,10 @@ Hits lineCircleHits(const VElement &line, const VElement &circle)
         return h;
     // d: distance of the centre from the line, measured to the foot of the perpendicular.
     const double d = std::hypot(foot.x - circle.cx, foot.y - circle.cy);
-    if (d > r + VTolerance)
+    const double touch = touchTolerance(line, circle);
+    if (d > r + touch)
         return h;
-    if (d > r - VTolerance) {
+    if (d > r - touch) {
         // Touching: the foot of the perpendicular is the one common point.
         h.valid1 = true;
         h.tangent = true;
@@ -160,16 +182,16 @@ Hits circleCircleHits(const VElement &one, const VElement &other)
     const double dy = double(other.cy) - one.cy;
     const double d = std::hypot(dx, dy);
     // Apart, one inside the other, or concentric: no common point.
-    if (r1 + r2 + VTolerance < d || r2 + VTolerance < r1 - d || r1 + VTolerance < r2 - d
-        || d < VTolerance)
+    const double touch = touchTolerance(one, other);
+    if (r1 + r2 + touch < d || r2 + touch < r1 - d || r1 + touch < r2 - d || d < touch)
         return h;
     const double ux = dx / d;
     const double uy = dy / d;
-    if (withinTolerance(d, r1 + r2) || withinTolerance(d, r1 - r2)) {
+    if (std::fabs(d - (r1 + r2)) < touch || std::fabs(d - (r1 - r2)) < touch) {
         // Touching from outside, or the other inside touching: on the ray towards c2.
         h.valid1 = h.tangent = true;
         h.p1 = { one.cx + r1 * ux, one.cy + r1 * uy };
-    } else if (withinTolerance(d, r2 - r1)) {
+    } else if (std::fabs(d - (r2 - r1)) < touch) {
         // This circle inside the other, touching on the far side from c2.
         h.valid1 = h.tangent = true;
         h.p1 = { one.cx - r1 * ux, one.cy - r1 * uy };
@@ -201,12 +223,12 @@ double directionFrom(double cx, double cy, const VPointD &p)
     return angle < 0.0 ? angle + 360.0 : angle;
 }
 
-// Whether p lies on the drawn element or within the tolerance of one of its ends. Decided in
-// double, before p is rounded to float: at 25 m from the origin the rounding alone moves a
-// point by up to 0.0014, more than the tolerance.
-bool liesOn(const VElement &e, const VPointD &p)
+// Whether p lies on the drawn element or within the touch tolerance of one of its ends.
+// Decided in double, before p is rounded to float: at 25 m from the origin the rounding alone
+// moves a point by up to 0.0014, more than the tolerance.
+bool liesOn(const VElement &e, const VPointD &p, double touch)
 {
-    const auto near = [&](double x, double y) { return std::hypot(p.x - x, p.y - y) < VTolerance; };
+    const auto near = [&](double x, double y) { return std::hypot(p.x - x, p.y - y) < touch; };
     if (near(e.x1, e.y1) || near(e.x2, e.y2))
         return true;
     switch (e.type) {
@@ -221,7 +243,7 @@ bool liesOn(const VElement &e, const VPointD &p)
         const double along = vx * dx + vy * dy;
         if (!(lengthSquared > 0) || along < 0 || along > lengthSquared)
             return false;
-        return std::fabs(dx * vy - dy * vx) / std::sqrt(lengthSquared) < VTolerance;
+        return std::fabs(dx * vy - dy * vx) / std::sqrt(lengthSquared) < touch;
     }
     case VElement::ARC:
     case VElement::CIRCLE: {
@@ -234,7 +256,7 @@ bool liesOn(const VElement &e, const VPointD &p)
             if (!within)
                 return false;
         }
-        return std::fabs(std::hypot(p.x - e.cx, p.y - e.cy) - e.cr) < VTolerance;
+        return std::fabs(std::hypot(p.x - e.cx, p.y - e.cy) - e.cr) < touch;
     }
     default:
         return false;
@@ -269,10 +291,11 @@ void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, 
         }
     }
 
-    // Border boxes that do not overlap (with the tolerance) cannot share a point.
+    // Border boxes that do not overlap (with the touch tolerance) cannot share a point.
+    const double touch = touchTolerance(*this, *other);
     if (onElements
-        && (other->right + VTolerance < left || other->top + VTolerance < bottom
-            || right < other->left - VTolerance || top < other->bottom - VTolerance))
+        && (other->right + touch < left || other->top + touch < bottom
+            || right < other->left - touch || top < other->bottom - touch))
         return;
 
     if (type == LINE && other->type == LINE)
@@ -285,7 +308,8 @@ void VElement::getIntersection(const VElement *other, bool *valid1, float *ix1, 
         h = circleCircleHits(*this, *other);
 
     if (onElements) {
-        const auto onBoth = [&](const VPointD &p) { return liesOn(*this, p) && liesOn(*other, p); };
+        const auto onBoth
+            = [&](const VPointD &p) { return liesOn(*this, p, touch) && liesOn(*other, p, touch); };
         if (h.valid1 && !onBoth(h.p1))
             h.valid1 = false;
         if (h.valid2 && !onBoth(h.p2))
@@ -362,8 +386,8 @@ void VElement::getMiddleBetweenLineCircle(const VElement *circle, bool *valid, f
     if (!footOfPerpendicular(circle->cx, circle->cy, &foot.x, &foot.y))
         return;
     const double d = std::hypot(foot.x - circle->cx, foot.y - circle->cy);
-    if (d <= r)
-        return; // they meet: there is no gap
+    if (d < r + touchTolerance(*this, *circle))
+        return; // they meet (or touch, as the intersections say): there is no gap
     // From the centre towards the foot, halfway across the gap: r + (d - r) / 2.
     const double along = (r + (d - r) / 2.0) / d;
     const VPointD m { circle->cx + along * (foot.x - circle->cx),
@@ -390,13 +414,15 @@ void VElement::getMiddleBetweenCircles(const VElement *other, bool *valid, float
     // Unit vector from c1 to c2; from one centre every way is alike, so take 90 degrees.
     const double ux = d > 0 ? dx / d : 0.0;
     const double uy = d > 0 ? dy / d : 1.0;
-    // Signed distance from c1 along u to the middle of the narrowest part of the gap.
+    // Signed distance from c1 along u to the middle of the narrowest part of the gap; within
+    // the touch tolerance of the intersections they meet.
+    const double touch = touchTolerance(*this, *other);
     double along;
-    if (r1 + r2 + VTolerance < d)
+    if (r1 + r2 + touch < d)
         along = r1 + (d - r1 - r2) / 2.0; // apart: between c1 + r1 u and c2 - r2 u
-    else if (r2 + VTolerance < r1 - d)
+    else if (r2 + touch < r1 - d)
         along = (d + r2 + r1) / 2.0; // the other inside: between c2 + r2 u and c1 + r1 u
-    else if (r1 + VTolerance < r2 - d)
+    else if (r1 + touch < r2 - d)
         along = -(r1 + r2 - d) / 2.0; // this inside: between c1 - r1 u and c2 - r2 u
     else
         return; // they meet

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 void VElement::turn()
@@ -38,33 +39,31 @@ void VElement::forceDirection(bool counterClockwise)
         turn();
 }
 
-void VElement::move(float dx, float dy, bool recalc)
+void VElement::move(double dx, double dy, bool recalc)
 {
     if (!allFinite({ dx, dy }))
         return;
     const VElement before(*this);
+    const auto shift = [&](float &x, float &y) {
+        x = float(double(x) + dx);
+        y = float(double(y) + dy);
+    };
     switch (type) {
     case POINT:
     case LINE:
     case RECT:
     case RAPID:
-        x1 += dx;
-        y1 += dy;
-        x2 += dx;
-        y2 += dy;
+        shift(x1, y1);
+        shift(x2, y2);
         break;
     case ARC:
     case CIRCLE:
-        cx += dx;
-        cy += dy;
-        x1 += dx;
-        y1 += dy;
-        x2 += dx;
-        y2 += dy;
+        shift(cx, cy);
+        shift(x1, y1);
+        shift(x2, y2);
         break;
     case TEXT:
-        x1 += dx;
-        y1 += dy;
+        shift(x1, y1);
         break;
     default:
         return;
@@ -72,10 +71,11 @@ void VElement::move(float dx, float dy, bool recalc)
     finishChange(before, recalc);
 }
 
-void VElement::rotate(float angle, float ox, float oy, bool recalc)
+void VElement::rotate(double angle, float ox, float oy, bool recalc)
 {
-    angle = correctAngle(angle);
-    if (compFloat(angle, 0.0f) || !allFinite({ ox, oy }))
+    // Kept in double: a negative angle made positive as a float loses up to 1.5e-5 degrees.
+    angle = correctAngleExact(angle);
+    if (withinTolerance(angle, 0.0) || !allFinite({ ox, oy }))
         return;
     const VElement before(*this);
     switch (type) {
@@ -324,7 +324,8 @@ void VElement::recalculateTextBorders()
     // which every tag window would select.
     if (type != TEXT)
         return;
-    float l = VNoValue, t = -VNoValue, r = -VNoValue, b = VNoValue;
+    constexpr float Empty = std::numeric_limits<float>::infinity();
+    float l = Empty, t = -Empty, r = -Empty, b = Empty;
     if (graphic)
         graphic->textToElements(this, false, false, nullptr, true, &l, &t, &r, &b);
     if (l > r || b > t) {

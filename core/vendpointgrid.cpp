@@ -18,7 +18,10 @@ void VEndpointGrid::prepare(double largest, size_t count, float newTolerance)
     // Wide cells: a search window of twice the tolerance then mostly lies in one cell. A
     // tiny tolerance does not make cells so small that the drawing runs out of cell numbers
     // (which would put every point into one cell); the window covers any cell size.
-    cellSize = std::max(16.0 * double(tolerance), std::ldexp(largest, -50));
+    // Far out, samePoint takes up to 1.5 float steps even with a tiny tolerance: the cells
+    // hold a whole search window, so that a search reads at most two cells a side.
+    cellSize = std::max({ 16.0 * double(tolerance), std::ldexp(largest, -50),
+                          2.0 * toleranceReach(largest, tolerance) });
     usable = tolerance > 0 && std::isfinite(cellSize) && cellSize > 0 && count > 0;
     // Ends mostly meet in pairs: a bucket for every two points.
     size_t bucketCount = 16;

@@ -2,6 +2,7 @@
 #define VENDPOINTGRID_H
 
 #include "core/vlargeallocator.h"
+#include "core/vmath.h"
 
 #include <QtGlobal>
 
@@ -99,9 +100,9 @@ const VEndpointGrid::Point *VEndpointGrid::lowest(float x, float y, int group, i
 {
     if (!usable)
         return nullptr;
-    // The window a little wider than the tolerance, so that rounding of its edges never
-    // leaves a cell out.
-    const double reach = double(tolerance) * 1.0001;
+    // The window a little wider than what samePoint takes as equal here (far out, more than
+    // the tolerance: 1.5 float steps), so that rounding of its edges never leaves a cell out.
+    const double reach = toleranceReach(std::max(std::fabs(x), std::fabs(y)), tolerance);
     const qint64 x0 = cellOf(x - reach), x1 = cellOf(x + reach);
     const qint64 y0 = cellOf(y - reach), y1 = cellOf(y + reach);
     size_t seen[4];

@@ -366,12 +366,14 @@ public:
     // to the list, replaced elements are marked DELETED with that step, and the step is
     // opened at the end (also when nothing was tagged). With draw, replaced elements are
     // wiped off the canvas and new ones drawn, without a full repaint.
-    // The transforms take their sources from the preview list, which the command fills
-    // with the tagged elements moved by minus the reference point (refX, refY or (0, 0),
-    // see each). copies 0 replaces the tagged elements by one result each; copies n >= 1
-    // adds n results per element (copy i transformed i times) and keeps the originals.
-    // Reference (refX, refY); copy i lies at (refX + i dx, refY + i dy). With all, every
-    // VISIBLE element takes part and the copies keep their TAGGED flag.
+    // The command shows the tagged elements as the preview list, moved by minus the
+    // reference point (refX, refY or (0, 0), see each); the transforms make their results
+    // from the tagged elements themselves, each coordinate rounded once, so the reference
+    // point only places the preview. copies 0 replaces the tagged elements by one result
+    // each; copies n >= 1 adds n results per element (copy i transformed i times) and keeps
+    // the originals. Reference (refX, refY); copy i lies at (refX + i dx, refY + i dy) of the
+    // preview, i.e. moved by i (dx, dy). With all, every VISIBLE element takes part and the
+    // copies keep their TAGGED flag.
     void editMove(int copies, float refX, float refY, float dx, float dy, bool all, bool draw);
     // Reference (0, 0); copy i turned by i angle degrees about (cx, cy).
     void editRotate(int copies, float angle, float cx, float cy, bool draw);

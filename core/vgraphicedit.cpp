@@ -15,10 +15,11 @@ bool isSelected(const VElement *element, bool all)
     return element->hasFlags(VElement::VISIBLE) && (all || element->hasFlags(VElement::TAGGED));
 }
 
-// i times the angle, kept small so that the float stays exact for many copies.
-float timesAngle(int i, float angle)
+// i times the angle, in double down to the sine and cosine: as a float, 7.3 * 33 is off by
+// 1e-5 degrees, which opens the joints of a polar array at 9 m.
+double timesAngle(int i, float angle)
 {
-    return float(std::fmod(double(i) * double(angle), 360.0));
+    return std::fmod(double(i) * double(angle), 360.0);
 }
 
 } // namespace
@@ -65,9 +66,13 @@ void VGraphic::editTransform(int copies, bool all,
                     painter.erase(element);
             }
         }
+        // The results are made from the selected elements themselves, not from the preview
+        // list: the preview lies at minus the reference point, and moving it back would round
+        // every coordinate a second time (0.003 at 25 m with a far reference point).
         bool failed = false;
         for (int i = 1; i <= n && !failed; ++i) {
-            for (const VElement *source : std::as_const(previewList)) {
+            for (qsizetype k = 0; k < count; ++k) {
+                const VElement *source = elements.at(k);
                 if (!isSelected(source, all))
                     continue;
                 VElement *element = newEditElement(source);
@@ -98,21 +103,22 @@ void VGraphic::editTransform(int copies, bool all,
     finishEdit();
 }
 
-void VGraphic::editMove(int copies, float refX, float refY, float dx, float dy, bool all, bool draw)
+void VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, float dx, float dy, bool all,
+                        bool draw)
 {
     editTransform(
         copies, all,
         [=](VElement &e, int i) {
             // A move shifts the box with the element: a text's box need not be laid out anew.
-            const float ox = float(double(refX) + i * double(dx));
-            const float oy = float(double(refY) + i * double(dy));
+            const double ox = i * double(dx);
+            const double oy = i * double(dy);
             const VElement before(e);
             e.move(ox, oy, false);
             if (e.x1 != before.x1 || e.y1 != before.y1) {
-                e.left += ox;
-                e.right += ox;
-                e.top += oy;
-                e.bottom += oy;
+                e.left = float(e.left + ox);
+                e.right = float(e.right + ox);
+                e.top = float(e.top + oy);
+                e.bottom = float(e.bottom + oy);
             }
         },
         draw);
@@ -137,15 +143,15 @@ void VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bo
         copies, false, [=](VElement &e, int) { e.mirror(x1, y1, x2, y2); }, draw);
 }
 
-void VGraphic::editMoveRotate(int copies, float angle, float dx, float dy, float refX, float refY,
-                              float cx, float cy, bool draw)
+void VGraphic::editMoveRotate(int copies, float angle, float dx, float dy, float /*refX*/,
+                              float /*refY*/, float cx, float cy, bool draw)
 {
     editTransform(
         copies, false,
         [=](VElement &e, int i) {
             const double ox = i * double(dx);
             const double oy = i * double(dy);
-            e.move(float(refX + ox), float(refY + oy));
+            e.move(ox, oy);
             e.rotate(timesAngle(i, angle), float(cx + ox), float(cy + oy));
         },
         draw);
@@ -159,10 +165,9 @@ void VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1
     editTransform(
         copies, false,
         [=](VElement &e, int i) {
-            e.move(c2x, c2y);
             e.rotate(timesAngle(i, angle1), c1x, c1y);
             // The second centre turns with the first rotation.
-            const double a = a0 + degToRad(double(timesAngle(i, angle1)));
+            const double a = a0 + degToRad(timesAngle(i, angle1));
             e.rotate(timesAngle(i, angle2), float(c1x + r * std::cos(a)),
                      float(c1y + r * std::sin(a)));
         },

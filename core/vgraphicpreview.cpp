@@ -6,6 +6,7 @@
 #include "core/vpainter.h"
 
 #include <algorithm>
+#include <limits>
 
 // The overlays that follow the mouse while a command runs: snap mark, rubber-band element,
 // the selection being moved, the element under the mouse. All but the highlight are drawn
@@ -138,10 +139,12 @@ void VGraphic::clearPreviewList()
 void VGraphic::drawPreviewList(float x, float y, bool all)
 {
     clearPreviewList();
-    float left = VNoValue;
-    float bottom = VNoValue;
-    float right = -VNoValue;
-    float top = -VNoValue;
+    // From the empty box: a selection beyond 32,768 keeps its own edges.
+    constexpr float Empty = std::numeric_limits<float>::infinity();
+    float left = Empty;
+    float bottom = Empty;
+    float right = -Empty;
+    float top = -Empty;
     for (const VElement *element : std::as_const(elements)) {
         if (!element->hasFlags(VElement::VISIBLE) || (!all && !element->hasFlags(VElement::TAGGED)))
             continue;
@@ -154,7 +157,11 @@ void VGraphic::drawPreviewList(float x, float y, bool all)
         right = std::max(right, copy->right);
         top = std::max(top, copy->top);
     }
-    tempElement->setRect(left, bottom, right, top, 0);
+    // Nothing selected has no box to show.
+    if (previewList.isEmpty())
+        tempElement->reset();
+    else
+        tempElement->setRect(left, bottom, right, top, 0);
 }
 
 void VGraphic::drawPreviewAt(float x, float y, bool draw, bool toggle)

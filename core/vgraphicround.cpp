@@ -10,20 +10,18 @@
 
 namespace {
 
-// The first point that the element shares with the fillet circle, on the element's unbounded
-// line or full circle: the element may have to grow to reach the fillet.
+// Where the element touches the fillet circle, on the element's unbounded line or full
+// circle: the element may have to grow to reach the fillet. Only a touching point counts,
+// which is the foot of the centre on a line and the point on the centre line for a circle;
+// an element that crosses the circle would meet it at a chord point with a kink, and one
+// that misses it has no point: either way there is no fillet.
 bool tangentPoint(const VElement *element, const VElement &circle, float *x, float *y)
 {
     bool valid1 = false;
     bool valid2 = false;
-    float x2 = 0;
-    float y2 = 0;
-    element->getIntersection(&circle, &valid1, x, y, &valid2, &x2, &y2, nullptr, false);
-    if (!valid1 && valid2) {
-        *x = x2;
-        *y = y2;
-    }
-    return valid1 || valid2;
+    bool tangent = false;
+    element->getIntersection(&circle, &valid1, x, y, &valid2, nullptr, nullptr, &tangent, false);
+    return valid1 && tangent;
 }
 
 // An element that the round or bevel replaced keeps the TAGGED flag it had.
@@ -102,8 +100,9 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
 {
     if (!isEditable(element1) || !isEditable(element2) || element1 == element2)
         return false;
-    // A circle has no end at the corner to measure from or to trim.
-    if (element1->type == VElement::CIRCLE || element2->type == VElement::CIRCLE)
+    // A circle has no end at the corner to trim. Without trim its bevel point is taken at
+    // the distance along it like along any element.
+    if (trim && (element1->type == VElement::CIRCLE || element2->type == VElement::CIRCLE))
         return false;
     VElement c1;
     VElement c2;

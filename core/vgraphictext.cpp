@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,15 +46,18 @@ void VGraphic::textToElements(const VElement *text, bool add, bool draw, VPainte
                               bool bounds, float *left, float *top, float *right, float *bottom,
                               bool stamp, bool startStep)
 {
+    // The box grows from the empty box: from infinities, not from the no-value mark, which a
+    // text beyond 32,768 would keep as its left or bottom edge.
     if (bounds) {
+        constexpr float Empty = std::numeric_limits<float>::infinity();
         if (left)
-            *left = 32768.0f;
+            *left = Empty;
         if (top)
-            *top = -32768.0f;
+            *top = -Empty;
         if (right)
-            *right = -32768.0f;
+            *right = -Empty;
         if (bottom)
-            *bottom = 32768.0f;
+            *bottom = Empty;
     }
     if (!text || text->type != VElement::TEXT || text->text.isEmpty())
         return;

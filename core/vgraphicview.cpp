@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -143,10 +144,12 @@ void VGraphic::zoomAuto(const QRect *area)
 
 void VGraphic::zoomTagged(const QRect *area)
 {
-    float left = VNoValue;
-    float bottom = VNoValue;
-    float right = -VNoValue;
-    float top = -VNoValue;
+    // From the empty box: a tagged part beyond 32,768 keeps its own edges.
+    constexpr float Empty = std::numeric_limits<float>::infinity();
+    float left = Empty;
+    float bottom = Empty;
+    float right = -Empty;
+    float top = -Empty;
     bool any = false;
     for (const VElement *element : std::as_const(elements)) {
         if (!element->hasFlags(VElement::VISIBLE | VElement::TAGGED))

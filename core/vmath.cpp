@@ -1,6 +1,7 @@
 #include "core/vmath.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,17 @@ float normalizedAngle(double angle)
 
 } // namespace
 
+double floatStepAt(double magnitude)
+{
+    magnitude = std::fabs(magnitude);
+    if (!std::isfinite(magnitude))
+        return magnitude;
+    if (magnitude < double(FLT_MIN))
+        return 0.0;
+    // Floats in [2^e, 2^(e+1)) lie 2^(e-23) apart; past the largest float, the last step.
+    return std::ldexp(1.0, std::min(std::ilogb(magnitude), FLT_MAX_EXP - 1) - 23);
+}
+
 bool compFloat(float a, float b, float tolerance)
 {
     return withinTolerance(a, b, tolerance);
@@ -32,9 +44,19 @@ bool samePoint(float x1, float y1, float x2, float y2, float tolerance)
     return withinTolerance(x1, x2, tolerance) && withinTolerance(y1, y2, tolerance);
 }
 
-float correctAngle(float angle)
+float correctAngle(double angle)
 {
     return normalizedAngle(angle);
+}
+
+double correctAngleExact(double angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0;
+    double a = std::fmod(angle, 360.0);
+    if (a < 0.0)
+        a += 360.0;
+    return a >= 360.0 ? 0.0 : a;
 }
 
 void correctAngleRef(float &angle)
@@ -88,7 +110,7 @@ float getDistance(float x1, float y1, float x2, float y2)
     return std::isfinite(result) ? result : VNoValue;
 }
 
-void rotatePoint(float cx, float cy, float &x, float &y, float angle)
+void rotatePoint(float cx, float cy, float &x, float &y, double angle)
 {
     if (!allFinite({ cx, cy, x, y, angle }))
         return;
@@ -98,17 +120,17 @@ void rotatePoint(float cx, float cy, float &x, float &y, float angle)
     const double dx = double(x) - cx;
     const double dy = double(y) - cy;
     double c, s;
-    const float turn = correctAngle(angle);
-    if (turn == 0.0f) {
+    const double turn = correctAngleExact(angle);
+    if (turn == 0.0) {
         c = 1.0;
         s = 0.0;
-    } else if (turn == 90.0f) {
+    } else if (turn == 90.0) {
         c = 0.0;
         s = 1.0;
-    } else if (turn == 180.0f) {
+    } else if (turn == 180.0) {
         c = -1.0;
         s = 0.0;
-    } else if (turn == 270.0f) {
+    } else if (turn == 270.0) {
         c = 0.0;
         s = -1.0;
     } else {
@@ -131,11 +153,25 @@ void mirrorPoint(float ax1, float ay1, float ax2, float ay2, float &x, float &y)
     // A point on an end of the axis lies on it.
     if ((compFloat(x, ax1) && compFloat(y, ay1)) || (compFloat(x, ax2) && compFloat(y, ay2)))
         return;
-    // Axis through A1 with the unit direction u (snapped like every direction; equal points
-    // give the vertical). With v = P - A1 the image is A1 + 2(v.u)u - v.
-    const double direction = degToRad(getAngle(ax1, ay1, ax2, ay2));
-    const double ux = std::cos(direction);
-    const double uy = std::sin(direction);
+    // Axis through A1 with the unit direction u = (A2 - A1) / |A2 - A1|, taken from the
+    // difference in double: a direction through a float angle is off by up to 1e-7 radians,
+    // which moves points on the axis by 0.003 at 30 m. Axes within the tolerance of the
+    // coordinate axes snap to them like every direction; equal points give the vertical.
+    // With v = P - A1 the image is A1 + 2(v.u)u - v.
+    double ux, uy;
+    if (compFloat(ax1, ax2)) {
+        ux = 0.0;
+        uy = 1.0;
+    } else if (compFloat(ay1, ay2)) {
+        ux = 1.0;
+        uy = 0.0;
+    } else {
+        const double dx = double(ax2) - ax1;
+        const double dy = double(ay2) - ay1;
+        const double length = std::hypot(dx, dy);
+        ux = dx / length;
+        uy = dy / length;
+    }
     const double vx = double(x) - ax1;
     const double vy = double(y) - ay1;
     const double along = vx * ux + vy * uy;

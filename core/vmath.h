@@ -1,6 +1,8 @@
 #ifndef VMATH_H
 #define VMATH_H
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 // Geometry convention of the whole program: millimetres, angles in degrees counted
@@ -18,13 +20,45 @@ inline constexpr float VPiFloat = 3.1415927f;
 inline constexpr double VDegToRad = 0.017453292519943295;
 inline constexpr double VRadToDeg = 57.29577951308232;
 
-// The one notion of "equal within the tolerance" in the program: -tolerance < b - a <
-// tolerance, with the difference taken in double so that no rounding decides it. Floats
-// rounded from decimals keep the written edge: 1.001f - 1.0f is a little above 0.001f.
+// The float step (unit in the last place) at the magnitude m, for finite m: the power of two
+// of m's float exponent times 2^-23. Subnormal magnitudes give 0: there the tolerance rules.
+// Beyond the float range the step is infinite.
+double floatStepAt(double magnitude);
+
+// The one notion of "equal within the tolerance" in the program: -t < b - a < t, with the
+// difference taken in double so that no rounding decides it. Floats rounded from decimals
+// keep the written edge: 1.001f - 1.0f is a little above 0.001f.
+//
+// The tolerance t is the given one, widened to 1.5 float steps at the larger magnitude of a
+// and b where a step is larger. Beyond 8,192 a float step (2^-10 at 8,192, 2^-9 at 16,384)
+// comes near or above 0.001: a point computed in double and rounded once lies within half a
+// step of its exact place, so two roundings of one point may be a whole step apart and must
+// still be one point. 1.5 steps take one step and leave two steps apart as different points.
+// The cheap test first: a step is at most m * 2^-23, so a difference of 1.5 * m * 2^-23 or
+// more is never within 1.5 steps, and only near misses need the step itself.
 inline bool withinTolerance(double a, double b, double tolerance = VTolerance)
 {
     const double difference = b - a;
-    return -tolerance < difference && difference < tolerance;
+    if (-tolerance < difference && difference < tolerance)
+        return true;
+    // A tolerance that is no positive number makes nothing equal, neighbours included.
+    if (!(tolerance > 0))
+        return false;
+    const double distance = std::fabs(difference);
+    const double magnitude = std::max(std::fabs(a), std::fabs(b));
+    constexpr double StepBound = 1.5 / 8388608.0; // 1.5 * 2^-23
+    if (!(distance < magnitude * StepBound))
+        return false;
+    return distance < 1.5 * floatStepAt(magnitude);
+}
+
+// A half width of a search window around a value of the given magnitude that holds every
+// value equal to it by withinTolerance: the tolerance or the cheap bound of 1.5 steps,
+// whichever is larger, with a margin for the window's own rounding and for neighbours of a
+// slightly larger magnitude.
+inline double toleranceReach(double magnitude, double tolerance = VTolerance)
+{
+    return std::max(tolerance, std::fabs(magnitude) * (1.5 / 8388608.0)) * 1.0001;
 }
 
 bool compFloat(float a, float b, float tolerance = VTolerance);
@@ -32,8 +66,11 @@ bool compFloat(float a, float b, float tolerance = VTolerance);
 // Two points are one when both coordinates are equal within the tolerance.
 bool samePoint(float x1, float y1, float x2, float y2, float tolerance = VTolerance);
 
-// The angle brought into [0, 360). Non-finite angles give 0.
-float correctAngle(float angle);
+// The angle brought into [0, 360). Non-finite angles give 0. Taken in double, so that a
+// negative angle is brought into range before it is rounded to float.
+float correctAngle(double angle);
+// The same in double, for angles that are kept exact down to a sine and cosine.
+double correctAngleExact(double angle);
 void correctAngleRef(float &angle);
 
 // Whether a lies on the counter-clockwise way from `from` to `to`, both ends included.
@@ -48,8 +85,9 @@ float getAngleDiff(float a1, float a2);
 
 float getDistance(float x1, float y1, float x2, float y2);
 
-// Turns (x, y) about (cx, cy) by angle degrees, in place.
-void rotatePoint(float cx, float cy, float &x, float &y, float angle);
+// Turns (x, y) about (cx, cy) by angle degrees, in place. The angle stays in double down to
+// its sine and cosine: a float angle near 360 is up to 1.5e-5 degrees off, 0.008 at 30 m.
+void rotatePoint(float cx, float cy, float &x, float &y, double angle);
 
 // Mirrors (x, y) at the unbounded line through (ax1, ay1) and (ax2, ay2), in place.
 void mirrorPoint(float ax1, float ay1, float ax2, float ay2, float &x, float &y);

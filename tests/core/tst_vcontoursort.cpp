@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace SortDrawing;
 
 namespace {
@@ -139,17 +141,25 @@ TEST(ContourBuildingTolerance, StrictlyLessThanTheToleranceInXAndY)
     }
 }
 
-// A tiny tolerance joins only equal ends; none at all joins nothing, so even a circle is an
+// A tiny tolerance joins only equal ends, and far out float neighbours (one step, 0.002 at
+// 30,000), but not ends two steps apart; none at all joins nothing, so even a circle is an
 // open contour and runs backwards.
 TEST(ContourBuildingTolerance, TinyOrNoTolerance)
 {
     VGraphic tiny;
     tiny.tolerance = QStringLiteral("1e-30");
     polygon(tiny, { { 30000, 0 }, { 30001, 0 }, { 30001, 1 } });
-    line(tiny, 30001.002f, 1, 30002, 1);
+    line(tiny, 30001.004f, 1, 30002, 1);
     EXPECT_EQ(built(tiny),
               "30000,0>30001,0:be 30001,0>30001,1:be 30001,1>30000,0:be "
               "30002,1>30001,1:be");
+    VGraphic neighbours;
+    neighbours.tolerance = QStringLiteral("1e-30");
+    line(neighbours, 30000, 1, 30001, 1);
+    line(neighbours, std::nextafter(30001.0f, 40000.0f), 1, 30002, 1);
+    VContourSort joining(&neighbours);
+    ASSERT_TRUE(joining.sortByContours('n'));
+    EXPECT_EQ(neighbours.contourCount, 1);
     VGraphic none;
     none.tolerance = QStringLiteral("0");
     line(none, 0, 0, 1, 0);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -79,8 +80,11 @@ TEST_F(TextLayoutTest, NothingForEmptyTextsAndOtherTypes)
     EXPECT_TRUE(graphic->elements.isEmpty());
     float l = 0, t = 0, r = 0, b = 0;
     box(empty, l, t, r, b);
-    EXPECT_EQ(l, 32768.0f);
-    EXPECT_EQ(t, -32768.0f);
+    // The empty box: inverted, from infinities rather than from any coordinate.
+    EXPECT_EQ(l, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(t, -std::numeric_limits<float>::infinity());
+    EXPECT_GT(l, r);
+    EXPECT_GT(b, t);
 }
 
 TEST_F(TextLayoutTest, LineBreaksAndAlignment)

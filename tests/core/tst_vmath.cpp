@@ -34,10 +34,17 @@ TEST(VMath, CompFloatIsStrictWithinTheTolerance)
         { "neighbours at 10,000 (0.000977 apart)", 10000.0f, std::nextafter(10000.0f, 20000.0f),
           0.001f, true },
         { "two steps at 10,000 (0.00195 apart)", 10000.0f, 10000.001953125f, 0.001f, false },
+        // Where a step exceeds the tolerance, neighbours are still one value, two steps not.
         { "neighbours at 30,000 (0.00195 apart)", 30000.0f, std::nextafter(30000.0f, 40000.0f),
-          0.001f, false },
+          0.001f, true },
+        { "neighbours at 25,000 downwards", 25000.0f, std::nextafter(25000.0f, 0.0f), 0.001f,
+          true },
+        { "two steps at 30,000", 30000.0f, 30000.00390625f, 0.001f, false },
+        { "neighbours across 16,384", 16384.0f, std::nextafter(16384.0f, 0.0f), 0.001f, true },
         { "a quarter step at 30,000 rounds to equal", 30000.0f, 30000.0005f, 0.001f, true },
-        { "neighbouring huge values", 1.0e7f, 1.0e7f + 1.0f, 0.001f, false },
+        { "neighbouring huge values", 1.0e7f, 1.0e7f + 1.0f, 0.001f, true },
+        { "huge values two steps apart", 1.0e7f, 1.0e7f + 2.0f, 0.001f, false },
+        { "a large tolerance is not widened", 30000.0f, 30000.0625f, 0.05f, false },
         { "zero tolerance", 2.0f, 2.0f, 0.0f, false },
         { "other tolerance", 10.0f, 10.4f, 0.5f, true },
         { "NaN", kNaN, kNaN, 0.001f, false },
@@ -48,8 +55,38 @@ TEST(VMath, CompFloatIsStrictWithinTheTolerance)
     EXPECT_TRUE(compFloat(1.0f, 1.0005f)); // default tolerance
 }
 
+// In double: the rule takes up to 1.5 float steps of the larger magnitude.
+TEST(VMath, WithinToleranceTakesOneAndAHalfFloatStepsFarOut)
+{
+    const double step = 1.0 / 512; // of floats in [16,384, 32,768)
+    struct Case
+    {
+        const char *name;
+        double a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        { "1.4 steps at 25,000", 25000.0, 25000.0 + 1.4 * step, true },
+        { "1.6 steps at 25,000", 25000.0, 25000.0 + 1.6 * step, false },
+        { "1.4 steps at -25,000", -25000.0, -25000.0 - 1.4 * step, true },
+        { "0.0011 at 5,000, where the tolerance rules", 5000.0, 5000.0011, false },
+        { "no value against a value beyond it", 32768.0, 32768.0 + 4 * step, false },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(withinTolerance(c.a, c.b), c.equal) << c.name;
+        EXPECT_EQ(withinTolerance(c.b, c.a), c.equal) << c.name;
+    }
+    EXPECT_EQ(floatStepAt(25000.0), step);
+    EXPECT_EQ(floatStepAt(-1.0), std::ldexp(1.0, -23));
+    EXPECT_EQ(floatStepAt(0.0), 0.0);
+    // Every value equal to one lies within its reach.
+    for (double m : { 0.5, 9000.0, 25000.0, 1.0e7 })
+        EXPECT_GE(toleranceReach(m), 1.5 * floatStepAt(m * (1 + 1e-6))) << m;
+}
+
 TEST(VMath, SamePointNeedsBothCoordinatesWithinTheTolerance)
 {
+    EXPECT_TRUE(samePoint(25000.0f, 12000.0f, std::nextafter(25000.0f, 0.0f), 12000.0f));
     EXPECT_TRUE(samePoint(9000.0f, 12000.0f, std::nextafter(9000.0f, 0.0f), 12000.0f));
     EXPECT_FALSE(samePoint(25000.0f, 12000.0f, 25000.0f, 12000.002f));
     EXPECT_FALSE(samePoint(2.0f, 1.0f, 2.0f, 1.001f));
@@ -217,7 +254,7 @@ TEST(VMath, RotatePointAtDrawingScaleRoundsOnce)
         const float cx = coordinate(random), cy = coordinate(random);
         float x = coordinate(random), y = coordinate(random);
         const float a = angle(random);
-        const double radians = degToRad(double(correctAngle(a)));
+        const double radians = degToRad(std::fmod(double(a), 360.0));
         const double dx = double(x) - cx, dy = double(y) - cy;
         const double ex = cx + dx * std::cos(radians) - dy * std::sin(radians);
         const double ey = cy + dx * std::sin(radians) + dy * std::cos(radians);
@@ -230,6 +267,11 @@ TEST(VMath, RotatePointAtDrawingScaleRoundsOnce)
         worst = std::max({ worst, steps(x, ex), steps(y, ey) });
     }
     EXPECT_LE(worst, 0.5001);
+    // A small negative angle is not made positive as a float first (359.7f is 1e-5 off).
+    float nx = 10000.0f, ny = 0.0f;
+    rotatePoint(0.0f, 0.0f, nx, ny, -0.3f);
+    EXPECT_EQ(nx, float(10000.0 * std::cos(degToRad(double(-0.3f)))));
+    EXPECT_EQ(ny, float(10000.0 * std::sin(degToRad(double(-0.3f)))));
     // Quarter turns are exact at any distance.
     float x = 25000.5f, y = -12000.25f;
     rotatePoint(10000.0f, 10000.0f, x, y, 90.0f);
@@ -253,11 +295,19 @@ TEST(VMath, MirrorPointAtAnAxis)
         { "at a reversed axis", 10, 0, 0, 0, 3, 2, 3, -2 },
         { "on an axis end", 0, 0, 10, 0, 10, 0, 10, 0 },
         { "equal axis points act as a vertical", 1, 5, 1, 5, 2, 0, 0, 0 },
+        // Far out on slanted axes, points on the axis stay to the bit.
+        { "on a 3-4-5 axis at 10 m", 0, 0, 3000, -4000, 6000, -8000, 6000, -8000 },
+        { "on a 7-24-25 axis at 30 m", -30000, 29000, -29930, 29240, -29720, 29960, -29720,
+          29960 },
     };
     for (const Case &c : cases) {
         float x = c.x;
         float y = c.y;
         mirrorPoint(c.ax1, c.ay1, c.ax2, c.ay2, x, y);
+        if (c.x == c.ex && c.y == c.ey) {
+            EXPECT_EQ(x, c.ex) << c.name;
+            EXPECT_EQ(y, c.ey) << c.name;
+        }
         EXPECT_NEAR(x, c.ex, 1e-3) << c.name;
         EXPECT_NEAR(y, c.ey, 1e-3) << c.name;
     }
