@@ -1,6 +1,8 @@
+#include "app/vaction.h"
 #include "app/vappwin.h"
 #include "app/vquitonsignal.h"
 #include "app/vstartup.h"
+#include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/vfonts.h"
 #include "widgets/vstatuspanel.h"
@@ -33,6 +35,9 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // Asked to terminate at any time from here on, the program still ends through its loop.
     VQuitOnSignal quitOnSignal;
+    // Every document gets the program's command objects.
+    VGraphic::setCommandFactory(&VAction::makeCommands);
+    useProgramFonts();
 
     // Every file lives in the folder of the program file; no argument but the program's own
     // path is used.

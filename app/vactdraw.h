@@ -13,7 +13,7 @@ public:
 
     // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
     // 0 anything else.
-    virtual void serveEvent(int behavior, int code);
+    void serveEvent(int behavior, int code) override;
 };
 
 #endif // VACTDRAW_H

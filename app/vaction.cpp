@@ -6,18 +6,9 @@
 #include "app/vacttag.h"
 #include "app/vactzoom.h"
 #include "app/vappwin.h"
+#include "app/vsnap.h"
 #include "core/vgraphic.h"
 #include "core/vshell.h"
-
-namespace {
-
-VAction::EventTap &eventTap()
-{
-    static VAction::EventTap tap;
-    return tap;
-}
-
-} // namespace
 
 VAction::VAction()
     : QObject(nullptr)
@@ -54,14 +45,26 @@ VInputPanel *VAction::inputPanel()
 
 void VAction::setEventTap(EventTap tap)
 {
-    eventTap() = std::move(tap);
+    VShell::setEventTap(std::move(tap));
 }
 
 void VAction::sendEvent(VGraphic *graphic, int code)
 {
-    if (!graphic)
-        return;
-    if (eventTap())
-        eventTap()(graphic, code);
-    graphic->distributeEvent(code);
+    VShell::sendEvent(graphic, code);
+}
+
+void VAction::makeCommands(VGraphic *graphic)
+{
+    graphic->actZoom = new VActZoom(graphic);
+    graphic->setCommand(VGraphic::ZoomCommand, graphic->actZoom);
+    graphic->actDraw = new VActDraw;
+    graphic->setCommand(VGraphic::DrawCommand, graphic->actDraw);
+    graphic->actTag = new VActTag;
+    graphic->setCommand(VGraphic::TagCommand, graphic->actTag);
+    graphic->actEdit = new VActEdit;
+    graphic->setCommand(VGraphic::EditCommand, graphic->actEdit);
+    graphic->actCam = new VActCam;
+    graphic->setCommand(VGraphic::CamCommand, graphic->actCam);
+    graphic->snapper = new VSnap;
+    graphic->setSnapper(graphic->snapper);
 }

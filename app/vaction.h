@@ -1,6 +1,9 @@
 #ifndef VACTION_H
 #define VACTION_H
 
+#include "core/vcommand.h"
+#include "core/vshell.h"
+
 #include <QObject>
 
 #include <functional>
@@ -12,7 +15,7 @@ class VStatusPanel;
 
 // Base of the command objects. A command keeps no pointer to its document: it reaches the
 // main window's objects through these accessors and always works on the current document.
-class VAction : public QObject
+class VAction : public QObject, public VCommand
 {
     Q_OBJECT
 
@@ -28,12 +31,13 @@ public:
     static VStatusPanel *statusPanel();
     static VInputPanel *inputPanel();
 
-    // Hands an event code to the document's running command (1 begin, 14 mouse moved, ...).
-    // Every code the shell itself sends goes through here.
+    // Hands an event code to the document's running command: VShell::sendEvent.
     static void sendEvent(VGraphic *graphic, int code);
-    // Sees every code sendEvent hands on, before the document routes it (tests, tracing).
-    using EventTap = std::function<void(VGraphic *graphic, int code)>;
+    using EventTap = VShell::EventTap;
     static void setEventTap(EventTap tap);
+
+    // Makes a new document's command objects and snapper; the factory that main installs.
+    static void makeCommands(VGraphic *graphic);
 };
 
 #endif // VACTION_H

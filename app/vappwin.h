@@ -100,6 +100,7 @@ public:
     int backStackDepth() const { return menuDepth; }
 
     // Paper of the printer in device pixels and millimetres.
+    QSize paperSize() const override { return QSize(paperWidth, paperHeight); }
     int paperWidth = 4800;
     int paperHeight = 6680;
     int paperWidthMM = 203;
@@ -145,7 +146,7 @@ public slots:
     void enableMenus(bool enable);
     void enableToolBars(bool enable);
 
-    void changeMenu(int id, bool back);
+    void changeMenu(int id, bool back) override;
 
     int fileNew(bool silent);
     int fileNew() { return fileNew(false); }

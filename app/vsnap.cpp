@@ -17,7 +17,7 @@ bool VSnap::snapToElement(bool highlight, int typeGroup, VElement *exclude)
     Q_UNUSED(highlight);
     Q_UNUSED(typeGroup);
     Q_UNUSED(exclude);
-    m_foundElement = nullptr;
+    setFoundElement(nullptr);
     return false;
 }
 

@@ -2,19 +2,20 @@
 #define VSNAP_H
 
 #include "app/vaction.h"
+#include "core/vsnapper.h"
 
 class VElement;
 
 // The snapper of one document: turns the last mouse position into a drawing point
 // according to the document's snap mode (0 none, 1 free, 2 grid, 3 endpoints, 4 centres,
 // 5 middles, 6 automatic intersection, 7 manual intersection, 8 distance, 9 on element).
-class VSnap : public VAction
+class VSnap : public VAction, public VSnapper
 {
 public:
     VSnap();
     virtual ~VSnap();
 
-    void serveEvent(int behavior, int code);
+    void serveEvent(int behavior, int code) override;
 
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
@@ -22,23 +23,14 @@ public:
     double lastY() const { return m_lastY; }
     double range() const { return m_range; }
 
-    // The element found by the last search for an element; null when none.
-    VElement *foundElement() const { return m_foundElement; }
-    void setFoundElement(VElement *element) { m_foundElement = element; }
-
-    // Finds the element of the type group (other than exclude) nearest to the mouse on the
-    // current document, keeps it as the found element, highlights it when asked, and tells
-    // whether there was one.
-    virtual bool snapToElement(bool highlight, int typeGroup, VElement *exclude);
-    // Ends snapping on the current document: snap mark, preview and highlight go.
-    virtual void stop();
+    bool snapToElement(bool highlight, int typeGroup, VElement *exclude) override;
+    void stop() override;
 
 private:
     int m_mode = 1;
     double m_lastX = 0.0;
     double m_lastY = 0.0;
     double m_range = 10.0;
-    VElement *m_foundElement = nullptr;
 };
 
 #endif // VSNAP_H

@@ -3,6 +3,10 @@
 #ifndef BENCHSUPPORT_H
 #define BENCHSUPPORT_H
 
+#include "app/vaction.h"
+#include "core/vgraphic.h"
+#include "files/vfonts.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -15,11 +19,14 @@
 #include <cstdlib>
 
 // Documents are widgets: the offscreen platform unless the caller chose another. Call before
-// the application object is made; numbers never follow the user's locale.
+// the application object is made; numbers never follow the user's locale. Documents get the
+// program's fonts and command objects, as in the program.
 inline void prepareBenchPlatform()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    useProgramFonts();
+    VGraphic::setCommandFactory(&VAction::makeCommands);
 }
 
 inline void useNeutralNumbers()

@@ -1,16 +1,11 @@
 #include "core/vgraphic.h"
 
-#include "app/vactcam.h"
-#include "app/vactdraw.h"
-#include "app/vactedit.h"
-#include "app/vacttag.h"
-#include "app/vactzoom.h"
-#include "app/vsnap.h"
 #include "core/velement.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
-#include "files/vdecimal.h"
-#include "files/vfonts.h"
+#include "core/vsnapper.h"
+#include "core/vstrokefonts.h"
+#include "core/vdecimal.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -40,9 +35,16 @@ bool parseNumber(const QString &text, float *value)
     return true;
 }
 
+// The factory every new document calls for its commands; none until one is installed.
+VCommandFactory &commandFactory()
+{
+    static VCommandFactory factory = nullptr;
+    return factory;
+}
+
 int lookUpDefaultFont()
 {
-    const int number = fonts()->getFontNumber(QStringLiteral("normal"));
+    const int number = VStrokeFonts::instance()->getFontNumber(QStringLiteral("normal"));
     return number < 0 ? 0 : number;
 }
 
@@ -68,12 +70,8 @@ VGraphic::VGraphic(QWidget *parent, const QString &name, Qt::WindowFlags flags)
     tempElement = new VElement(this);
     previewElement = new VElement(this);
     lastSnapElement = new VElement(this);
-    actZoom = new VActZoom(this);
-    actDraw = new VActDraw;
-    actEdit = new VActEdit;
-    actTag = new VActTag;
-    actCam = new VActCam;
-    snapper = new VSnap;
+    if (commandFactory())
+        commandFactory()(this);
 
     machineGenerator = VIni::instance()->machineGenerator;
     textFont = lookUpDefaultFont();
@@ -97,13 +95,40 @@ VGraphic::~VGraphic()
     delete tempElement;
     delete previewElement;
     delete lastSnapElement;
-    delete actZoom;
-    delete actDraw;
-    delete actEdit;
-    delete actTag;
-    delete actCam;
-    delete snapper;
+    for (VCommand *&command : commands) {
+        delete command;
+        command = nullptr;
+    }
+    actZoom = nullptr;
+    actDraw = nullptr;
+    actEdit = nullptr;
+    actTag = nullptr;
+    actCam = nullptr;
+    delete snapService;
+    snapService = nullptr;
+    snapper = nullptr;
     delete savedCursor;
+}
+
+void VGraphic::setCommandFactory(VCommandFactory factory)
+{
+    commandFactory() = factory;
+}
+
+void VGraphic::setCommand(CommandSlot slot, VCommand *command)
+{
+    if (slot < 0 || slot >= CommandSlots || commands[slot] == command)
+        return;
+    delete commands[slot];
+    commands[slot] = command;
+}
+
+void VGraphic::setSnapper(VSnapper *newSnapper)
+{
+    if (snapService == newSnapper)
+        return;
+    delete snapService;
+    snapService = newSnapper;
 }
 
 // --- copying ---
@@ -275,8 +300,8 @@ void VGraphic::forgetElement(const VElement *element)
     }
     if (snapFilterElement == element)
         snapFilterElement = nullptr;
-    if (snapper && snapper->foundElement() == element)
-        snapper->setFoundElement(nullptr);
+    if (snapService && snapService->foundElement() == element)
+        snapService->setFoundElement(nullptr);
 }
 
 void VGraphic::forgetAllElements()
@@ -287,8 +312,8 @@ void VGraphic::forgetAllElements()
     if (lastSnapElement)
         lastSnapElement->reset();
     snapFilterElement = nullptr;
-    if (snapper)
-        snapper->setFoundElement(nullptr);
+    if (snapService)
+        snapService->setFoundElement(nullptr);
 }
 
 // --- NC numbers ---

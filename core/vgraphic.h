@@ -1,6 +1,7 @@
 #ifndef VGRAPHIC_H
 #define VGRAPHIC_H
 
+#include "core/vcommand.h"
 #include "core/vflags.h"
 
 #include <QColor>
@@ -28,6 +29,7 @@ class VElement;
 class VLayer;
 class VPainter;
 class VSnap;
+class VSnapper;
 
 // One open drawing: the document (elements, layers, undo register, CAM options, NC
 // parameters, settings for new texts) and at once the frame widget that shows it.
@@ -85,6 +87,15 @@ public:
     void exchangeElements(VElement *a, VElement *b);
     void resetConvFlags();
     void resetContourFlags();
+    // Command objects by the range of behaviour numbers they serve: 1-2 zoom, 21-71 draw,
+    // 101-107 tag, 201-217 edit, 501-502 CAM.
+    enum CommandSlot { ZoomCommand, DrawCommand, TagCommand, EditCommand, CamCommand, CommandSlots };
+    // Gives the document the command object of a slot; owned, the previous one is deleted.
+    void setCommand(CommandSlot slot, VCommand *command);
+    // Gives the document its snapper; owned, the previous one is deleted.
+    void setSnapper(VSnapper *snapper);
+    // The factory every new document calls for its commands and snapper.
+    static void setCommandFactory(VCommandFactory factory);
     VSnap *getSnapper() const { return snapper; }
 
     // --- NC numbers (each may be a parameter reference "$" + letter) ---
@@ -512,12 +523,16 @@ public:
     int pendingAction = -1;
     int mouseX = 0;
     int mouseY = 0;
+    // The command objects and the snapper under their own types, for the shell's use; the
+    // document itself routes to them through commands and snapService.
     VActZoom *actZoom = nullptr;
     VActDraw *actDraw = nullptr;
     VActEdit *actEdit = nullptr;
     VActTag *actTag = nullptr;
     VActCam *actCam = nullptr;
     VSnap *snapper = nullptr;
+    VCommand *commands[CommandSlots] = {}; // owned
+    VSnapper *snapService = nullptr; // owned
     int savedBehavior = 0;
     int behavior = 0;
     bool eventsBlocked = false;

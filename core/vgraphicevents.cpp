@@ -1,15 +1,10 @@
 #include "core/vgraphic.h"
 
-#include "app/vactcam.h"
-#include "app/vactdraw.h"
-#include "app/vactedit.h"
-#include "app/vacttag.h"
-#include "app/vactzoom.h"
-#include "app/vsnap.h"
 #include "core/vcanvaspainter.h"
 #include "core/velement.h"
 #include "core/vpainter.h"
 #include "core/vshell.h"
+#include "core/vsnapper.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -124,8 +119,8 @@ void VGraphic::leaveEvent(QEvent *)
 {
     if (simulating)
         return;
-    if (snapper)
-        snapper->stop();
+    if (snapService)
+        snapService->stop();
     distributeEvent(15);
 }
 
@@ -168,26 +163,35 @@ void VGraphic::handleEvent(const QMouseEvent *mouseEvent, const QKeyEvent *keyEv
     distributeEvent(getEventCode(mouseEvent, keyEvent));
 }
 
+namespace {
+
+// The behaviour numbers each command object serves.
+struct CommandRange
+{
+    int first;
+    int last;
+    VGraphic::CommandSlot slot;
+};
+
+constexpr CommandRange CommandRanges[] = {
+    { 1, 2, VGraphic::ZoomCommand },    { 21, 71, VGraphic::DrawCommand },
+    { 101, 107, VGraphic::TagCommand }, { 201, 217, VGraphic::EditCommand },
+    { 501, 502, VGraphic::CamCommand },
+};
+
+} // namespace
+
 void VGraphic::distributeEvent(int code)
 {
     if (eventsBlocked || !eventsEnabled || simulating)
         return;
     doBehavior(code);
-    if (action >= 1 && action <= 2) {
-        if (actZoom)
-            actZoom->serveEvent(action, code);
-    } else if (action >= 21 && action <= 71) {
-        if (actDraw)
-            actDraw->serveEvent(action, code);
-    } else if (action >= 101 && action <= 107) {
-        if (actTag)
-            actTag->serveEvent(action, code);
-    } else if (action >= 201 && action <= 217) {
-        if (actEdit)
-            actEdit->serveEvent(action, code);
-    } else if (action >= 501 && action <= 502) {
-        if (actCam)
-            actCam->serveEvent(action, code);
+    for (const CommandRange &range : CommandRanges) {
+        if (action >= range.first && action <= range.last) {
+            if (VCommand *command = commands[range.slot])
+                command->serveEvent(action, code);
+            break;
+        }
     }
     // Read again: a command that ended on this right release steps the panels back too.
     if (action == -1 && code == 13)
@@ -366,8 +370,8 @@ void VGraphic::behaviorSnapNextElement(int code)
         return;
 
     VElement *found = nullptr;
-    if (snapper && snapper->snapToElement(false, snapFilterType, snapFilterElement))
-        found = snapper->foundElement();
+    if (snapService && snapService->snapToElement(false, snapFilterType, snapFilterElement))
+        found = snapService->foundElement();
 
     // The preview and the snap mark are XOR drawings: they go while the highlight is drawn
     // in copy mode, and come back on top of it.

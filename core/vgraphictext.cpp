@@ -3,7 +3,7 @@
 
 #include "core/velement.h"
 #include "core/vmath.h"
-#include "files/vfonts.h"
+#include "core/vstrokefonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,7 @@ void VGraphic::layOutText(const VElement *text, bool coarse,
 {
     if (!text || text->type != VElement::TEXT || text->text.isEmpty())
         return;
-    const VFonts *f = fonts();
+    const VStrokeFonts *f = VStrokeFonts::instance();
     const QString &s = text->text;
     const int font = int(text->a2);
     const double h = text->y2;
@@ -217,7 +217,7 @@ void VGraphic::layOutText(const VElement *text, bool coarse,
                 takeStroke(stroke);
             }
             if (!coarse) {
-                const VFonts::LetterPlacement placed = f->placeLetter(
+                const VStrokeFonts::LetterPlacement placed = f->placeLetter(
                     font, letter, float(h), float(mx), float(my), rotation, VElement::TEXTCENTER);
                 for (int n = 0; n < placed.count; ++n) {
                     if (f->getPlacedElement(placed, n, &stroke))
@@ -238,7 +238,7 @@ void VGraphic::layOutText(const VElement *text, bool coarse,
                 wordY2 = py + width * dirY + upY;
             }
             if (!coarse) {
-                const VFonts::LetterPlacement placed = f->placeLetter(
+                const VStrokeFonts::LetterPlacement placed = f->placeLetter(
                     font, letter, float(h), float(px), float(py), text->a1, VElement::TEXTLEFT);
                 for (int n = 0; n < placed.count; ++n) {
                     if (f->getPlacedElement(placed, n, &stroke))

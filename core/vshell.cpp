@@ -1,8 +1,16 @@
 #include "core/vshell.h"
 
+#include "core/vgraphic.h"
+
 namespace {
 VShell silentShell;
 VShell *installedShell = nullptr;
+
+VShell::EventTap &eventTap()
+{
+    static VShell::EventTap tap;
+    return tap;
+}
 } // namespace
 
 VShell::~VShell() = default;
@@ -25,6 +33,7 @@ VGraphic *VShell::currentGraphic() const
 }
 
 void VShell::backMenu() { }
+void VShell::changeMenu(int, bool) { }
 void VShell::enableAll(bool) { }
 
 VGraphic *VShell::outputGraphic() const
@@ -34,6 +43,25 @@ VGraphic *VShell::outputGraphic() const
 
 void VShell::setViewMode(char) { }
 void VShell::zoomAuto(bool) { }
+
+QSize VShell::paperSize() const
+{
+    return QSize();
+}
+
+void VShell::sendEvent(VGraphic *graphic, int code)
+{
+    if (!graphic)
+        return;
+    if (eventTap())
+        eventTap()(graphic, code);
+    graphic->distributeEvent(code);
+}
+
+void VShell::setEventTap(EventTap tap)
+{
+    eventTap() = std::move(tap);
+}
 
 VShell *VShell::instance()
 {

@@ -1,7 +1,10 @@
 #ifndef VSHELL_H
 #define VSHELL_H
 
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 class VGraphic;
@@ -31,6 +34,8 @@ public:
     virtual void setActiveGraphic(VGraphic *graphic);
     virtual VGraphic *currentGraphic() const;
     virtual void backMenu();
+    // Shows a button panel; back is true when stepping back (the back stack is not grown).
+    virtual void changeMenu(int id, bool back);
     virtual void enableAll(bool enable);
 
     // The output document of the CAM run, shown beside the drawing; null without one.
@@ -39,6 +44,16 @@ public:
     virtual void setViewMode(char mode);
     // Fits the drawing and the output views to one scale; repaints them when asked.
     virtual void zoomAuto(bool repaint);
+    // The printable page in printer pixels, which the print preview lays the view out to;
+    // empty without a printer set up.
+    virtual QSize paperSize() const;
+
+    // Hands an event code to the document's running command (1 begin, 14 mouse moved, ...).
+    // Every code the shell and its panels send goes through here.
+    static void sendEvent(VGraphic *graphic, int code);
+    // Sees every code sendEvent hands on, before the document routes it (tests, tracing).
+    using EventTap = std::function<void(VGraphic *graphic, int code)>;
+    static void setEventTap(EventTap tap);
 
     // The installed shell; never null.
     static VShell *instance();

@@ -1,6 +1,6 @@
 #include "core/vstring.h"
 
-#include "files/vdecimal.h"
+#include "core/vdecimal.h"
 
 #include <QIODevice>
 

@@ -468,3 +468,8 @@ VFonts *fonts()
         = std::make_unique<VFonts>(VIni::instance()->fontsFolder());
     return list.get();
 }
+
+void useProgramFonts()
+{
+    VStrokeFonts::setProvider([]() -> const VStrokeFonts * { return fonts(); });
+}

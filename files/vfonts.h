@@ -2,6 +2,7 @@
 #define VFONTS_H
 
 #include "core/velement.h"
+#include "core/vstrokefonts.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -37,7 +38,7 @@ struct VFont
 // The stroke fonts of a fonts folder: every "*.vfn" file, in the order of the file names
 // without regard to case, gives one font index. A file that is not a font file keeps its
 // index with an empty font. Queries with an index outside the list answer the defaults.
-class VFonts
+class VFonts : public VStrokeFonts
 {
 public:
     // Capital height of the glyph grid.
@@ -68,20 +69,20 @@ public:
     const VFont *font(int index) const;
 
     // Index of the first font with exactly this name; 0 when none has it.
-    int getFontNumber(const QString &name) const;
+    int getFontNumber(const QString &name) const override;
     QString getFontName(int font) const;
     float getLetterSpacingFactor(int font) const;
     float getWordSpacingFactor(int font) const;
     float getLineDistanceFactor(int font) const;
-    int getLetterElementCount(int font, uchar letter) const;
+    int getLetterElementCount(int font, uchar letter) const override;
     bool hasLetter(int font, uchar letter) const;
     // The letter's width scaled to the height; 0 for a letter without strokes.
-    float getLetterWidth(int font, uchar letter, float height) const;
+    float getLetterWidth(int font, uchar letter, float height) const override;
     // Width of the line that starts at position start of the text and runs to the next line
     // break or the end: letters plus the letter spacing between them, blanks as the word
     // spacing. Spacings are drawing units. 0 for a start outside the text.
     float getLineWidth(int font, const QString &text, int start, float height, float letterSpacing,
-                       float wordSpacing) const;
+                       float wordSpacing) const override;
     // Fills target with stroke n of the letter, scaled to the height, shifted for the
     // alignment (TEXTLEFT, TEXTRIGHT or TEXTCENTER: the letter's left end, right end or middle
     // at the reference point), turned by angle degrees and moved to (x, y). Graphic pointer
@@ -90,23 +91,12 @@ public:
     bool getLetterElement(int font, uchar letter, float height, float x, float y, float angle,
                           quint32 alignment, int n, VElement *target) const;
 
-    // The placement of one letter, worked out once for all of its strokes.
-    struct LetterPlacement
-    {
-        int font = 0;
-        uchar letter = 0;
-        double x = 0, y = 0; // reference point
-        double cosine = 1, sine = 0; // of the turn
-        float turn = 0; // degrees in [0, 360)
-        double scale = 1; // height over the font's grid height
-        double shift = 0; // alignment shift in glyph units
-        int count = 0; // strokes to place; 0 when the letter cannot be placed
-    };
     // The arguments of getLetterElement but the stroke number.
     LetterPlacement placeLetter(int font, uchar letter, float height, float x, float y, float angle,
-                                quint32 alignment) const;
+                                quint32 alignment) const override;
     // Stroke n of a placed letter, as getLetterElement gives it.
-    bool getPlacedElement(const LetterPlacement &placement, int n, VElement *target) const;
+    bool getPlacedElement(const LetterPlacement &placement, int n,
+                          VElement *target) const override;
 
 private:
     void readFolder(const QString &folder);
@@ -117,5 +107,8 @@ private:
 // The program-wide font list: created on the first call from the fonts folder of the
 // program folder, and the same list ever after. Never null.
 VFonts *fonts();
+
+// Makes the program-wide font list the one the drawing core lays texts out with.
+void useProgramFonts();
 
 #endif // VFONTS_H

@@ -3,6 +3,8 @@
 #ifndef FUZZAPPLICATION_H
 #define FUZZAPPLICATION_H
 
+#include "files/vfonts.h"
+
 #include <QApplication>
 
 #include <clocale>
@@ -14,6 +16,8 @@ inline void startFuzzApplication(int *argc, char ***argv)
     static QApplication app(*argc, *argv);
     // Numbers in files never follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // Texts are laid out with the program's fonts.
+    useProgramFonts();
 }
 
 #endif // FUZZAPPLICATION_H

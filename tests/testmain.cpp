@@ -1,3 +1,7 @@
+#include "app/vaction.h"
+#include "core/vgraphic.h"
+#include "files/vfonts.h"
+
 #include <QApplication>
 #include <clocale>
 #include <csignal>
@@ -13,6 +17,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // QApplication switched the C library to the user's locale; numbers are always C.
     std::setlocale(LC_NUMERIC, "C");
+    // Documents get the program's command objects, as in the program.
+    VGraphic::setCommandFactory(&VAction::makeCommands);
+    // Texts are laid out with the program's fonts.
+    useProgramFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #include "widgets/vcadwidget.h"
 
-#include "app/vappwin.h"
 #include "core/vgraphic.h"
+#include "core/vshell.h"
 
 #include <QPalette>
 
@@ -12,7 +12,7 @@ constexpr int InfoPanelHeight = 110;
 
 } // namespace
 
-VCadWidget::VCadWidget(bool layersEditable, VAppWin *mainWindow, QWidget *parent,
+VCadWidget::VCadWidget(bool layersEditable, VShell *mainWindow, QWidget *parent,
                        const QString &name, Qt::WindowFlags flags)
     : VWidget(parent, name, flags, false)
     , m_mainWindow(mainWindow)
@@ -106,8 +106,9 @@ void VCadWidget::resizeChildren()
         m_layerPanel->setGeometry(w - layerWidth, 0, layerWidth, freeHeight);
         freeWidth = w - layerWidth;
     }
-    const int paperWidth = m_mainWindow ? m_mainWindow->paperWidth : 0;
-    const int paperHeight = m_mainWindow ? m_mainWindow->paperHeight : 0;
+    const QSize paper = m_mainWindow ? m_mainWindow->paperSize() : QSize();
+    const int paperWidth = paper.isValid() ? paper.width() : 0;
+    const int paperHeight = paper.isValid() ? paper.height() : 0;
     const QRect area = graphicArea(freeWidth, freeHeight, printPreview, paperWidth, paperHeight);
     // A new size renders the canvas anew by itself; the same size is rendered here.
     const bool sameSize = area.size() == m_graphic->size();

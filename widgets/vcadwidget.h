@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class VAppWin;
+class VShell;
 class VGraphic;
 
 // The frame that shows one drawing: the drawing's view, with room for a layer panel at its
@@ -16,7 +16,7 @@ class VCadWidget : public VWidget
     Q_OBJECT
 
 public:
-    VCadWidget(bool layersEditable, VAppWin *mainWindow, QWidget *parent = nullptr,
+    VCadWidget(bool layersEditable, VShell *mainWindow, QWidget *parent = nullptr,
                const QString &name = QString(), Qt::WindowFlags flags = {});
     ~VCadWidget() override;
 
@@ -50,7 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    VAppWin *m_mainWindow;
+    VShell *m_mainWindow;
     const bool m_layersEditable;
     QPointer<VGraphic> m_graphic;
     QPointer<QWidget> m_layerPanel;

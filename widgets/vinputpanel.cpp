@@ -1,7 +1,7 @@
 #include "widgets/vinputpanel.h"
 
-#include "app/vaction.h"
 #include "core/vini.h"
+#include "core/vshell.h"
 #include "core/vstring.h"
 #include "widgets/vbuttongroup.h"
 #include "widgets/vlabel.h"
@@ -201,7 +201,7 @@ void VInputPanel::updateIcons()
 void VInputPanel::valueChanged(const QString &)
 {
     if (m_graphic)
-        VAction::sendEvent(m_graphic, 14);
+        VShell::sendEvent(m_graphic, 14);
 }
 
 void VInputPanel::lock(int) { }

@@ -1,7 +1,7 @@
 #include "widgets/vlineedit.h"
 
 #include "core/vstring.h"
-#include "files/vdecimal.h"
+#include "core/vdecimal.h"
 #include "widgets/vprogramfont.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "widgets/vtoolbar.h"
 
-#include "app/vappwin.h"
 #include "core/vpainter.h"
+#include "core/vshell.h"
 
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -26,8 +26,7 @@ void VToolBar::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton)
         return;
     event->accept();
-    if (auto *appWin = qobject_cast<VAppWin *>(window()))
-        appWin->changeMenu(0, false);
+    VShell::instance()->changeMenu(0, false);
 }
 
 void VToolBar::paintEvent(QPaintEvent *)

@@ -116,7 +116,7 @@ public:
 inline RecordingDraw *installRecorder(VGraphic &g)
 {
     auto *recorder = new RecordingDraw(&g);
-    delete g.actDraw;
+    g.setCommand(VGraphic::DrawCommand, recorder);
     g.actDraw = recorder;
     return recorder;
 }
@@ -124,7 +124,7 @@ inline RecordingDraw *installRecorder(VGraphic &g)
 inline ChosenSnap *installSnapper(VGraphic &g)
 {
     auto *snapper = new ChosenSnap;
-    delete g.snapper;
+    g.setSnapper(snapper);
     g.snapper = snapper;
     return snapper;
 }

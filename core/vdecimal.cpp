@@ -1,4 +1,4 @@
-#include "files/vdecimal.h"
+#include "core/vdecimal.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,3 @@
+#include "core/vcommand.h"
+
+VCommand::~VCommand() = default;

@@ -1,0 +1,22 @@
+#ifndef VCOMMAND_H
+#define VCOMMAND_H
+
+class VGraphic;
+
+// What a document asks of a command object: carry out one event code for a behaviour number
+// of the command's range. The command classes live above the drawing core; a document
+// reaches them only through this interface.
+class VCommand
+{
+public:
+    virtual ~VCommand();
+
+    virtual void serveEvent(int behavior, int code) = 0;
+};
+
+// Makes the command objects and the snapper of a new document and hands them to it
+// (VGraphic::setCommand, VGraphic::setSnapper). The program's main and the test main install
+// it; without one a document has no commands.
+using VCommandFactory = void (*)(VGraphic *graphic);
+
+#endif // VCOMMAND_H

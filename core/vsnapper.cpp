@@ -1,0 +1,3 @@
+#include "core/vsnapper.h"
+
+VSnapper::~VSnapper() = default;
