@@ -148,7 +148,7 @@ public:
     // Tells the user that memory ran out and sets outOfMemoryFlag.
     void outOfMemory();
 
-    // --- loading and saving (vgraphicfile.cpp) ---
+    // --- loading and saving (files/vgraphicfile.cpp, beside the readers) ---
     // Reads the file into the drawing with the reader its last suffix names (DXF; NC, CNC,
     // NGC, TAP and D; PLT and HP); other types read nothing. On success fileName is the name.
     // The views hear of the load once, at the end, whatever the result. note (when given)

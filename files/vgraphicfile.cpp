@@ -1,8 +1,9 @@
 // Loading and saving a drawing: the reader or writer is chosen by the file's extension.
+// These members of the document live beside the readers and writers, so that the drawing
+// core itself needs none of them.
 #include "core/vgraphic.h"
 
 #include "core/velement.h"
-
 #include "files/vfiledxf.h"
 #include "files/vfilenc.h"
 #include "files/vfileplt.h"
