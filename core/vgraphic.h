@@ -150,7 +150,8 @@ public:
     void startUndoStep();
     void nextUndoNumber();
     void markUndoRedo();
-    // Forgets the oldest UndoCompactBy steps and renumbers the rest.
+    // Forgets the oldest UndoCompactBy steps and renumbers the rest; the deleted elements
+    // that no remaining step can bring back leave the list, and their memory is freed.
     void compactUndo();
     bool canUndo() const { return undoStep != 0; }
     bool canRedo() const { return redoStep != 0; }
@@ -599,6 +600,8 @@ private:
     // Drops every remembered pointer to the element (highlight, snap filter, snapper).
     void forgetElement(const VElement *element);
     void forgetAllElements();
+    // Frees the elements that no undo or redo can bring back (compactUndo).
+    void dropLostElements();
     void removeLayerAt(int index);
     void applyDisplayFlag(quint32 flag, bool on);
     // The synthetic move after a repaint, posted so that it never runs inside a paint.

@@ -306,4 +306,21 @@ TEST_F(TagWalkTest, InvertLeavesHiddenAndDeletedElementsAlone)
         EXPECT_TRUE(e->hasFlags(VElement::VISIBLE));
 }
 
+// A deletion is tagged while hidden (the way round and bevel keep the tag of what they
+// replaced): undo brings it back untagged, end marks cleared as well.
+TEST_F(TagWalkTest, RestoredElementsComeBackUntagged)
+{
+    g.addLine(0, 0, 10, 0, layer, false);
+    VElement *line = g.elements[0];
+    line->setFlags(VElement::TAGGED);
+    g.editDelete(false);
+    line->setFlags(VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND);
+    g.undo();
+    ASSERT_TRUE(line->hasFlags(VElement::VISIBLE));
+    EXPECT_FALSE(line->hasAnyFlag(VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND));
+    g.editStretch(0, 5, false);
+    EXPECT_FLOAT_EQ(line->y1, 0);
+    EXPECT_TRUE(line->hasFlags(VElement::VISIBLE)) << "nothing was marked: nothing stretched";
+}
+
 } // namespace
