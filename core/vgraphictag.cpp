@@ -228,14 +228,16 @@ void VGraphic::tagContour(VElement *element, bool tag, bool draw)
             }
         },
         VTolerance);
-    // Elements that joined are in the wanted state; those not in the grid are never asked for.
-    const auto taken = [&](quint32 key) { return isTagged(elements.at(key / 2)) == tag; };
+    // Elements that joined; those not in the grid are never asked for. A flag array rather
+    // than the elements' own flags: it keeps the look-ups in the cache.
+    std::vector<char> joined(size_t(elements.size()), 0);
+    const auto taken = [&](quint32 key) { return joined[key / 2] != 0; };
     float ax = element->x1;
     float ay = element->y1;
     float bx = element->x2;
     float by = element->y2;
-    // The first element at or after the place that ends at a loose end; -1 when none does.
-    const auto nextJoining = [&](int from) {
+    // The first element at or after the list index that ends at a loose end; -1 when none.
+    const auto firstJoining = [&](int from) {
         const VEndpointGrid::Point *atA = grid.lowest(ax, ay, 0, from, taken);
         const VEndpointGrid::Point *atB = grid.lowest(bx, by, 0, from, taken);
         constexpr quint32 none = std::numeric_limits<quint32>::max();
@@ -244,10 +246,12 @@ void VGraphic::tagContour(VElement *element, bool tag, bool draw)
     };
     int place = 0;
     for (;;) {
-        int next = nextJoining(place);
-        // The pass ends; one that took an element is followed by another from the front.
+        // The next of this pass, else, when the pass took an element, the first of the next
+        // pass. The first in the whole list answers both when it lies at or after the place.
+        const int first = firstJoining(0);
+        int next = first >= place || first < 0 ? first : firstJoining(place);
         if (next < 0 && place > 0)
-            next = nextJoining(0);
+            next = first;
         if (next < 0)
             break;
         VElement *other = elements.at(next);
@@ -267,6 +271,7 @@ void VGraphic::tagContour(VElement *element, bool tag, bool draw)
             break; // the grid and the end test disagree: never, they share one comparison
         }
         flipTag(other, painter);
+        joined[size_t(next)] = 1;
         place = next + 1;
     }
 }
