@@ -167,7 +167,8 @@ public:
     void startUndoStep();
     void nextUndoNumber();
     void markUndoRedo();
-    // Forgets the oldest UndoCompactBy steps and renumbers the rest.
+    // Forgets the oldest UndoCompactBy steps and renumbers the rest; the deleted elements
+    // that no remaining step can bring back leave the list, and their memory is freed.
     void compactUndo();
     bool canUndo() const { return undoStep != 0; }
     bool canRedo() const { return redoStep != 0; }
@@ -354,9 +355,8 @@ public:
 
     // --- tagging (vgraphictag.cpp) ---
     // Each sets or clears TAGGED (with points in tagRange also TAGSTP and TAGEND) and, with
-    // draw, draws the changed elements at once: red when tagged, black when not. All but
-    // tagInvert look at VISIBLE elements only; an element already in the wanted state is
-    // left alone.
+    // draw, draws the changed elements at once: red when tagged, black when not. All look
+    // at VISIBLE elements only; an element already in the wanted state is left alone.
     void tagNothing(bool draw);
     void tagAll(bool draw);
     // The element and every element joined end to end with it, pass by pass.
@@ -366,7 +366,7 @@ public:
     void tagRange(float x1, float y1, float x2, float y2, bool tag, bool draw, bool points);
     // Elements that the fence line from (x1, y1) to (x2, y2) crosses or touches.
     void tagInters(float x1, float y1, float x2, float y2, bool tag, bool draw);
-    // Every element, hidden and deleted ones too; with repaint the view is rendered anew.
+    // Every shown element; with repaint the view is rendered anew.
     void tagInvert(bool repaint);
     void tagLayer(int layer, bool tag, bool draw);
     // Tags every visible element that repeats an earlier visible one (either direction).
@@ -623,6 +623,8 @@ private:
     // Drops every remembered pointer to the element (highlight, snap filter, snapper).
     void forgetElement(const VElement *element);
     void forgetAllElements();
+    // Frees the elements that no undo or redo can bring back (compactUndo).
+    void dropLostElements();
     void removeLayerAt(int index);
     void applyDisplayFlag(quint32 flag, bool on);
     // The synthetic move after a repaint, posted so that it never runs inside a paint.

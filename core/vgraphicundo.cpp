@@ -69,12 +69,35 @@ void hideElement(VElement *element)
 // Brings an undone deletion or a redone creation back. It returns to its layer, or to the
 // fallback layer ("default") when its own is gone, and is shown only when that layer is shown, so
 // that a hidden layer stays hidden to the view and to the CAM copy.
+// It comes back untagged, end marks too: a tag it carried while hidden would let the next
+// edit take it along although the user never tagged it.
 void restoreElement(VGraphic &graphic, VElement *element)
 {
-    element->clearFlags(VElement::DELETED);
+    element->clearFlags(VElement::DELETED | VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND);
     if (!layerExists(graphic.layers, element->layer))
         element->layer = quint8(graphic.fallbackLayer());
     element->setFlags(VElement::VISIBLE, graphic.isLayerVisible(element->layer));
+}
+
+// Whether a remaining step can still bring the element back, or it is alive. A deleted one
+// comes back by undoing the step that deleted it, or by redoing the one that made it
+// (never when one step did both). The step being closed (its mark is set after the
+// compaction) and any step still open count as remaining.
+bool isKept(const VGraphic &graphic, const VElement *element)
+{
+    // Elements that died with their layer never come back.
+    if (!element->hasFlags(VElement::ACTIVE))
+        return false;
+    if (!element->hasFlags(VElement::DELETED))
+        return true;
+    const int made = element->createdStep;
+    const int gone = element->deletedStep;
+    if (made >= graphic.nextUndoStep || gone >= graphic.nextUndoStep)
+        return true;
+    if (gone != 0 && gone != made
+        && (graphic.undoRegister[gone] == 'u' || gone == graphic.undoStep))
+        return true;
+    return made != 0 && made != gone && graphic.undoRegister[made] == 'r';
 }
 
 } // namespace
@@ -173,4 +196,25 @@ void VGraphic::compactUndo()
     undoStep = undoStep > UndoCompactBy ? undoStep - UndoCompactBy : 0;
     redoStep = redoStep > UndoCompactBy ? redoStep - UndoCompactBy : 0;
     nextUndoStep = nextUndoStep > UndoCompactBy ? nextUndoStep - UndoCompactBy : 1;
+    dropLostElements();
+}
+
+void VGraphic::dropLostElements()
+{
+    // The simulation and a repaint walk the list while they let events through.
+    if (simulating || painting)
+        return;
+    qsizetype kept = 0;
+    for (VElement *element : std::as_const(elements)) {
+        if (isKept(*this, element)) {
+            elements[kept++] = element;
+            continue;
+        }
+        forgetElement(element);
+        delete element;
+    }
+    if (kept == elements.size())
+        return;
+    elements.resize(kept);
+    elements.squeeze();
 }

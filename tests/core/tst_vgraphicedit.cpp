@@ -343,14 +343,15 @@ TEST_F(TagTest, DoublesAreThoseOfThePairwiseComparison)
     EXPECT_LT(tagged, 590);
 }
 
-TEST_F(TagTest, InvertReachesHiddenAndDeletedElementsAndNothingKeepsEndMarks)
+TEST_F(TagTest, InvertPassesDeletedElementsAndNothingKeepsEndMarks)
 {
     g->addLine(0, 0, 10, 0, layer, false);
     g->addLine(0, 5, 10, 5, layer, false);
     g->elements[1]->clearFlags(VElement::VISIBLE);
     g->elements[1]->setFlags(VElement::DELETED);
     g->tagInvert(false);
-    EXPECT_TRUE(g->elements[1]->hasFlags(VElement::TAGGED));
+    EXPECT_TRUE(g->elements[0]->hasFlags(VElement::TAGGED));
+    EXPECT_FALSE(g->elements[1]->hasFlags(VElement::TAGGED));
     g->elements[0]->setFlags(VElement::TAGSTP);
     g->tagNothing(false);
     EXPECT_TRUE(g->elements[0]->hasFlags(VElement::TAGSTP));

@@ -1,8 +1,10 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
+#include "editsupport.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -480,7 +482,9 @@ TEST(VGraphicUndo, RedoFindsTheNextStepToRedo)
 
 // A model of undo and redo: a linear history of steps, each the elements it made and the
 // elements it deleted. Random adds, deletes, layer hides, undos and redos, checked after every
-// operation: an element is shown exactly when it exists and its layer is shown.
+// operation: an element is shown exactly when it exists and its layer is shown. After a
+// compaction an element that neither exists nor comes back with a remaining step has left the
+// list.
 TEST(VGraphicUndo, RandomHistoryFollowsTheModel)
 {
     struct Step
@@ -565,6 +569,17 @@ TEST(VGraphicUndo, RandomHistoryFollowsTheModel)
                     s.number -= VGraphic::UndoCompactBy;
                 for (Step &s : undone)
                     s.number -= VGraphic::UndoCompactBy;
+                QSet<VElement *> comesBack;
+                for (const Step &s : std::as_const(done))
+                    comesBack.unite(QSet<VElement *>(s.deleted.begin(), s.deleted.end()));
+                for (const Step &s : std::as_const(undone))
+                    comesBack.unite(QSet<VElement *>(s.made.begin(), s.made.end()));
+                const QSet<VElement *> listed(g.elements.begin(), g.elements.end());
+                for (auto it = exists.begin(); it != exists.end();) {
+                    const bool kept = it.value() || comesBack.contains(it.key());
+                    ASSERT_EQ(listed.contains(it.key()), kept) << "operation " << op;
+                    it = kept ? std::next(it) : exists.erase(it);
+                }
             }
             for (auto it = exists.cbegin(); it != exists.cend(); ++it) {
                 const VElement *e = it.key();
@@ -600,4 +615,80 @@ TEST(VGraphicUndo, ReturningElementFollowsItsLayersVisibility)
     EXPECT_FALSE(line->hasAnyFlag(VElement::VISIBLE));
     g.switchLayer(QStringLiteral("hidden"));
     EXPECT_TRUE(shown(line));
+}
+
+// Lines moved again and again, some points killed with their layer and an undone step that a
+// new one replaced: each compaction frees what no remaining step can bring back, the list
+// holds the live lines and the copies of the steps that still undo, nothing points at a freed
+// element, and every remaining step undoes and redoes.
+TEST(VGraphicUndo, CompactionFreesWhatNoStepBringsBack)
+{
+    VGraphic g;
+    g.emitGraphicChanged = false;
+    g.emitUpdateLayers = false;
+    const int layer = g.addLayer(QStringLiteral("parts"));
+    const int doomed = g.addLayer(QStringLiteral("doomed"));
+    constexpr int lines = 1000;
+    constexpr int moves = 300;
+    for (int i = 0; i < lines; ++i)
+        g.addLine(20000 + i * 0.5, 10000, 20000 + i * 0.5, 10010, layer, false);
+    for (int i = 0; i < 5; ++i)
+        g.addPoint(i, 0, doomed, false);
+    g.removeLayer(doomed, true);
+    // A point made and undone, its step then dropped by the first move.
+    g.addPoint(-5, -5, layer, true);
+    g.startUndoStep();
+    g.undo();
+
+    qsizetype longest = 0;
+    bool pointed = false;
+    for (int m = 1; m <= moves; ++m) {
+        g.tagAll(false);
+        // Before the move that closes the last step below the limit, the highlight and the
+        // snap filter on a deleted line of a step that the compaction forgets.
+        if (g.nextUndoStep == VGraphic::UndoStepLimit - 1 && !pointed) {
+            for (VElement *e : std::as_const(g.elements)) {
+                if (e->hasFlags(VElement::DELETED) && e->deletedStep == 2) {
+                    g.highlighted = g.lastHighlighted = g.snapFilterElement = e;
+                    pointed = true;
+                    break;
+                }
+            }
+            ASSERT_TRUE(pointed);
+        }
+        EditSupport::fillPreview(g, 0, 0);
+        g.editMove(0, 0, 0, 0, 1, false, false);
+        longest = std::max(longest, g.elements.size());
+        if (pointed && g.highlighted) {
+            ADD_FAILURE() << "the highlight points at a freed element after move " << m;
+            g.highlighted = g.lastHighlighted = g.snapFilterElement = nullptr;
+        }
+    }
+    ASSERT_TRUE(pointed);
+    EXPECT_EQ(g.lastHighlighted, nullptr);
+    EXPECT_EQ(g.snapFilterElement, nullptr);
+    const int undoable = int(std::count(std::begin(g.undoRegister), std::end(g.undoRegister), 'u'));
+    EXPECT_GE(undoable, VGraphic::UndoStepLimit - VGraphic::UndoCompactBy - 1);
+    EXPECT_EQ(g.elements.size(), lines * (1 + undoable));
+    EXPECT_LE(longest, lines * VGraphic::UndoStepLimit);
+
+    const auto expectLinesAt = [&](double y, const char *when) {
+        int count = 0;
+        for (const VElement *e : std::as_const(g.elements)) {
+            if (!shown(e))
+                continue;
+            ++count;
+            ASSERT_EQ(e->y1, float(y)) << when;
+        }
+        EXPECT_EQ(count, lines) << when;
+    };
+    expectLinesAt(10000 + moves, "after the moves");
+    int undone = 0;
+    for (; g.canUndo(); ++undone)
+        g.undo();
+    EXPECT_EQ(undone, undoable);
+    expectLinesAt(10000 + moves - undoable, "all remaining steps undone");
+    while (g.canRedo())
+        g.redo();
+    expectLinesAt(10000 + moves, "all redone");
 }
