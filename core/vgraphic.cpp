@@ -1,11 +1,11 @@
 #include "core/vgraphic.h"
 
+#include "core/vdecimal.h"
 #include "core/velement.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
 #include "core/vsnapper.h"
 #include "core/vstrokefonts.h"
-#include "core/vdecimal.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -441,5 +441,3 @@ void VGraphic::resetHighlighting()
             element->clearFlags(VElement::BROKEN);
     }
 }
-
-

@@ -47,8 +47,7 @@ public:
     // Fills target with stroke n of a placed letter. Graphic pointer and undo steps of the
     // target stay. False, with the target unchanged, when there is no such stroke or the
     // result would not be finite.
-    virtual bool getPlacedElement(const LetterPlacement &placement, int n,
-                                  VElement *target) const;
+    virtual bool getPlacedElement(const LetterPlacement &placement, int n, VElement *target) const;
 
     // The installed font list; never null.
     static const VStrokeFonts *instance();

@@ -331,16 +331,20 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
         bool failSort;
         bool removeGenerator;
         QByteArray generator; // replaces the shipped one when set
-        QString message;
+        QString message; // how the message starts
+        QString concerns; // what else it names
     } cases[] = {
-        { "sorting fails", "a.ngc", true, false, "", ini->getText(VActCam::TextSortFailed) },
-        { "generator gone", "b.ngc", false, true, "", writeFailed },
-        // The system's reason for the file, and the writer's own reason.
+        { "sorting fails", "a.ngc", true, false, "", ini->getText(VActCam::TextSortFailed), {} },
+        // The writer's own reason, with the file it concerns and the system's reason.
+        { "generator gone", "b.ngc", false, true, "",
+          writeFailed + ": " + ini->getText(VFileNc::TextGeneratorUnreadable),
+          "iso.vmg (" + qt_error_string(ENOENT) + ")" },
         { "folder missing", "missing/c.ngc", false, false, "",
-          writeFailed + ": " + qt_error_string(ENOENT) },
+          writeFailed + ": " + ini->getText(VFileNc::TextCannotWrite),
+          "c.ngc (" + qt_error_string(ENOENT) + ")" },
         { "orders call each other", "d.ngc", false, false,
           "[Code]\nProgramStart\n  {A<OrderLine>}\nOrderLine\n  {<ProgramStart>}\n",
-          writeFailed + ": " + ini->getText(VFileNc::TextRunawayOrders) },
+          writeFailed + ": " + ini->getText(VFileNc::TextRunawayOrders), "OrderLine" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,7 +364,11 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
         };
         run({ pressOk(), saveAs(program, before) }, c.failSort ? &failing : nullptr);
         // Reported once, with its reason.
-        EXPECT_EQ(shell.messages, QStringList({ c.message }));
+        ASSERT_EQ(shell.messages.size(), 1) << qPrintable(shell.messages.join('|'));
+        EXPECT_TRUE(shell.messages.first().startsWith(c.message))
+            << qPrintable(shell.messages.first());
+        EXPECT_TRUE(shell.messages.first().contains(c.concerns))
+            << qPrintable(shell.messages.first());
         EXPECT_FALSE(QFile::exists(program));
         EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*" }, QDir::Files).isEmpty());
         EXPECT_TRUE(shell.modes.isEmpty());
