@@ -315,7 +315,10 @@ private:
     // Puts the name at the top of the recent part and into the settings.
     void addRecentEntry(const QString &name);
     // A failed file command: the status panel tells the user, with the reason when known.
+    // "<text> <name>", and ": <reason>" when there is one (a language text number or the
+    // system's words).
     void fileFailed(int text, const QString &name, int reason = 0);
+    void fileFailed(int text, const QString &name, const QString &reason);
     void fileMessage(int text, const QString &name);
     // Reads the file into a new current document; false, with the drawings as they were,
     // when it cannot. note: what the reader told (VGraphic::loadFile).

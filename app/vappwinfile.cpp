@@ -80,11 +80,16 @@ void VAppWin::fileMessage(int number, const QString &name)
 
 void VAppWin::fileFailed(int number, const QString &name, int reason)
 {
+    fileFailed(number, name, reason == 0 ? QString() : text(reason));
+}
+
+void VAppWin::fileFailed(int number, const QString &name, const QString &reason)
+{
     // showMessage also writes the status panel, which the user sees.
-    if (reason == 0)
+    if (reason.isEmpty())
         fileMessage(number, name);
     else
-        showMessage(QStringLiteral("%1 %2: %3").arg(text(number), name, text(reason)),
+        showMessage(QStringLiteral("%1 %2: %3").arg(text(number), name, reason),
                     MessageMilliseconds);
 }
 
@@ -222,8 +227,9 @@ bool VAppWin::fileSave(const QString &name)
     VGraphic *graphic = currentGraphic();
     if (simulationRunning())
         return false;
-    if (!graphic || !graphic->saveFile(name)) {
-        fileFailed(TextSaveFailed, name);
+    QString reason;
+    if (!graphic || !graphic->saveFile(name, &reason)) {
+        fileFailed(TextSaveFailed, name, reason);
         return false;
     }
     // The drawing is replaced by what the file holds; the old one goes only when the

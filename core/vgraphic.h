@@ -159,8 +159,9 @@ public:
     enum FileKind { DrawingFile, NcFile, PlotFile };
     static QStringList fileSuffixes(FileKind kind);
     // Writes the whole drawing as DXF (tagged and hidden elements too); false, writing
-    // nothing, for every other type.
-    bool saveFile(const QString &name);
+    // nothing, for every other type. reason (when given) receives the system's reason of a
+    // failed write.
+    bool saveFile(const QString &name, QString *reason = nullptr);
 
     // --- undo register ---
     // Closes the step the caller's elements were stamped with.

@@ -99,13 +99,17 @@ QStringList VGraphic::fileSuffixes(FileKind kind)
     return {};
 }
 
-bool VGraphic::saveFile(const QString &name)
+bool VGraphic::saveFile(const QString &name, QString *reason)
 {
     // Only DXF is written; the program's own drawing tag and every other type write nothing.
     if (fileType(name) != QLatin1String("DXF"))
         return false;
-    if (!VFileDxf(name, this).save())
+    VFileDxf file(name, this);
+    if (!file.save()) {
+        if (reason)
+            *reason = file.errorString();
         return false;
+    }
     fileName = name;
     return true;
 }

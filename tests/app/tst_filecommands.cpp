@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
 
 namespace {
 
@@ -277,7 +278,9 @@ TEST_F(FileCommandTest, FailedSaveKeepsTheDrawingAndTheOldFile)
     EXPECT_FALSE(win->fileSave(blocked));
     EXPECT_EQ(win->currentGraphic(), current);
     EXPECT_EQ(elementCount(current), 1);
-    EXPECT_EQ(message(), text(441) + QLatin1Char(' ') + blocked);
+    // With the system's reason.
+    EXPECT_EQ(message(), text(441) + QLatin1Char(' ') + blocked + QStringLiteral(": ")
+                  + qt_error_string(ENOENT));
     // A type the program does not write fails the same way.
     const QString other = tempPath(QStringLiteral("drawing.vdr"));
     EXPECT_FALSE(win->fileSave(other));
