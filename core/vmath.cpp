@@ -6,16 +6,11 @@
 
 namespace {
 
-// Brings a double angle into [0, 360) after it was rounded to float. fmod keeps huge angles
-// cheap; the second test catches values such as -1e-8 that only round up to 360 as floats.
+// Brings a double angle into [0, 360) after it was rounded to float. The test catches values
+// such as -1e-8 that only round up to 360 as floats.
 float normalizedAngle(double angle)
 {
-    if (!std::isfinite(angle))
-        return 0.0f;
-    double a = std::fmod(angle, 360.0);
-    if (a < 0.0)
-        a += 360.0;
-    const float result = float(a);
+    const float result = float(correctAngleExact(angle));
     if (result >= 360.0f || result == 0.0f)
         return 0.0f; // also turns -0 into 0
     return result;
@@ -49,6 +44,7 @@ float correctAngle(double angle)
     return normalizedAngle(angle);
 }
 
+// fmod keeps huge angles cheap.
 double correctAngleExact(double angle)
 {
     if (!std::isfinite(angle))
