@@ -38,9 +38,8 @@ bool VSaveFile::commit(QSaveFile &file, QString *reason)
     // buffer failed (a full disk shows only then), which leaves an empty or cut file where the
     // old one was: the buffer is written and checked first.
     // A write cut short (a file-size limit) gives no reason; the next one gives the system's.
-    if (file.error() == QFileDevice::NoError && !file.flush())
-        file.flush();
-    if (file.error() != QFileDevice::NoError)
+    const bool flushed = file.error() == QFileDevice::NoError && (file.flush() || file.flush());
+    if (!flushed || file.error() != QFileDevice::NoError)
         return fail(file, reason, file.errorString());
     // Some file systems report a full disk only when the data goes to the disk.
     if (::fsync(file.handle()) != 0) {
