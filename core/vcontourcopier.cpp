@@ -20,7 +20,9 @@ VContourCopier::VContourCopier(VGraphic *owner, int progressText, int trackingWa
         copyAt.assign(size_t(graphic->elements.size()), nullptr);
     isTaken.assign(size_t(graphic->elements.size()), 0);
     list.reserve(graphic->elements.size());
-    VShell::instance()->iniProgress(graphic->countElements(),
+    // The list's length, not the live elements: counting them would be one more walk over
+    // every element, and the bar only shows how far the pass has come.
+    VShell::instance()->iniProgress(int(graphic->elements.size()),
                                     VIni::instance()->getText(progressText));
 }
 
@@ -31,7 +33,11 @@ VContourCopier::~VContourCopier()
 
 VElement *VContourCopier::take(int index, bool turned, bool progress)
 {
-    VElement *copy = graphic->elements.at(index);
+    return take(index, graphic->elements.at(index), turned, progress);
+}
+
+VElement *VContourCopier::take(int index, VElement *copy, bool turned, bool progress)
+{
     // As a new copy would be: no undo steps, no CONV.
     copy->createdStep = 0;
     copy->deletedStep = 0;

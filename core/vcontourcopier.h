@@ -34,6 +34,8 @@ public:
     // Appends the element at list index (turned when asked), marks it as taken and, when
     // asked, advances the progress display.
     VElement *take(int index, bool turned, bool progress = true);
+    // The same for the element at list index that the caller already holds.
+    VElement *take(int index, VElement *element, bool turned, bool progress = true);
 
     // Takes the contour of the entry element at list index entry: from the entry to the
     // record's last element and round from its first (forward), or from the entry back to

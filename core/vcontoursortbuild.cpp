@@ -50,9 +50,10 @@ bool VContourSort::buildContours(char mode)
                 if (!e->hasFlags(VElement::VISIBLE) || e->type == VElement::TEXT)
                     continue; // a text is never joined
                 const int group = byLayer ? e->layer : 0;
-                visit(VEndpointGrid::Point { e->x1, e->y1, e->x2, e->y2, quint32(i) * 2, group });
-                visit(
-                    VEndpointGrid::Point { e->x2, e->y2, e->x1, e->y1, quint32(i) * 2 + 1, group });
+                visit(VEndpointGrid::Point { e->x1, e->y1, e->x2, e->y2, quint32(i) * 2, group,
+                                             elements.at(i) });
+                visit(VEndpointGrid::Point { e->x2, e->y2, e->x1, e->y1, quint32(i) * 2 + 1,
+                                             group, elements.at(i) });
             }
         },
         tolerance);
@@ -76,8 +77,10 @@ bool VContourSort::buildContours(char mode)
         // other end; taken from the grid, the next search need not wait for the element.
         x = p->otherX;
         y = p->otherY;
+        // The next search's bucket comes while the element is fetched.
+        grid.prefetch(x, y, group);
         const int i = int(p->key / 2);
-        VElement *copy = copier.take(i, p->key & 1);
+        VElement *copy = copier.take(i, p->element, p->key & 1);
         copy->contour = counter;
         record.last = copy;
         return true;

@@ -30,15 +30,19 @@ struct TopPoint
     float angle = 360;
     bool arriving = false;
 
-    void weigh(float px, float py, float a, bool arrivingChord)
+    // The chord's angle is asked for only when the point is or ties the top: most points
+    // are neither, and an arc tangent for each would cost more than the walk itself.
+    template<typename Angle> void weigh(float px, float py, Angle chordAngle, bool arrivingChord)
     {
         const bool sameY = compFloat(py, y, TopTolerance);
         if (sameY && compFloat(px, x, TopTolerance)) {
+            const float a = chordAngle();
             if (a < angle && a > 179.999f) {
                 angle = a;
                 arriving = arrivingChord;
             }
         } else if ((sameY && px < x) || (!sameY && py > y)) {
+            const float a = chordAngle();
             x = px;
             y = py;
             angle = a <= 0.01f ? 360.0f : a;
@@ -81,8 +85,8 @@ bool VContourSort::orderByDirection(char direction)
                 ++counted;
                 const float ex = vEndX(e);
                 const float ey = vEndY(e);
-                top.weigh(e->x1, e->y1, getAngle(e->x1, e->y1, ex, ey), false);
-                top.weigh(ex, ey, getAngle(ex, ey, e->x1, e->y1), true);
+                top.weigh(e->x1, e->y1, [&] { return getAngle(e->x1, e->y1, ex, ey); }, false);
+                top.weigh(ex, ey, [&] { return getAngle(ex, ey, e->x1, e->y1); }, true);
             }
             clockwise = top.arriving;
         } else if (direction == 's') {

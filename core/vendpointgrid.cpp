@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,56 @@ size_t VEndpointGrid::bucketOfCell(qint64 cx, qint64 cy, int group) const
 size_t VEndpointGrid::bucketOf(float x, float y, int group) const
 {
     return bucketOfCell(cellOf(x), cellOf(y), group);
+}
+
+void VEndpointGrid::sortByBucket(VLargeVector<quint32> &bucketIds)
+{
+    // Least significant digit first: each pass is stable, so the points of a bucket keep the
+    // key order they came in. A digit of 11 bits keeps the 2,048 places a pass writes to in
+    // the processor's cache.
+    constexpr int digitBits = 11;
+    constexpr size_t digitCount = size_t(1) << digitBits;
+    int bits = 0;
+    while ((size_t(1) << bits) <= mask)
+        ++bits;
+    const size_t count = points.size();
+    VLargeVector<Point> otherPoints(count);
+    VLargeVector<quint32> otherIds(count);
+    std::vector<size_t> offsets(digitCount);
+    for (int shift = 0; shift < bits; shift += digitBits) {
+        std::fill(offsets.begin(), offsets.end(), 0);
+        for (size_t k = 0; k < count; ++k)
+            ++offsets[(bucketIds[k] >> shift) & (digitCount - 1)];
+        size_t offset = 0;
+        for (size_t &o : offsets)
+            offset += std::exchange(o, offset);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t to = offsets[(bucketIds[k] >> shift) & (digitCount - 1)]++;
+            otherPoints[to] = points[k];
+            otherIds[to] = bucketIds[k];
+        }
+        points.swap(otherPoints);
+        bucketIds.swap(otherIds);
+    }
+    buckets.assign(mask + 1, Bucket { 0, 0 });
+    for (size_t k = 0; k < count; ++k) {
+        Bucket &bucket = buckets[bucketIds[k]];
+        if (bucket.head == bucket.end)
+            bucket.head = int(k);
+        bucket.end = int(k) + 1;
+    }
+}
+
+void VEndpointGrid::prefetch(float x, float y, int group) const
+{
+#if defined(__GNUC__)
+    if (usable)
+        __builtin_prefetch(&buckets[bucketOf(x, y, group)]);
+#else
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(group);
+#endif
 }
 
 bool VEndpointGrid::equal(const Point &p, float x, float y) const

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+class VElement;
+
 // End points of elements in square cells sixteen times the joining tolerance wide, so that the
 // points equal to a given one within the tolerance lie in one to four cells around it. Points
 // carry a key (list index * 2, +1 for an end point) and a group (the layer, or 0 when
@@ -17,7 +19,8 @@
 //
 // The cells are hashed into about one bucket per two points, and each bucket holds its
 // points in one array, in key order: a search reads one bucket, not a table slot, a cell and
-// then its points, and the whole grid takes two array passes to build. Points of other cells
+// then its points. A grid too large for the processor's cache is built by a radix sort of
+// the points by bucket, which reads and writes its arrays in order. Points of other cells
 // in a bucket fail the point comparison, so sharing a bucket costs only time.
 class VEndpointGrid
 {
@@ -30,10 +33,13 @@ public:
         float otherY = 0;
         quint32 key = 0;
         int group = 0;
+        // The element itself, when the caller gives it: a search's caller then reaches it
+        // without a look into the list, which on a big drawing is one more fetch from memory.
+        VElement *element = nullptr;
     };
 
     // forEachPoint(visit) calls visit(Point) for every point, in ascending key order, and
-    // the same points on every call (it is called three times). With a tolerance that is not
+    // the same points on every call (it is called up to three times). With a tolerance that is not
     // a positive number no two points are equal, and every search finds nothing.
     template<typename ForEachPoint> void build(ForEachPoint forEachPoint, float tolerance);
 
@@ -44,7 +50,14 @@ public:
     template<typename Taken>
     const Point *lowest(float x, float y, int group, int minIndex, Taken taken);
 
+    // Asks the processor to fetch the bucket a search at (x, y) will read first, so that its
+    // fetch overlaps other work before that search.
+    void prefetch(float x, float y, int group) const;
+
 private:
+    // Up to this size the points are sorted into their buckets in one pass, in the cache.
+    static constexpr size_t CachedBytes = size_t(16) << 20;
+
     struct Bucket
     {
         int head; // points of the bucket before it are taken
@@ -53,6 +66,9 @@ private:
 
     // Sets the cell size and the bucket count from the largest coordinate and the count.
     void prepare(double largest, size_t count, float tolerance);
+    // Sorts the points, given in key order with their buckets, stably by bucket and sets the
+    // buckets' ranges.
+    void sortByBucket(VLargeVector<quint32> &bucketIds);
     qint64 cellOf(double v) const;
     size_t bucketOf(float x, float y, int group) const;
     size_t bucketOfCell(qint64 cx, qint64 cy, int group) const;
@@ -80,18 +96,36 @@ void VEndpointGrid::build(ForEachPoint forEachPoint, float newTolerance)
     prepare(largest, count, newTolerance);
     if (!usable)
         return;
-    // Counting sort by bucket; the points of a bucket keep their key order.
-    buckets.assign(mask + 1, Bucket { 0, 0 });
-    forEachPoint([&](const Point &p) { ++buckets[bucketOf(p.x, p.y, p.group)].end; });
-    int offset = 0;
-    for (Bucket &bucket : buckets) {
-        const int size = bucket.end;
-        bucket.head = bucket.end = offset;
-        offset += size;
+    if (count * sizeof(Point) <= CachedBytes) {
+        // Counting sort by bucket straight from the caller; the points of a bucket keep
+        // their key order.
+        buckets.assign(mask + 1, Bucket { 0, 0 });
+        forEachPoint([&](const Point &p) { ++buckets[bucketOf(p.x, p.y, p.group)].end; });
+        int offset = 0;
+        for (Bucket &bucket : buckets) {
+            const int size = bucket.end;
+            bucket.head = bucket.end = offset;
+            offset += size;
+        }
+        points.resize(count);
+        forEachPoint([&](const Point &p) {
+            points[size_t(buckets[bucketOf(p.x, p.y, p.group)].end++)] = p;
+        });
+        return;
     }
+    // Too many points for the cache: the counting sort would read the caller's elements and
+    // write the bucket table and the points at random places, each a fetch from memory.
+    // Instead the points come in key order with their buckets, written one after the other,
+    // and a radix sort by bucket reads and writes its arrays in order.
     points.resize(count);
-    forEachPoint(
-        [&](const Point &p) { points[size_t(buckets[bucketOf(p.x, p.y, p.group)].end++)] = p; });
+    VLargeVector<quint32> bucketIds(count);
+    size_t k = 0;
+    forEachPoint([&](const Point &p) {
+        points[k] = p;
+        bucketIds[k] = quint32(bucketOf(p.x, p.y, p.group));
+        ++k;
+    });
+    sortByBucket(bucketIds);
 }
 
 template<typename Taken>
