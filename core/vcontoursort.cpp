@@ -35,6 +35,13 @@ void VContourSort::indexElements(QHash<const VElement *, int> *index) const
         index->insert(elements.at(i), i);
 }
 
+bool VContourSort::canChange() const
+{
+    // While the drawing is simulated its list is walked and must stay as it is: a pass would
+    // turn elements in place although the new order could not be put in.
+    return m_graphic && !m_graphic->simulating;
+}
+
 template<typename Pass> bool VContourSort::guarded(Pass pass)
 {
     try {
@@ -91,6 +98,8 @@ bool VContourSort::sort()
     VGraphic *g = m_graphic;
     if (!g || g->camMode != 'a')
         return true;
+    if (g->simulating)
+        return false; // the simulation walks the list; the passes would change it beneath
     const char sorting = g->sorting;
     const char direction = g->direction;
     const bool optimization = g->optimization;
@@ -121,7 +130,7 @@ bool VContourSort::sort()
 
 bool VContourSort::sortByContours(char mode)
 {
-    if (!m_graphic)
+    if (!canChange())
         return false;
     VChangeHold hold(m_graphic);
     return guarded([&] { return buildContours(mode); });
@@ -129,7 +138,7 @@ bool VContourSort::sortByContours(char mode)
 
 bool VContourSort::sortByWay(char mode)
 {
-    if (!m_graphic)
+    if (!canChange())
         return false;
     VChangeHold hold(m_graphic);
     return guarded([&] { return orderByWay(mode); });
@@ -137,7 +146,7 @@ bool VContourSort::sortByWay(char mode)
 
 bool VContourSort::sortBySize()
 {
-    if (!m_graphic)
+    if (!canChange())
         return false;
     VChangeHold hold(m_graphic);
     return guarded([&] { return orderBySize(); });
@@ -145,7 +154,7 @@ bool VContourSort::sortBySize()
 
 bool VContourSort::sortByLayers()
 {
-    if (!m_graphic)
+    if (!canChange())
         return false;
     VChangeHold hold(m_graphic);
     return guarded([&] { return orderByLayers(); });
@@ -153,7 +162,7 @@ bool VContourSort::sortByLayers()
 
 bool VContourSort::sortByDirection(char direction)
 {
-    if (!m_graphic)
+    if (!canChange())
         return false;
     VChangeHold hold(m_graphic);
     return guarded([&] { return orderByDirection(direction); });

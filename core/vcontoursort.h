@@ -82,6 +82,8 @@ private:
     // Runs a pass; when memory runs out, tells the user, drops the table (it may point at
     // copies that are gone) and reports failure. The drawing keeps its elements.
     template<typename Pass> bool guarded(Pass pass);
+    // Whether there is a drawing whose list may change now.
+    bool canChange() const;
     bool buildContours(char mode);
     bool orderByWay(char mode);
     bool orderBySize();

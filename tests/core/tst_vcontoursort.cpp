@@ -236,6 +236,32 @@ TEST(ContourSortPasses, NoDrawingFails)
     EXPECT_TRUE(sorter.sort());
 }
 
+TEST(ContourSortPasses, SimulatedDrawingIsLeftAsItIs)
+{
+    VGraphic g;
+    line(g, 10, 0, 0, 0);
+    line(g, 0, 10, 10, 10);
+    line(g, 10, 0, 10, 10);
+    line(g, 0, 10, 0, 0);
+    g.camMode = 'a';
+    g.sorting = 'c';
+    g.optimization = true;
+    g.direction = '2';
+    const QString before = chain(g);
+    g.simulating = true;
+    VContourSort sorter(&g);
+    EXPECT_FALSE(sorter.sort());
+    EXPECT_FALSE(sorter.sortByContours('n'));
+    EXPECT_FALSE(sorter.sortByWay('n'));
+    EXPECT_FALSE(sorter.sortBySize());
+    EXPECT_FALSE(sorter.sortByLayers());
+    EXPECT_FALSE(sorter.sortByDirection('2'));
+    EXPECT_EQ(chain(g), before);
+    g.simulating = false;
+    EXPECT_TRUE(sorter.sort());
+    EXPECT_NE(chain(g), before);
+}
+
 // --- way and enclosure ordering ---
 
 namespace {
