@@ -4,7 +4,7 @@
 // memory the sorting needs beyond the loaded drawing.
 //   bench_sort <drawing.dxf> [runs, default 5]
 #include "benchsupport.h"
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/vfiledxf.h"

@@ -1,7 +1,7 @@
 #ifndef VFILENC_H
 #define VFILENC_H
 
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 #include "files/vfilebase.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "files/vfiledxf.h"
 
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"

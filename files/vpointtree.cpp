@@ -1,4 +1,4 @@
-#include "core/vpointtree.h"
+#include "files/vpointtree.h"
 
 #include "core/vmath.h"
 

@@ -1,7 +1,7 @@
 #include "contoursortreference.h"
 #include "sortdrawing.h"
 
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"

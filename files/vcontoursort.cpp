@@ -1,6 +1,6 @@
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 
-#include "core/vcontourcopier.h"
+#include "files/vcontourcopier.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"

@@ -1,7 +1,7 @@
 #include "sortdrawing.h"
 #include "testsupport.h"
 
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"

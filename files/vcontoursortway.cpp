@@ -1,10 +1,10 @@
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 
-#include "core/vcontourcopier.h"
+#include "files/vcontourcopier.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
-#include "core/vpointtree.h"
+#include "files/vpointtree.h"
 
 #include <algorithm>
 #include <cmath>

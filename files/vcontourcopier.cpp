@@ -1,4 +1,4 @@
-#include "core/vcontourcopier.h"
+#include "files/vcontourcopier.h"
 
 #include "core/velement.h"
 #include "core/vgraphic.h"

@@ -1,7 +1,7 @@
 #ifndef CONTOURSORTREFERENCE_H
 #define CONTOURSORTREFERENCE_H
 
-#include "core/vcontoursort.h"
+#include "files/vcontoursort.h"
 
 #include <QList>
 
