@@ -59,7 +59,7 @@ VElement::VElement()
     reset();
 }
 
-VElement::VElement(VGraphic *owner, quint32 initialFlags)
+VElement::VElement(VDrawing *owner, quint32 initialFlags)
 {
     reset();
     graphic = owner;

@@ -7,7 +7,7 @@
 #include <QString>
 
 class QPen;
-class VGraphic;
+class VDrawing;
 class VPainter;
 
 // One drawing element: point, line, arc, circle, text, rectangle or rapid move, with its
@@ -79,7 +79,7 @@ public:
     };
 
     VElement();
-    explicit VElement(VGraphic *graphic, quint32 flags = 0);
+    explicit VElement(VDrawing *graphic, quint32 flags = 0);
 
     // Everything to zero and the text empty; the graphic pointer stays.
     void reset();
@@ -292,7 +292,7 @@ public:
 
     // Fields in record order; flags come from VFlags.
     int type = NOTYPE;
-    VGraphic *graphic = nullptr;
+    VDrawing *graphic = nullptr; // the drawing the element belongs to
     float left = 0; // smallest x of the border box
     float top = 0; // largest y
     float right = 0; // largest x

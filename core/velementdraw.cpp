@@ -41,11 +41,12 @@ QRect pixelArea(int x1, int y1, int x2, int y2)
 
 void VElement::setStartPen(VPainter *painter, int sx, int sy) const
 {
-    if (!graphic)
+    const VGraphic *view = graphic ? graphic->view() : nullptr;
+    if (!view)
         return;
-    if (graphic->highlighted == this) {
+    if (view->highlighted == this) {
         painter->setPen(hasFlags(TAGGED) ? HighlightTaggedColor : HighlightColor);
-    } else if (graphic->hasFlags(VGraphic::ShowBroken) && hasFlags(BROKEN)) {
+    } else if (view->hasFlags(VGraphic::ShowBroken) && hasFlags(BROKEN)) {
         if (hasFlags(OPENBEG))
             drawOpenMark(painter, sx, sy);
         painter->setPen(BrokenColor);
@@ -56,29 +57,31 @@ void VElement::setStartPen(VPainter *painter, int sx, int sy) const
 
 void VElement::setEndPen(VPainter *painter, int sx, int sy, const QPen &callerPen) const
 {
-    if (!graphic)
+    const VGraphic *view = graphic ? graphic->view() : nullptr;
+    if (!view)
         return;
-    if (graphic->hasFlags(VGraphic::ShowBroken) && hasFlags(BROKEN)) {
+    if (view->hasFlags(VGraphic::ShowBroken) && hasFlags(BROKEN)) {
         if (hasFlags(OPENEND))
             drawOpenMark(painter, sx, sy);
         painter->setPen(callerPen);
-    } else if (graphic->highlighted == this || hasFlags(TAGGED)) {
+    } else if (view->highlighted == this || hasFlags(TAGGED)) {
         painter->setPen(callerPen);
     }
 }
 
 void VElement::draw(VPainter *painter, float dx, float dy, bool preview, bool noMarks) const
 {
-    if (!painter || !graphic || !hasFlags(VISIBLE | ACTIVE))
+    VGraphic *view = graphic ? graphic->view() : nullptr;
+    if (!painter || !view || !hasFlags(VISIBLE | ACTIVE))
         return;
-    const VGraphic &g = *graphic;
+    const VGraphic &g = *view;
     const int sx = g.realToScreenX(double(x1) + dx);
     const int sy = g.realToScreenY(double(y1) + dy);
     const int ex = g.realToScreenX(double(x2) + dx);
     const int ey = g.realToScreenY(double(y2) + dy);
     // Only an element in a state has a pen of its own; the others leave the pen alone.
     const bool statePens
-        = !preview && !noMarks && (hasAnyFlag(TAGGED | BROKEN) || graphic->highlighted == this);
+        = !preview && !noMarks && (hasAnyFlag(TAGGED | BROKEN) || g.highlighted == this);
     const QPen callerPen = statePens ? painter->pen() : QPen();
     if (statePens)
         setStartPen(painter, sx, sy);
@@ -100,7 +103,7 @@ void VElement::draw(VPainter *painter, float dx, float dy, bool preview, bool no
         break;
     case TEXT:
         if (!preview && !text.isEmpty())
-            graphic->drawTextLayout(this, painter);
+            view->drawTextLayout(this, painter);
         break;
     case RECT: {
         // The outline through both corners, whichever way the rectangle was drawn.
@@ -131,9 +134,9 @@ void VElement::draw(VPainter *painter, float dx, float dy, bool preview, bool no
 
 void VElement::drawSimulated(VPainter *painter) const
 {
-    if (!painter || !graphic || !hasFlags(VISIBLE | ACTIVE))
+    VGraphic *g = graphic ? graphic->view() : nullptr;
+    if (!painter || !g || !hasFlags(VISIBLE | ACTIVE))
         return;
-    VGraphic *g = graphic;
     const int sx = g->realToScreenX(x1);
     const int sy = g->realToScreenY(y1);
     const QPen callerPen = painter->pen();
@@ -175,7 +178,7 @@ void VElement::drawSimulated(VPainter *painter) const
 
 void VElement::drawSimulatedLine(VPainter *painter) const
 {
-    VGraphic *g = graphic;
+    VGraphic *g = graphic->view(); // drawSimulated made sure there is one
     const int sx = g->realToScreenX(x1);
     const int sy = g->realToScreenY(y1);
     const int ex = g->realToScreenX(x2);
@@ -239,7 +242,7 @@ void VElement::drawSimulatedLine(VPainter *painter) const
 
 void VElement::drawSimulatedArc(VPainter *painter) const
 {
-    VGraphic *g = graphic;
+    VGraphic *g = graphic->view(); // drawSimulated made sure there is one
     const int sx = g->realToScreenX(x1);
     const int sy = g->realToScreenY(y1);
     const double pixels = double(cr) * g->zoom;

@@ -392,13 +392,14 @@ float VElement::getDistanceToPointCircle(float px, float py) const
 
 float VElement::getDistanceToPointText(float px, float py) const
 {
-    if (type != TEXT || !graphic)
+    const VGraphic *view = graphic ? graphic->view() : nullptr;
+    if (type != TEXT || !view)
         return VNoValue;
     if (!(left < px && px < right && bottom < py && py < top))
         return VNoValue;
-    if (!(graphic->zoom > 0))
+    if (!(view->zoom > 0))
         return 0.0f;
-    return toFloat(15.0 / graphic->zoom);
+    return toFloat(15.0 / view->zoom);
 }
 
 bool VElement::isEndpointAt(bool atStart, float x, float y) const

@@ -352,12 +352,13 @@ void VElement::getBorders(float *outLeft, float *outBottom, float *outRight, flo
 
 bool VElement::isOnScreen() const
 {
-    if (!graphic)
+    const VGraphic *view = graphic ? graphic->view() : nullptr;
+    if (!view)
         return false;
     // Screen y grows downwards: the bottom of the box has the largest screen y.
-    return graphic->realToScreenX(right) >= 0 && graphic->realToScreenY(bottom) >= 0
-        && graphic->realToScreenX(left) <= graphic->width()
-        && graphic->realToScreenY(top) <= graphic->height();
+    return view->realToScreenX(right) >= 0 && view->realToScreenY(bottom) >= 0
+        && view->realToScreenX(left) <= view->width()
+        && view->realToScreenY(top) <= view->height();
 }
 
 void VElement::finishChange(const VElement &before, bool recalc)

@@ -1,51 +1,22 @@
 #include "core/vgraphic.h"
 
-#include "core/vdecimal.h"
 #include "core/velement.h"
-#include "core/vini.h"
 #include "core/vlayer.h"
 #include "core/vsnapper.h"
-#include "core/vstrokefonts.h"
 
-#include <QByteArray>
 #include <QCursor>
+#include <QMessageBox>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace {
-
-// A whole plain decimal number; false for anything else, so a bad entry falls back to the
-// getter's default instead of 0.
-bool parseNumber(const QString &text, int *value)
-{
-    const QByteArray bytes = text.toLatin1();
-    return VDecimal::toInt(std::string_view(bytes.constData(), size_t(bytes.size())), *value);
-}
-
-bool parseNumber(const QString &text, float *value)
-{
-    const QByteArray bytes = text.toLatin1();
-    double number = 0.0;
-    if (!VDecimal::toDouble(std::string_view(bytes.constData(), size_t(bytes.size())), number)
-        || !std::isfinite(float(number)))
-        return false;
-    *value = float(number);
-    return true;
-}
 
 // The factory every new document calls for its commands; none until one is installed.
 VCommandFactory &commandFactory()
 {
     static VCommandFactory factory = nullptr;
     return factory;
-}
-
-int lookUpDefaultFont()
-{
-    const int number = VStrokeFonts::instance()->getFontNumber(QStringLiteral("normal"));
-    return number < 0 ? 0 : number;
 }
 
 } // namespace
@@ -55,7 +26,6 @@ VGraphic::VGraphic(QWidget *parent, const QString &name, Qt::WindowFlags flags)
     , VFlags(ShowGrid | ShowGridLabel | ShowZeroPoint)
 {
     setObjectName(name);
-    std::fill(std::begin(undoRegister), std::end(undoRegister), '0');
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 255));
@@ -72,24 +42,14 @@ VGraphic::VGraphic(QWidget *parent, const QString &name, Qt::WindowFlags flags)
     lastSnapElement = new VElement(this);
     if (commandFactory())
         commandFactory()(this);
-
-    machineGenerator = VIni::instance()->machineGenerator;
-    textFont = lookUpDefaultFont();
-
-    clearParameters();
-    clearLayerParameters();
 }
 
 VGraphic::~VGraphic()
 {
-    // No signals from a document that is going away.
+    // No signals from a document that is going away; the drawing deletes its elements.
     emitGraphicChanged = false;
     emitUpdateLayers = false;
     forgetAllElements();
-    qDeleteAll(elements);
-    elements.clear();
-    qDeleteAll(layers);
-    layers.clear();
     qDeleteAll(previewList);
     previewList.clear();
     delete tempElement;
@@ -131,162 +91,6 @@ void VGraphic::setSnapper(VSnapper *newSnapper)
     snapService = newSnapper;
 }
 
-// --- copying ---
-
-bool VGraphic::copyFrom(VGraphic *source)
-{
-    if (!copyParametersFrom(source) || !copyElementsFrom(source) || !copyLayersFrom(source))
-        return false;
-    graphicHasChanged();
-    return true;
-}
-
-bool VGraphic::copyParametersFrom(VGraphic *source)
-{
-    if (!source)
-        return false;
-    fileName = source->fileName;
-    menuId = NoMenuId;
-    zoom = source->zoom;
-    offsetX = source->offsetX;
-    offsetY = source->offsetY;
-    camOptionsSet = source->camOptionsSet;
-    machineGenerator = source->machineGenerator;
-    extension = source->getExtension();
-    camMode = source->camMode;
-    optimization = source->optimization;
-    contourCenter = source->contourCenter;
-    sorting = source->sorting;
-    direction = source->direction;
-    pointing = source->pointing;
-    contourStartInHeader = source->contourStartInHeader;
-    layerStartInHeader = source->layerStartInHeader;
-    // The copy holds the resolved numbers, not references to parameters.
-    startNumber = QString::number(source->getStartNumber());
-    numberStep = QString::number(source->getNumberStep());
-    decimals = QString::number(source->getDecimals());
-    maxArcAngle = QString::number(double(source->getMaxArcAngle()), 'f', 6);
-    maxArcLength = QString::number(double(source->getMaxArcLength()), 'f', 6);
-    tolerance = QString::number(double(source->getTolerance()), 'f', 6);
-    factor = QString::number(double(source->getFactor()), 'f', 6);
-    pointingAngle = source->pointingAngle;
-    pointingDepth = source->pointingDepth;
-    pointingLimit = source->pointingLimit;
-    pointingMaxLength = source->pointingMaxLength;
-    contourCount = source->contourCount;
-    parameterString = source->parameterString;
-    for (int i = 0; i < ParameterCount; ++i)
-        parameter[i] = source->getParameter(i);
-    layerParameterString = source->layerParameterString;
-    for (int row = 0; row < LayerParameterRows; ++row) {
-        for (int i = 0; i < ParameterCount; ++i)
-            layerParameter[row][i] = source->getLayerParameter(row, i);
-    }
-    return true;
-}
-
-bool VGraphic::copyElementsFrom(const VGraphic *source)
-{
-    // Copying a document into itself would append to the list being walked.
-    if (!source || source == this)
-        return false;
-    for (const VElement *src : source->elements) {
-        if (!src->hasFlags(VElement::VISIBLE | VElement::ACTIVE))
-            continue;
-        VElement *element = newElement();
-        if (!element)
-            continue;
-        element->copyGeometryFrom(src);
-        elements.append(element);
-    }
-    graphicHasChanged();
-    return true;
-}
-
-bool VGraphic::copyLayersFrom(const VGraphic *source)
-{
-    if (!source || source == this)
-        return false;
-    bool copied = false;
-    for (int i = 0; i < source->layers.size() && layers.size() < MaxLayers; ++i) {
-        const VLayer *src = source->layers.at(i);
-        if (!src->hasFlags(VLayer::USED))
-            continue;
-        // The parameter row belongs to the layer, wherever it lands in this list.
-        const int row = layers.size();
-        if (i < LayerParameterRows) {
-            for (int k = 0; k < ParameterCount; ++k)
-                layerParameter[row][k] = source->layerParameter[i][k];
-        }
-        layers.append(new VLayer(src->name, src->number, src->flags));
-        copied = true;
-    }
-    return copied;
-}
-
-// --- element list ---
-
-bool VGraphic::setElements(const QList<VElement *> &list)
-{
-    // The simulation walks the list while it lets events through.
-    if (simulating)
-        return false;
-    if (!elements.isEmpty()) {
-        forgetAllElements();
-        qDeleteAll(elements);
-        elements.clear();
-    }
-    if (list.isEmpty())
-        return false;
-    for (VElement *element : list) {
-        if (element && element->hasFlags(VElement::VISIBLE)) {
-            element->graphic = this;
-            elements.append(element);
-        }
-    }
-    graphicHasChanged();
-    return true;
-}
-
-void VGraphic::deleteElements()
-{
-    if (simulating)
-        return;
-    forgetAllElements();
-    qDeleteAll(elements);
-    elements.clear();
-    graphicHasChanged();
-}
-
-int VGraphic::findElement(const VElement *element) const
-{
-    return element ? int(elements.indexOf(element)) : -1;
-}
-
-void VGraphic::exchangeElements(VElement *a, VElement *b)
-{
-    if (!a || !b)
-        return;
-    tempElement->copyGeometryFrom(a);
-    a->copyGeometryFrom(b);
-    b->copyGeometryFrom(tempElement);
-    graphicHasChanged();
-}
-
-void VGraphic::resetConvFlags()
-{
-    for (VElement *element : std::as_const(elements))
-        element->clearFlags(VElement::CONV);
-    for (VLayer *layer : std::as_const(layers))
-        layer->clearFlags(VLayer::TAKEN);
-}
-
-void VGraphic::resetContourFlags()
-{
-    for (VElement *element : std::as_const(elements))
-        element->clearFlags(VElement::CONTBEG | VElement::CONTEND);
-}
-
 void VGraphic::forgetElement(const VElement *element)
 {
     if (!element)
@@ -314,88 +118,6 @@ void VGraphic::forgetAllElements()
     snapFilterElement = nullptr;
     if (snapService)
         snapService->setFoundElement(nullptr);
-}
-
-// --- NC numbers ---
-
-int VGraphic::parameterPosition(QChar letter) const
-{
-    const qsizetype position = parameterString.indexOf(letter, 0, Qt::CaseSensitive);
-    return position >= 0 && position < ParameterCount ? int(position) : -1;
-}
-
-template<typename T> T VGraphic::resolveNumber(const QString &field, T fallback) const
-{
-    if (field.isEmpty())
-        return fallback;
-    const QString *text = &field;
-    if (field.startsWith(QLatin1Char('$'))) {
-        if (field.size() < 2)
-            return fallback;
-        const int position = parameterPosition(field.at(1));
-        if (position < 0 || parameter[position].isEmpty())
-            return fallback;
-        text = &parameter[position];
-    }
-    T value;
-    return parseNumber(*text, &value) ? value : fallback;
-}
-
-int VGraphic::getStartNumber() const
-{
-    return resolveNumber(startNumber, 10);
-}
-
-int VGraphic::getNumberStep() const
-{
-    return resolveNumber(numberStep, 10);
-}
-
-float VGraphic::getMaxArcAngle() const
-{
-    return resolveNumber(maxArcAngle, 0.0f);
-}
-
-float VGraphic::getMaxArcLength() const
-{
-    return resolveNumber(maxArcLength, 0.0f);
-}
-
-float VGraphic::getTolerance() const
-{
-    return resolveNumber(tolerance, 0.001f);
-}
-
-int VGraphic::getDecimals() const
-{
-    return resolveNumber(decimals, 3);
-}
-
-float VGraphic::getFactor() const
-{
-    return resolveNumber(factor, 1.0f);
-}
-
-QString VGraphic::getExtension()
-{
-    if (extension.size() >= 2 && extension.at(0) == QLatin1Char('$')) {
-        const int position = parameterPosition(extension.at(1));
-        if (position >= 0)
-            extension = parameter[position];
-    }
-    return extension;
-}
-
-QString VGraphic::getParameter(int index) const
-{
-    return index >= 0 && index < ParameterCount ? parameter[index] : QString();
-}
-
-QString VGraphic::getLayerParameter(int row, int index) const
-{
-    if (row < 0 || row >= LayerParameterRows || index < 0 || index >= ParameterCount)
-        return QString();
-    return layerParameter[row][index];
 }
 
 // --- view switches and change notification ---
@@ -427,11 +149,30 @@ void VGraphic::setGrid(bool on)
     applyDisplayFlag(ShowGrid, on);
 }
 
-void VGraphic::graphicHasChanged()
+void VGraphic::drawingChanged(Change change)
 {
-    contoursChanged = true;
-    if (emitGraphicChanged)
+    if (change & LayersChanged)
+        emit updateLayers();
+    if (change & ElementsChanged)
         emit graphicChanged();
+}
+
+bool VGraphic::copyParametersFrom(VDrawing *source)
+{
+    if (!VDrawing::copyParametersFrom(source))
+        return false;
+    menuId = NoMenuId;
+    if (const VGraphic *other = source->view()) {
+        zoom = other->zoom;
+        offsetX = other->offsetX;
+        offsetY = other->offsetY;
+    }
+    return true;
+}
+
+bool VGraphic::isListBusy() const
+{
+    return simulating || painting;
 }
 
 void VGraphic::resetHighlighting()
@@ -440,4 +181,32 @@ void VGraphic::resetHighlighting()
         if (element->hasFlags(VElement::VISIBLE))
             element->clearFlags(VElement::BROKEN);
     }
+}
+void VGraphic::selectLayer(const QString &name)
+{
+    currentLayer = getLayerNumber(name);
+}
+
+void VGraphic::switchLayer(const QString &name)
+{
+    const int index = getLayerIndex(getLayerNumber(name));
+    if (index < 0)
+        return;
+    VLayer *layer = layers.at(index);
+    layer->toggleFlags(VLayer::VISIBLE);
+    // Every element follows the layer, whatever state it was left in before.
+    const bool visible = layer->hasFlags(VLayer::VISIBLE);
+    for (VElement *element : std::as_const(elements)) {
+        if (element->layer == layer->number && element->hasFlags(VElement::ACTIVE)
+            && !element->hasFlags(VElement::DELETED))
+            element->setFlags(VElement::VISIBLE, visible);
+    }
+}
+
+void VGraphic::reportOutOfMemory()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorrel"),
+                    QStringLiteral("Too few memory!\nSave your work and exit the program please!"),
+                    QMessageBox::Ok, this);
+    box.exec();
 }

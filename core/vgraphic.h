@@ -2,6 +2,7 @@
 #define VGRAPHIC_H
 
 #include "core/vcommand.h"
+#include "core/vdrawing.h"
 #include "core/vflags.h"
 
 #include <QColor>
@@ -31,13 +32,15 @@ class VPainter;
 class VSnap;
 class VSnapper;
 
-// One open drawing: the document (elements, layers, undo register, CAM options, NC
-// parameters, settings for new texts) and at once the frame widget that shows it.
-// The flag word of the VFlags base holds the view switches (DisplayFlag).
+// One open drawing on the screen: the frame widget that shows a drawing (the VDrawing base:
+// elements, layers, undo register, CAM options, NC parameters, settings for new texts) and
+// lets the user edit it, with the commands, the point behaviours, the canvas, previews,
+// tagging and the edit operations. The flag word of the VFlags base holds the view switches
+// (DisplayFlag).
 //
-// The state is kept in public fields: the file readers and writers, the NC engine, the
-// CAM dialog and the command objects read and write it directly.
-class VGraphic : public QFrame, public VFlags
+// The state is kept in public fields: the command objects and the shell read and write it
+// directly.
+class VGraphic : public QFrame, public VDrawing, public VFlags
 {
     Q_OBJECT
 
@@ -52,41 +55,17 @@ public:
         ShowBroken = 0x200,
     };
 
-    static constexpr int ParameterCount = 64;
-    static constexpr int LayerParameterRows = 256;
-    // Elements keep their layer number in one byte.
-    static constexpr int MaxLayers = 255;
     static constexpr int NoMenuId = 32768;
-    static constexpr int UndoRegisterSize = 256;
-    // Step numbers run 1..249; reaching this one moves every step down by UndoCompactBy.
-    static constexpr int UndoStepLimit = 250;
-    static constexpr int UndoCompactBy = 50;
 
     explicit VGraphic(QWidget *parent = nullptr, const QString &name = QString(),
                       Qt::WindowFlags flags = {});
     ~VGraphic() override;
 
-    // --- copying (fills the output document of a CAM run) ---
-    bool copyFrom(VGraphic *source);
-    bool copyParametersFrom(VGraphic *source);
-    bool copyElementsFrom(const VGraphic *source);
-    bool copyLayersFrom(const VGraphic *source);
+    VGraphic *view() override { return this; }
+    const VGraphic *view() const override { return this; }
+    // The drawing's parameters, and the source view's scale and place.
+    bool copyParametersFrom(VDrawing *source) override;
 
-    // --- element list ---
-    // Replaces the elements by the VISIBLE ones of the list; the document takes them over
-    // (the others stay with the caller). False, with the document emptied, for an empty list.
-    bool setElements(const QList<VElement *> &list);
-    // The document's own elements in a new order (the sorting passes): order takes the
-    // place of the list, and the elements in dropped, left out of it, are deleted.
-    void reorderElements(const QList<VElement *> &order, const QList<VElement *> &dropped);
-    // Deletes every element.
-    void deleteElements();
-    // Index of the element, -1 when it is not in the list.
-    int findElement(const VElement *element) const;
-    // Swaps the contents (not owner and undo steps) of two elements.
-    void exchangeElements(VElement *a, VElement *b);
-    void resetConvFlags();
-    void resetContourFlags();
     // Command objects by the range of behaviour numbers they serve: 1-2 zoom, 21-71 draw,
     // 101-107 tag, 201-217 edit, 501-502 CAM.
     enum CommandSlot { ZoomCommand, DrawCommand, TagCommand, EditCommand, CamCommand, CommandSlots };
@@ -97,122 +76,6 @@ public:
     // The factory every new document calls for its commands and snapper.
     static void setCommandFactory(VCommandFactory factory);
     VSnap *getSnapper() const { return snapper; }
-
-    // --- NC numbers (each may be a parameter reference "$" + letter) ---
-    int getStartNumber() const;
-    int getNumberStep() const;
-    float getMaxArcAngle() const;
-    float getMaxArcLength() const;
-    float getTolerance() const;
-    int getDecimals() const;
-    float getFactor() const;
-    // Resolves a reference in extension and stores the resolved text there.
-    QString getExtension();
-    // Bounded reads of the parameter tables: empty outside 0..63 (and rows 0..255).
-    QString getParameter(int index) const;
-    QString getLayerParameter(int row, int index) const;
-
-    // --- element creation ---
-    // Layer 0 means the current layer (getCurrentLayer). With stamp set the element gets
-    // the creation step nextUndoStep; the caller closes the step with startUndoStep.
-    // Each returns the list index of the new element, -1 when it could not be made.
-    int addElement(const VElement *element, bool stamp);
-    int addPoint(double x, double y, int layer, bool stamp);
-    int addLine(double x1, double y1, double x2, double y2, int layer, bool stamp);
-    int addArc(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
-               bool stamp);
-    int addArcPPP(double x1, double y1, double x2, double y2, double x3, double y3, int layer,
-                  bool stamp);
-    int addCircle(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
-                  bool stamp);
-    int addArcBulge(double x1, double y1, double x2, double y2, double bulge, int layer,
-                    bool stamp);
-    // Four lines around the rectangle, each ending where the next begins; index of the first.
-    int addRectLines(double x1, double y1, double x2, double y2, int layer, bool stamp);
-    // flags: the text layout and alignment bits (VElement::TEXTSTRAIGHT .. TEXTCENTER).
-    int addText(double x, double y, int font, const QString &text, quint32 flags, double height,
-                double angle, double radius, double letterSpacing, double wordSpacing,
-                double lineDistance, int layer, bool stamp);
-    // Lays a TEXT out into the strokes of its font and does one thing with each stroke: with
-    // add it is appended (on the text's layer, stamped when stamp is set; with startStep the
-    // undo step is closed after); otherwise with draw and a painter it is drawn with the
-    // painter's pen when it lies on the screen or the document is printing; otherwise with
-    // bounds the given box (each pointer may be null) grows by each stroke, starting from the
-    // inverted box 32768 / -32768.
-    void textToElements(const VElement *text, bool add = true, bool draw = false,
-                        VPainter *painter = nullptr, bool bounds = false, float *left = nullptr,
-                        float *top = nullptr, float *right = nullptr, float *bottom = nullptr,
-                        bool stamp = false, bool startStep = false);
-    // A rapid move standing at one point; never part of an undo step.
-    int addRapidPoint(double x, double y, int layer);
-    // Tells the user that memory ran out and sets outOfMemoryFlag.
-    void outOfMemory();
-
-    // --- loading and saving (files/vgraphicfile.cpp, beside the readers) ---
-    // Reads the file into the drawing with the reader its last suffix names (DXF; NC, CNC,
-    // NGC, TAP and D; PLT and HP); other types read nothing. On success fileName is the name.
-    // The views hear of the load once, at the end, whatever the result. note (when given)
-    // receives a VReadNote language text: the reason of a failure, or a remark on a success
-    // (no elements read, the file cut short); 0 when there is nothing to tell.
-    bool loadFile(const QString &name, int *note = nullptr);
-    // The kinds of file loadFile reads, and the suffixes of each (upper case).
-    enum FileKind { DrawingFile, NcFile, PlotFile };
-    static QStringList fileSuffixes(FileKind kind);
-    // Writes the whole drawing as DXF (tagged and hidden elements too); false, writing
-    // nothing, for every other type. reason (when given) receives the system's reason of a
-    // failed write.
-    bool saveFile(const QString &name, QString *reason = nullptr);
-
-    // --- undo register ---
-    // Closes the step the caller's elements were stamped with.
-    void startUndoStep();
-    void nextUndoNumber();
-    void markUndoRedo();
-    // Forgets the oldest UndoCompactBy steps and renumbers the rest; the deleted elements
-    // that no remaining step can bring back leave the list, and their memory is freed.
-    void compactUndo();
-    bool canUndo() const { return undoStep != 0; }
-    bool canRedo() const { return redoStep != 0; }
-
-    // --- layers ---
-    // Number of the used layer with this name, made with the lowest free number when
-    // missing; 0 for an empty name. The last place of the list is kept for "default": once the
-    // other places are taken, new names go to "default". When even that place is taken by
-    // another name (the user renamed "default"), nothing can be added: the result is 0 and
-    // the user is told that the elements go to fallbackLayer().
-    int addLayer(const QString &name);
-    // The layer that takes elements whose own layer cannot be made or is gone: "default",
-    // made when missing, or with a full list the layer in its last place.
-    int fallbackLayer();
-    // layer itself when not 0, else the current layer, else fallbackLayer().
-    int getCurrentLayer(int layer);
-    int getLayerNumber(const QString &name) const;
-    // Null when no used layer has the number.
-    QString getLayerName(int number) const;
-    int getLayerIndex(int number) const;
-    VLayer *getLayerAt(int index) const;
-    bool isLayerVisible(int number) const;
-    int countLayers() const;
-    // Live elements that are not rapid moves.
-    int countElements() const;
-    // Live elements on the layer; -1 for a number below 1.
-    int countLayerElements(int number) const;
-    int countLayerElements(const QString &name) const;
-    bool renameLayer(int number, const QString &newName);
-    bool renameLayer(const QString &oldName, const QString &newName);
-    // Removes the layer; with killElements its live elements die for good (no undo).
-    bool removeLayer(int number, bool killElements);
-    bool removeLayer(const QString &name, bool killElements);
-    bool removeEmptyLayers();
-    void clearLayers();
-    // Sorts the used layers by name (byte order); parameter rows move with them.
-    void sortLayers();
-
-    // --- CAM parameters ---
-    void clearParameters();
-    void setParameter(QChar letter, const QString &value);
-    void clearLayerParameters();
-    void setLayerParameter(int row, QChar letter, const QString &value);
 
     // --- coordinates (screen x = x * zoom + offsetX, screen y = -y * zoom + offsetY) ---
     // The int forms truncate toward zero; values beyond the int range are clamped first.
@@ -244,8 +107,6 @@ public:
     static constexpr float MaxZoom = 1.0e6f;
     // Border of the zoom commands, in pixels.
     static constexpr int ZoomBorder = 40;
-    // Extent of the VISIBLE elements; the origin always lies inside.
-    void getBorders(float *left, float *top, float *right, float *bottom) const;
     // Fits the real rectangle into the pixel area (the whole widget when null), keeping
     // border pixels free on each side of the limiting direction.
     void zoomWindow(double left, double top, double right, double bottom, int border,
@@ -349,10 +210,6 @@ public:
     void setHighlight(VElement *element);
     void resetHighlight();
     void drawHighlighted(bool draw);
-
-    // --- way sums (vgraphicsimulation.cpp) ---
-    float getCuttingWay() const;
-    float getTotalWay() const;
 
     // --- tagging (vgraphictag.cpp) ---
     // Each sets or clears TAGGED (with points in tagRange also TAGSTP and TAGEND) and, with
@@ -465,7 +322,6 @@ public slots:
     void highlightBrokenContours();
     void resetHighlighting();
     void setBehavior(int newBehavior);
-    void graphicHasChanged();
     void selectLayer(const QString &name);
     void undo();
     void redo();
@@ -488,8 +344,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 public:
-    // --- document and view state, in this order ---
-    QString fileName;
+    // --- view state (the document's own is the VDrawing base's) ---
     int menuId = NoMenuId;
     float zoom = 1.0f;
     int offsetX = 0;
@@ -498,7 +353,6 @@ public:
     float printFactorX = 1.0f;
     float printFactorY = 1.0f;
     bool autoRepaint = true;
-    QList<VElement *> elements; // owned
     QList<VElement *> previewList; // owned
     bool previewListShown = false;
     VElement *tempElement = nullptr; // owned scratch element
@@ -512,10 +366,6 @@ public:
     bool snapMarkShown = false;
     bool snapPointValid = false;
     bool eventsEnabled = true;
-    QList<VLayer *> layers; // owned
-    bool emitUpdateLayers = true;
-    int currentLayer = 0;
-    bool emitGraphicChanged = true;
     QCursor *savedCursor = nullptr;
     int savedAction = -1;
     int savedActionStep = -1;
@@ -539,63 +389,15 @@ public:
     bool eventsBlocked = false;
     bool moveAfterPaint = true;
     bool active = false;
-    bool contoursChanged = false;
-    bool outOfMemoryFlag = false;
-    quint8 undoStep = 0;
-    quint8 redoStep = 0;
-    quint8 nextUndoStep = 1;
-    char undoRegister[UndoRegisterSize];
     bool painting = false;
     bool printing = false;
     int delayCount = 0;
     int delayValue = 1000;
     bool smooth = false;
-    // Set while a simulation runs: the document takes no mouse or key event, and nothing
-    // deletes or empties its element list until the run ends.
-    bool simulating = false;
+    // While a simulation runs (simulating) the document takes no mouse or key event either.
     // The element last drawn highlighted, and a copy of the one point behaviour 4 found last.
     VElement *lastHighlighted = nullptr;
     VElement *lastSnapElement = nullptr; // owned
-
-    // --- CAM options and NC numbers of the machine generator ---
-    bool camOptionsSet = false;
-    QString machineGenerator;
-    QString extension;
-    char camMode = 'a';
-    bool optimization = true;
-    bool contourCenter = false;
-    char sorting = 'n';
-    char direction = 'n';
-    bool pointing = false;
-    bool contourStartInHeader = false;
-    bool layerStartInHeader = false;
-    QString startNumber = QStringLiteral("10");
-    QString numberStep = QStringLiteral("10");
-    QString maxArcAngle = QStringLiteral("0.0");
-    QString maxArcLength = QStringLiteral("0.0");
-    QString tolerance = QStringLiteral("0.001");
-    QString decimals = QStringLiteral("3");
-    QString factor = QStringLiteral("1.0");
-    float pointingAngle = 60.0f;
-    float pointingDepth = -2.0f;
-    float pointingLimit = 5.0f;
-    float pointingMaxLength = 100.0f;
-    int contourCount = 0;
-    QString parameterString;
-    QString parameter[ParameterCount];
-    QString layerParameterString;
-    QString layerParameter[LayerParameterRows][ParameterCount];
-
-    // --- settings for new texts ---
-    int textFont = 0;
-    bool textProportional = true;
-    float textHeight = 10.0f;
-    float textLetterSpacing = 2.0f;
-    float textWordSpacing = 6.0f;
-    float textLineDistance = 14.0f;
-    float textAngle = 0.0f;
-    float textRadius = 0.0f;
-    quint32 textFlags = 0x12000; // straight, aligned left
 
 private:
     friend class VCanvasPainter;
@@ -607,26 +409,17 @@ private:
     VPainter *m_canvasPainter = nullptr;
     bool m_canvasResizePending = false;
 
-    template<typename T> T resolveNumber(const QString &field, T fallback) const;
-    int parameterPosition(QChar letter) const;
-    VElement *newElement();
-    int appendElement(VElement *element, bool stamp);
-    int layerForNew(int layer);
-    // Lays a TEXT out and hands each stroke to takeStroke, on the text's layer. With coarse,
-    // one line through the middle of each word (of each letter on an arc) stands for the
-    // strokes: what a text only a few pixels high looks like anyway.
-    // One stroke of a text drawn with the painter's pen, when it is on the screen or printed.
-    void drawTextStroke(VElement &stroke, VPainter *painter);
-    void layOutText(const VElement *text, bool coarse,
-                    const std::function<void(VElement &)> &takeStroke);
-    // Number of the used layer last in the list; 0 without one.
-    int lastUsedLayer() const;
+    // The view follows the drawing's change reports with its signals.
+    void drawingChanged(Change change) override;
     // Drops every remembered pointer to the element (highlight, snap filter, snapper).
-    void forgetElement(const VElement *element);
-    void forgetAllElements();
-    // Frees the elements that no undo or redo can bring back (compactUndo).
-    void dropLostElements();
-    void removeLayerAt(int index);
+    void forgetElement(const VElement *element) override;
+    void forgetAllElements() override;
+    // A repaint walks the list too.
+    bool isListBusy() const override;
+    // One stroke of a text drawn with the painter's pen, when it is on the screen or printed.
+    void drawTextStroke(VElement &stroke, VPainter *painter) override;
+    // The message box, over this window.
+    void reportOutOfMemory() override;
     void applyDisplayFlag(quint32 flag, bool on);
     // The synthetic move after a repaint, posted so that it never runs inside a paint.
     // After the whole drawing was drawn anew: the active frame back, no overlay shown.

@@ -47,36 +47,3 @@ void VGraphic::simulateSmooth()
     simulate();
     smooth = false;
 }
-
-float VGraphic::getCuttingWay() const
-{
-    float sum = 0.0f;
-    for (const VElement *element : elements) {
-        if (element->hasFlags(VElement::VISIBLE) && element->type != VElement::RAPID)
-            sum += element->getLength();
-    }
-    return sum;
-}
-
-float VGraphic::getTotalWay() const
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float sum = 0.0f;
-    for (const VElement *element : elements) {
-        if (!element->hasFlags(VElement::VISIBLE))
-            continue;
-        // The straight move from where the tool stands to the element's start.
-        if (!samePoint(element->x1, element->y1, x, y))
-            sum += getDistance(x, y, element->x1, element->y1);
-        sum += element->getLength();
-        if (element->type == VElement::TEXT) {
-            x = element->x1;
-            y = element->y1;
-        } else {
-            x = element->x2;
-            y = element->y2;
-        }
-    }
-    return sum;
-}

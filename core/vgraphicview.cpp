@@ -6,27 +6,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// An extent of (nearly) no width or height is widened, so that a zoom can fit it.
-void widenFlat(float *low, float *high)
-{
-    if (*high - VTolerance <= *low) {
-        *low -= 10.0f;
-        *high += 10.0f;
-    }
-}
-
-void widenBy(const VElement *element, float *left, float *top, float *right, float *bottom)
-{
-    *left = std::min(*left, element->left);
-    *right = std::max(*right, element->right);
-    *bottom = std::min(*bottom, element->bottom);
-    *top = std::max(*top, element->top);
-}
-
-} // namespace
-
 double VGraphic::screenToRealX(double px) const
 {
     return zoom != 0.0f ? (px - offsetX) / double(zoom) : 0.0;
@@ -48,34 +27,6 @@ bool VGraphic::isInside(int px, int py) const
 }
 
 // --- extent and zoom ---
-
-void VGraphic::getBorders(float *left, float *top, float *right, float *bottom) const
-{
-    float l = 0.0f;
-    float t = 0.0f;
-    float r = 0.0f;
-    float b = 0.0f;
-    bool any = false;
-    for (const VElement *element : elements) {
-        if (!element->hasFlags(VElement::VISIBLE))
-            continue;
-        widenBy(element, &l, &t, &r, &b);
-        any = true;
-    }
-    if (!any) {
-        l = -20.0f;
-        b = -20.0f;
-        r = 300.0f;
-        t = 200.0f;
-    } else {
-        widenFlat(&l, &r);
-        widenFlat(&b, &t);
-    }
-    *left = l;
-    *top = t;
-    *right = r;
-    *bottom = b;
-}
 
 void VGraphic::zoomWindow(double left, double top, double right, double bottom, int border,
                           const QRect *area)
@@ -144,25 +95,14 @@ void VGraphic::zoomAuto(const QRect *area)
 
 void VGraphic::zoomTagged(const QRect *area)
 {
-    // From the empty box: a tagged part beyond 32,768 keeps its own edges.
-    constexpr float Empty = std::numeric_limits<float>::infinity();
-    float left = Empty;
-    float bottom = Empty;
-    float right = -Empty;
-    float top = -Empty;
-    bool any = false;
-    for (const VElement *element : std::as_const(elements)) {
-        if (!element->hasFlags(VElement::VISIBLE | VElement::TAGGED))
-            continue;
-        widenBy(element, &left, &top, &right, &bottom);
-        any = true;
-    }
-    if (!any) {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    if (!extentOf(VElement::VISIBLE | VElement::TAGGED, false, &left, &top, &right, &bottom)) {
         zoomAuto(area);
         return;
     }
-    widenFlat(&left, &right);
-    widenFlat(&bottom, &top);
     zoomWindow(left, top, right, bottom, ZoomBorder, area);
 }
 

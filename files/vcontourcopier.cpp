@@ -1,7 +1,7 @@
 #include "files/vcontourcopier.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vshell.h"
 
@@ -12,7 +12,7 @@ constexpr int ProgressInterval = 200;
 
 } // namespace
 
-VContourCopier::VContourCopier(VGraphic *owner, int progressText, int trackingWanted)
+VContourCopier::VContourCopier(VDrawing *owner, int progressText, int trackingWanted)
     : graphic(owner)
     , tracking(trackingWanted)
 {
@@ -130,20 +130,6 @@ void VContourCopier::finish()
             dropped.append(elements.at(i));
     }
     graphic->reorderElements(list, dropped);
-}
-
-VChangeHold::VChangeHold(VGraphic *owner)
-    : graphic(owner)
-    , wasOn(owner->emitGraphicChanged)
-{
-    graphic->emitGraphicChanged = false;
-}
-
-VChangeHold::~VChangeHold()
-{
-    graphic->emitGraphicChanged = wasOn;
-    if (wasOn)
-        graphic->graphicHasChanged();
 }
 
 void vExchangeContents(VElement *a, VElement *b)

@@ -10,7 +10,7 @@
 #include <vector>
 
 class VElement;
-class VGraphic;
+class VDrawing;
 
 // The new list of one reordering pass: takes elements of the drawing one by one, whole
 // contours from an entry element, and at the end puts the new list in place of the old.
@@ -28,7 +28,7 @@ public:
     // that ask pay for the bookkeeping.
     enum Tracking { TrackNothing = 0, TrackCopies = 1, TrackTaken = 2 };
 
-    VContourCopier(VGraphic *graphic, int progressText, int tracking = TrackNothing);
+    VContourCopier(VDrawing *graphic, int progressText, int tracking = TrackNothing);
     ~VContourCopier();
 
     // Appends the element at list index (turned when asked), marks it as taken and, when
@@ -68,7 +68,7 @@ public:
     VElement *copyOf(int index) const;
 
 private:
-    VGraphic *graphic;
+    VDrawing *graphic;
     QList<VElement *> list;
     std::vector<int> taken;
     std::vector<char> isTaken;
@@ -76,20 +76,7 @@ private:
     int tracking;
 };
 
-// Holds back the drawing's change signal while passes run and reports one change at the
-// end, however many elements were exchanged or lists replaced on the way.
-class VChangeHold
-{
-public:
-    explicit VChangeHold(VGraphic *graphic);
-    ~VChangeHold();
-
-private:
-    VGraphic *graphic;
-    bool wasOn;
-};
-
-// Exchanges the contents of two elements, as VGraphic::exchangeElements does, without
+// Exchanges the contents of two elements, as VDrawing::exchangeElements does, without
 // reporting a change for each.
 void vExchangeContents(VElement *a, VElement *b);
 

@@ -2,7 +2,7 @@
 
 #include "files/vcontourcopier.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vlayer.h"
 
 #include <array>
@@ -15,12 +15,12 @@ constexpr int TextLayerPass = 295;
 
 } // namespace
 
-VContourSort::VContourSort(VGraphic *graphic)
+VContourSort::VContourSort(VDrawing *graphic)
     : m_graphic(graphic)
 {
 }
 
-void VContourSort::setGraphic(VGraphic *graphic)
+void VContourSort::setGraphic(VDrawing *graphic)
 {
     m_graphic = graphic;
     m_centerIndex.clear();
@@ -95,7 +95,7 @@ std::vector<std::pair<int, int>> VContourSort::locateRecords() const
 
 bool VContourSort::sort()
 {
-    VGraphic *g = m_graphic;
+    VDrawing *g = m_graphic;
     if (!g || g->camMode != 'a')
         return true;
     if (g->simulating)
@@ -108,7 +108,7 @@ bool VContourSort::sort()
     if (!build && !layers)
         return true; // nothing to do, not even contour marks
 
-    VChangeHold hold(g);
+    VQuietChanges hold(g, true, VDrawing::ElementsChanged);
     return guarded([&] {
         const char mode = sorting == 'a' ? 'a' : sorting == 'l' ? 'l' : 'n';
         if (build && !buildContours(mode))
@@ -132,7 +132,7 @@ bool VContourSort::sortByContours(char mode)
 {
     if (!canChange())
         return false;
-    VChangeHold hold(m_graphic);
+    VQuietChanges hold(m_graphic, true, VDrawing::ElementsChanged);
     return guarded([&] { return buildContours(mode); });
 }
 
@@ -140,7 +140,7 @@ bool VContourSort::sortByWay(char mode)
 {
     if (!canChange())
         return false;
-    VChangeHold hold(m_graphic);
+    VQuietChanges hold(m_graphic, true, VDrawing::ElementsChanged);
     return guarded([&] { return orderByWay(mode); });
 }
 
@@ -148,7 +148,7 @@ bool VContourSort::sortBySize()
 {
     if (!canChange())
         return false;
-    VChangeHold hold(m_graphic);
+    VQuietChanges hold(m_graphic, true, VDrawing::ElementsChanged);
     return guarded([&] { return orderBySize(); });
 }
 
@@ -156,7 +156,7 @@ bool VContourSort::sortByLayers()
 {
     if (!canChange())
         return false;
-    VChangeHold hold(m_graphic);
+    VQuietChanges hold(m_graphic, true, VDrawing::ElementsChanged);
     return guarded([&] { return orderByLayers(); });
 }
 
@@ -164,13 +164,13 @@ bool VContourSort::sortByDirection(char direction)
 {
     if (!canChange())
         return false;
-    VChangeHold hold(m_graphic);
+    VQuietChanges hold(m_graphic, true, VDrawing::ElementsChanged);
     return guarded([&] { return orderByDirection(direction); });
 }
 
 bool VContourSort::orderByLayers()
 {
-    VGraphic *g = m_graphic;
+    VDrawing *g = m_graphic;
     g->resetContourFlags();
     g->resetConvFlags();
     g->sortLayers();

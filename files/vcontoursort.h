@@ -7,7 +7,7 @@
 #include <vector>
 
 class VElement;
-class VGraphic;
+class VDrawing;
 
 // Orders the elements of a drawing for machining: joins them into contours, decides the
 // order of the contours (by shortest way, by enclosure or by layer), where each contour is
@@ -35,10 +35,10 @@ public:
         quint8 done = 0; // placed by the enclosure pass
     };
 
-    explicit VContourSort(VGraphic *graphic = nullptr);
+    explicit VContourSort(VDrawing *graphic = nullptr);
 
-    VGraphic *graphic() const { return m_graphic; }
-    void setGraphic(VGraphic *graphic);
+    VDrawing *graphic() const { return m_graphic; }
+    void setGraphic(VDrawing *graphic);
 
     // Runs the passes that the drawing's CAM options (camMode, optimization, sorting,
     // direction) select. True without a drawing or when camMode is not 'a'; false when a
@@ -90,7 +90,7 @@ private:
     bool orderByLayers();
     bool orderByDirection(char direction);
 
-    VGraphic *m_graphic = nullptr;
+    VDrawing *m_graphic = nullptr;
     // Element positions for getCenterLine, rebuilt when the list has changed.
     QHash<const VElement *, int> m_centerIndex;
 };

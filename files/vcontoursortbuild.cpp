@@ -3,7 +3,7 @@
 #include "files/vcontourcopier.h"
 #include "core/velement.h"
 #include "core/vendpointgrid.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 
 #include <array>
 
@@ -21,7 +21,7 @@ constexpr int TextBuilding = 296;
 
 bool VContourSort::buildContours(char mode)
 {
-    VGraphic *g = m_graphic;
+    VDrawing *g = m_graphic;
     cont.clear();
     clearMarks(VElement::CONTBEG | VElement::CONTEND | VElement::CONV);
     const QList<VElement *> &elements = g->elements;

@@ -2,7 +2,7 @@
 
 #include "files/vcontourcopier.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
@@ -55,7 +55,7 @@ struct TopPoint
 
 bool VContourSort::orderByDirection(char direction)
 {
-    VGraphic *g = m_graphic;
+    VDrawing *g = m_graphic;
     const QList<VElement *> &elements = g->elements;
     VShell::instance()->iniProgress(int(cont.size()), VIni::instance()->getText(TextDirectionPass));
     const std::vector<std::pair<int, int>> ends = locateRecords();

@@ -2,7 +2,7 @@
 
 #include "files/vcontourcopier.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vlayer.h"
 #include "files/vpointtree.h"
 
@@ -34,7 +34,7 @@ template<typename Add> void forEachEntry(const VElement *e, int index, Add add)
         add(VPointTree::Point { e->x2, e->y2, quint32(index) * 2 + 1, true });
 }
 
-void setLayerTaken(VGraphic *g, int number)
+void setLayerTaken(VDrawing *g, int number)
 {
     for (VLayer *layer : std::as_const(g->layers)) {
         if (layer->number == number)
@@ -153,7 +153,7 @@ private:
 
 bool VContourSort::orderByWay(char mode)
 {
-    VGraphic *g = m_graphic;
+    VDrawing *g = m_graphic;
     int currentLayer = -1;
     int layerPosition = 0;
     if (mode == 'a') {
@@ -237,7 +237,7 @@ bool VContourSort::orderByWay(char mode)
 
 bool VContourSort::orderBySize()
 {
-    VGraphic *g = m_graphic;
+    VDrawing *g = m_graphic;
     clearMarks(VElement::CONV);
     VContourCopier copier(g, TextEnclosurePass, VContourCopier::TrackTaken);
     const QList<VElement *> &elements = g->elements;

@@ -1,7 +1,7 @@
 #include "files/vfiledxf.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
@@ -50,7 +50,7 @@ bool storedSamePoint(double x1, double y1, double x2, double y2, double toleranc
 class DxfParser
 {
 public:
-    DxfParser(VGraphic *target, VDxfScanner &pairs)
+    DxfParser(VDrawing *target, VDxfScanner &pairs)
         : graphic(target)
         , scanner(pairs)
     {
@@ -95,7 +95,7 @@ private:
     void readSeqend();
     void readText();
 
-    VGraphic *graphic;
+    VDrawing *graphic;
     VDxfScanner &scanner;
     int layer = 0;
     std::string layerName;
@@ -715,7 +715,7 @@ void DxfParser::readText()
 
 } // namespace
 
-VFileDxf::VFileDxf(const QString &fileName, VGraphic *graphic)
+VFileDxf::VFileDxf(const QString &fileName, VDrawing *graphic)
     : VFileBase(fileName)
     , m_graphic(graphic)
 {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-class VGraphic;
+class VDrawing;
 
 // An ASCII DXF drawing read into (and written from) a document. Reading takes the layers
 // and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
@@ -30,10 +30,10 @@ public:
     static constexpr std::string_view ArcTextCwMark = "_ri";
     static constexpr char ArcTextRadiusMark = '#';
 
-    VFileDxf(const QString &fileName, VGraphic *graphic);
+    VFileDxf(const QString &fileName, VDrawing *graphic);
     ~VFileDxf() override;
 
-    VGraphic *graphic() const { return m_graphic; }
+    VDrawing *graphic() const { return m_graphic; }
 
     // Reads the file and parses it into the document; false when the file cannot be read,
     // is empty or is no DXF text. note() then tells why.
@@ -49,7 +49,7 @@ public:
     bool save();
 
 private:
-    VGraphic *m_graphic;
+    VDrawing *m_graphic;
     int m_note = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "files/vfiledxf.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
 #include "core/vmath.h"
@@ -164,7 +164,7 @@ bool isWritten(const VElement *element)
 class DxfWriter
 {
 public:
-    explicit DxfWriter(const VGraphic &document);
+    explicit DxfWriter(const VDrawing &document);
 
     // The whole file.
     QByteArray write();
@@ -178,7 +178,7 @@ private:
     void startEntity(std::string_view keyword, const VElement *e);
     const QByteArray &layerName(const VElement *e);
 
-    const VGraphic &graphic;
+    const VDrawing &graphic;
     // Names of the used layers by number; null where no used layer has the number.
     std::array<QByteArray, 256> layerNames;
     QByteArray fallbackLayer;
@@ -187,7 +187,7 @@ private:
     QByteArray entities;
 };
 
-DxfWriter::DxfWriter(const VGraphic &document)
+DxfWriter::DxfWriter(const VDrawing &document)
     : graphic(document)
     , fallbackLayer(FallbackLayer.data(), qsizetype(FallbackLayer.size()))
 {

@@ -1,7 +1,7 @@
 #include "files/vfilenc.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vsavefile.h"
 #include "core/vshell.h"
@@ -19,7 +19,7 @@ constexpr int ProgressInterval = 200;
 
 } // namespace
 
-VFileNc::VFileNc(const QString &fileName, VGraphic *graphic)
+VFileNc::VFileNc(const QString &fileName, VDrawing *graphic)
     : VFileBase(fileName)
     , graphic(graphic)
     , sorter(graphic)
@@ -48,18 +48,18 @@ bool VFileNc::sort()
 namespace {
 
 // The text a generator field stands for: its own, or the value of the parameter it names.
-QString fieldText(const VGraphic &g, const QString &field)
+QString fieldText(const VDrawing &g, const QString &field)
 {
     if (field.size() < 2 || field.at(0) != QLatin1Char('$'))
         return field;
     const qsizetype position = g.parameterString.indexOf(field.at(1));
-    if (position < 0 || position >= VGraphic::ParameterCount)
+    if (position < 0 || position >= VDrawing::ParameterCount)
         return field;
     return g.getParameter(int(position));
 }
 
 // The field's number, also when it is far beyond a float; false when it is no number.
-bool fieldValue(const VGraphic &g, const QString &field, double &value)
+bool fieldValue(const VDrawing &g, const QString &field, double &value)
 {
     const QByteArray text = fieldText(g, field).trimmed().toLatin1();
     return VDecimal::toDouble(std::string_view(text.constData(), size_t(text.size())), value);
@@ -118,7 +118,7 @@ void VFileNc::resetWriterState()
 void VFileNc::writeText(QByteArray &out, const VElement *text)
 {
     // Texts are machined as their strokes, laid out in a scratch document.
-    VGraphic strokes;
+    VDrawing strokes;
     strokes.emitGraphicChanged = false;
     strokes.emitUpdateLayers = false;
     strokes.textToElements(text);
@@ -133,7 +133,7 @@ bool VFileNc::firstElement(VElement &first)
             continue;
         if (element->type == VElement::TEXT) {
             // A text's insertion point is not cut; its first stroke is.
-            VGraphic strokes;
+            VDrawing strokes;
             strokes.emitGraphicChanged = false;
             strokes.emitUpdateLayers = false;
             strokes.textToElements(element);

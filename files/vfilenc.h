@@ -11,7 +11,7 @@
 #include <array>
 
 class VElement;
-class VGraphic;
+class VDrawing;
 
 // An NC program bound to one document. On the CAM road it reads the document's machine
 // generator into an order table and writes the document's elements through the generator's
@@ -85,10 +85,10 @@ public:
     static const char *const StandardOrderNames[StandardOrderCount];
 
     // Stores the upper-cased extension of the file name in the document (when both are given).
-    VFileNc(const QString &fileName, VGraphic *graphic);
+    VFileNc(const QString &fileName, VDrawing *graphic);
     ~VFileNc() override;
 
-    VGraphic *document() const { return graphic; }
+    VDrawing *document() const { return graphic; }
 
     // Writes the NC program of the document through its machine generator; false when there
     // is no document, the generator cannot be read, one of its values is out of range, the
@@ -167,7 +167,7 @@ public:
     void resetWriterState();
 
     // --- fields ---
-    VGraphic *graphic = nullptr;
+    VDrawing *graphic = nullptr;
     bool formatPrepared = false;
     QList<orderStruct> orders;
     std::array<QByteArray, ModalBlockCount> modalText;

@@ -3,7 +3,7 @@
 #include "files/vfilenc.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vmath.h"
 
 #include <cmath>

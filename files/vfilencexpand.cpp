@@ -2,7 +2,7 @@
 #include "files/vfilenc.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 
@@ -249,10 +249,10 @@ void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
 
 QByteArray VFileNc::layerParameterValue(int position, const VElement *element) const
 {
-    if (!element || position < 0 || position >= VGraphic::ParameterCount)
+    if (!element || position < 0 || position >= VDrawing::ParameterCount)
         return QByteArray();
     const int row = graphic->getLayerIndex(element->layer);
-    if (row < 0 || row >= VGraphic::LayerParameterRows)
+    if (row < 0 || row >= VDrawing::LayerParameterRows)
         return QByteArray();
     return graphic->getLayerParameter(row, position).toLatin1();
 }
@@ -270,7 +270,7 @@ bool VFileNc::conditionSkips(const QByteArray &condition, const VElement *e) con
         return false;
     const bool unequal = condition.contains('!');
     const qsizetype position = graphic->parameterString.indexOf(QLatin1Char(condition.at(1)));
-    if (position < 0 || position >= VGraphic::ParameterCount)
+    if (position < 0 || position >= VDrawing::ParameterCount)
         return false;
     const QByteArray wanted = condition.mid(unequal ? 4 : 3);
     const bool equal = graphic->getParameter(int(position)).toLatin1() == wanted;
@@ -304,7 +304,7 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
             if (i + 1 < n) {
                 const QChar letter = QLatin1Char(code.at(i + 1));
                 const qsizetype p = graphic->parameterString.indexOf(letter);
-                if (p >= 0 && p < VGraphic::ParameterCount) {
+                if (p >= 0 && p < VDrawing::ParameterCount) {
                     const QByteArray value = graphic->getParameter(int(p)).toLatin1();
                     checkWordValue(out, value, code.mid(i, 2));
                     out += value;
@@ -312,9 +312,9 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                     continue;
                 }
                 const qsizetype lp = graphic->layerParameterString.indexOf(letter);
-                if (element && lp >= 0 && lp < VGraphic::ParameterCount
+                if (element && lp >= 0 && lp < VDrawing::ParameterCount
                     && graphic->getLayerIndex(element->layer) >= 0
-                    && graphic->getLayerIndex(element->layer) < VGraphic::LayerParameterRows) {
+                    && graphic->getLayerIndex(element->layer) < VDrawing::LayerParameterRows) {
                     const QByteArray value = layerParameterValue(int(lp), element);
                     checkWordValue(out, value, code.mid(i, 2));
                     out += value;

@@ -1,7 +1,7 @@
 // Reading the machine generator into the order table, and the table's look-ups.
 #include "files/vfilenc.h"
 
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vstring.h"
 

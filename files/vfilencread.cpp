@@ -1,7 +1,7 @@
 // Reading an NC program back into a drawing: the tool path as lines, arcs, circles and
 // rapid marks, one layer per Z value.
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
@@ -194,7 +194,7 @@ struct Block
 class NcReader
 {
 public:
-    NcReader(VFileNc &file, VGraphic *target)
+    NcReader(VFileNc &file, VDrawing *target)
         : nc(file)
         , graphic(target)
     {
@@ -218,7 +218,7 @@ private:
     qint64 labelPosition(int label);
 
     VFileNc &nc;
-    VGraphic *graphic;
+    VDrawing *graphic;
     double lastX = 0, lastY = 0;
     // The target starts at the start position: a first block with only one coordinate
     // moves along that axis.

@@ -1,6 +1,6 @@
 #include "files/vfileplt.h"
 
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
@@ -79,7 +79,7 @@ private:
 class PltParser
 {
 public:
-    PltParser(VGraphic *target, int defaultLayer)
+    PltParser(VDrawing *target, int defaultLayer)
         : graphic(target)
         , layer(defaultLayer)
     {
@@ -93,7 +93,7 @@ private:
     void selectPen(const char *&p, const char *end);
     void lineTo(double x, double y);
 
-    VGraphic *graphic;
+    VDrawing *graphic;
     int layer;
     double scale = 1.0;
     double posX = 0;
@@ -239,7 +239,7 @@ void PltParser::arcCommand(char letter, NumberList &numbers)
 
 } // namespace
 
-VFilePlt::VFilePlt(const QString &fileName, VGraphic *graphic)
+VFilePlt::VFilePlt(const QString &fileName, VDrawing *graphic)
     : VFileBase(fileName)
     , m_graphic(graphic)
 {

@@ -3,7 +3,7 @@
 
 #include "files/vfilebase.h"
 
-class VGraphic;
+class VDrawing;
 
 // A plotter file (HP-GL style commands) read into a document. Pen moves (PU, PD, PA, PR)
 // become lines, arc commands (AA, AR) arcs or circles, and each selected pen (SP) a layer
@@ -15,10 +15,10 @@ public:
     // limit keeps every computed point finite in the elements' floats.
     static constexpr double MaxValue = 1e9;
 
-    VFilePlt(const QString &fileName, VGraphic *graphic);
+    VFilePlt(const QString &fileName, VDrawing *graphic);
     ~VFilePlt() override;
 
-    VGraphic *graphic() const { return m_graphic; }
+    VDrawing *graphic() const { return m_graphic; }
 
     // Reads the file, splits it into commands and parses them into the document; false when
     // the file cannot be read or is empty.
@@ -30,7 +30,7 @@ public:
     bool parse();
 
 private:
-    VGraphic *m_graphic;
+    VDrawing *m_graphic;
 };
 
 #endif // VFILEPLT_H

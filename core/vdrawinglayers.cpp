@@ -1,4 +1,4 @@
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 
 #include "core/velement.h"
 #include "core/vlayer.h"
@@ -34,7 +34,7 @@ bool isLive(const VElement *element)
 
 // --- layers ---
 
-int VGraphic::addLayer(const QString &name)
+int VDrawing::addLayer(const QString &name)
 {
     if (name.isEmpty())
         return 0;
@@ -72,12 +72,11 @@ int VGraphic::addLayer(const QString &name)
         ++number;
 
     layers.append(new VLayer(name, number, VLayer::VISIBLE | VLayer::USED));
-    if (emitUpdateLayers)
-        emit updateLayers();
+    layersHaveChanged();
     return number;
 }
 
-int VGraphic::fallbackLayer()
+int VDrawing::fallbackLayer()
 {
     if (const int number = getLayerNumber(defaultLayerName()))
         return number;
@@ -86,7 +85,7 @@ int VGraphic::fallbackLayer()
     return lastUsedLayer();
 }
 
-int VGraphic::lastUsedLayer() const
+int VDrawing::lastUsedLayer() const
 {
     for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
         if (isUsed(*it))
@@ -95,7 +94,7 @@ int VGraphic::lastUsedLayer() const
     return 0;
 }
 
-int VGraphic::getCurrentLayer(int layer)
+int VDrawing::getCurrentLayer(int layer)
 {
     if (layer != 0)
         return layer;
@@ -104,12 +103,7 @@ int VGraphic::getCurrentLayer(int layer)
     return fallbackLayer();
 }
 
-void VGraphic::selectLayer(const QString &name)
-{
-    currentLayer = getLayerNumber(name);
-}
-
-int VGraphic::getLayerNumber(const QString &name) const
+int VDrawing::getLayerNumber(const QString &name) const
 {
     for (const VLayer *layer : layers) {
         if (isUsed(layer) && layer->name == name)
@@ -118,13 +112,13 @@ int VGraphic::getLayerNumber(const QString &name) const
     return 0;
 }
 
-QString VGraphic::getLayerName(int number) const
+QString VDrawing::getLayerName(int number) const
 {
     const int index = getLayerIndex(number);
     return index >= 0 ? layers.at(index)->name : QString();
 }
 
-int VGraphic::getLayerIndex(int number) const
+int VDrawing::getLayerIndex(int number) const
 {
     for (int i = 0; i < layers.size(); ++i) {
         if (isUsed(layers.at(i)) && layers.at(i)->number == number)
@@ -133,32 +127,32 @@ int VGraphic::getLayerIndex(int number) const
     return -1;
 }
 
-VLayer *VGraphic::getLayerAt(int index) const
+VLayer *VDrawing::getLayerAt(int index) const
 {
     if (index < 0 || index > MaxLayers || index >= layers.size())
         return nullptr;
     return layers.at(index);
 }
 
-bool VGraphic::isLayerVisible(int number) const
+bool VDrawing::isLayerVisible(int number) const
 {
     const int index = getLayerIndex(number);
     return index >= 0 && layers.at(index)->hasFlags(VLayer::VISIBLE);
 }
 
-int VGraphic::countLayers() const
+int VDrawing::countLayers() const
 {
     return int(std::count_if(layers.cbegin(), layers.cend(), isUsed));
 }
 
-int VGraphic::countElements() const
+int VDrawing::countElements() const
 {
     return int(std::count_if(elements.cbegin(), elements.cend(), [](const VElement *e) {
         return isLive(e) && e->type != VElement::RAPID;
     }));
 }
 
-int VGraphic::countLayerElements(int number) const
+int VDrawing::countLayerElements(int number) const
 {
     if (number < 1)
         return -1;
@@ -167,28 +161,12 @@ int VGraphic::countLayerElements(int number) const
     }));
 }
 
-int VGraphic::countLayerElements(const QString &name) const
+int VDrawing::countLayerElements(const QString &name) const
 {
     return countLayerElements(getLayerNumber(name));
 }
 
-void VGraphic::switchLayer(const QString &name)
-{
-    const int index = getLayerIndex(getLayerNumber(name));
-    if (index < 0)
-        return;
-    VLayer *layer = layers.at(index);
-    layer->toggleFlags(VLayer::VISIBLE);
-    // Every element follows the layer, whatever state it was left in before.
-    const bool visible = layer->hasFlags(VLayer::VISIBLE);
-    for (VElement *element : std::as_const(elements)) {
-        if (element->layer == layer->number && isLive(element)
-            && !element->hasFlags(VElement::DELETED))
-            element->setFlags(VElement::VISIBLE, visible);
-    }
-}
-
-bool VGraphic::renameLayer(int number, const QString &newName)
+bool VDrawing::renameLayer(int number, const QString &newName)
 {
     bool renamed = false;
     for (VLayer *layer : std::as_const(layers)) {
@@ -198,23 +176,21 @@ bool VGraphic::renameLayer(int number, const QString &newName)
             break;
         }
     }
-    if (emitUpdateLayers)
-        emit updateLayers();
+    layersHaveChanged();
     return renamed;
 }
 
-bool VGraphic::renameLayer(const QString &oldName, const QString &newName)
+bool VDrawing::renameLayer(const QString &oldName, const QString &newName)
 {
     const int number = getLayerNumber(oldName);
     if (number == 0) {
-        if (emitUpdateLayers)
-            emit updateLayers();
+        layersHaveChanged();
         return false;
     }
     return renameLayer(number, newName);
 }
 
-void VGraphic::removeLayerAt(int index)
+void VDrawing::removeLayerAt(int index)
 {
     delete layers.takeAt(index);
     // The parameter rows belong to the layers: the rows behind the gap move up with them.
@@ -224,7 +200,7 @@ void VGraphic::removeLayerAt(int index)
         value.clear();
 }
 
-bool VGraphic::removeLayer(int number, bool killElements)
+bool VDrawing::removeLayer(int number, bool killElements)
 {
     bool removed = false;
     for (int i = 0; i < layers.size(); ++i) {
@@ -247,23 +223,21 @@ bool VGraphic::removeLayer(int number, bool killElements)
             }
         }
     }
-    if (emitUpdateLayers)
-        emit updateLayers();
+    layersHaveChanged();
     return removed;
 }
 
-bool VGraphic::removeLayer(const QString &name, bool killElements)
+bool VDrawing::removeLayer(const QString &name, bool killElements)
 {
     const int number = getLayerNumber(name);
     if (number == 0) {
-        if (emitUpdateLayers)
-            emit updateLayers();
+        layersHaveChanged();
         return false;
     }
     return removeLayer(number, killElements);
 }
 
-bool VGraphic::removeEmptyLayers()
+bool VDrawing::removeEmptyLayers()
 {
     // One pass counts the live elements of every layer number, a second drops the empty
     // layers and closes the gaps of the layer list and of the parameter rows at once:
@@ -304,11 +278,11 @@ bool VGraphic::removeEmptyLayers()
         for (QString &value : layerParameter[row])
             value.clear();
     }
-    emit updateLayers();
+    layersHaveChanged();
     return anyRemoved;
 }
 
-void VGraphic::clearLayers()
+void VDrawing::clearLayers()
 {
     qDeleteAll(layers);
     layers.clear();
@@ -318,11 +292,10 @@ void VGraphic::clearLayers()
         for (QString &value : row)
             value.clear();
     }
-    if (emitUpdateLayers)
-        emit updateLayers();
+    layersHaveChanged();
 }
 
-void VGraphic::sortLayers()
+void VDrawing::sortLayers()
 {
     // Bubble sort of the used neighbours by name in byte order (case-sensitive). A layer
     // moves as a whole, with its flags and its parameter row.
@@ -346,7 +319,7 @@ void VGraphic::sortLayers()
 
 // --- CAM parameters ---
 
-void VGraphic::clearParameters()
+void VDrawing::clearParameters()
 {
     const int used = std::min(int(parameterString.size()), int(ParameterCount));
     for (int i = 0; i < used; ++i)
@@ -354,7 +327,7 @@ void VGraphic::clearParameters()
     parameterString.clear();
 }
 
-void VGraphic::setParameter(QChar letter, const QString &value)
+void VDrawing::setParameter(QChar letter, const QString &value)
 {
     // The table has ParameterCount places; a further letter would have no value.
     const int position = int(parameterString.size());
@@ -364,7 +337,7 @@ void VGraphic::setParameter(QChar letter, const QString &value)
     parameter[position] = value;
 }
 
-void VGraphic::clearLayerParameters()
+void VDrawing::clearLayerParameters()
 {
     const int rows = std::min(int(layers.size()), int(LayerParameterRows));
     const int used = std::min(int(layerParameterString.size()), int(ParameterCount));
@@ -375,7 +348,7 @@ void VGraphic::clearLayerParameters()
     layerParameterString.clear();
 }
 
-void VGraphic::setLayerParameter(int row, QChar letter, const QString &value)
+void VDrawing::setLayerParameter(int row, QChar letter, const QString &value)
 {
     if (row < 0 || row >= LayerParameterRows)
         return;

@@ -1,11 +1,11 @@
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 
 #include "core/velement.h"
+#include "core/vmath.h"
 
-#include <QMessageBox>
 #include <new>
 
-VElement *VGraphic::newElement()
+VElement *VDrawing::newElement()
 {
     try {
         return new VElement(this);
@@ -15,7 +15,7 @@ VElement *VGraphic::newElement()
     }
 }
 
-int VGraphic::layerForNew(int layer)
+int VDrawing::layerForNew(int layer)
 {
     // Elements keep their layer in one byte; anything else means "the current layer".
     if (layer < 1 || layer > MaxLayers)
@@ -26,7 +26,7 @@ int VGraphic::layerForNew(int layer)
 // Takes a filled element over. An element whose setter refused its input (no type, no
 // flags: a non-finite number, an empty text, three points on one line) is dropped rather
 // than kept as an invisible record.
-int VGraphic::appendElement(VElement *element, bool stamp)
+int VDrawing::appendElement(VElement *element, bool stamp)
 {
     if (!element->hasFlags(VElement::ACTIVE)) {
         delete element;
@@ -40,7 +40,7 @@ int VGraphic::appendElement(VElement *element, bool stamp)
     return index;
 }
 
-int VGraphic::addElement(const VElement *source, bool stamp)
+int VDrawing::addElement(const VElement *source, bool stamp)
 {
     if (!source || !source->hasFlags(VElement::ACTIVE) || !source->isFinite())
         return -1;
@@ -53,7 +53,7 @@ int VGraphic::addElement(const VElement *source, bool stamp)
     return appendElement(element, stamp);
 }
 
-int VGraphic::addPoint(double x, double y, int layer, bool stamp)
+int VDrawing::addPoint(double x, double y, int layer, bool stamp)
 {
     VElement *element = newElement();
     if (!element)
@@ -62,7 +62,7 @@ int VGraphic::addPoint(double x, double y, int layer, bool stamp)
     return appendElement(element, stamp);
 }
 
-int VGraphic::addLine(double x1, double y1, double x2, double y2, int layer, bool stamp)
+int VDrawing::addLine(double x1, double y1, double x2, double y2, int layer, bool stamp)
 {
     VElement *element = newElement();
     if (!element)
@@ -71,7 +71,7 @@ int VGraphic::addLine(double x1, double y1, double x2, double y2, int layer, boo
     return appendElement(element, stamp);
 }
 
-int VGraphic::addArc(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
+int VDrawing::addArc(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
                      bool stamp)
 {
     VElement *element = newElement();
@@ -81,7 +81,7 @@ int VGraphic::addArc(double cx, double cy, double r, double a1, double a2, bool 
     return appendElement(element, stamp);
 }
 
-int VGraphic::addArcPPP(double x1, double y1, double x2, double y2, double x3, double y3, int layer,
+int VDrawing::addArcPPP(double x1, double y1, double x2, double y2, double x3, double y3, int layer,
                         bool stamp)
 {
     VElement *element = newElement();
@@ -92,7 +92,7 @@ int VGraphic::addArcPPP(double x1, double y1, double x2, double y2, double x3, d
     return appendElement(element, stamp);
 }
 
-int VGraphic::addCircle(double cx, double cy, double r, double a1, double a2, bool reversed,
+int VDrawing::addCircle(double cx, double cy, double r, double a1, double a2, bool reversed,
                         int layer, bool stamp)
 {
     VElement *element = newElement();
@@ -103,7 +103,7 @@ int VGraphic::addCircle(double cx, double cy, double r, double a1, double a2, bo
     return appendElement(element, stamp);
 }
 
-int VGraphic::addArcBulge(double x1, double y1, double x2, double y2, double bulge, int layer,
+int VDrawing::addArcBulge(double x1, double y1, double x2, double y2, double bulge, int layer,
                           bool stamp)
 {
     VElement *element = newElement();
@@ -114,7 +114,7 @@ int VGraphic::addArcBulge(double x1, double y1, double x2, double y2, double bul
     return appendElement(element, stamp);
 }
 
-int VGraphic::addRectLines(double x1, double y1, double x2, double y2, int layer, bool stamp)
+int VDrawing::addRectLines(double x1, double y1, double x2, double y2, int layer, bool stamp)
 {
     // All four first, so that a failure leaves no part of the rectangle behind.
     VElement *lines[4] = {};
@@ -150,7 +150,7 @@ int VGraphic::addRectLines(double x1, double y1, double x2, double y2, int layer
     return first;
 }
 
-int VGraphic::addText(double x, double y, int font, const QString &text, quint32 flags,
+int VDrawing::addText(double x, double y, int font, const QString &text, quint32 flags,
                       double height, double angle, double radius, double letterSpacing,
                       double wordSpacing, double lineDistance, int layer, bool stamp)
 {
@@ -163,7 +163,7 @@ int VGraphic::addText(double x, double y, int font, const QString &text, quint32
     return appendElement(element, stamp);
 }
 
-int VGraphic::addRapidPoint(double x, double y, int layer)
+int VDrawing::addRapidPoint(double x, double y, int layer)
 {
     VElement *element = newElement();
     if (!element)
@@ -172,11 +172,8 @@ int VGraphic::addRapidPoint(double x, double y, int layer)
     return appendElement(element, false);
 }
 
-void VGraphic::outOfMemory()
+void VDrawing::outOfMemory()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorrel"),
-                    QStringLiteral("Too few memory!\nSave your work and exit the program please!"),
-                    QMessageBox::Ok, this);
-    box.exec();
+    reportOutOfMemory();
     outOfMemoryFlag = true;
 }

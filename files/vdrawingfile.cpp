@@ -1,7 +1,7 @@
 // Loading and saving a drawing: the reader or writer is chosen by the file's extension.
 // These members of the document live beside the readers and writers, so that the drawing
 // core itself needs none of them.
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 
 #include "core/velement.h"
 #include "files/vfiledxf.h"
@@ -45,11 +45,10 @@ bool hasLiveElement(const QList<VElement *> &elements)
 
 } // namespace
 
-bool VGraphic::loadFile(const QString &name, int *note)
+bool VDrawing::loadFile(const QString &name, int *note)
 {
     // The readers add thousands of elements; the views hear of them once, at the end.
-    emitUpdateLayers = false;
-    emitGraphicChanged = false;
+    VQuietChanges quiet(this, true);
     const QString type = fileType(name);
     bool loaded = false;
     int said = VReadNote::None;
@@ -79,14 +78,10 @@ bool VGraphic::loadFile(const QString &name, int *note)
     }
     if (note)
         *note = said;
-    emitUpdateLayers = true;
-    emitGraphicChanged = true;
-    emit updateLayers();
-    graphicHasChanged();
     return loaded;
 }
 
-QStringList VGraphic::fileSuffixes(FileKind kind)
+QStringList VDrawing::fileSuffixes(FileKind kind)
 {
     switch (kind) {
     case DrawingFile:
@@ -99,7 +94,7 @@ QStringList VGraphic::fileSuffixes(FileKind kind)
     return {};
 }
 
-bool VGraphic::saveFile(const QString &name, QString *reason)
+bool VDrawing::saveFile(const QString &name, QString *reason)
 {
     // Only DXF is written; the program's own drawing tag and every other type write nothing.
     if (fileType(name) != QLatin1String("DXF"))
