@@ -158,15 +158,13 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
 
     // The NC reader reads the program back whatever extension the generator gave it.
     output->deleteElements();
-    output->emitUpdateLayers = false;
-    output->emitGraphicChanged = false;
-    const bool loaded = VFileNc(name, output).load();
-    if (loaded)
-        output->fileName = name;
-    output->emitUpdateLayers = true;
-    output->emitGraphicChanged = true;
-    emit output->updateLayers();
-    output->graphicHasChanged();
+    bool loaded = false;
+    {
+        VQuietChanges quiet(output, true);
+        loaded = VFileNc(name, output).load();
+        if (loaded)
+            output->fileName = name;
+    }
 
     // One message says where the program went, and whether it could be shown.
     const QString written = QStringLiteral("%1 %2").arg(text(TextWritten), name);

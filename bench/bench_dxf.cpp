@@ -7,7 +7,7 @@
 //   bench_dxf <drawing.dxf> [loads per run, default 5]
 #include "benchsupport.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/vfiledxf.h"
 #include "files/vfonts.h"
@@ -43,11 +43,9 @@ int main(int argc, char **argv)
     qsizetype elements = 0;
     int layers = 0;
     for (int load = 0; load < loads; ++load) {
-        VGraphic graphic;
+        VDrawing graphic;
         // No signals while the reader adds elements: the document's loader, still to come,
         // is meant to read the same way.
-        graphic.emitUpdateLayers = false;
-        graphic.emitGraphicChanged = false;
         QElapsedTimer timer;
         timer.start();
         VFileDxf file(path, &graphic);

@@ -104,8 +104,7 @@ int main(int argc, char **argv)
         return 1;
     }
     VGraphic source;
-    source.emitGraphicChanged = false;
-    source.emitUpdateLayers = false;
+    VQuietChanges quiet(&source);
     fillDrawing(source, count);
 
     Times t;

@@ -5,7 +5,7 @@
 // Compare medians of several runs of this program, not single runs.
 //   bench_ncread [program] [loads per run, default 5]
 #include "benchsupport.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/vfilenc.h"
 
@@ -121,9 +121,7 @@ int main(int argc, char **argv)
     qsizetype elements = 0;
     int layers = 0;
     for (int load = 0; load < loads; ++load) {
-        VGraphic graphic;
-        graphic.emitUpdateLayers = false;
-        graphic.emitGraphicChanged = false;
+        VDrawing graphic;
         QElapsedTimer timer;
         timer.start();
         VFileNc file(path, &graphic);

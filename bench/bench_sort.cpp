@@ -5,7 +5,7 @@
 //   bench_sort <drawing.dxf> [runs, default 5]
 #include "benchsupport.h"
 #include "files/vcontoursort.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/vfiledxf.h"
 #include "files/vfonts.h"
@@ -32,15 +32,12 @@ void resetPeak()
         refs.write("5");
 }
 
-std::unique_ptr<VGraphic> load(const QString &path)
+std::unique_ptr<VDrawing> load(const QString &path)
 {
-    auto graphic = std::make_unique<VGraphic>();
-    graphic->emitUpdateLayers = false;
-    graphic->emitGraphicChanged = false;
+    auto graphic = std::make_unique<VDrawing>();
     VFileDxf file(path, graphic.get());
     if (!file.load())
         return nullptr;
-    graphic->emitGraphicChanged = true;
     graphic->camMode = 'a';
     graphic->sorting = 'c';
     graphic->optimization = true;
@@ -81,7 +78,7 @@ int main(int argc, char **argv)
     qsizetype elements = 0;
     int contours = 0;
     for (int run = 0; run < runs; ++run) {
-        std::unique_ptr<VGraphic> graphic = load(path);
+        std::unique_ptr<VDrawing> graphic = load(path);
         if (!graphic) {
             std::fprintf(stderr, "cannot read %s\n", argv[1]);
             return 1;
@@ -107,7 +104,7 @@ int main(int argc, char **argv)
     }
 
     // The passes one by one, on one more fresh drawing.
-    std::unique_ptr<VGraphic> graphic = load(path);
+    std::unique_ptr<VDrawing> graphic = load(path);
     malloc_trim(0);
     VContourSort sorter(graphic.get());
     QElapsedTimer timer;

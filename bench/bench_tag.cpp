@@ -76,7 +76,7 @@ void benchDoubles(const char *name, const std::function<void(VGraphic &, int)> &
                   int runs)
 {
     VGraphic g;
-    g.emitGraphicChanged = false;
+    VQuietChanges quiet(&g, false, VDrawing::ElementsChanged);
     for (int i = 0; i < count; ++i)
         add(g, i);
     std::vector<double> times;
@@ -98,13 +98,13 @@ int main(int argc, char **argv)
 
     {
         VGraphic g;
-        g.emitGraphicChanged = false;
+        VQuietChanges quiet(&g, false, VDrawing::ElementsChanged);
         addChain(g, 100000, 20000, 10000);
         benchContour("contour of a 100,000-line chain", g, g.elements.last(), runs);
     }
     {
         VGraphic g;
-        g.emitGraphicChanged = false;
+        VQuietChanges quiet(&g, false, VDrawing::ElementsChanged);
         addScatter(g, 45000);
         addChain(g, 10000, 20000, 10000);
         VElement *pick = g.elements.last();

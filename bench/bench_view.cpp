@@ -29,8 +29,7 @@ void fillDrawing(VGraphic &g, int count)
     auto uniform = [&random](double from, double to) {
         return from + random.generateDouble() * (to - from);
     };
-    g.emitGraphicChanged = false;
-    g.emitUpdateLayers = false;
+    VQuietChanges quiet(&g);
     for (int i = 0; i < count; ++i) {
         const double x = uniform(0, 4000);
         const double y = uniform(0, 3000);

@@ -6,7 +6,7 @@
 #include "cam/vgeneratorfile.h"
 #include "cam/vmachinefolder.h"
 #include "widgets/vprogramfont.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vstring.h"
 
@@ -79,7 +79,7 @@ int intValue(const QString &value)
 QString VCamDialog::savedLayerName;
 bool VCamDialog::s_savedAllLayers = false;
 
-VCamDialog::VCamDialog(VGraphic *drawing, QWidget *parent, const QString &name)
+VCamDialog::VCamDialog(VDrawing *drawing, QWidget *parent, const QString &name)
     : QDialog(parent)
     , m_drawing(drawing)
     , m_layerParameter(size_t(LayerRows) * MaxRows)

@@ -16,7 +16,7 @@ class QRadioButton;
 class QScrollArea;
 class VComboBox;
 class VGeneratorFile;
-class VGraphic;
+class VDrawing;
 
 // The dialog that sets up one CAM run of a drawing: the machine generator, its options
 // (optimisation, contour centre, sorting, direction), its parameters and its per-layer
@@ -31,7 +31,7 @@ public:
     static constexpr int LayerRows = 256;
 
     // drawing may be null: the dialog then fills from the settings and OK writes nothing.
-    explicit VCamDialog(VGraphic *drawing, QWidget *parent = nullptr,
+    explicit VCamDialog(VDrawing *drawing, QWidget *parent = nullptr,
                         const QString &name = QString());
     ~VCamDialog() override;
 
@@ -120,7 +120,7 @@ private:
     void setSorting(char sorting);
     void setDirection(char direction);
 
-    VGraphic *m_drawing;
+    VDrawing *m_drawing;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_help = nullptr;

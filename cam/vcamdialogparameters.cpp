@@ -5,7 +5,7 @@
 #include "cam/vcombobox.h"
 #include "cam/vgeneratorfile.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
 #include "core/vstring.h"

@@ -3,7 +3,7 @@
 #include "cam/vgeneratorfile.h"
 #include "cam/vmachinefolder.h"
 #include "widgets/vprogramfont.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
 #include "files/vfonts.h"
@@ -122,7 +122,7 @@ bool VComboBox::fillInMachineGenerators(bool clear)
     return true;
 }
 
-bool VComboBox::fillInLayers(const VGraphic *drawing, bool allLayers, bool clear)
+bool VComboBox::fillInLayers(const VDrawing *drawing, bool allLayers, bool clear)
 {
     if (!drawing)
         return false;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class VGraphic;
+class VDrawing;
 
 // The program's combo box: the program font, items inserted only once, selection by text,
 // and the fill-ins that list generators, layers, parameters, orders, order tags, words and
@@ -44,7 +44,7 @@ public:
     bool fillInMachineGenerators(bool clear);
     // The names of the drawing's layers in list order, with allLayers the all-layers entry
     // (language text 93) on top; the first item becomes current. False without a drawing.
-    bool fillInLayers(const VGraphic *drawing, bool allLayers, bool clear);
+    bool fillInLayers(const VDrawing *drawing, bool allLayers, bool clear);
     // "$c (description)" for each parameter of the generator ([LayerParameter] too when
     // asked). False, the box unchanged, when the file cannot be read.
     bool fillInParameters(const QString &generator, bool withLayerParameters, bool clear);

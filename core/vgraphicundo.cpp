@@ -56,35 +56,36 @@ void VGraphic::undo()
     // A running simulation keeps the drawing it shows as it is.
     if (undoStep == 0 || simulating)
         return;
-    emitGraphicChanged = false;
-    const quint8 step = undoStep;
     {
-        // The view follows at once: what goes is wiped off, what comes back is drawn.
-        VEditPainter painter(this, true);
-        // Elements that died with their layer stay dead.
-        for (VElement *element : std::as_const(elements)) {
-            if (element->hasFlags(VElement::ACTIVE) && element->createdStep == step) {
-                painter.erase(element);
-                hideElement(element);
-                forgetElement(element);
+        // The views hear of the step once, at the end.
+        VQuietChanges quiet(this, true, ElementsChanged);
+        const quint8 step = undoStep;
+        {
+            // The view follows at once: what goes is wiped off, what comes back is drawn.
+            VEditPainter painter(this, true);
+            // Elements that died with their layer stay dead.
+            for (VElement *element : std::as_const(elements)) {
+                if (element->hasFlags(VElement::ACTIVE) && element->createdStep == step) {
+                    painter.erase(element);
+                    hideElement(element);
+                    forgetElement(element);
+                }
+            }
+            for (VElement *element : std::as_const(elements)) {
+                // An element made and deleted within the step did not exist before it either.
+                if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
+                    || element->createdStep == step)
+                    continue;
+                restoreElement(*this, element);
+                painter.draw(element);
             }
         }
-        for (VElement *element : std::as_const(elements)) {
-            // An element made and deleted within the step did not exist before it either.
-            if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
-                || element->createdStep == step)
-                continue;
-            restoreElement(*this, element);
-            painter.draw(element);
-        }
+        undoRegister[step] = 'r';
+        redoStep = step;
+        undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
+        if (undoStep == UndoStepLimit)
+            compactUndo();
     }
-    undoRegister[step] = 'r';
-    redoStep = step;
-    undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
-    if (undoStep == UndoStepLimit)
-        compactUndo();
-    emitGraphicChanged = true;
-    graphicHasChanged();
     update();
 }
 
@@ -92,42 +93,43 @@ void VGraphic::redo()
 {
     if (redoStep == 0 || simulating)
         return;
-    emitGraphicChanged = false;
-    const quint8 step = redoStep;
     {
-        VEditPainter painter(this, true);
-        for (VElement *element : std::as_const(elements)) {
-            if (element->hasFlags(VElement::ACTIVE) && element->deletedStep == step) {
-                painter.erase(element);
-                hideElement(element);
-                forgetElement(element);
+        // The views hear of the step once, at the end.
+        VQuietChanges quiet(this, true, ElementsChanged);
+        const quint8 step = redoStep;
+        {
+            VEditPainter painter(this, true);
+            for (VElement *element : std::as_const(elements)) {
+                if (element->hasFlags(VElement::ACTIVE) && element->deletedStep == step) {
+                    painter.erase(element);
+                    hideElement(element);
+                    forgetElement(element);
+                }
+            }
+            for (VElement *element : std::as_const(elements)) {
+                if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
+                    || element->deletedStep == step)
+                    continue;
+                restoreElement(*this, element);
+                painter.draw(element);
             }
         }
-        for (VElement *element : std::as_const(elements)) {
-            if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
-                || element->deletedStep == step)
-                continue;
-            restoreElement(*this, element);
-            painter.draw(element);
+        undoRegister[step] = 'u';
+        redoStep = quint8(step + 1);
+        undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
+        if (undoStep == UndoStepLimit)
+            compactUndo();
+        // The next step to redo: the nearest one above, else the nearest one below.
+        int next = redoStep;
+        while (next <= UndoStepLimit && undoRegister[next] != 'r')
+            ++next;
+        if (next > UndoStepLimit) {
+            next = undoStep;
+            while (next > 0 && undoRegister[next] != 'r')
+                --next;
         }
+        redoStep = quint8(next);
     }
-    undoRegister[step] = 'u';
-    redoStep = quint8(step + 1);
-    undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
-    if (undoStep == UndoStepLimit)
-        compactUndo();
-    // The next step to redo: the nearest one above, else the nearest one below.
-    int next = redoStep;
-    while (next <= UndoStepLimit && undoRegister[next] != 'r')
-        ++next;
-    if (next > UndoStepLimit) {
-        next = undoStep;
-        while (next > 0 && undoRegister[next] != 'r')
-            --next;
-    }
-    redoStep = quint8(next);
-    emitGraphicChanged = true;
-    graphicHasChanged();
     update();
 }
 

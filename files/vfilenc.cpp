@@ -119,8 +119,6 @@ void VFileNc::writeText(QByteArray &out, const VElement *text)
 {
     // Texts are machined as their strokes, laid out in a scratch document.
     VDrawing strokes;
-    strokes.emitGraphicChanged = false;
-    strokes.emitUpdateLayers = false;
     strokes.textToElements(text);
     for (const VElement *stroke : std::as_const(strokes.elements))
         out += getElementCode(stroke);
@@ -134,8 +132,6 @@ bool VFileNc::firstElement(VElement &first)
         if (element->type == VElement::TEXT) {
             // A text's insertion point is not cut; its first stroke is.
             VDrawing strokes;
-            strokes.emitGraphicChanged = false;
-            strokes.emitUpdateLayers = false;
             strokes.textToElements(element);
             if (strokes.elements.isEmpty())
                 continue;

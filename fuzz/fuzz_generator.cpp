@@ -3,7 +3,7 @@
 // code and the arc pieces all run on the hostile orders.
 #include "cam/vgeneratorfile.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "files/vfilenc.h"
 
 #include "fuzzapplication.h"
@@ -25,9 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.parse(text);
     (void)file.toText();
 
-    VGraphic graphic;
-    graphic.emitUpdateLayers = false;
-    graphic.emitGraphicChanged = false;
+    VDrawing graphic;
     const int layer = graphic.addLayer(QStringLiteral("cut"));
     graphic.setParameter(QLatin1Char('a'), QStringLiteral("1"));
     graphic.setParameter(QLatin1Char('s'), QStringLiteral("5"));

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the NC program reader as if they were a file's contents, as a
 // *.D program with subroutines on (the richest road: comments, calls and returns).
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/vfilenc.h"
 
@@ -25,9 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     // The first byte picks the file type, so that both roads are fuzzed.
     const bool programD = size > 0 && (data[0] & 1);
-    VGraphic graphic;
-    graphic.emitUpdateLayers = false;
-    graphic.emitGraphicChanged = false;
+    VDrawing graphic;
     VFileNc file(programD ? QStringLiteral("fuzz.d") : QStringLiteral("fuzz.nc"), &graphic);
     file.setFileText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     file.splitLines('\r', '\n');

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the plotter-file reader as if they were a file's contents.
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "files/vfileplt.h"
 
 #include "fuzzapplication.h"
@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    VGraphic graphic;
-    graphic.emitUpdateLayers = false;
-    graphic.emitGraphicChanged = false;
+    VDrawing graphic;
     VFilePlt file(QString(), &graphic);
     file.setFileText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     file.splitCommands();

@@ -56,8 +56,7 @@ TEST_P(EditGolden, ElementListsAfterEachEditAndTheRoundTrip)
     ASSERT_GT(split, 0) << "no drawing before the \"--\" line";
 
     VGraphic g;
-    g.emitGraphicChanged = false;
-    g.emitUpdateLayers = false;
+    VQuietChanges quiet(&g);
     g.resize(400, 300);
     g.zoomAuto();
     for (qsizetype i = 0; i < split; ++i)

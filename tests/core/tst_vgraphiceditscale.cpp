@@ -50,8 +50,6 @@ protected:
 
     void SetUp() override
     {
-        g.emitGraphicChanged = false;
-        g.emitUpdateLayers = false;
         layer = g.addLayer(QStringLiteral("parts"));
     }
 
@@ -175,8 +173,7 @@ TEST(DrawingScale, PolarArraysAtNineMetresCloseEveryJoint)
     int joints = 0;
     for (int array = 0; array < 20; ++array) {
         VGraphic d;
-        d.emitGraphicChanged = false;
-        d.emitUpdateLayers = false;
+        VQuietChanges quiet(&d);
         const int teeth = d.addLayer(QStringLiteral("teeth"));
         const double r = radius(random);
         const float step = float(pitch(random));

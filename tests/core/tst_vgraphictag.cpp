@@ -90,8 +90,6 @@ protected:
 
     void SetUp() override
     {
-        g.emitUpdateLayers = false;
-        g.emitGraphicChanged = false;
         layer = g.addLayer(QStringLiteral("parts"));
     }
 

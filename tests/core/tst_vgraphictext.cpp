@@ -28,8 +28,6 @@ protected:
     void SetUp() override
     {
         graphic = std::make_unique<VGraphic>();
-        graphic->emitGraphicChanged = false;
-        graphic->emitUpdateLayers = false;
         layer = graphic->addLayer(QStringLiteral("text"));
     }
 

@@ -624,8 +624,7 @@ TEST(VGraphicUndo, ReturningElementFollowsItsLayersVisibility)
 TEST(VGraphicUndo, CompactionFreesWhatNoStepBringsBack)
 {
     VGraphic g;
-    g.emitGraphicChanged = false;
-    g.emitUpdateLayers = false;
+    VQuietChanges quiet(&g);
     const int layer = g.addLayer(QStringLiteral("parts"));
     const int doomed = g.addLayer(QStringLiteral("doomed"));
     constexpr int lines = 1000;

@@ -1,7 +1,7 @@
 #include "contoursortreference.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vlayer.h"
 #include "core/vmath.h"
 

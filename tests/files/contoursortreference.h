@@ -8,7 +8,7 @@
 #include <vector>
 
 class VElement;
-class VGraphic;
+class VDrawing;
 
 // The sorting passes written as plain list walks, step by step as the program's design
 // describes them: quadratic and worse, but plainly right. The fast passes of VContourSort
@@ -16,7 +16,7 @@ class VGraphic;
 class ReferenceContourSort
 {
 public:
-    explicit ReferenceContourSort(VGraphic *graphic)
+    explicit ReferenceContourSort(VDrawing *graphic)
         : g(graphic)
     {
     }
@@ -35,7 +35,7 @@ private:
     void copyContour(QList<VElement *> &list, int entry, bool backward, int layer);
     void finish(QList<VElement *> &list);
 
-    VGraphic *g;
+    VDrawing *g;
 };
 
 #endif // CONTOURSORTREFERENCE_H

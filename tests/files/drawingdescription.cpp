@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vlayer.h"
 #include "files/vfonts.h"
 #include "testsupport.h"
@@ -23,7 +23,7 @@ QString num(double v)
 
 } // namespace
 
-QList<const VElement *> live(const VGraphic &g, int type)
+QList<const VElement *> live(const VDrawing &g, int type)
 {
     QList<const VElement *> result;
     for (const VElement *e : g.elements) {
@@ -50,7 +50,7 @@ QString textFlags(quint32 flags)
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char('|'));
 }
 
-QString layerLine(const VGraphic &g)
+QString layerLine(const VDrawing &g)
 {
     QStringList layerNames;
     for (const VLayer *layer : g.layers) {
@@ -83,7 +83,7 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // One line for the layer list, then one line per live element.
-QStringList describe(const VGraphic &g)
+QStringList describe(const VDrawing &g)
 {
     QStringList out { layerLine(g) };
     for (const VElement *e : live(g)) {
@@ -121,7 +121,7 @@ QStringList describe(const VGraphic &g)
     return out;
 }
 
-bool allFiniteElements(const VGraphic &g)
+bool allFiniteElements(const VDrawing &g)
 {
     for (const VElement *e : g.elements) {
         for (float v : { e->x1, e->y1, e->x2, e->y2, e->cx, e->cy, e->cr, e->a1, e->a2 }) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 class VElement;
-class VGraphic;
+class VDrawing;
 
 // What a reader put into a document, as the golden files of the reader tests write it: a
 // line "LAYERS <names>", then one line per live element ("LINE <layer> x1 y1 x2 y2", "ARC
@@ -17,14 +17,14 @@ class VGraphic;
 namespace DrawingDescription {
 
 // The ACTIVE elements, of one type when type is not NOTYPE.
-QList<const VElement *> live(const VGraphic &g, int type = 0);
+QList<const VElement *> live(const VDrawing &g, int type = 0);
 // Layout and alignment bits of a text as "STRAIGHT|LEFT"; "-" for none.
 QString textFlags(quint32 flags);
-QStringList describe(const VGraphic &g);
+QStringList describe(const VDrawing &g);
 // The first line of a description: "LAYERS" and the names of the used layers.
-QString layerLine(const VGraphic &g);
+QString layerLine(const VDrawing &g);
 // Whether every geometry value of every element is finite.
-bool allFiniteElements(const VGraphic &g);
+bool allFiniteElements(const VDrawing &g);
 // Splits a description line at blanks, keeping "quoted parts" together.
 QStringList tokens(const QString &line);
 // Numbers agree within the rounding of the description; everything else exactly.
@@ -39,21 +39,19 @@ bool readExpectedLines(const QString &path, QStringList *lines);
 // Writes the bytes to the file (a test failure when it cannot) and returns its path.
 QString writeFile(const QString &path, const QByteArray &bytes);
 
-// Reads the file into a new document with the reader class, as the program's loading does:
-// without signals while the elements come. The reader's result in ok.
-template<typename Reader>
-std::unique_ptr<VGraphic> readInto(const QString &path, bool *ok = nullptr);
+// Reads the file into a new document (a plain drawing, or a view where a test undoes) with
+// the reader class. The reader's result in ok.
+template<typename Reader, typename Drawing = VDrawing>
+std::unique_ptr<Drawing> readInto(const QString &path, bool *ok = nullptr);
 
 } // namespace DrawingDescription
 
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 
-template<typename Reader>
-std::unique_ptr<VGraphic> DrawingDescription::readInto(const QString &path, bool *ok)
+template<typename Reader, typename Drawing>
+std::unique_ptr<Drawing> DrawingDescription::readInto(const QString &path, bool *ok)
 {
-    auto graphic = std::make_unique<VGraphic>();
-    graphic->emitUpdateLayers = false;
-    graphic->emitGraphicChanged = false;
+    auto graphic = std::make_unique<Drawing>();
     Reader file(path, graphic.get());
     const bool result = file.load();
     if (ok)

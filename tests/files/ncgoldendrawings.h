@@ -4,7 +4,7 @@
 // The small drawings whose programs, written through the shipped ISO generator, are kept in
 // tests/data/nc/<name>.ngc.
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "files/vfonts.h"
 
 #include <QList>
@@ -19,16 +19,16 @@ namespace ncgolden {
 struct Drawing
 {
     const char *name;
-    std::function<void(VGraphic &)> build;
+    std::function<void(VDrawing &)> build;
     QList<QPair<QString, QString>> depths;
 };
 
-inline int layer(VGraphic &g, const char *name)
+inline int layer(VDrawing &g, const char *name)
 {
     return g.addLayer(QString::fromLatin1(name));
 }
 
-inline void square(VGraphic &g, double x, double y, double w, double h, int l)
+inline void square(VDrawing &g, double x, double y, double w, double h, int l)
 {
     g.addLine(x, y, x + w, y, l, false);
     g.addLine(x + w, y, x + w, y + h, l, false);
@@ -37,7 +37,7 @@ inline void square(VGraphic &g, double x, double y, double w, double h, int l)
 }
 
 // Lines and arcs both ways round, at drawing scale.
-inline void contour(VGraphic &g, double x, double y, int l)
+inline void contour(VDrawing &g, double x, double y, int l)
 {
     g.addLine(x, y, x + 30, y, l, false);
     g.addArc(x + 30, y + 10, 10, 270, 90, false, l, false);
@@ -47,26 +47,26 @@ inline void contour(VGraphic &g, double x, double y, int l)
 }
 
 inline const Drawing drawings[] = {
-    { "square", [](VGraphic &g) { square(g, 0, 0, 40, 30, layer(g, "cut")); }, {} },
+    { "square", [](VDrawing &g) { square(g, 0, 0, 40, 30, layer(g, "cut")); }, {} },
     { "circle",
-      [](VGraphic &g) { g.addCircle(20, 20, 10, 0, 0, false, layer(g, "cut"), false); },
+      [](VDrawing &g) { g.addCircle(20, 20, 10, 0, 0, false, layer(g, "cut"), false); },
       {} },
     { "arcs",
-      [](VGraphic &g) {
+      [](VDrawing &g) {
           const int l = layer(g, "cut");
           g.addArc(0, 0, 20, 30, 300, false, l, false);
           g.addArc(60, 0, 20, 300, 30, true, l, false);
       },
       {} },
-    { "contour", [](VGraphic &g) { contour(g, 20000, 10000, layer(g, "cut")); }, {} },
+    { "contour", [](VDrawing &g) { contour(g, 20000, 10000, layer(g, "cut")); }, {} },
     { "layers",
-      [](VGraphic &g) {
+      [](VDrawing &g) {
           square(g, 0, 0, 40, 30, layer(g, "shallow"));
           g.addCircle(20, 15, 8, 90, 90, true, layer(g, "deep"), false);
       },
       { { "shallow", "-0.5" }, { "deep", "-3" } } },
     { "points",
-      [](VGraphic &g) {
+      [](VDrawing &g) {
           const int l = layer(g, "drill");
           g.addPoint(5, 5, l, false);
           g.addPoint(15, 5, l, false);
@@ -75,7 +75,7 @@ inline const Drawing drawings[] = {
       },
       {} },
     { "text",
-      [](VGraphic &g) {
+      [](VDrawing &g) {
           g.addText(0, 0, fonts()->getFontNumber(QStringLiteral("normal")), QStringLiteral("VT"),
                     VElement::TEXTSTRAIGHT | VElement::TEXTLEFT, 10, 0, 0, 2, 6, 14,
                     layer(g, "text"), false);

@@ -1,7 +1,7 @@
 #ifndef NCTESTSUPPORT_H
 #define NCTESTSUPPORT_H
 
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "files/vfilenc.h"
 #include "testsupport.h"
 
@@ -14,9 +14,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        graphic = std::make_unique<VGraphic>();
-        graphic->emitGraphicChanged = false;
-        graphic->emitUpdateLayers = false;
+        graphic = std::make_unique<VDrawing>();
         graphic->decimals = QStringLiteral("0");
         nc = std::make_unique<VFileNc>(QString(), graphic.get());
     }
@@ -36,7 +34,7 @@ protected:
         return nc->writeOrderByName("T", element);
     }
 
-    std::unique_ptr<VGraphic> graphic;
+    std::unique_ptr<VDrawing> graphic;
     std::unique_ptr<VFileNc> nc;
 };
 

@@ -1,7 +1,7 @@
 #include "rs274support.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vmath.h"
 
 #include <QFileInfo>
@@ -70,7 +70,7 @@ bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
         || runOnce(program, output, errors, workingDirectory);
 }
 
-QList<const VElement *> cutElements(const VGraphic &g)
+QList<const VElement *> cutElements(const VDrawing &g)
 {
     QList<const VElement *> result;
     for (const VElement *e : g.elements) {
@@ -121,7 +121,7 @@ QString where(double x, double y, double z)
 
 } // namespace
 
-QList<ExpectedCut> expectedCuts(const VGraphic &g, QChar depthLetter)
+QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter)
 {
     QList<ExpectedCut> cuts;
     const int position = int(g.layerParameterString.indexOf(depthLetter));
@@ -136,9 +136,7 @@ QList<ExpectedCut> expectedCuts(const VGraphic &g, QChar depthLetter)
             addCut(cuts, e, depthOf(e));
             continue;
         }
-        VGraphic strokes;
-        strokes.emitGraphicChanged = false;
-        strokes.emitUpdateLayers = false;
+        VDrawing strokes;
         strokes.textToElements(e);
         for (const VElement *stroke : std::as_const(strokes.elements))
             addCut(cuts, stroke, depthOf(e));

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class VElement;
-class VGraphic;
+class VDrawing;
 
 // The G-code interpreter of the machine-control package, run on a program to see the moves
 // it makes of it.
@@ -35,7 +35,7 @@ bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
 
 // The elements of a drawing that a machine cuts, in list order: visible lines with some
 // length, arcs and circles.
-QList<const VElement *> cutElements(const VGraphic &g);
+QList<const VElement *> cutElements(const VDrawing &g);
 
 // A cut a written drawing asks for: a point drilled, or a line, arc or circle cut, at the
 // depth of its layer.
@@ -52,7 +52,7 @@ struct ExpectedCut
 // The cuts of a drawing as written: points, lines with some length, arcs and circles with
 // some radius (texts as their strokes), each at the depth its layer's parameter of that
 // letter gives.
-QList<ExpectedCut> expectedCuts(const VGraphic &g, QChar depthLetter = QLatin1Char('d'));
+QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter = QLatin1Char('d'));
 
 // How the interpreter's moves differ from the cuts: a cut missing or made twice, a feed the
 // drawing does not hold or at another depth, a feed above the work, a rapid inside it, a

@@ -2,7 +2,7 @@
 #define SORTDRAWING_H
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 // given order, and a compact description of the list after sorting.
 namespace SortDrawing {
 
-inline VElement *append(VGraphic &g, const VElement &e)
+inline VElement *append(VDrawing &g, const VElement &e)
 {
     auto *element = new VElement(&g);
     element->copyGeometryFrom(&e);
@@ -27,14 +27,14 @@ inline VElement *append(VGraphic &g, const VElement &e)
     return element;
 }
 
-inline VElement *line(VGraphic &g, float x1, float y1, float x2, float y2, int layer = 1)
+inline VElement *line(VDrawing &g, float x1, float y1, float x2, float y2, int layer = 1)
 {
     VElement e;
     e.setLine(x1, y1, x2, y2, quint8(layer));
     return append(g, e);
 }
 
-inline VElement *arc(VGraphic &g, float cx, float cy, float r, float a1, float a2, bool cw,
+inline VElement *arc(VDrawing &g, float cx, float cy, float r, float a1, float a2, bool cw,
                      int layer = 1)
 {
     VElement e;
@@ -42,28 +42,28 @@ inline VElement *arc(VGraphic &g, float cx, float cy, float r, float a1, float a
     return append(g, e);
 }
 
-inline VElement *circle(VGraphic &g, float cx, float cy, float r, bool cw = false, int layer = 1)
+inline VElement *circle(VDrawing &g, float cx, float cy, float r, bool cw = false, int layer = 1)
 {
     VElement e;
     e.setCircle(cx, cy, r, 0, 0, cw, quint8(layer));
     return append(g, e);
 }
 
-inline VElement *point(VGraphic &g, float x, float y, int layer = 1)
+inline VElement *point(VDrawing &g, float x, float y, int layer = 1)
 {
     VElement e;
     e.setPoint(x, y, quint8(layer));
     return append(g, e);
 }
 
-inline VElement *rect(VGraphic &g, float x1, float y1, float x2, float y2, int layer = 1)
+inline VElement *rect(VDrawing &g, float x1, float y1, float x2, float y2, int layer = 1)
 {
     VElement e;
     e.setRect(x1, y1, x2, y2, quint8(layer));
     return append(g, e);
 }
 
-inline VElement *text(VGraphic &g, float x, float y, int layer = 1)
+inline VElement *text(VDrawing &g, float x, float y, int layer = 1)
 {
     VElement e;
     e.setText(x, y, 0, QStringLiteral("T"), VElement::TEXTSTRAIGHT | VElement::TEXTLEFT, 5, 0, 0, 1,
@@ -72,7 +72,7 @@ inline VElement *text(VGraphic &g, float x, float y, int layer = 1)
 }
 
 // A closed polygon of lines through the points, in this order.
-inline void polygon(VGraphic &g, std::initializer_list<std::pair<float, float>> corners,
+inline void polygon(VDrawing &g, std::initializer_list<std::pair<float, float>> corners,
                     int layer = 1)
 {
     const std::vector<std::pair<float, float>> p(corners);
@@ -90,7 +90,7 @@ inline QString number(float v)
 
 // "x1,y1>x2,y2" per element, with "b" and "e" for the contour marks and "/c" and the contour
 // number when asked.
-inline QString chain(const VGraphic &g, bool contours = false)
+inline QString chain(const VDrawing &g, bool contours = false)
 {
     QStringList parts;
     for (const VElement *e : g.elements) {

@@ -2,7 +2,7 @@
 // shipped ISO generator, accepted by the interpreter, and read back into the tool path.
 #include "cam/vgeneratorfile.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "files/vfilenc.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // The generator's standard parameters, for every layer, as the CAM dialog sets them.
-void setGeneratorParameters(VGraphic &g)
+void setGeneratorParameters(VDrawing &g)
 {
     g.machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
     VGeneratorFile generator;
@@ -41,7 +41,7 @@ void setGeneratorParameters(VGraphic &g)
 
 // A nesting sheet 20 to 25 m out: plates with round holes and a slot of lines and arcs,
 // drawn in shuffled order with some elements run backwards, as a DXF from elsewhere is.
-void drawSheet(VGraphic &g)
+void drawSheet(VDrawing &g)
 {
     const int cut = g.addLayer(QStringLiteral("cut"));
     std::mt19937 random(2026);
@@ -73,12 +73,12 @@ TEST(CamRoad, SheetToProgramAndBack)
     fonts();
     QTemporaryDir dir;
 
-    VGraphic source;
+    VDrawing source;
     drawSheet(source);
     const QString sheet = dir.filePath(QStringLiteral("sheet.dxf"));
     ASSERT_TRUE(source.saveFile(sheet));
 
-    VGraphic out;
+    VDrawing out;
     ASSERT_TRUE(out.loadFile(sheet));
     ASSERT_EQ(out.elements.size(), source.elements.size());
     setGeneratorParameters(out);
@@ -114,7 +114,7 @@ TEST(CamRoad, SheetToProgramAndBack)
 
     // Read back, the tool path is the sorted drawing, element for element, within the three
     // decimals of the program.
-    VGraphic back;
+    VDrawing back;
     ASSERT_TRUE(back.loadFile(programPath));
     const QList<const VElement *> path = cutElements(back);
     ASSERT_EQ(path.size(), sorted.size());
@@ -133,7 +133,7 @@ TEST(CamRoad, SheetToProgramAndBack)
 }
 
 // Each layer of the drawing at its own depth, so that a cut at another layer's depth shows.
-void setLayerDepths(VGraphic &g)
+void setLayerDepths(VDrawing &g)
 {
     static const char *const depths[] = { "-0.5", "-3", "-1.5", "-2", "-1", "-2.5" };
     for (int row = 0; row < g.layers.size(); ++row)
@@ -142,7 +142,7 @@ void setLayerDepths(VGraphic &g)
 
 // Sorted with the options the generator ships, written, and run through the interpreter:
 // the problems of the program against the drawing as sorted.
-QStringList camRoadProblems(VGraphic &g, const QString &programPath)
+QStringList camRoadProblems(VDrawing &g, const QString &programPath)
 {
     setGeneratorParameters(g);
     setLayerDepths(g);
@@ -186,9 +186,7 @@ TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
     while (files.hasNext()) {
         const QString path = files.next();
         SCOPED_TRACE(qPrintable(path));
-        VGraphic g;
-        g.emitGraphicChanged = false;
-        g.emitUpdateLayers = false;
+        VDrawing g;
         ASSERT_TRUE(g.loadFile(path));
         if (expectedCuts(g).isEmpty())
             continue;
@@ -205,7 +203,7 @@ TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
 // start, both computed in double. Arcs on one layer, edges on another. For a corner angle of
 // 120 degrees the arc centre lies r / sin 60 inside the corner, and the arc turns through the
 // 60 degrees between the normals of its two edges.
-void addFilletedHexagon(VGraphic &g, double cx, double cy, double circumradius, double r,
+void addFilletedHexagon(VDrawing &g, double cx, double cy, double circumradius, double r,
                         int arcLayer, int edgeLayer)
 {
     const double inset = circumradius - r / std::sin(degToRad(60));
@@ -228,7 +226,7 @@ void addFilletedHexagon(VGraphic &g, double cx, double cy, double circumradius, 
 // outline half on a shallow and half on a deep layer, joined, a drilled point at the centre
 // and one at the outline's corner, a hole, a slot and a hexagonal hole with rounded corners;
 // shuffled, some elements run backwards.
-void drawLayeredSheet(VGraphic &g)
+void drawLayeredSheet(VDrawing &g)
 {
     const int shallow = g.addLayer(QStringLiteral("shallow"));
     const int deep = g.addLayer(QStringLiteral("deep"));
@@ -265,9 +263,7 @@ TEST(CamRoad, PointsAndLayerChangesInsideContoursAreCutAtTheirOwnDepths)
     if (interpreterMissing())
         GTEST_SKIP();
     QTemporaryDir dir;
-    VGraphic g;
-    g.emitGraphicChanged = false;
-    g.emitUpdateLayers = false;
+    VDrawing g;
     drawLayeredSheet(g);
     const QStringList problems = camRoadProblems(g, dir.filePath(QStringLiteral("sheet.ngc")));
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));

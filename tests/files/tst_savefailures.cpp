@@ -3,7 +3,7 @@
 // it. The full disk is a small file system of its own, which only root may mount; elsewhere
 // those cases are skipped.
 #include "cam/vgeneratorfile.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vsavefile.h"
 #include "files/vfilenc.h"
@@ -202,7 +202,7 @@ protected:
     }
 
     TestShell shell;
-    VGraphic drawing;
+    VDrawing drawing;
     QString copySource;
 };
 

@@ -3,7 +3,7 @@
 
 #include "files/vcontoursort.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vlayer.h"
 
 #include <QHash>
@@ -44,7 +44,7 @@ private:
 
 struct DrawingMaker
 {
-    VGraphic &g;
+    VDrawing &g;
     Random &r;
     double baseX = 0;
     double baseY = 0;
@@ -166,7 +166,7 @@ struct DrawingMaker
     }
 };
 
-void randomDrawing(VGraphic &g, unsigned seed)
+void randomDrawing(VDrawing &g, unsigned seed)
 {
     Random r(seed);
     DrawingMaker maker { g, r, 0, 0, 0, {} };
@@ -221,8 +221,8 @@ bool sameElement(const VElement *a, const VElement *b)
 
 // Same elements in the same order, same table, same layer order; false after the first
 // difference, which is reported.
-bool same(const VGraphic &fast, const std::vector<VContourSort::contStruct> &fastTable,
-          const VGraphic &plain, const std::vector<VContourSort::contStruct> &plainTable,
+bool same(const VDrawing &fast, const std::vector<VContourSort::contStruct> &fastTable,
+          const VDrawing &plain, const std::vector<VContourSort::contStruct> &plainTable,
           const std::string &where)
 {
     if (fast.elements.size() != plain.elements.size()) {
@@ -269,14 +269,14 @@ bool same(const VGraphic &fast, const std::vector<VContourSort::contStruct> &fas
     return true;
 }
 
-using Steps = std::function<bool(VContourSort &, ReferenceContourSort &, VGraphic &, VGraphic &,
+using Steps = std::function<bool(VContourSort &, ReferenceContourSort &, VDrawing &, VDrawing &,
                                  const std::string &)>;
 
 // Runs the steps on two copies of the seed's drawing, fast and plain.
 bool compareOn(unsigned seed, const Steps &steps, const std::string &name)
 {
-    VGraphic fast;
-    VGraphic plain;
+    VDrawing fast;
+    VDrawing plain;
     randomDrawing(fast, seed);
     randomDrawing(plain, seed);
     VContourSort fastSort(&fast);
@@ -295,7 +295,7 @@ TEST(ContourSortEquivalence, BuildingWayAndDirection)
             const char direction = "23s"[seed % 3];
             const bool ok = compareOn(
                 seed,
-                [&](VContourSort &f, ReferenceContourSort &p, VGraphic &fg, VGraphic &pg,
+                [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
                     const std::string &where) {
                     f.sortByContours(mode);
                     p.sortByContours(mode);
@@ -322,7 +322,7 @@ TEST(ContourSortEquivalence, EnclosureAndLayers)
         const char direction = "23s"[(seed / 3) % 3];
         bool ok = compareOn(
             seed,
-            [&](VContourSort &f, ReferenceContourSort &p, VGraphic &fg, VGraphic &pg,
+            [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
                 const std::string &where) {
                 f.sortByContours('n');
                 p.sortByContours('n');
@@ -338,7 +338,7 @@ TEST(ContourSortEquivalence, EnclosureAndLayers)
         ok = ok
             && compareOn(
                  seed,
-                 [&](VContourSort &f, ReferenceContourSort &p, VGraphic &fg, VGraphic &pg,
+                 [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
                      const std::string &where) {
                      f.sortByContours('l');
                      p.sortByContours('l');
@@ -370,9 +370,9 @@ TEST(ContourSortEquivalence, WholeSortingForEveryOption)
                 + (optimization ? "1" : "0") + " direction " + direction;
             const bool ok = compareOn(
                 seed,
-                [&](VContourSort &f, ReferenceContourSort &p, VGraphic &fg, VGraphic &pg,
+                [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
                     const std::string &where) {
-                    for (VGraphic *g : { &fg, &pg }) {
+                    for (VDrawing *g : { &fg, &pg }) {
                         g->sorting = sorting;
                         g->optimization = optimization;
                         g->direction = direction;

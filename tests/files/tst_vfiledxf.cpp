@@ -46,7 +46,7 @@ protected:
     // Loads the file into a new document; the result of VFileDxf::load in ok.
     std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
     {
-        return readInto<VFileDxf>(path, ok);
+        return readInto<VFileDxf, VGraphic>(path, ok);
     }
 
     std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
@@ -166,8 +166,6 @@ TEST_F(VFileDxfTest, SaysWhatHappened)
             ? dir.filePath(QStringLiteral("missing.dxf"))
             : writeFile(dir.filePath(QStringLiteral("in.dxf")), c.bytes);
         VGraphic g;
-        g.emitUpdateLayers = false;
-        g.emitGraphicChanged = false;
         VFileDxf file(path, &g);
         EXPECT_EQ(file.load(), c.ok) << c.name;
         EXPECT_EQ(file.note(), c.note) << c.name;

@@ -46,8 +46,6 @@ protected:
     static std::unique_ptr<VGraphic> newDrawing()
     {
         auto graphic = std::make_unique<VGraphic>();
-        graphic->emitUpdateLayers = false;
-        graphic->emitGraphicChanged = false;
         return graphic;
     }
 

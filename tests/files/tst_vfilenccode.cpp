@@ -1,5 +1,5 @@
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "files/vfilenc.h"
 #include "nctestsupport.h"
 #include "testelements.h"

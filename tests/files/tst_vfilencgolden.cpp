@@ -2,7 +2,7 @@
 // beside the tests and run through a G-code interpreter whose moves must be the drawing's.
 #include "cam/vgeneratorfile.h"
 #include "core/velement.h"
-#include "core/vgraphic.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
@@ -41,11 +41,9 @@ protected:
     }
 
     // The drawing with the generator's standard parameters, as the CAM dialog would set them.
-    std::unique_ptr<VGraphic> makeDrawing(const Drawing &d)
+    std::unique_ptr<VDrawing> makeDrawing(const Drawing &d)
     {
-        auto g = std::make_unique<VGraphic>();
-        g->emitGraphicChanged = false;
-        g->emitUpdateLayers = false;
+        auto g = std::make_unique<VDrawing>();
         d.build(*g);
         g->machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
         VGeneratorFile generator;
@@ -67,7 +65,7 @@ protected:
     }
 
     // Writes the drawing's program and returns it ("" when the writer failed).
-    QByteArray program(VGraphic &g, const QString &path)
+    QByteArray program(VDrawing &g, const QString &path)
     {
         VFileNc nc(path, &g);
         if (!nc.save())
@@ -266,7 +264,7 @@ TEST_F(NcGoldenTest, AnEmptyDepthStopsTheProgram)
 TEST_F(NcGoldenTest, SortedContoursAreApproachedFromTheirCentres)
 {
     auto g = makeDrawing({ "plate",
-                           [](VGraphic &d) {
+                           [](VDrawing &d) {
                                const int l = layer(d, "cut");
                                d.addLine(25040, 12000, 25040, 12030, l, false);
                                d.addCircle(25020, 12015, 5, 0, 0, false, l, false);
@@ -351,9 +349,7 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
         EXPECT_TRUE(output.contains("PROGRAM_END()"));
 
         // The elements as written: texts as their strokes.
-        VGraphic strokes;
-        strokes.emitGraphicChanged = false;
-        strokes.emitUpdateLayers = false;
+        VDrawing strokes;
         for (const VElement *e : std::as_const(g->elements)) {
             if (e->type == VElement::TEXT)
                 strokes.textToElements(e);

@@ -88,8 +88,6 @@ protected:
     std::unique_ptr<VGraphic> newGraphic()
     {
         auto g = std::make_unique<VGraphic>();
-        g->emitGraphicChanged = false;
-        g->emitUpdateLayers = false;
         return g;
     }
 
@@ -430,9 +428,7 @@ TEST_F(VFileNcReadTest, OwnProgramsReadBackAsTheirDrawings)
         SCOPED_TRACE(d.name);
         auto drawing = newGraphic();
         d.build(*drawing);
-        VGraphic strokes;
-        strokes.emitGraphicChanged = false;
-        strokes.emitUpdateLayers = false;
+        VDrawing strokes;
         for (const VElement *e : std::as_const(drawing->elements)) {
             if (e->type == VElement::TEXT)
                 strokes.textToElements(e);
@@ -524,8 +520,6 @@ void expectMovesOfTheInterpreter(const QString &path, const QString &workingDire
     QByteArray errors;
     ASSERT_TRUE(runRs274(path, output, errors, workingDirectory)) << errors.constData();
     auto g = std::make_unique<VGraphic>();
-    g->emitGraphicChanged = false;
-    g->emitUpdateLayers = false;
     VFileNc file(path, g.get());
     ASSERT_TRUE(file.load());
     QList<const VElement *> cuts;

@@ -33,7 +33,7 @@ protected:
     // Loads the file into a new document; the result of VFilePlt::load in ok.
     static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
     {
-        return readInto<VFilePlt>(path, ok);
+        return readInto<VFilePlt, VGraphic>(path, ok);
     }
 
     std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
