@@ -1,6 +1,7 @@
 #include "app/vactcam.h"
 
 #include "cam/vcamdialog.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vshell.h"
@@ -107,7 +108,7 @@ QString VActCam::askFileName(VGraphic *drawing)
 
 void VActCam::camAuto(int code)
 {
-    if (code != 1)
+    if (code != VEventCode::Begin)
         return;
     VGraphic *drawing = document();
     VGraphic *output = VShell::instance()->outputGraphic();

@@ -7,6 +7,7 @@
 #include "cam/vcamdialog.h"
 #include "cam/vcombobox.h"
 #include "core/velement.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/rs274support.h"
@@ -137,7 +138,7 @@ protected:
     {
         DialogDriver driver(steps);
         VActCam own(&drawing);
-        (command ? command : &own)->serveEvent(VActCam::BehaviorAuto, 1);
+        (command ? command : &own)->serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
         seen = driver.seen;
         EXPECT_TRUE(driver.unexpected.isEmpty()) << qPrintable(driver.unexpected.join(' '));
         EXPECT_TRUE(driver.done());
@@ -292,17 +293,17 @@ TEST_F(VActCamTest, NothingHappensWithoutElementsOutputOrTheBeginCodeOrWhileSimu
     empty.addRapidPoint(5, 5, 0);
     empty.action = VActCam::BehaviorAuto;
     DialogDriver driver({});
-    VActCam(&empty).serveEvent(VActCam::BehaviorAuto, 1);
-    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 14);
-    VActCam(&drawing).serveEvent(VActCam::BehaviorManual, 1);
-    VActCam(&drawing).serveEvent(201, 1);
+    VActCam(&empty).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, VEventCode::MouseMoved);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorManual, VEventCode::Begin);
+    VActCam(&drawing).serveEvent(201, VEventCode::Begin);
     // A simulation draws from the output: the run would empty it under the drawing loop.
     shell.output->simulating = true;
-    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
     shell.output->simulating = false;
     shell.output = nullptr;
-    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
-    VActCam().serveEvent(VActCam::BehaviorAuto, 1); // no current document
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
+    VActCam().serveEvent(VActCam::BehaviorAuto, VEventCode::Begin); // no current document
     QTest::qWait(30);
     EXPECT_TRUE(driver.seen.isEmpty());
     EXPECT_TRUE(shell.messages.isEmpty());

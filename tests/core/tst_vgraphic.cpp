@@ -1,6 +1,7 @@
 #include "app/vactzoom.h"
 #include "app/vsnap.h"
 #include "core/velement.h"
+#include "core/vpointbehavior.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
@@ -32,7 +33,7 @@ TEST(VGraphic, NewDocumentHasTheDocumentedDefaults)
     EXPECT_EQ(g.savedAction, -1);
     EXPECT_EQ(g.mouseX, 0);
     EXPECT_EQ(g.mouseY, 0);
-    EXPECT_EQ(g.behavior, 0);
+    EXPECT_EQ(g.behavior, VPointBehavior::None);
     EXPECT_TRUE(g.eventsEnabled);
     EXPECT_TRUE(g.emitUpdateLayers);
     EXPECT_TRUE(g.emitGraphicChanged);
