@@ -1,5 +1,6 @@
 #include "app/vactcam.h"
 
+#include "app/vappwin.h"
 #include "cam/vcamdialog.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
@@ -155,7 +156,7 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
         return;
     }
     VShell *shell = VShell::instance();
-    shell->setViewMode('m');
+    shell->setViewMode(VAppWin::ComparisonMode);
 
     // The NC reader reads the program back whatever extension the generator gave it.
     output->deleteElements();

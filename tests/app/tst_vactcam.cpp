@@ -3,6 +3,7 @@
 // interpreter and read back into the output document.
 #include "app/vactcam.h"
 
+#include "app/vappwin.h"
 #include "cam/camtestsupport.h"
 #include "cam/vcamdialog.h"
 #include "cam/vcombobox.h"
@@ -214,7 +215,7 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
 
     // Comparison mode and one scale, the output holds the program read back although the
     // reader of drawings does not take ".ngc".
-    EXPECT_EQ(shell.modes, "m");
+    EXPECT_EQ(shell.modes, QString(QLatin1Char(VAppWin::ComparisonMode)));
     EXPECT_EQ(shell.zooms, QList<bool>({ false }));
     EXPECT_EQ(output.fileName, program);
     const QList<const VElement *> drawn = cutElements(drawing);
@@ -265,7 +266,7 @@ TEST_F(VActCamTest, WorksOnTheShellsCurrentDocumentAndKeepsNamesWithAPoint)
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("F900"));
-    EXPECT_EQ(shell.modes, "m");
+    EXPECT_EQ(shell.modes, QString(QLatin1Char(VAppWin::ComparisonMode)));
 }
 
 TEST_F(VActCamTest, RefusedOverwriteAsksAgainAndCancelWritesNothing)
