@@ -5,6 +5,7 @@
 //   bench_sort <drawing.dxf> [runs, default 5]
 #include "benchsupport.h"
 #include "files/vcontoursort.h"
+#include "core/vcamoptions.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/vfiledxf.h"
@@ -41,10 +42,10 @@ std::unique_ptr<VGraphic> load(const QString &path)
     if (!file.load())
         return nullptr;
     graphic->emitGraphicChanged = true;
-    graphic->camMode = 'a';
-    graphic->sorting = 'c';
+    graphic->camMode = VCamOptions::CamAutomatic;
+    graphic->sorting = VCamOptions::SortContour;
     graphic->optimization = true;
-    graphic->direction = '2';
+    graphic->direction = VCamOptions::DirectionClockwise;
     return graphic;
 }
 
@@ -112,13 +113,13 @@ int main(int argc, char **argv)
     VContourSort sorter(graphic.get());
     QElapsedTimer timer;
     timer.start();
-    sorter.sortByContours('n');
+    sorter.sortByContours(VCamOptions::LayersAny);
     const double building = seconds(timer);
     timer.restart();
     sorter.sortBySize();
     const double enclosure = seconds(timer);
     timer.restart();
-    sorter.sortByDirection('2');
+    sorter.sortByDirection(VCamOptions::DirectionClockwise);
     const double direction = seconds(timer);
 
     std::sort(times.begin(), times.end());
