@@ -24,6 +24,13 @@ void postMessage(const QString &message)
     VShell::instance()->showMessage(message, VActCam::MessageTime);
 }
 
+// The run's own text for the failed step, and the reason the writer gave when it gave one.
+void postFailure(int number, const QString &reason)
+{
+    postMessage(reason.isEmpty() ? text(number)
+                                 : QStringLiteral("%1: %2").arg(text(number), reason));
+}
+
 // The end of every run, whatever way it leaves: the command is over, the drawing takes its
 // events again, and both views are drawn anew.
 class RunEnd
@@ -145,14 +152,12 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
 
     VFileNc program(name, output);
     if (!sortProgram(program)) {
-        postMessage(text(TextSortFailed));
+        postFailure(TextSortFailed, program.errorString());
         return;
     }
     if (!program.save()) {
         // The writer's own reason, or the system's for the file.
-        const QString reason = program.errorString();
-        postMessage(reason.isEmpty() ? text(TextWriteFailed)
-                                     : QStringLiteral("%1: %2").arg(text(TextWriteFailed), reason));
+        postFailure(TextWriteFailed, program.errorString());
         return;
     }
     VShell *shell = VShell::instance();

@@ -50,7 +50,8 @@ template<typename Pass> bool VContourSort::guarded(Pass pass)
     } catch (const std::bad_alloc &) {
         cont.clear();
         m_graphic->resetConvFlags();
-        m_graphic->outOfMemory();
+        // Only noted: the caller of the sort reports the failure, once.
+        m_graphic->outOfMemoryFlag = true;
         return false;
     }
 }

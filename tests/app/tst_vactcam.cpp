@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -38,10 +39,18 @@ public:
     VGraphic *outputGraphic() const override { return output; }
     void setViewMode(char mode) override { modes += QLatin1Char(mode); }
     void zoomAuto(bool repaint) override { zooms << repaint; }
+    // A pass that starts its progress under this caption runs out of memory there.
+    void iniProgress(int total, const QString &message) override
+    {
+        if (!exhaustedPass.isEmpty() && message == exhaustedPass)
+            throw std::bad_alloc();
+        TestShell::iniProgress(total, message);
+    }
 
     VGraphic *output = nullptr;
     QString modes;
     QList<bool> zooms;
+    QString exhaustedPass;
 };
 
 // Answers the modal dialogs of a run one after another, as a user would. A dialog that no
@@ -377,6 +386,24 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
         EXPECT_TRUE(shell.zooms.isEmpty());
         drawing.action = VActCam::BehaviorAuto;
     }
+}
+
+// Memory running out while the contours are built: the sorter only gives the reason, the run
+// says it once, in the status line; no box pops up beside it.
+TEST_F(VActCamTest, SortingOutOfMemoryIsOneMessageWithItsReason)
+{
+    constexpr int TextBuildingContours = 296;
+    const QString program = dir.filePath("e.ngc");
+    const auto exhaust = [this] { shell.exhaustedPass = ini->getText(TextBuildingContours); };
+    run({ pressOk(), saveAs(program, exhaust) });
+    EXPECT_EQ(seen, QStringList({ "VCamDialog", "QFileDialog" })) << qPrintable(seen.join(' '));
+    ASSERT_EQ(shell.messages.size(), 1) << qPrintable(shell.messages.join('|'));
+    EXPECT_EQ(shell.messages.first(),
+              ini->getText(VActCam::TextSortFailed) + ": " + ini->getText(VFileNc::TextSortFailed))
+        << qPrintable(shell.messages.first());
+    EXPECT_TRUE(output.outOfMemoryFlag);
+    EXPECT_FALSE(QFile::exists(program));
+    EXPECT_TRUE(shell.modes.isEmpty());
 }
 
 TEST(VActCam, CompleteFileName)
