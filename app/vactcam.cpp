@@ -1,6 +1,8 @@
 #include "app/vactcam.h"
 
+#include "app/vappwin.h"
 #include "cam/vcamdialog.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vshell.h"
@@ -20,6 +22,13 @@ QString text(int number)
 void postMessage(const QString &message)
 {
     VShell::instance()->showMessage(message, VActCam::MessageTime);
+}
+
+// The run's own text for the failed step, and the reason the writer gave when it gave one.
+void postFailure(int number, const QString &reason)
+{
+    postMessage(reason.isEmpty() ? text(number)
+                                 : QStringLiteral("%1: %2").arg(text(number), reason));
 }
 
 // The end of every run, whatever way it leaves: the command is over, the drawing takes its
@@ -107,7 +116,7 @@ QString VActCam::askFileName(VGraphic *drawing)
 
 void VActCam::camAuto(int code)
 {
-    if (code != 1)
+    if (code != VEventCode::Begin)
         return;
     VGraphic *drawing = document();
     VGraphic *output = VShell::instance()->outputGraphic();
@@ -143,18 +152,16 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
 
     VFileNc program(name, output);
     if (!sortProgram(program)) {
-        postMessage(text(TextSortFailed));
+        postFailure(TextSortFailed, program.errorString());
         return;
     }
     if (!program.save()) {
         // The writer's own reason, or the system's for the file.
-        const QString reason = program.errorString();
-        postMessage(reason.isEmpty() ? text(TextWriteFailed)
-                                     : QStringLiteral("%1: %2").arg(text(TextWriteFailed), reason));
+        postFailure(TextWriteFailed, program.errorString());
         return;
     }
     VShell *shell = VShell::instance();
-    shell->setViewMode('m');
+    shell->setViewMode(VAppWin::ComparisonMode);
 
     // The NC reader reads the program back whatever extension the generator gave it.
     output->deleteElements();

@@ -30,10 +30,10 @@ public:
     explicit VActCam(VGraphic *graphic = nullptr);
     virtual ~VActCam();
 
-    // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
-    // 0 anything else. 501 runs camAuto, 502 camManual; other numbers do nothing.
+    // behavior: number of the running command; code: a VEventCode. 501 runs camAuto, 502
+    // camManual; other numbers do nothing.
     void serveEvent(int behavior, int code) override;
-    // The automatic CAM run on code 1; every other code is ignored.
+    // The automatic CAM run on the begin code; every other code is ignored.
     void camAuto(int code);
     void camManual(int code);
 

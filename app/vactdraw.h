@@ -11,8 +11,7 @@ public:
     VActDraw();
     virtual ~VActDraw();
 
-    // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
-    // 0 anything else.
+    // behavior: number of the running command; code: a VEventCode.
     void serveEvent(int behavior, int code) override;
 };
 

@@ -13,8 +13,7 @@ public:
     explicit VActZoom(VGraphic *graphic);
     virtual ~VActZoom();
 
-    // behavior: number of the running command; code: 1 begin, 10-16 mouse, 20/21 keys,
-    // 0 anything else.
+    // behavior: number of the running command; code: a VEventCode.
     void serveEvent(int behavior, int code) override;
 
     VGraphic *graphic() const { return m_graphic; }

@@ -2,6 +2,7 @@
 
 #include "app/vaction.h"
 #include "app/vsnap.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "widgets/vinputpanel.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int BeginCode = 1;
 // Button panels the slots switch to.
 constexpr int SecondTagPanel = 15;
 
@@ -76,7 +76,7 @@ void VAppWin::startDirect(int behaviour)
         return;
     // A running command is not told: the new one replaces it.
     graphic->action = behaviour;
-    VAction::sendEvent(graphic, BeginCode);
+    VAction::sendEvent(graphic, VEventCode::Begin);
 }
 
 void VAppWin::startPending(int behaviour)
@@ -95,7 +95,7 @@ void VAppWin::tagEnough()
         return;
     // The pending number stays, so confirming again starts the same command again.
     graphic->action = graphic->pendingAction;
-    VAction::sendEvent(graphic, BeginCode);
+    VAction::sendEvent(graphic, VEventCode::Begin);
 }
 
 void VAppWin::startInterrupting(int behaviour)
@@ -111,7 +111,7 @@ void VAppWin::startInterrupting(int behaviour)
         graphic->savedActionStep = graphic->actionStep;
         graphic->savedBehavior = graphic->behavior;
         graphic->action = behaviour;
-        VAction::sendEvent(graphic, BeginCode);
+        VAction::sendEvent(graphic, VEventCode::Begin);
     }
 }
 

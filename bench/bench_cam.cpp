@@ -5,6 +5,7 @@
 //   bench_cam <drawing.dxf> [runs, default 5]
 #include "benchsupport.h"
 #include "cam/vgeneratorfile.h"
+#include "core/vcamoptions.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/vfilenc.h"
@@ -44,10 +45,10 @@ bool setUpCam(VGraphic &g)
             g.setLayerParameter(row, QLatin1Char(p.code), p.standardValue);
     }
     g.camOptionsSet = true;
-    g.camMode = 'a';
-    g.sorting = 'c';
+    g.camMode = VCamOptions::CamAutomatic;
+    g.sorting = VCamOptions::SortContour;
     g.optimization = true;
-    g.direction = '2';
+    g.direction = VCamOptions::DirectionClockwise;
     return true;
 }
 

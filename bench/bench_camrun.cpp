@@ -7,6 +7,7 @@
 #include "app/vactcam.h"
 #include "benchsupport.h"
 #include "cam/vcamdialog.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vshell.h"
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
         const QString program = dir.filePath(QStringLiteral("sheet%1.ngc").arg(i));
         Answerer answerer(program);
         drawing->action = VActCam::BehaviorAuto;
-        VActCam(drawing.get()).serveEvent(VActCam::BehaviorAuto, 1);
+        VActCam(drawing.get()).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
         if (shell.failed || !answerer.named.isValid()) {
             std::fprintf(stderr, "the CAM run failed\n");
             return 1;

@@ -5,6 +5,7 @@
 //   bench_sort <drawing.dxf> [runs, default 5]
 #include "benchsupport.h"
 #include "files/vcontoursort.h"
+#include "core/vcamoptions.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/vfiledxf.h"
@@ -38,10 +39,10 @@ std::unique_ptr<VDrawing> load(const QString &path)
     VFileDxf file(path, graphic.get());
     if (!file.load())
         return nullptr;
-    graphic->camMode = 'a';
-    graphic->sorting = 'c';
+    graphic->camMode = VCamOptions::CamAutomatic;
+    graphic->sorting = VCamOptions::SortContour;
     graphic->optimization = true;
-    graphic->direction = '2';
+    graphic->direction = VCamOptions::DirectionClockwise;
     return graphic;
 }
 
@@ -109,13 +110,13 @@ int main(int argc, char **argv)
     VContourSort sorter(graphic.get());
     QElapsedTimer timer;
     timer.start();
-    sorter.sortByContours('n');
+    sorter.sortByContours(VCamOptions::LayersAny);
     const double building = seconds(timer);
     timer.restart();
     sorter.sortBySize();
     const double enclosure = seconds(timer);
     timer.restart();
-    sorter.sortByDirection('2');
+    sorter.sortByDirection(VCamOptions::DirectionClockwise);
     const double direction = seconds(timer);
 
     std::sort(times.begin(), times.end());

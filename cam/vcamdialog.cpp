@@ -6,6 +6,7 @@
 #include "cam/vgeneratorfile.h"
 #include "cam/vmachinefolder.h"
 #include "widgets/vprogramfont.h"
+#include "core/vcamoptions.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vstring.h"
@@ -57,8 +58,11 @@ constexpr int ComboHeight = 24;
 constexpr int AreaTop = 50;
 
 // The choices as stored in the drawing, in the order of their buttons.
-const char SortingCodes[] = { 'n', 'a', 'l', 'c' };
-const char DirectionCodes[] = { 'n', '2', '3', 's' };
+const char SortingCodes[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
+                              VCamOptions::SortContour };
+const char DirectionCodes[]
+    = { VCamOptions::DirectionNone, VCamOptions::DirectionClockwise,
+        VCamOptions::DirectionCounterClockwise, VCamOptions::DirectionSide };
 const char *const SortingNames[] = { "rbnosort", "rbalphasort", "rblayersort", "rbcontsort" };
 const char *const DirectionNames[]
     = { "rbnodirection", "rbcwdirection", "rbccwdirection", "rbsidedirection" };
@@ -276,8 +280,8 @@ bool VCamDialog::updateOptionsFromGenerator()
     m_extension.clear();
     m_optimization->setChecked(true);
     m_contourCenter->setChecked(false);
-    setSorting('n');
-    setDirection('n');
+    setSorting(VCamOptions::SortNone);
+    setDirection(VCamOptions::DirectionNone);
 
     VGeneratorFile generator;
     if (!generator.read(machineFilePath()))

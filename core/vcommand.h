@@ -3,9 +3,9 @@
 
 class VGraphic;
 
-// What a document asks of a command object: carry out one event code for a behaviour number
-// of the command's range. The command classes live above the drawing core; a document
-// reaches them only through this interface.
+// What a document asks of a command object: carry out one event code (VEventCode) for a
+// behaviour number of the command's range. The command classes live above the drawing core;
+// a document reaches them only through this interface.
 class VCommand
 {
 public:

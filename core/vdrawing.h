@@ -1,6 +1,8 @@
 #ifndef VDRAWING_H
 #define VDRAWING_H
 
+#include "core/vcamoptions.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -227,11 +229,11 @@ public:
     bool camOptionsSet = false;
     QString machineGenerator;
     QString extension;
-    char camMode = 'a';
+    char camMode = VCamOptions::CamAutomatic;
     bool optimization = true;
     bool contourCenter = false;
-    char sorting = 'n';
-    char direction = 'n';
+    char sorting = VCamOptions::SortNone;
+    char direction = VCamOptions::DirectionNone;
     bool pointing = false;
     bool contourStartInHeader = false;
     bool layerStartInHeader = false;

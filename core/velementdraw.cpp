@@ -254,21 +254,15 @@ void VElement::drawSimulatedArc(VPainter *painter) const
     // About one pixel per piece, never finer than 0.01 radians.
     constexpr double MinStep = 0.01;
     const double step = std::max(1.0 / pixels > 1.0 ? MinStep : std::asin(1.0 / pixels), MinStep);
-    const bool reversed = hasFlags(REVERSED);
-    double end = a2;
-    if (!reversed && double(a2) - 0.01 < a1)
-        end += 360.0;
-    else if (reversed && a1 < double(a2) + 0.01)
-        end -= 360.0;
-    const double from = degToRad(a1);
-    const double span = reversed ? from - degToRad(end) : degToRad(end) - from;
+    const VArcSweep sweep = arcSweep(a1, a2, hasFlags(REVERSED));
+    const double span = sweep.span;
     const int pieces = span > 0.0 ? int(std::min(std::floor(span / step), 4.0 * VPi / MinStep)) : 0;
 
     QPoint current(sx, sy);
     // The first piece is tested against the origin of the screen, as the walk always was.
     bool previousInside = g->isInside(0, 0);
     for (int i = 1; i <= pieces; ++i) {
-        const double t = reversed ? from - i * step : from + i * step;
+        const double t = sweep.at(i * step);
         const QPoint next(g->realToScreenX(cx + double(cr) * std::cos(t)),
                           g->realToScreenY(cy + double(cr) * std::sin(t)));
         const bool inside = g->isInside(next.x(), next.y());

@@ -2,6 +2,7 @@
 
 #include "core/vcanvaspainter.h"
 #include "core/velement.h"
+#include "core/veventcode.h"
 #include "core/vini.h"
 #include "core/vpainter.h"
 
@@ -96,7 +97,7 @@ void VGraphic::postMoveAfterPaint()
             m_movePosted = false;
             // The running command draws its preview again.
             if (moveAfterPaint)
-                distributeEvent(14);
+                distributeEvent(VEventCode::MouseMoved);
         },
         Qt::QueuedConnection);
 }

@@ -2,7 +2,9 @@
 
 #include "core/vcanvaspainter.h"
 #include "core/velement.h"
+#include "core/veventcode.h"
 #include "core/vpainter.h"
+#include "core/vpointbehavior.h"
 #include "core/vshell.h"
 #include "core/vsnapper.h"
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-// The rectangles of behaviours 2 and 3 are one program-wide state, whichever document
+// The rubber and the centred rectangle are one program-wide state, whichever document
 // draws them.
 struct RubberState
 {
@@ -112,7 +114,7 @@ void VGraphic::enterEvent(QEnterEvent *)
 {
     if (simulating)
         return;
-    distributeEvent(16);
+    distributeEvent(VEventCode::MouseEntered);
 }
 
 void VGraphic::leaveEvent(QEvent *)
@@ -121,7 +123,7 @@ void VGraphic::leaveEvent(QEvent *)
         return;
     if (snapService)
         snapService->stop();
-    distributeEvent(15);
+    distributeEvent(VEventCode::MouseLeft);
 }
 
 // --- routing ---
@@ -133,29 +135,29 @@ int VGraphic::getEventCode(const QMouseEvent *mouseEvent, const QKeyEvent *keyEv
         switch (mouseEvent->type()) {
         case QEvent::MouseButtonPress:
             if (button == Qt::LeftButton)
-                return 10;
+                return VEventCode::LeftPressed;
             if (button == Qt::RightButton)
-                return 12;
+                return VEventCode::RightPressed;
             break;
         case QEvent::MouseButtonRelease:
             if (button == Qt::LeftButton)
-                return 11;
+                return VEventCode::LeftReleased;
             if (button == Qt::RightButton)
-                return 13;
+                return VEventCode::RightReleased;
             break;
         case QEvent::MouseMove:
-            return 14;
+            return VEventCode::MouseMoved;
         default:
             break;
         }
     }
     if (keyEvent) {
         if (keyEvent->type() == QEvent::KeyPress)
-            return 20;
+            return VEventCode::KeyPressed;
         if (keyEvent->type() == QEvent::KeyRelease)
-            return 21;
+            return VEventCode::KeyReleased;
     }
-    return 0;
+    return VEventCode::Other;
 }
 
 void VGraphic::handleEvent(const QMouseEvent *mouseEvent, const QKeyEvent *keyEvent)
@@ -194,30 +196,30 @@ void VGraphic::distributeEvent(int code)
         }
     }
     // Read again: a command that ended on this right release steps the panels back too.
-    if (action == -1 && code == 13)
+    if (action == -1 && code == VEventCode::RightReleased)
         VShell::instance()->backMenu();
 }
 
 void VGraphic::setBehavior(int newBehavior)
 {
-    doBehavior(2);
+    doBehavior(VEventCode::End);
     behavior = newBehavior;
-    doBehavior(1);
+    doBehavior(VEventCode::Begin);
 }
 
 void VGraphic::doBehavior(int code)
 {
     switch (behavior) {
-    case 1:
+    case VPointBehavior::FreePoint:
         behaviorFreePoint(code);
         break;
-    case 2:
+    case VPointBehavior::RubberRect:
         behaviorRubberRect(code);
         break;
-    case 3:
+    case VPointBehavior::CenteredRect:
         behaviorCenteredRect(code);
         break;
-    case 4:
+    case VPointBehavior::SnapNextElement:
         behaviorSnapNextElement(code);
         break;
     default:
@@ -254,8 +256,8 @@ void VGraphic::setSnapFilter(int typeGroup, VElement *element)
 void VGraphic::behaviorFreePoint(int code)
 {
     // The command takes the point from the snapper on the button release.
-    if (code == 2)
-        behavior = 0;
+    if (code == VEventCode::End)
+        behavior = VPointBehavior::None;
 }
 
 QRect VGraphic::rubberRectArea() const
@@ -278,13 +280,13 @@ void VGraphic::behaviorRubberRect(int code)
     RubberState &r = rubber();
     VCanvasPainter canvasPainter(this, Qt::cyan, true);
     switch (code) {
-    case 1:
+    case VEventCode::Begin:
         r.anchorX = mouseX;
         r.anchorY = mouseY;
         r.centred = false;
         rubberRectShown = false;
         break;
-    case 14:
+    case VEventCode::MouseMoved:
         if (actionStep == 0)
             break;
         if (rubberRectShown)
@@ -295,22 +297,22 @@ void VGraphic::behaviorRubberRect(int code)
         r.lastX = mouseX;
         r.lastY = mouseY;
         break;
-    case 15:
+    case VEventCode::MouseLeft:
         if (rubberRectShown)
             drawOutline(canvasPainter, cornerRect(r.anchorX, r.anchorY, r.lastX, r.lastY));
         rubberRectShown = false;
         break;
-    case 16:
+    case VEventCode::MouseEntered:
         if (!rubberRectShown) {
             drawOutline(canvasPainter, cornerRect(r.anchorX, r.anchorY, r.lastX, r.lastY));
             r.centred = false;
         }
         rubberRectShown = true;
         break;
-    case 2:
+    case VEventCode::End:
         // The rectangle stays; the command ends with a repaint.
         rubberRectShown = false;
-        behavior = 0;
+        behavior = VPointBehavior::None;
         break;
     default:
         break;
@@ -321,14 +323,14 @@ void VGraphic::behaviorCenteredRect(int code)
 {
     RubberState &r = rubber();
     switch (code) {
-    case 1:
+    case VEventCode::Begin:
         r.centreX = mouseX;
         r.centreY = mouseY;
         r.centreWidth = width();
         r.centreHeight = height();
         rubberRectShown = false;
         break;
-    case 14: {
+    case VEventCode::MouseMoved: {
         if (actionStep == 0)
             break;
         VCanvasPainter canvasPainter(this, Qt::cyan, true);
@@ -342,14 +344,14 @@ void VGraphic::behaviorCenteredRect(int code)
         r.centreY = mouseY;
         break;
     }
-    case 2:
+    case VEventCode::End:
         if (rubberRectShown) {
             VCanvasPainter canvasPainter(this, Qt::cyan, true);
             drawOutline(canvasPainter,
                         centredRect(r.centreX, r.centreY, r.centreWidth, r.centreHeight));
         }
         rubberRectShown = false;
-        behavior = 0;
+        behavior = VPointBehavior::None;
         break;
     default:
         break;
@@ -358,15 +360,15 @@ void VGraphic::behaviorCenteredRect(int code)
 
 void VGraphic::behaviorSnapNextElement(int code)
 {
-    if (code == 1) {
+    if (code == VEventCode::Begin) {
         setSnapFilter(VElement::GROUP_ALL, nullptr);
         return;
     }
-    if (code == 2) {
-        behavior = 0;
+    if (code == VEventCode::End) {
+        behavior = VPointBehavior::None;
         return;
     }
-    if (code != 14 || actionStep == 0)
+    if (code != VEventCode::MouseMoved || actionStep == 0)
         return;
 
     VElement *found = nullptr;
@@ -406,5 +408,5 @@ void VGraphic::behaviorSnapNextElement(int code)
         lastSnapElement->copyGeometryFrom(found);
     }
     // The command sets the behaviour again on its next step when it goes on snapping.
-    behavior = 0;
+    behavior = VPointBehavior::None;
 }

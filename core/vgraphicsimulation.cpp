@@ -2,6 +2,7 @@
 
 #include "core/vcanvaspainter.h"
 #include "core/velement.h"
+#include "core/veventcode.h"
 #include "core/vshell.h"
 
 // The tool-path simulation replays the drawing element by element in its view, pausing
@@ -35,7 +36,7 @@ void VGraphic::simulate()
         renderCanvas();
     finishFullDrawing();
     // The running command draws its preview again.
-    distributeEvent(14);
+    distributeEvent(VEventCode::MouseMoved);
     VShell::instance()->enableAll(true);
 }
 

@@ -99,6 +99,21 @@ float getAngleDiff(float a1, float a2)
     return normalizedAngle(d);
 }
 
+VArcSweep arcSweep(float a1, float a2, bool reversed)
+{
+    double end = a2;
+    if (!reversed && double(a2) - DrawnArcOverlap < a1)
+        end += 360.0;
+    else if (reversed && a1 < double(a2) + DrawnArcOverlap)
+        end -= 360.0;
+    VArcSweep sweep;
+    sweep.from = degToRad(a1);
+    const double to = degToRad(end);
+    sweep.span = reversed ? sweep.from - to : to - sweep.from;
+    sweep.reversed = reversed;
+    return sweep;
+}
+
 float getDistance(float x1, float y1, float x2, float y2)
 {
     const double d = std::sqrt(square(double(x2) - x1) + square(double(y2) - y1));

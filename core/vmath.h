@@ -83,6 +83,26 @@ float getAngle(float x1, float y1, float x2, float y2);
 // Counter-clockwise angle from a1 to a2 in [0, 360); equal angles give 0.
 float getAngleDiff(float a1, float a2);
 
+// The way an arc from a1 to a2 (degrees) is drawn: counter-clockwise, clockwise when
+// reversed. from is a1 in radians, span the turn in radians, at(w) the angle after w of it.
+// The end is a2, moved a turn on (back when reversed) when it lies at the start or, within
+// DrawnArcOverlap, before it:
+//   span = rad(a2 + 360 k) - rad(a1), k = 1 when a2 - DrawnArcOverlap < a1, else 0,
+// mirrored for reversed arcs: span = rad(a1) - rad(a2 - 360 k), k = 1 when a1 < a2 +
+// DrawnArcOverlap. So ends that meet draw the whole circle (a circle runs from a1 to a1),
+// and with both angles in [0, 360) the span lies in (0, 360 + DrawnArcOverlap) degrees.
+// Outside that range span may be 0 or less: nothing lies between the ends.
+inline constexpr double DrawnArcOverlap = 0.01;
+struct VArcSweep
+{
+    double from = 0;
+    double span = 0;
+    bool reversed = false;
+
+    double at(double way) const { return reversed ? from - way : from + way; }
+};
+VArcSweep arcSweep(float a1, float a2, bool reversed);
+
 float getDistance(float x1, float y1, float x2, float y2);
 
 // Turns (x, y) about (cx, cy) by angle degrees, in place. The angle stays in double down to

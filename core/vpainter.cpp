@@ -32,22 +32,16 @@ void VPainter::drawArc(float cx, float cy, float r, float a1, float a2, int x1, 
     double step = 2.0 / r > 1.0 ? 1.0 : std::asin(2.0 / r);
     step = std::max(step, MinArcStep);
 
-    double end = a2;
-    if (!reversed && double(a2) - 0.01 < a1)
-        end += 360.0;
-    else if (reversed && a1 < double(a2) + 0.01)
-        end -= 360.0;
-    const double from = degToRad(a1);
-    const double to = degToRad(end);
+    const VArcSweep sweep = arcSweep(a1, a2, reversed);
     // Counted, not stepped, so that no angle can make the loop run long: angles lie in
     // [0, 360), so a way is shorter than two turns.
-    const double span = reversed ? from - to : to - from;
+    const double span = sweep.span;
     const int inner = span > 0.0 ? int(std::min(std::floor(span / step), MaxArcPoints)) : 0;
 
     QVarLengthArray<QPoint, 160> points;
     points.append(QPoint(x1, y1));
     for (int i = 1; i <= inner; ++i) {
-        const double t = reversed ? from - i * step : from + i * step;
+        const double t = sweep.at(i * step);
         points.append(QPoint(VGraphic::toScreenInt(cx + r * std::cos(t)),
                              VGraphic::toScreenInt(cy - r * std::sin(t))));
     }

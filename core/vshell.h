@@ -48,7 +48,7 @@ public:
     // empty without a printer set up.
     virtual QSize paperSize() const;
 
-    // Hands an event code to the document's running command (1 begin, 14 mouse moved, ...).
+    // Hands an event code (VEventCode) to the document's running command.
     // Every code the shell and its panels send goes through here.
     static void sendEvent(VGraphic *graphic, int code);
     // Sees every code sendEvent hands on, before the document routes it (tests, tracing).

@@ -1,6 +1,7 @@
 #include "files/vcontoursort.h"
 
 #include "files/vcontourcopier.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vlayer.h"
@@ -49,7 +50,8 @@ template<typename Pass> bool VContourSort::guarded(Pass pass)
     } catch (const std::bad_alloc &) {
         cont.clear();
         m_graphic->resetConvFlags();
-        m_graphic->outOfMemory();
+        // Only noted: the caller of the sort reports the failure, once.
+        m_graphic->outOfMemoryFlag = true;
         return false;
     }
 }
@@ -96,33 +98,36 @@ std::vector<std::pair<int, int>> VContourSort::locateRecords() const
 bool VContourSort::sort()
 {
     VDrawing *g = m_graphic;
-    if (!g || g->camMode != 'a')
+    if (!g || g->camMode != VCamOptions::CamAutomatic)
         return true;
     if (g->simulating)
         return false; // the simulation walks the list; the passes would change it beneath
     const char sorting = g->sorting;
     const char direction = g->direction;
     const bool optimization = g->optimization;
-    const bool build = optimization || sorting == 'c' || direction != 'n';
-    const bool layers = !optimization && sorting == 'l';
+    const bool build = optimization || sorting == VCamOptions::SortContour
+        || direction != VCamOptions::DirectionNone;
+    const bool layers = !optimization && sorting == VCamOptions::SortLayer;
     if (!build && !layers)
         return true; // nothing to do, not even contour marks
 
     VQuietChanges hold(g, true, VDrawing::ElementsChanged);
     return guarded([&] {
-        const char mode = sorting == 'a' ? 'a' : sorting == 'l' ? 'l' : 'n';
+        const char mode = sorting == VCamOptions::SortAlpha ? VCamOptions::LayersByName
+            : sorting == VCamOptions::SortLayer             ? VCamOptions::LayersOneByOne
+                                                            : VCamOptions::LayersAny;
         if (build && !buildContours(mode))
             return false;
-        if (sorting == 'c') {
+        if (sorting == VCamOptions::SortContour) {
             if (!orderBySize())
                 return false;
         } else if (optimization) {
             if (!orderByWay(mode))
                 return false;
-        } else if (sorting == 'l') {
+        } else if (sorting == VCamOptions::SortLayer) {
             orderByLayers();
         }
-        if (direction != 'n')
+        if (direction != VCamOptions::DirectionNone)
             orderByDirection(direction);
         return true;
     });

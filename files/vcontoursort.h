@@ -41,22 +41,25 @@ public:
     void setGraphic(VDrawing *graphic);
 
     // Runs the passes that the drawing's CAM options (camMode, optimization, sorting,
-    // direction) select. True without a drawing or when camMode is not 'a'; false when a
-    // building, way or enclosure pass fails. The drawing reports one change at the end.
+    // direction; VCamOptions) select. True without a drawing or when camMode is not
+    // CamAutomatic; false when a building, way or enclosure pass fails. The drawing reports
+    // one change at the end.
     bool sort();
-    // Joins the elements into contours. mode: 'n' across layers, 'l' one layer at a time,
-    // 'a' each contour within the layer of its first element.
+    // Joins the elements into contours. mode (VCamOptions): LayersAny across layers,
+    // LayersOneByOne one layer at a time, LayersByName each contour within the layer of its
+    // first element.
     bool sortByContours(char mode);
-    // Orders the contours by the nearest entry from the tool position. mode: 'n' any layer,
-    // 'l' one layer until it is used up, 'a' layers in name order.
+    // Orders the contours by the nearest entry from the tool position. mode (VCamOptions):
+    // LayersAny any layer, LayersOneByOne one layer until it is used up, LayersByName layers
+    // in name order.
     bool sortByWay(char mode);
     // Like the way pass, but a contour whose box strictly encloses the box of a contour
     // still to be placed waits for it.
     bool sortBySize();
     // Regroups the elements by layer, the layers in name order.
     bool sortByLayers();
-    // Turns contours into the required sense: '2' clockwise, '3' counter-clockwise, 's' the
-    // longer end element first.
+    // Turns contours into the required sense (VCamOptions): DirectionClockwise,
+    // DirectionCounterClockwise, or DirectionSide, the longer end element first.
     bool sortByDirection(char direction);
     // The approach line from the centre of the element's contour to the element's start:
     // a circle's centre, or for lines and arcs of a closed contour the average start point

@@ -1,6 +1,7 @@
 #include "files/vcontoursort.h"
 
 #include "files/vcontourcopier.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vendpointgrid.h"
 #include "core/vdrawing.h"
@@ -32,10 +33,10 @@ bool VContourSort::buildContours(char mode)
     // touch twice the memory.
     cont.reserve(size_t(n));
 
-    // In mode 'n' one group for all; otherwise contours stay on one layer.
-    const bool byLayer = mode != 'n';
+    // Across layers one group for all; otherwise contours stay on one layer.
+    const bool byLayer = mode != VCamOptions::LayersAny;
     std::array<std::vector<int>, 256> layerElements;
-    if (mode == 'l') {
+    if (mode == VCamOptions::LayersOneByOne) {
         for (int i = 0; i < n; ++i) {
             const VElement *e = elements.at(i);
             if (e->hasFlags(VElement::VISIBLE))
@@ -64,7 +65,7 @@ bool VContourSort::buildContours(char mode)
     int counter = 0;
     int currentLayer = -1;
     int searchStart = 0;
-    // Mode 'l': the next untaken element of each layer, and of the whole list.
+    // One layer at a time: the next untaken element of each layer, and of the whole list.
     std::array<size_t, 256> layerCursor {};
     int listCursor = 0;
 
@@ -89,7 +90,7 @@ bool VContourSort::buildContours(char mode)
     for (;;) {
         // The contour's first element.
         int found = -1;
-        if (mode == 'l' && currentLayer >= 0) {
+        if (mode == VCamOptions::LayersOneByOne && currentLayer >= 0) {
             const std::vector<int> &list = layerElements[size_t(currentLayer)];
             size_t &k = layerCursor[size_t(currentLayer)];
             while (k < list.size() && (list[k] < searchStart || !isAvailable(list[k])))
@@ -101,7 +102,7 @@ bool VContourSort::buildContours(char mode)
                 searchStart = 0;
                 continue;
             }
-        } else if (mode == 'l') {
+        } else if (mode == VCamOptions::LayersOneByOne) {
             while (listCursor < n && !isAvailable(listCursor))
                 ++listCursor;
             if (listCursor < n)
@@ -117,11 +118,11 @@ bool VContourSort::buildContours(char mode)
             break;
 
         const VElement *source = elements.at(found);
-        if (mode == 'l' && currentLayer < 0) {
+        if (mode == VCamOptions::LayersOneByOne && currentLayer < 0) {
             currentLayer = source->layer;
             layerCursor[size_t(currentLayer)] = 0;
         }
-        const int group = mode == 'n' ? 0 : source->layer;
+        const int group = mode == VCamOptions::LayersAny ? 0 : source->layer;
         searchStart = found;
         const int firstCopyIndex = int(copier.copies().size());
         VElement *firstCopy = copier.take(found, false, false);

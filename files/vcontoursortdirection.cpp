@@ -1,6 +1,7 @@
 #include "files/vcontoursort.h"
 
 #include "files/vcontourcopier.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
@@ -75,7 +76,9 @@ bool VContourSort::orderByDirection(char direction)
         bool clockwise = false;
         bool turnIt = false;
         int counted = 0;
-        if (direction == '2' || direction == '3') {
+        const bool bySense = direction == VCamOptions::DirectionClockwise
+            || direction == VCamOptions::DirectionCounterClockwise;
+        if (bySense) {
             TopPoint top;
             for (int i = i0; i <= i1; ++i) {
                 vPrefetchAhead(elements, i);
@@ -89,16 +92,15 @@ bool VContourSort::orderByDirection(char direction)
                 top.weigh(ex, ey, [&] { return getAngle(ex, ey, e->x1, e->y1); }, true);
             }
             clockwise = top.arriving;
-        } else if (direction == 's') {
+        } else if (direction == VCamOptions::DirectionSide) {
             turnIt = last->getLength() > first->getLength();
         }
 
-        if ((direction == '2' || direction == '3') && counted <= 2) {
+        if (bySense && counted <= 2) {
             const bool arcs = first->type == last->type
                 && (first->type == VElement::ARC || first->type == VElement::CIRCLE);
             if (arcs) {
-                // '3' wants counter-clockwise arcs, '2' clockwise ones.
-                const bool wantReversed = direction == '2';
+                const bool wantReversed = direction == VCamOptions::DirectionClockwise;
                 if (last->hasAnyFlag(VElement::REVERSED) != wantReversed)
                     last->turn();
                 if (first != last && first->hasAnyFlag(VElement::REVERSED) != wantReversed)
@@ -106,8 +108,9 @@ bool VContourSort::orderByDirection(char direction)
             }
             continue;
         }
-        const bool reverse = (direction == '3' && clockwise) || (direction == '2' && !clockwise)
-            || (direction == 's' && turnIt);
+        const bool reverse = (direction == VCamOptions::DirectionCounterClockwise && clockwise)
+            || (direction == VCamOptions::DirectionClockwise && !clockwise)
+            || (direction == VCamOptions::DirectionSide && turnIt);
         if (first == last || !reverse)
             continue;
         const int middle = int((i0 + i1) * 0.5);

@@ -1,6 +1,7 @@
 #include "files/vcontoursort.h"
 
 #include "files/vcontourcopier.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vlayer.h"
@@ -156,7 +157,7 @@ bool VContourSort::orderByWay(char mode)
     VDrawing *g = m_graphic;
     int currentLayer = -1;
     int layerPosition = 0;
-    if (mode == 'a') {
+    if (mode == VCamOptions::LayersByName) {
         g->sortLayers();
         if (!g->layers.isEmpty())
             currentLayer = g->layers.first()->number;
@@ -167,8 +168,8 @@ bool VContourSort::orderByWay(char mode)
     const std::vector<std::pair<int, int>> ends = locateRecords();
     const int n = int(elements.size());
 
-    // One tree for all entries in mode 'n', one per layer otherwise.
-    const bool byLayer = mode != 'n';
+    // One tree for all entries across layers, one per layer otherwise.
+    const bool byLayer = mode != VCamOptions::LayersAny;
     std::vector<VLargeVector<VPointTree::Point>> points(byLayer ? 256 : 1);
     if (!byLayer)
         points[0].reserve(size_t(n) * 2);
@@ -201,11 +202,11 @@ bool VContourSort::orderByWay(char mode)
                 trees[size_t(t)].nearest(px, py, &key, &distance);
         }
         if (key == VPointTree::NoKey) {
-            if (mode == 'l' && currentLayer >= 0) {
+            if (mode == VCamOptions::LayersOneByOne && currentLayer >= 0) {
                 currentLayer = -1;
                 continue;
             }
-            if (mode == 'a' && currentLayer >= 0) {
+            if (mode == VCamOptions::LayersByName && currentLayer >= 0) {
                 // The next layer by name; after the last one, whatever lies on layers
                 // missing from the list, so that nothing is lost.
                 ++layerPosition;
@@ -217,11 +218,12 @@ bool VContourSort::orderByWay(char mode)
             break;
         }
         const int entry = int(key / 2);
-        if (mode == 'l' && currentLayer < 0) {
+        if (mode == VCamOptions::LayersOneByOne && currentLayer < 0) {
             currentLayer = elements.at(entry)->layer;
             setLayerTaken(g, currentLayer);
         }
-        copier.takeContour(cont, ends, entry, key & 1, mode != 'n' ? currentLayer : -1);
+        copier.takeContour(cont, ends, entry, key & 1,
+                           mode != VCamOptions::LayersAny ? currentLayer : -1);
         for (int i : copier.takenSince()) {
             VPointTree &tree = trees[byLayer ? elements.at(i)->layer : 0];
             tree.setActive(quint32(i) * 2, false);

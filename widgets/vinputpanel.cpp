@@ -1,5 +1,6 @@
 #include "widgets/vinputpanel.h"
 
+#include "core/veventcode.h"
 #include "core/vini.h"
 #include "core/vshell.h"
 #include "core/vstring.h"
@@ -201,7 +202,7 @@ void VInputPanel::updateIcons()
 void VInputPanel::valueChanged(const QString &)
 {
     if (m_graphic)
-        VShell::sendEvent(m_graphic, 14);
+        VShell::sendEvent(m_graphic, VEventCode::MouseMoved);
 }
 
 void VInputPanel::lock(int) { }

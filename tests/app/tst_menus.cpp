@@ -1,7 +1,9 @@
 #include "app/vaction.h"
 #include "app/vsnap.h"
 #include "core/velement.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
+#include "core/vpointbehavior.h"
 #include "menuwindowtest.h"
 
 #include <QAction>
@@ -194,7 +196,7 @@ TEST_P(CommandSlotTest, SetsItsNumber)
         EXPECT_EQ(graphic->action, c.behaviour);
         EXPECT_EQ(graphic->pendingAction, -1);
         ASSERT_EQ(events.size(), 1);
-        EXPECT_EQ(events.first(), qMakePair(graphic, 1));
+        EXPECT_EQ(events.first(), qMakePair(graphic, VEventCode::Begin));
     } else {
         // Kept until the tagging is confirmed; the second tag panel shows.
         EXPECT_EQ(graphic->action, -1);
@@ -227,7 +229,7 @@ TEST_F(CommandSlotTest, ZoomWindowInterruptsTheRunningCommandInBothViews)
     ASSERT_TRUE(graphic && output);
     win->linesNormal();
     graphic->actionStep = 2;
-    graphic->behavior = 2;
+    graphic->behavior = VPointBehavior::RubberRect;
     events.clear();
     win->zoomWindow();
     EXPECT_EQ(graphic->action, 1);
@@ -235,7 +237,7 @@ TEST_F(CommandSlotTest, ZoomWindowInterruptsTheRunningCommandInBothViews)
     // The line command waits at its second point for the zoom to end.
     EXPECT_EQ(graphic->savedAction, 41);
     EXPECT_EQ(graphic->savedActionStep, 2);
-    EXPECT_EQ(graphic->savedBehavior, 2);
+    EXPECT_EQ(graphic->savedBehavior, VPointBehavior::RubberRect);
     EXPECT_EQ(output->savedAction, -1);
     EXPECT_EQ(events.size(), 2);
     // Pan while zoom window runs leaves both alone.

@@ -3,10 +3,12 @@
 // interpreter and read back into the output document.
 #include "app/vactcam.h"
 
+#include "app/vappwin.h"
 #include "cam/camtestsupport.h"
 #include "cam/vcamdialog.h"
 #include "cam/vcombobox.h"
 #include "core/velement.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "files/rs274support.h"
@@ -26,6 +28,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -36,10 +39,18 @@ public:
     VGraphic *outputGraphic() const override { return output; }
     void setViewMode(char mode) override { modes += QLatin1Char(mode); }
     void zoomAuto(bool repaint) override { zooms << repaint; }
+    // A pass that starts its progress under this caption runs out of memory there.
+    void iniProgress(int total, const QString &message) override
+    {
+        if (!exhaustedPass.isEmpty() && message == exhaustedPass)
+            throw std::bad_alloc();
+        TestShell::iniProgress(total, message);
+    }
 
     VGraphic *output = nullptr;
     QString modes;
     QList<bool> zooms;
+    QString exhaustedPass;
 };
 
 // Answers the modal dialogs of a run one after another, as a user would. A dialog that no
@@ -137,7 +148,7 @@ protected:
     {
         DialogDriver driver(steps);
         VActCam own(&drawing);
-        (command ? command : &own)->serveEvent(VActCam::BehaviorAuto, 1);
+        (command ? command : &own)->serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
         seen = driver.seen;
         EXPECT_TRUE(driver.unexpected.isEmpty()) << qPrintable(driver.unexpected.join(' '));
         EXPECT_TRUE(driver.done());
@@ -213,7 +224,7 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
 
     // Comparison mode and one scale, the output holds the program read back although the
     // reader of drawings does not take ".ngc".
-    EXPECT_EQ(shell.modes, "m");
+    EXPECT_EQ(shell.modes, QString(QLatin1Char(VAppWin::ComparisonMode)));
     EXPECT_EQ(shell.zooms, QList<bool>({ false }));
     EXPECT_EQ(output.fileName, program);
     const QList<const VElement *> drawn = cutElements(drawing);
@@ -264,7 +275,7 @@ TEST_F(VActCamTest, WorksOnTheShellsCurrentDocumentAndKeepsNamesWithAPoint)
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("F900"));
-    EXPECT_EQ(shell.modes, "m");
+    EXPECT_EQ(shell.modes, QString(QLatin1Char(VAppWin::ComparisonMode)));
 }
 
 TEST_F(VActCamTest, RefusedOverwriteAsksAgainAndCancelWritesNothing)
@@ -292,17 +303,17 @@ TEST_F(VActCamTest, NothingHappensWithoutElementsOutputOrTheBeginCodeOrWhileSimu
     empty.addRapidPoint(5, 5, 0);
     empty.action = VActCam::BehaviorAuto;
     DialogDriver driver({});
-    VActCam(&empty).serveEvent(VActCam::BehaviorAuto, 1);
-    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 14);
-    VActCam(&drawing).serveEvent(VActCam::BehaviorManual, 1);
-    VActCam(&drawing).serveEvent(201, 1);
+    VActCam(&empty).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, VEventCode::MouseMoved);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorManual, VEventCode::Begin);
+    VActCam(&drawing).serveEvent(201, VEventCode::Begin);
     // A simulation draws from the output: the run would empty it under the drawing loop.
     shell.output->simulating = true;
-    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
     shell.output->simulating = false;
     shell.output = nullptr;
-    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, 1);
-    VActCam().serveEvent(VActCam::BehaviorAuto, 1); // no current document
+    VActCam(&drawing).serveEvent(VActCam::BehaviorAuto, VEventCode::Begin);
+    VActCam().serveEvent(VActCam::BehaviorAuto, VEventCode::Begin); // no current document
     QTest::qWait(30);
     EXPECT_TRUE(driver.seen.isEmpty());
     EXPECT_TRUE(shell.messages.isEmpty());
@@ -375,6 +386,24 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
         EXPECT_TRUE(shell.zooms.isEmpty());
         drawing.action = VActCam::BehaviorAuto;
     }
+}
+
+// Memory running out while the contours are built: the sorter only gives the reason, the run
+// says it once, in the status line; no box pops up beside it.
+TEST_F(VActCamTest, SortingOutOfMemoryIsOneMessageWithItsReason)
+{
+    constexpr int TextBuildingContours = 296;
+    const QString program = dir.filePath("e.ngc");
+    const auto exhaust = [this] { shell.exhaustedPass = ini->getText(TextBuildingContours); };
+    run({ pressOk(), saveAs(program, exhaust) });
+    EXPECT_EQ(seen, QStringList({ "VCamDialog", "QFileDialog" })) << qPrintable(seen.join(' '));
+    ASSERT_EQ(shell.messages.size(), 1) << qPrintable(shell.messages.join('|'));
+    EXPECT_EQ(shell.messages.first(),
+              ini->getText(VActCam::TextSortFailed) + ": " + ini->getText(VFileNc::TextSortFailed))
+        << qPrintable(shell.messages.first());
+    EXPECT_TRUE(output.outOfMemoryFlag);
+    EXPECT_FALSE(QFile::exists(program));
+    EXPECT_TRUE(shell.modes.isEmpty());
 }
 
 TEST(VActCam, CompleteFileName)

@@ -5,6 +5,7 @@
 #include "app/vacttag.h"
 #include "app/vactzoom.h"
 #include "app/vsnap.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "menuwindowtest.h"
 #include "widgets/vinputpanel.h"
@@ -47,12 +48,12 @@ TEST_F(MenuWindowTest, RightReleaseWithoutCommandStepsThePanelsBack)
 {
     win->showSnapMenu();
     VGraphic *graphic = win->currentGraphic();
-    VAction::sendEvent(graphic, 13);
+    VAction::sendEvent(graphic, VEventCode::RightReleased);
     EXPECT_EQ(win->getCurrentMenu(), 0);
     // A running command keeps the release for itself.
     win->showSnapMenu();
     graphic->action = 41;
-    VAction::sendEvent(graphic, 13);
+    VAction::sendEvent(graphic, VEventCode::RightReleased);
     EXPECT_EQ(win->getCurrentMenu(), 30);
 }
 
@@ -61,10 +62,10 @@ TEST_F(MenuWindowTest, BlockedDocumentDropsEveryCode)
     win->showSnapMenu();
     VGraphic *graphic = win->currentGraphic();
     graphic->eventsBlocked = true;
-    VAction::sendEvent(graphic, 13);
+    VAction::sendEvent(graphic, VEventCode::RightReleased);
     EXPECT_EQ(win->getCurrentMenu(), 30);
     graphic->eventsBlocked = false;
-    VAction::sendEvent(nullptr, 13);
+    VAction::sendEvent(nullptr, VEventCode::RightReleased);
     EXPECT_EQ(win->getCurrentMenu(), 30);
 }
 

@@ -28,7 +28,7 @@ TEST_F(AppWinTest, StartsWithOneNewDocumentAndTheOutput)
     EXPECT_EQ(win->outputGraphic()->parentWidget(), win->outputPanel());
     EXPECT_EQ(win->outputPanel()->graphic(), win->outputGraphic());
     EXPECT_EQ(win->documentPanel()->graphic(), win->currentGraphic());
-    EXPECT_EQ(win->viewMode(), 'n');
+    EXPECT_EQ(win->viewMode(), VAppWin::ConstructionMode);
     EXPECT_EQ(VShell::instance(), win.get());
     EXPECT_EQ(win->getCurrentMenu(), 0);
     // The window menu lists the document.
@@ -121,8 +121,11 @@ TEST_F(AppWinTest, LaysOutItsChildrenAndTheModes)
         bool documentShown;
         bool outputShown;
     };
-    const Case cases[]
-        = { { 'm', true, true }, { 's', false, true }, { 'n', true, false }, { 'x', true, false } };
+    // An unknown mode lays the views out as construction does.
+    const Case cases[] = { { VAppWin::ComparisonMode, true, true },
+                           { VAppWin::SimulationMode, false, true },
+                           { VAppWin::ConstructionMode, true, false },
+                           { 'x', true, false } };
     for (const Case &test : cases) {
         win->setMode(test.mode);
         QCoreApplication::processEvents();
@@ -130,7 +133,7 @@ TEST_F(AppWinTest, LaysOutItsChildrenAndTheModes)
         EXPECT_EQ(win->viewMode(), test.mode);
         EXPECT_EQ(sizes.at(0) > 0, test.documentShown) << test.mode;
         EXPECT_EQ(sizes.at(1) > 0, test.outputShown) << test.mode;
-        if (test.mode == 'm') {
+        if (test.mode == VAppWin::ComparisonMode) {
             EXPECT_EQ(sizes.at(0), VSplitter::halfPosition(800 - 66));
         }
     }
@@ -174,7 +177,7 @@ TEST_F(AppWinTest, TakesTheGeometryOfTheSettingsWhenItIsSet)
 TEST_F(AppWinTest, ComparisonAutoZoomGivesBothViewsTheSmallerScale)
 {
     showAt(800, 600);
-    win->setMode('m');
+    win->setMode(VAppWin::ComparisonMode);
     QCoreApplication::processEvents();
     VGraphic *document = win->currentGraphic();
     VGraphic *output = win->outputGraphic();

@@ -2,6 +2,7 @@
 
 #include "cam/vcombobox.h"
 #include "camtestsupport.h"
+#include "core/vcamoptions.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
@@ -158,8 +159,8 @@ TEST_F(VCamDialogTest, OkStoresTheRunInTheDrawingAndCancelChangesNothing)
     EXPECT_EQ(drawing.extension, "ngc");
     EXPECT_TRUE(drawing.optimization);
     EXPECT_TRUE(drawing.contourCenter);
-    EXPECT_EQ(drawing.sorting, 'l');
-    EXPECT_EQ(drawing.direction, '3');
+    EXPECT_EQ(drawing.sorting, VCamOptions::SortLayer);
+    EXPECT_EQ(drawing.direction, VCamOptions::DirectionCounterClockwise);
     EXPECT_EQ(drawing.parameterString, "tnfps");
     EXPECT_EQ(drawing.parameter[2], "750");
     EXPECT_EQ(drawing.parameter[4], "5");
@@ -180,7 +181,7 @@ TEST_F(VCamDialogTest, OkStoresTheRunInTheDrawingAndCancelChangesNothing)
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
     EXPECT_EQ(drawing.optimization, before.optimization);
-    EXPECT_EQ(drawing.sorting, 'l');
+    EXPECT_EQ(drawing.sorting, VCamOptions::SortLayer);
     EXPECT_EQ(drawing.parameterString, before.parameterString);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(drawing.parameter[i], before.parameter[i]);
@@ -198,7 +199,7 @@ TEST_F(VCamDialogTest, StoredValuesAreMatchedByLetter)
     // Set up before, with the values in another order than the generator's rows.
     drawing.camOptionsSet = true;
     drawing.machineGenerator = machinePath("iso.vmg");
-    drawing.sorting = 'l';
+    drawing.sorting = VCamOptions::SortLayer;
     drawing.optimization = false;
     for (const char *pair : { "s9", "f450", "t3" })
         drawing.setParameter(QLatin1Char(pair[0]), QLatin1String(pair + 1));
@@ -344,7 +345,7 @@ TEST_F(VCamDialogTest, GeneratorNotListedAndNoDrawing)
     dialog.accept();
     EXPECT_EQ(drawing.machineGenerator, machinePath("iso.vmg"));
     EXPECT_EQ(drawing.extension, "");
-    EXPECT_EQ(drawing.sorting, 'n');
+    EXPECT_EQ(drawing.sorting, VCamOptions::SortNone);
     EXPECT_EQ(drawing.parameterString, "");
 
     ini->machineGenerator = "iso";

@@ -1,6 +1,8 @@
 #include "app/vactzoom.h"
 #include "app/vsnap.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
+#include "core/vpointbehavior.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
@@ -32,7 +34,7 @@ TEST(VGraphic, NewDocumentHasTheDocumentedDefaults)
     EXPECT_EQ(g.savedAction, -1);
     EXPECT_EQ(g.mouseX, 0);
     EXPECT_EQ(g.mouseY, 0);
-    EXPECT_EQ(g.behavior, 0);
+    EXPECT_EQ(g.behavior, VPointBehavior::None);
     EXPECT_TRUE(g.eventsEnabled);
     EXPECT_TRUE(g.emitUpdateLayers);
     EXPECT_TRUE(g.emitGraphicChanged);
@@ -45,10 +47,10 @@ TEST(VGraphic, NewDocumentHasTheDocumentedDefaults)
     EXPECT_EQ(g.delayValue, 1000);
     EXPECT_EQ(g.machineGenerator, VIni::instance()->machineGenerator);
     EXPECT_TRUE(g.extension.isEmpty());
-    EXPECT_EQ(g.camMode, 'a');
+    EXPECT_EQ(g.camMode, VCamOptions::CamAutomatic);
     EXPECT_TRUE(g.optimization);
-    EXPECT_EQ(g.sorting, 'n');
-    EXPECT_EQ(g.direction, 'n');
+    EXPECT_EQ(g.sorting, VCamOptions::SortNone);
+    EXPECT_EQ(g.direction, VCamOptions::DirectionNone);
     EXPECT_EQ(g.startNumber, "10");
     EXPECT_EQ(g.numberStep, "10");
     EXPECT_EQ(g.maxArcAngle, "0.0");
@@ -221,8 +223,8 @@ void fillSource(VGraphic &src)
     src.camMode = 'm';
     src.optimization = false;
     src.contourCenter = true;
-    src.sorting = 'l';
-    src.direction = '3';
+    src.sorting = VCamOptions::SortLayer;
+    src.direction = VCamOptions::DirectionCounterClockwise;
     src.pointing = true;
     src.contourStartInHeader = true;
     src.layerStartInHeader = true;
@@ -272,8 +274,8 @@ TEST(VGraphic, CopyTakesElementsLayersCamSettingsAndResolvedNumbers)
     EXPECT_EQ(copy.camMode, 'm');
     EXPECT_FALSE(copy.optimization);
     EXPECT_TRUE(copy.contourCenter);
-    EXPECT_EQ(copy.sorting, 'l');
-    EXPECT_EQ(copy.direction, '3');
+    EXPECT_EQ(copy.sorting, VCamOptions::SortLayer);
+    EXPECT_EQ(copy.direction, VCamOptions::DirectionCounterClockwise);
     EXPECT_TRUE(copy.pointing);
     EXPECT_TRUE(copy.contourStartInHeader);
     EXPECT_TRUE(copy.layerStartInHeader);

@@ -1,4 +1,6 @@
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
+#include "core/vpointbehavior.h"
 #include "testsupport.h"
 #include "viewtest.h"
 
@@ -101,7 +103,7 @@ TEST(VGraphicEvents, CodesGoToTheCommandOfTheirRangeOnly)
         SCOPED_TRACE(c.name);
         EventView v;
         v.g.action = c.action;
-        v.g.distributeEvent(20);
+        v.g.distributeEvent(VEventCode::KeyPressed);
         EXPECT_EQ(v.recorder->calls.size(), c.reachesDraw ? 1 : 0);
     }
 }
@@ -117,7 +119,7 @@ TEST(VGraphicEvents, PointBehaviourComesBeforeTheCommand)
     v.g.action = 21;
     v.g.actionStep = 1;
     QTest::mouseMove(&v.g, QPoint(20, 20));
-    v.g.setBehavior(2);
+    v.g.setBehavior(VPointBehavior::RubberRect);
     QTest::mouseMove(&v.g, QPoint(60, 50));
     ASSERT_EQ(v.recorder->rubberShownAtCall.size(), 2);
     EXPECT_FALSE(v.recorder->rubberShownAtCall.at(0));
@@ -125,7 +127,7 @@ TEST(VGraphicEvents, PointBehaviourComesBeforeTheCommand)
 
     // Behaviour 4 asks the snapper, then the command gets the move.
     log.clear();
-    v.g.setBehavior(4);
+    v.g.setBehavior(VPointBehavior::SnapNextElement);
     QTest::mouseMove(&v.g, QPoint(70, 50));
     EXPECT_EQ(log, (QStringList { "snapper", "command 14" }));
 }
@@ -141,7 +143,7 @@ TEST(VGraphicEvents, RightReleaseWithoutCommandStepsThePanelsBackOnce)
     // A command that ends itself on the right release steps the panels back as well.
     v.g.action = 21;
     v.recorder->onEvent = [&v](int code) {
-        if (code == 13)
+        if (code == VEventCode::RightReleased)
             v.g.action = -1;
     };
     QTest::mouseClick(&v.g, Qt::RightButton, {}, QPoint(30, 30));
@@ -155,7 +157,7 @@ TEST(VGraphicEvents, BlockedOrDisabledEventsReachNobody)
         EventView v;
         v.g.action = 21;
         v.g.actionStep = 1;
-        v.g.setBehavior(4);
+        v.g.setBehavior(VPointBehavior::SnapNextElement);
         v.recorder->calls.clear();
         const int searches = v.snapper->searches;
         if (blocked)
@@ -183,16 +185,16 @@ TEST(VGraphicEvents, RepaintPostsTheMoveAfterPainting)
     v.g.repaint(); // a synchronous paint event
     EXPECT_TRUE(v.recorder->codes.isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(v.recorder->codes, QList<int> { 14 });
+    EXPECT_EQ(v.recorder->codes, QList<int> { VEventCode::MouseMoved });
 
     v.g.repaint();
     QCoreApplication::processEvents();
-    EXPECT_EQ(v.recorder->codes, QList<int> { 14 });
+    EXPECT_EQ(v.recorder->codes, QList<int> { VEventCode::MouseMoved });
 
     v.g.moveAfterPaint = false;
     v.g.renderCanvas();
     QCoreApplication::processEvents();
-    EXPECT_EQ(v.recorder->codes, QList<int> { 14 });
+    EXPECT_EQ(v.recorder->codes, QList<int> { VEventCode::MouseMoved });
 }
 
 TEST(VGraphicEvents, RubberRectangleWaitsForTheFirstCorner)
@@ -202,7 +204,7 @@ TEST(VGraphicEvents, RubberRectangleWaitsForTheFirstCorner)
     v.g.actionStep = 0;
     const QImage before = v.g.canvas().copy();
     QTest::mouseMove(&v.g, QPoint(20, 20));
-    v.g.setBehavior(2);
+    v.g.setBehavior(VPointBehavior::RubberRect);
     QTest::mouseMove(&v.g, QPoint(80, 60));
     EXPECT_FALSE(v.g.rubberRectShown);
     EXPECT_TRUE(sameBits(before, v.g.canvas()));
@@ -230,7 +232,7 @@ TEST(VGraphicEvents, RubberRectangleAppearsAndVanishesExactly)
     v.g.action = 1;
     v.g.actionStep = 1;
     QTest::mouseMove(&v.g, QPoint(30, 25));
-    v.g.setBehavior(2);
+    v.g.setBehavior(VPointBehavior::RubberRect);
     for (QPoint p : { QPoint(90, 70), QPoint(120, 40), QPoint(15, 80) })
         QTest::mouseMove(&v.g, p);
     const QImage shown = v.g.canvas().copy();
@@ -257,13 +259,13 @@ TEST(VGraphicEvents, CentredRectangleIsErasedWhenTheBehaviourEnds)
     v.g.action = 2;
     v.g.actionStep = 1;
     QTest::mouseMove(&v.g, QPoint(100, 50));
-    v.g.setBehavior(3);
+    v.g.setBehavior(VPointBehavior::CenteredRect);
     QTest::mouseMove(&v.g, QPoint(110, 60));
     QTest::mouseMove(&v.g, QPoint(105, 52));
     EXPECT_TRUE(v.g.rubberRectShown);
     EXPECT_FALSE(sameBits(before, v.g.canvas()));
-    v.g.setBehavior(0);
-    EXPECT_EQ(v.g.behavior, 0);
+    v.g.setBehavior(VPointBehavior::None);
+    EXPECT_EQ(v.g.behavior, VPointBehavior::None);
     EXPECT_FALSE(v.g.rubberRectShown);
     EXPECT_TRUE(sameBits(before, v.g.canvas()));
 }
@@ -274,17 +276,17 @@ TEST(VGraphicEvents, SaveAndRestoreState)
     v.g.setCursor(Qt::CrossCursor);
     v.g.action = 21;
     v.g.actionStep = 2;
-    v.g.behavior = 1;
+    v.g.behavior = VPointBehavior::FreePoint;
     v.g.saveState();
     v.g.setCursor(Qt::ArrowCursor);
     v.g.action = 1;
     v.g.actionStep = 0;
-    v.g.behavior = 2;
+    v.g.behavior = VPointBehavior::RubberRect;
     v.g.restoreState();
     EXPECT_EQ(v.g.cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(v.g.action, 21);
     EXPECT_EQ(v.g.actionStep, 2);
-    EXPECT_EQ(v.g.behavior, 1);
+    EXPECT_EQ(v.g.behavior, VPointBehavior::FreePoint);
 }
 
 // Behaviour 4 highlights the element the snapper finds, once per element, and ends itself
@@ -303,9 +305,9 @@ TEST(VGraphicEvents, SnapNextElementHighlightsAndClears)
 
     auto moveWith = [&v](VElement *found, QPoint p) {
         v.snapper->next = found;
-        v.g.setBehavior(4);
+        v.g.setBehavior(VPointBehavior::SnapNextElement);
         QTest::mouseMove(&v.g, p);
-        EXPECT_EQ(v.g.behavior, 0);
+        EXPECT_EQ(v.g.behavior, VPointBehavior::None);
     };
 
     moveWith(a, QPoint(60, 70));
@@ -345,7 +347,7 @@ TEST(VGraphicEvents, SnapNextElementKeepsTheOverlaysOnTop)
     v.g.drawPreviewElement(true, false);
 
     v.snapper->next = v.g.elements[0];
-    v.g.setBehavior(4);
+    v.g.setBehavior(VPointBehavior::SnapNextElement);
     QTest::mouseMove(&v.g, QPoint(60, 70));
     EXPECT_TRUE(v.g.snapMarkShown);
     EXPECT_TRUE(v.g.previewElementShown);

@@ -1,5 +1,6 @@
 #include "contoursortreference.h"
 
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vlayer.h"
@@ -70,19 +71,22 @@ void ReferenceContourSort::finish(QList<VElement *> &list)
 
 bool ReferenceContourSort::sort()
 {
-    if (g->camMode != 'a')
+    if (g->camMode != VCamOptions::CamAutomatic)
         return true;
     const char s = g->sorting;
-    const char mode = s == 'a' ? 'a' : s == 'l' ? 'l' : 'n';
-    if (!(!g->optimization && s != 'c' && g->direction == 'n'))
+    const char mode = s == VCamOptions::SortAlpha ? VCamOptions::LayersByName
+        : s == VCamOptions::SortLayer             ? VCamOptions::LayersOneByOne
+                                                  : VCamOptions::LayersAny;
+    if (!(!g->optimization && s != VCamOptions::SortContour
+          && g->direction == VCamOptions::DirectionNone))
         sortByContours(mode);
-    if (s == 'c')
+    if (s == VCamOptions::SortContour)
         sortBySize();
     else if (g->optimization)
         sortByWay(mode);
-    else if (s == 'l')
+    else if (s == VCamOptions::SortLayer)
         sortByLayers();
-    if (g->direction != 'n')
+    if (g->direction != VCamOptions::DirectionNone)
         sortByDirection(g->direction);
     return true;
 }
@@ -103,13 +107,13 @@ bool ReferenceContourSort::sortByContours(char mode)
         for (int i = start; i < els.size(); ++i) {
             const VElement *e = els.at(i);
             if (e->hasFlags(VElement::VISIBLE) && !e->hasAnyFlag(VElement::CONV)
-                && (mode == 'n' || e->layer == current || current == -1)) {
+                && (mode == VCamOptions::LayersAny || e->layer == current || current == -1)) {
                 found = i;
                 break;
             }
         }
         if (found < 0) {
-            if (mode == 'l' && current != -1) {
+            if (mode == VCamOptions::LayersOneByOne && current != -1) {
                 current = -1;
                 start = 0;
                 continue;
@@ -117,9 +121,9 @@ bool ReferenceContourSort::sortByContours(char mode)
             break;
         }
         VElement *source = els.at(found);
-        if (mode == 'l' && current == -1)
+        if (mode == VCamOptions::LayersOneByOne && current == -1)
             current = source->layer;
-        const int joinLayer = mode == 'a' ? source->layer : current;
+        const int joinLayer = mode == VCamOptions::LayersByName ? source->layer : current;
         start = found;
         VElement *first = copy(list, source, false);
         first->contour = counter;
@@ -135,7 +139,8 @@ bool ReferenceContourSort::sortByContours(char mode)
             for (int i = start; i < els.size(); ++i) {
                 VElement *e = els.at(i);
                 if (!e->hasFlags(VElement::VISIBLE) || e->type == VElement::TEXT
-                    || e->hasAnyFlag(VElement::CONV) || (mode != 'n' && e->layer != joinLayer))
+                    || e->hasAnyFlag(VElement::CONV)
+                    || (mode != VCamOptions::LayersAny && e->layer != joinLayer))
                     continue;
                 bool turned;
                 if (samePoint(e->x1, e->y1, x, y, tol))
@@ -222,7 +227,7 @@ bool ReferenceContourSort::sortByWay(char mode)
     float py = 0;
     int current = -1;
     int position = 0;
-    if (mode == 'a') {
+    if (mode == VCamOptions::LayersByName) {
         g->sortLayers();
         if (!g->layers.isEmpty())
             current = g->layers.first()->number;
@@ -239,7 +244,7 @@ bool ReferenceContourSort::sortByWay(char mode)
             if (!e->hasFlags(VElement::VISIBLE)
                 || !e->hasAnyFlag(VElement::CONTBEG | VElement::CONTEND)
                 || e->hasAnyFlag(VElement::CONV)
-                || !(mode == 'n' || e->layer == current || current == -1))
+                || !(mode == VCamOptions::LayersAny || e->layer == current || current == -1))
                 continue;
             if (e->hasAnyFlag(VElement::CONTBEG)) {
                 const float d = getDistance(px, py, e->x1, e->y1);
@@ -259,25 +264,25 @@ bool ReferenceContourSort::sortByWay(char mode)
             }
         }
         if (entry < 0) {
-            if (mode == 'l' && current != -1) {
+            if (mode == VCamOptions::LayersOneByOne && current != -1) {
                 current = -1;
                 continue;
             }
-            if (mode == 'a' && current != -1) {
+            if (mode == VCamOptions::LayersByName && current != -1) {
                 ++position;
                 current = position < g->layers.size() ? g->layers.at(position)->number : -1;
                 continue;
             }
             break;
         }
-        if (mode == 'l' && current == -1) {
+        if (mode == VCamOptions::LayersOneByOne && current == -1) {
             current = els.at(entry)->layer;
             for (VLayer *l : std::as_const(g->layers)) {
                 if (l->number == current)
                     l->setFlags(VLayer::TAKEN);
             }
         }
-        copyContour(list, entry, backward, mode != 'n' ? current : -1);
+        copyContour(list, entry, backward, mode != VCamOptions::LayersAny ? current : -1);
         px = endX(list.last());
         py = endY(list.last());
     }
@@ -407,7 +412,8 @@ bool ReferenceContourSort::sortByDirection(char direction)
         int counted = 0;
         bool clockwise = false;
         bool turnIt = false;
-        if (direction == '2' || direction == '3') {
+        if (direction == VCamOptions::DirectionClockwise
+            || direction == VCamOptions::DirectionCounterClockwise) {
             float topX = Inf;
             float topY = -Inf;
             float bestAngle = 360;
@@ -439,15 +445,18 @@ bool ReferenceContourSort::sortByDirection(char direction)
                 weigh(endX(e), endY(e), getAngle(endX(e), endY(e), e->x1, e->y1), true);
             }
             clockwise = arriving;
-        } else if (direction == 's') {
+        } else if (direction == VCamOptions::DirectionSide) {
             turnIt = last->getLength() > first->getLength();
         }
-        if ((direction == '2' || direction == '3') && counted <= 2) {
+        if ((direction == VCamOptions::DirectionClockwise
+             || direction == VCamOptions::DirectionCounterClockwise)
+            && counted <= 2) {
             const bool both = (first->type == VElement::ARC && last->type == VElement::ARC)
                 || (first->type == VElement::CIRCLE && last->type == VElement::CIRCLE);
             auto setSense = [direction](VElement *e) {
                 const bool reversed = e->hasAnyFlag(VElement::REVERSED);
-                if ((direction == '3' && reversed) || (direction == '2' && !reversed))
+                if ((direction == VCamOptions::DirectionCounterClockwise && reversed)
+                    || (direction == VCamOptions::DirectionClockwise && !reversed))
                     e->turn();
             };
             if (both) {
@@ -458,8 +467,9 @@ bool ReferenceContourSort::sortByDirection(char direction)
             continue;
         }
         if (first != last
-            && ((clockwise && direction == '3') || (!clockwise && direction == '2')
-                || (turnIt && direction == 's')))
+            && ((clockwise && direction == VCamOptions::DirectionCounterClockwise)
+                || (!clockwise && direction == VCamOptions::DirectionClockwise)
+                || (turnIt && direction == VCamOptions::DirectionSide)))
             reverseRun(els, i0, i1);
     }
     return true;

@@ -1,6 +1,7 @@
 // The whole CAM road without a window: a DXF sheet is loaded, sorted, written through the
 // shipped ISO generator, accepted by the interpreter, and read back into the tool path.
 #include "cam/vgeneratorfile.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
@@ -83,10 +84,10 @@ TEST(CamRoad, SheetToProgramAndBack)
     ASSERT_EQ(out.elements.size(), source.elements.size());
     setGeneratorParameters(out);
     out.camOptionsSet = true;
-    out.camMode = 'a';
+    out.camMode = VCamOptions::CamAutomatic;
     out.optimization = true;
     out.contourCenter = false;
-    out.direction = 'n';
+    out.direction = VCamOptions::DirectionNone;
     const QString programPath = dir.filePath(QStringLiteral("sheet.nc"));
     VFileNc program(programPath, &out);
     ASSERT_TRUE(program.sort());
@@ -146,7 +147,7 @@ QStringList camRoadProblems(VDrawing &g, const QString &programPath)
 {
     setGeneratorParameters(g);
     setLayerDepths(g);
-    g.camMode = 'a';
+    g.camMode = VCamOptions::CamAutomatic;
     VFileNc program(programPath, &g);
     if (!program.prepareFormat())
         return { QStringLiteral("the generator was not read") };

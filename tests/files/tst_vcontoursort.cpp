@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "files/vcontoursort.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
@@ -15,7 +16,7 @@ using namespace SortDrawing;
 
 namespace {
 
-QString built(VGraphic &g, char mode = 'n')
+QString built(VGraphic &g, char mode = VCamOptions::LayersAny)
 {
     VContourSort sorter(&g);
     EXPECT_TRUE(sorter.sortByContours(mode));
@@ -135,7 +136,7 @@ TEST(ContourBuildingTolerance, StrictlyLessThanTheToleranceInXAndY)
         line(g, 0, 0, 1, 0);
         line(g, c.x, c.y, 5, 5);
         VContourSort sorter(&g);
-        ASSERT_TRUE(sorter.sortByContours('n'));
+        ASSERT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
         EXPECT_EQ(g.contourCount, c.joined ? 1 : 2) << c.x << "," << c.y;
         EXPECT_EQ(sorter.cont.size(), size_t(g.contourCount));
     }
@@ -158,7 +159,7 @@ TEST(ContourBuildingTolerance, TinyOrNoTolerance)
     line(neighbours, 30000, 1, 30001, 1);
     line(neighbours, std::nextafter(30001.0f, 40000.0f), 1, 30002, 1);
     VContourSort joining(&neighbours);
-    ASSERT_TRUE(joining.sortByContours('n'));
+    ASSERT_TRUE(joining.sortByContours(VCamOptions::LayersAny));
     EXPECT_EQ(neighbours.contourCount, 1);
     VGraphic none;
     none.tolerance = QStringLiteral("0");
@@ -177,10 +178,10 @@ TEST(ContourBuildingModes, LayerModeBuildsLayerByLayer)
     };
     VGraphic n;
     draw(n);
-    EXPECT_EQ(built(n, 'n'), "1,0>0,0:be 6,5>5,5:be 10,9>9,9:be");
+    EXPECT_EQ(built(n, VCamOptions::LayersAny), "1,0>0,0:be 6,5>5,5:be 10,9>9,9:be");
     VGraphic l;
     draw(l);
-    EXPECT_EQ(built(l, 'l'), "1,0>0,0:be 10,9>9,9:be 6,5>5,5:be");
+    EXPECT_EQ(built(l, VCamOptions::LayersOneByOne), "1,0>0,0:be 10,9>9,9:be 6,5>5,5:be");
 }
 
 // Mode 'a' joins only within the layer of a contour's first element, so that the way pass
@@ -194,11 +195,11 @@ TEST(ContourBuildingModes, AlphabeticModeJoinsWithinOneLayer)
     };
     VGraphic n;
     draw(n);
-    built(n, 'n');
+    built(n, VCamOptions::LayersAny);
     EXPECT_EQ(n.contourCount, 1);
     VGraphic a;
     draw(a);
-    built(a, 'a');
+    built(a, VCamOptions::LayersByName);
     EXPECT_EQ(a.contourCount, 3);
 }
 
@@ -209,7 +210,7 @@ TEST(ContourBuildingTable, RecordsPointAtTheirRuns)
     line(g, 5, 0, 6, 0);
     line(g, 6, 0, 7, 0);
     VContourSort sorter(&g);
-    ASSERT_TRUE(sorter.sortByContours('n'));
+    ASSERT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     ASSERT_EQ(g.contourCount, 2);
     ASSERT_EQ(sorter.cont.size(), 2u);
     EXPECT_EQ(sorter.cont[0].first, g.elements.at(0));
@@ -228,11 +229,11 @@ TEST(ContourBuildingTable, RecordsPointAtTheirRuns)
 TEST(ContourSortPasses, NoDrawingFails)
 {
     VContourSort sorter;
-    EXPECT_FALSE(sorter.sortByContours('n'));
-    EXPECT_FALSE(sorter.sortByWay('n'));
+    EXPECT_FALSE(sorter.sortByContours(VCamOptions::LayersAny));
+    EXPECT_FALSE(sorter.sortByWay(VCamOptions::LayersAny));
     EXPECT_FALSE(sorter.sortBySize());
     EXPECT_FALSE(sorter.sortByLayers());
-    EXPECT_FALSE(sorter.sortByDirection('2'));
+    EXPECT_FALSE(sorter.sortByDirection(VCamOptions::DirectionClockwise));
     EXPECT_TRUE(sorter.sort());
 }
 
@@ -243,19 +244,19 @@ TEST(ContourSortPasses, SimulatedDrawingIsLeftAsItIs)
     line(g, 0, 10, 10, 10);
     line(g, 10, 0, 10, 10);
     line(g, 0, 10, 0, 0);
-    g.camMode = 'a';
-    g.sorting = 'c';
+    g.camMode = VCamOptions::CamAutomatic;
+    g.sorting = VCamOptions::SortContour;
     g.optimization = true;
-    g.direction = '2';
+    g.direction = VCamOptions::DirectionClockwise;
     const QString before = chain(g);
     g.simulating = true;
     VContourSort sorter(&g);
     EXPECT_FALSE(sorter.sort());
-    EXPECT_FALSE(sorter.sortByContours('n'));
-    EXPECT_FALSE(sorter.sortByWay('n'));
+    EXPECT_FALSE(sorter.sortByContours(VCamOptions::LayersAny));
+    EXPECT_FALSE(sorter.sortByWay(VCamOptions::LayersAny));
     EXPECT_FALSE(sorter.sortBySize());
     EXPECT_FALSE(sorter.sortByLayers());
-    EXPECT_FALSE(sorter.sortByDirection('2'));
+    EXPECT_FALSE(sorter.sortByDirection(VCamOptions::DirectionClockwise));
     EXPECT_EQ(chain(g), before);
     g.simulating = false;
     EXPECT_TRUE(sorter.sort());
@@ -266,7 +267,7 @@ TEST(ContourSortPasses, SimulatedDrawingIsLeftAsItIs)
 
 namespace {
 
-QString byWay(VGraphic &g, char mode = 'n')
+QString byWay(VGraphic &g, char mode = VCamOptions::LayersAny)
 {
     VContourSort sorter(&g);
     EXPECT_TRUE(sorter.sortByContours(mode));
@@ -277,7 +278,7 @@ QString byWay(VGraphic &g, char mode = 'n')
 QString bySize(VGraphic &g)
 {
     VContourSort sorter(&g);
-    EXPECT_TRUE(sorter.sortByContours('n'));
+    EXPECT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     EXPECT_TRUE(sorter.sortBySize());
     for (const auto &record : sorter.cont) {
         EXPECT_EQ(record.done, 1);
@@ -332,10 +333,11 @@ TEST(WayOrdering, LayerModeFinishesTheChosenLayerFirst)
     };
     VGraphic n;
     draw(n);
-    EXPECT_EQ(byWay(n, 'n'), "3,0>3,0ccw:be 11,0>11,0ccw:be 101,0>101,0ccw:be");
+    EXPECT_EQ(byWay(n, VCamOptions::LayersAny), "3,0>3,0ccw:be 11,0>11,0ccw:be 101,0>101,0ccw:be");
     VGraphic l;
     draw(l);
-    EXPECT_EQ(byWay(l, 'l'), "3,0>3,0ccw:be 101,0>101,0ccw:be 11,0>11,0ccw:be");
+    EXPECT_EQ(byWay(l, VCamOptions::LayersOneByOne),
+              "3,0>3,0ccw:be 101,0>101,0ccw:be 11,0>11,0ccw:be");
 }
 
 TEST(WayOrdering, AlphabeticModeTakesLayersByName)
@@ -345,7 +347,7 @@ TEST(WayOrdering, AlphabeticModeTakesLayersByName)
     const int a = g.addLayer(QStringLiteral("A"));
     circle(g, 2, 0, 1, false, b);
     circle(g, 100, 0, 1, false, a);
-    EXPECT_EQ(byWay(g, 'a'), "101,0>101,0ccw:be 3,0>3,0ccw:be");
+    EXPECT_EQ(byWay(g, VCamOptions::LayersByName), "101,0>101,0ccw:be 3,0>3,0ccw:be");
 }
 
 // With the search starting at 32768 a drawing that far from the origin was emptied.
@@ -425,7 +427,7 @@ namespace {
 QString directed(VGraphic &g, char direction)
 {
     VContourSort sorter(&g);
-    EXPECT_TRUE(sorter.sortByContours('n'));
+    EXPECT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     EXPECT_TRUE(sorter.sortByDirection(direction));
     return chain(g);
 }
@@ -503,43 +505,47 @@ void shortThenLong(VGraphic &g)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContourDirection,
     ::testing::Values(
-        DirectionCase { "CcwSquareToClockwise", ccwSquare, '2',
+        DirectionCase { "CcwSquareToClockwise", ccwSquare, VCamOptions::DirectionClockwise,
                         "0,0>0,1:be 0,1>1,1:be 1,1>1,0:be 1,0>0,0:be" },
-        DirectionCase { "CcwSquareStaysCcw", ccwSquare, '3',
+        DirectionCase { "CcwSquareStaysCcw", ccwSquare, VCamOptions::DirectionCounterClockwise,
                         "0,0>1,0:be 1,0>1,1:be 1,1>0,1:be 0,1>0,0:be" },
-        DirectionCase { "CwSquareStaysCw", cwSquare, '2',
+        DirectionCase { "CwSquareStaysCw", cwSquare, VCamOptions::DirectionClockwise,
                         "0,0>0,1:be 0,1>1,1:be 1,1>1,0:be 1,0>0,0:be" },
-        DirectionCase { "CwSquareToCcw", cwSquare, '3',
+        DirectionCase { "CwSquareToCcw", cwSquare, VCamOptions::DirectionCounterClockwise,
                         "0,0>1,0:be 1,0>1,1:be 1,1>0,1:be 0,1>0,0:be" },
-        DirectionCase { "ZigzagCountsAsClockwise", zigzag, '3', "3,0>2,0:b 2,0>1,1 1,1>0,0:e" },
-        DirectionCase { "ZigzagKeptForClockwise", zigzag, '2', "0,0>1,1:b 1,1>2,0 2,0>3,0:e" },
-        DirectionCase { "TopLeftDecides", flatTop, '2', "3,0>2,1.0005:b 2,1.0005>1,0 1,0>0,1:e" },
-        DirectionCase { "TopLeftDecidesKept", flatTop, '3',
+        DirectionCase { "ZigzagCountsAsClockwise", zigzag, VCamOptions::DirectionCounterClockwise,
+                        "3,0>2,0:b 2,0>1,1 1,1>0,0:e" },
+        DirectionCase { "ZigzagKeptForClockwise", zigzag, VCamOptions::DirectionClockwise,
+                        "0,0>1,1:b 1,1>2,0 2,0>3,0:e" },
+        DirectionCase { "TopLeftDecides", flatTop, VCamOptions::DirectionClockwise,
+                        "3,0>2,1.0005:b 2,1.0005>1,0 1,0>0,1:e" },
+        DirectionCase { "TopLeftDecidesKept", flatTop, VCamOptions::DirectionCounterClockwise,
                         "0,1>1,0:b 1,0>2,1.0005 2,1.0005>3,0:e" },
-        DirectionCase { "FarCwSquareStaysCw", farCwSquare, '2',
+        DirectionCase { "FarCwSquareStaysCw", farCwSquare, VCamOptions::DirectionClockwise,
                         "-40000,-40000>-40000,-39999:be -40000,-39999>-39999,-39999:be "
                         "-39999,-39999>-39999,-40000:be -39999,-40000>-40000,-40000:be" },
-        DirectionCase { "CircleToClockwise", [](VGraphic &g) { circle(g, 0, 0, 1); }, '2',
-                        "1,0>1,0cw:be" },
-        DirectionCase { "CircleStaysCcw", [](VGraphic &g) { circle(g, 0, 0, 1); }, '3',
-                        "1,0>1,0ccw:be" },
-        DirectionCase { "SingleLineNeverChanged", [](VGraphic &g) { line(g, 1, 0, 0, 0); }, '2',
-                        "0,0>1,0:be" },
+        DirectionCase { "CircleToClockwise", [](VGraphic &g) { circle(g, 0, 0, 1); },
+                        VCamOptions::DirectionClockwise, "1,0>1,0cw:be" },
+        DirectionCase { "CircleStaysCcw", [](VGraphic &g) { circle(g, 0, 0, 1); },
+                        VCamOptions::DirectionCounterClockwise, "1,0>1,0ccw:be" },
+        DirectionCase { "SingleLineNeverChanged", [](VGraphic &g) { line(g, 1, 0, 0, 0); },
+                        VCamOptions::DirectionClockwise, "0,0>1,0:be" },
         DirectionCase { "TwoLinesNeverChanged",
                         [](VGraphic &g) {
                             line(g, 0, 0, 1, 0);
                             line(g, 1, 0, 1, 1);
                         },
-                        '3', "1,1>1,0:b 1,0>0,0:e" },
-        DirectionCase { "LongerLastElementFirst", shortThenLong, 's', "0,0>4,0:b 4,0>5,0:e" },
+                        VCamOptions::DirectionCounterClockwise, "1,1>1,0:b 1,0>0,0:e" },
+        DirectionCase { "LongerLastElementFirst", shortThenLong, VCamOptions::DirectionSide,
+                        "0,0>4,0:b 4,0>5,0:e" },
         DirectionCase { "EqualLengthsStay",
                         [](VGraphic &g) {
                             line(g, 0, 0, 1, 0);
                             line(g, 1, 0, 2, 0);
                         },
-                        's', "2,0>1,0:b 1,0>0,0:e" },
+                        VCamOptions::DirectionSide, "2,0>1,0:b 1,0>0,0:e" },
         DirectionCase { "OneElementNeverTurnedBySize", [](VGraphic &g) { line(g, 0, 0, 3, 0); },
-                        's', "3,0>0,0:be" }),
+                        VCamOptions::DirectionSide, "3,0>0,0:be" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ContourDirectionArcs, TwoArcsOfACircleTakeTheSenseInPlace)
@@ -548,15 +554,15 @@ TEST(ContourDirectionArcs, TwoArcsOfACircleTakeTheSenseInPlace)
     arc(g, 0, 0, 1, 0, 180, false);
     arc(g, 0, 0, 1, 180, 0, false);
     VContourSort sorter(&g);
-    ASSERT_TRUE(sorter.sortByContours('n'));
+    ASSERT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     ASSERT_EQ(g.contourCount, 1);
     const float firstStart = g.elements.at(0)->a1;
-    ASSERT_TRUE(sorter.sortByDirection('2'));
+    ASSERT_TRUE(sorter.sortByDirection(VCamOptions::DirectionClockwise));
     for (const VElement *e : g.elements)
         EXPECT_TRUE(e->hasAnyFlag(VElement::REVERSED));
     // Turned in place: the first arc is still the one that covered 0..180.
     EXPECT_EQ(g.elements.at(0)->a2, firstStart);
-    ASSERT_TRUE(sorter.sortByDirection('3'));
+    ASSERT_TRUE(sorter.sortByDirection(VCamOptions::DirectionCounterClockwise));
     for (const VElement *e : g.elements)
         EXPECT_FALSE(e->hasAnyFlag(VElement::REVERSED));
 }
@@ -567,10 +573,10 @@ TEST(ContourDirectionArcs, LineWithArcNeverChanged)
     line(g, -1, 0, 1, 0);
     arc(g, 0, 0, 1, 0, 180, false);
     VContourSort sorter(&g);
-    ASSERT_TRUE(sorter.sortByContours('n'));
+    ASSERT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     const QString before = chain(g);
-    ASSERT_TRUE(sorter.sortByDirection('2'));
+    ASSERT_TRUE(sorter.sortByDirection(VCamOptions::DirectionClockwise));
     EXPECT_EQ(chain(g), before);
-    ASSERT_TRUE(sorter.sortByDirection('3'));
+    ASSERT_TRUE(sorter.sortByDirection(VCamOptions::DirectionCounterClockwise));
     EXPECT_EQ(chain(g), before);
 }

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "files/vcontoursort.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
@@ -15,7 +16,7 @@ namespace {
 
 void setOptions(VGraphic &g, char sorting, bool optimization, char direction)
 {
-    g.camMode = 'a';
+    g.camMode = VCamOptions::CamAutomatic;
     g.sorting = sorting;
     g.optimization = optimization;
     g.direction = direction;
@@ -36,7 +37,7 @@ TEST(ContourSortDispatch, OtherCamModeLeavesTheListAlone)
 {
     VGraphic g;
     drawing(g);
-    setOptions(g, 'c', true, '2');
+    setOptions(g, VCamOptions::SortContour, true, VCamOptions::DirectionClockwise);
     g.camMode = 'x';
     const QList<VElement *> before = g.elements;
     const QString chainBefore = chain(g);
@@ -48,10 +49,10 @@ TEST(ContourSortDispatch, OtherCamModeLeavesTheListAlone)
 
 TEST(ContourSortDispatch, NothingAsked)
 {
-    for (char sorting : { 'n', 'a' }) {
+    for (char sorting : { VCamOptions::SortNone, VCamOptions::SortAlpha }) {
         VGraphic g;
         drawing(g);
-        setOptions(g, sorting, false, 'n');
+        setOptions(g, sorting, false, VCamOptions::DirectionNone);
         const QList<VElement *> before = g.elements;
         const QString chainBefore = chain(g);
         QSignalSpy changed(&g, &VGraphic::graphicChanged);
@@ -71,7 +72,7 @@ TEST(ContourSortDispatch, EnclosureWithoutOptimizationStillOrdersByWay)
     circle(g, 3, 3, 1);
     circle(g, 50, 50, 1);
     circle(g, 20, 0, 1);
-    setOptions(g, 'c', false, 'n');
+    setOptions(g, VCamOptions::SortContour, false, VCamOptions::DirectionNone);
     VContourSort sorter(&g);
     ASSERT_TRUE(sorter.sort());
     EXPECT_EQ(chain(g),
@@ -88,7 +89,7 @@ TEST(ContourSortDispatch, LayerPassAloneRegroupsByNameAndClearsMarks)
     line(g, 5, 0, 6, 0, a);
     line(g, 9, 0, 8, 0, b)->setFlags(VElement::CONTEND);
     line(g, 7, 7, 8, 8, a);
-    setOptions(g, 'l', false, 'n');
+    setOptions(g, VCamOptions::SortLayer, false, VCamOptions::DirectionNone);
     VContourSort sorter(&g);
     ASSERT_TRUE(sorter.sort());
     EXPECT_EQ(chain(g), "5,0>6,0 7,7>8,8 0,0>1,0 9,0>8,0");
@@ -103,7 +104,7 @@ TEST(ContourSortDispatch, LayerPassThenDirection)
     const int a = g.addLayer(QStringLiteral("A"));
     polygon(g, { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }, b);
     polygon(g, { { 5, 0 }, { 6, 0 }, { 6, 1 }, { 5, 1 } }, a);
-    setOptions(g, 'l', false, '2');
+    setOptions(g, VCamOptions::SortLayer, false, VCamOptions::DirectionClockwise);
     VContourSort sorter(&g);
     ASSERT_TRUE(sorter.sort());
     EXPECT_EQ(chain(g), "5,0>5,1 5,1>6,1 6,1>6,0 6,0>5,0 0,0>0,1 0,1>1,1 1,1>1,0 1,0>0,0");
@@ -117,7 +118,7 @@ TEST(ContourSortDispatch, FullRunReportsOneChangeAndMovesProgress)
     TestShell shell;
     VGraphic g;
     drawing(g);
-    setOptions(g, 'c', true, '2');
+    setOptions(g, VCamOptions::SortContour, true, VCamOptions::DirectionClockwise);
     QSignalSpy changed(&g, &VGraphic::graphicChanged);
     VContourSort sorter(&g);
     ASSERT_TRUE(sorter.sort());
@@ -138,11 +139,12 @@ TEST(ContourSortDispatch, FullRunReportsOneChangeAndMovesProgress)
 
 TEST(ContourSortDispatch, InvisibleElementsDisappear)
 {
-    for (char sorting : { 'n', 'l', 'c' }) {
+    for (char sorting :
+         { VCamOptions::SortNone, VCamOptions::SortLayer, VCamOptions::SortContour }) {
         VGraphic g;
         drawing(g);
         g.elements.at(4)->clearFlags(VElement::VISIBLE);
-        setOptions(g, sorting, sorting != 'l', 'n');
+        setOptions(g, sorting, sorting != VCamOptions::SortLayer, VCamOptions::DirectionNone);
         VContourSort sorter(&g);
         ASSERT_TRUE(sorter.sort());
         EXPECT_EQ(g.elements.size(), 8) << sorting;
@@ -158,7 +160,8 @@ TEST(ContourSortDispatch, ElementsOnLayersMissingFromTheListAreKept)
         const int b = g.addLayer(QStringLiteral("B"));
         line(g, 50, 0, 60, 0, 9);
         line(g, 0, 0, 1, 0, b);
-        setOptions(g, optimization ? 'a' : 'l', optimization, 'n');
+        setOptions(g, optimization ? VCamOptions::SortAlpha : VCamOptions::SortLayer, optimization,
+                   VCamOptions::DirectionNone);
         VContourSort sorter(&g);
         ASSERT_TRUE(sorter.sort());
         ASSERT_EQ(g.elements.size(), 2) << optimization;
@@ -176,7 +179,7 @@ TEST(ContourSortDispatch, LayerParametersFollowTheirLayers)
     g.setLayerParameter(g.getLayerIndex(a), QChar('d'), QStringLiteral("-1"));
     circle(g, 0, 0, 1, false, b);
     circle(g, 9, 0, 1, false, a);
-    setOptions(g, 'a', true, 'n');
+    setOptions(g, VCamOptions::SortAlpha, true, VCamOptions::DirectionNone);
     VContourSort sorter(&g);
     ASSERT_TRUE(sorter.sort());
     EXPECT_EQ(g.getLayerParameter(g.getLayerIndex(b), 0), "-3");
@@ -191,7 +194,7 @@ TEST(ContourSortCenterLine, FromTheContourCentre)
     line(g, 10, 0, 20, 0);
     circle(g, 30, 0, 2);
     VContourSort sorter(&g);
-    ASSERT_TRUE(sorter.sortByContours('n'));
+    ASSERT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     VElement approach;
     // First element: the average of all four starts.
     ASSERT_TRUE(sorter.getCenterLine(g.elements.at(0), &approach));

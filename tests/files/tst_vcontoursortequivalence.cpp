@@ -2,6 +2,7 @@
 #include "sortdrawing.h"
 
 #include "files/vcontoursort.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vlayer.h"
@@ -291,8 +292,12 @@ constexpr unsigned Seeds = 150;
 TEST(ContourSortEquivalence, BuildingWayAndDirection)
 {
     for (unsigned seed = 1; seed <= Seeds; ++seed) {
-        for (char mode : { 'n', 'l', 'a' }) {
-            const char direction = "23s"[seed % 3];
+        for (char mode :
+             { VCamOptions::LayersAny, VCamOptions::LayersOneByOne, VCamOptions::LayersByName }) {
+            const char directions[]
+                = { VCamOptions::DirectionClockwise, VCamOptions::DirectionCounterClockwise,
+                    VCamOptions::DirectionSide };
+            const char direction = directions[seed % 3];
             const bool ok = compareOn(
                 seed,
                 [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
@@ -324,8 +329,8 @@ TEST(ContourSortEquivalence, EnclosureAndLayers)
             seed,
             [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
                 const std::string &where) {
-                f.sortByContours('n');
-                p.sortByContours('n');
+                f.sortByContours(VCamOptions::LayersAny);
+                p.sortByContours(VCamOptions::LayersAny);
                 f.sortBySize();
                 p.sortBySize();
                 if (!same(fg, f.cont, pg, p.cont, where + " enclosure"))
@@ -340,8 +345,8 @@ TEST(ContourSortEquivalence, EnclosureAndLayers)
                  seed,
                  [&](VContourSort &f, ReferenceContourSort &p, VDrawing &fg, VDrawing &pg,
                      const std::string &where) {
-                     f.sortByContours('l');
-                     p.sortByContours('l');
+                     f.sortByContours(VCamOptions::LayersOneByOne);
+                     p.sortByContours(VCamOptions::LayersOneByOne);
                      f.sortByLayers();
                      p.sortByLayers();
                      if (!same(fg, f.cont, pg, p.cont, where + " layers"))
@@ -358,8 +363,11 @@ TEST(ContourSortEquivalence, EnclosureAndLayers)
 
 TEST(ContourSortEquivalence, WholeSortingForEveryOption)
 {
-    const char sortings[] = { 'n', 'a', 'l', 'c' };
-    const char directions[] = { 'n', '2', '3', 's' };
+    const char sortings[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
+                              VCamOptions::SortContour };
+    const char directions[]
+        = { VCamOptions::DirectionNone, VCamOptions::DirectionClockwise,
+            VCamOptions::DirectionCounterClockwise, VCamOptions::DirectionSide };
     for (unsigned seed = 1; seed <= Seeds; ++seed) {
         Random pick(seed * 7919u);
         for (int run = 0; run < 3; ++run) {

@@ -1,6 +1,7 @@
 #include "files/vfiledxf.h"
 
 #include "files/vcontoursort.h"
+#include "core/vcamoptions.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
@@ -827,7 +828,7 @@ TEST_F(VFileDxfTest, FilletedContoursStayClosedFarFromTheOrigin)
     ASSERT_EQ(live(*g).size(), 100 * 12);
 
     VContourSort sorter(g.get());
-    ASSERT_TRUE(sorter.sortByContours('n'));
+    ASSERT_TRUE(sorter.sortByContours(VCamOptions::LayersAny));
     int closed = 0;
     for (const VContourSort::contStruct &record : sorter.cont) {
         if (record.first && record.last && record.first != record.last

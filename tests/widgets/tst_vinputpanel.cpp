@@ -1,4 +1,5 @@
 #include "app/vaction.h"
+#include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "testsupport.h"
 #include "widgets/vbuttongroup.h"
@@ -153,7 +154,7 @@ TEST_F(InputPanelTest, EveryKeystrokeSendsAMoveToTheAttachedDrawing)
     VAction::setEventTap({});
     ASSERT_EQ(events.size(), 4);
     for (const auto &event : events)
-        EXPECT_EQ(event, qMakePair(&graphic, 14));
+        EXPECT_EQ(event, qMakePair(&graphic, VEventCode::MouseMoved));
     EXPECT_FLOAT_EQ(panel.getFloat(0), 12.5f);
 }
 
