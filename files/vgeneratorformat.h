@@ -8,7 +8,7 @@
 // The lexing of a machine-generator file (".vmg"), shared by every reader of it: bounded lines
 // (LF, CR LF or a lone CR), "[Section]" lines, and the orders of [Code], each gathered from its
 // first line up to the line that holds a '}'. In [Code] empty lines and lines starting "//"
-// between orders are passed over; in the other sections every line is handed on as it is, so
+// between orders are passed over; in the other sections every line is handed on, trimmed, so
 // what a key means, and whether a line is a comment there, is the caller's business.
 //
 //     VGeneratorFormat format(bytes, VGeneratorFormat::JoinLines);
