@@ -2,20 +2,12 @@
 
 #include "core/vsavefile.h"
 #include "core/vstring.h"
-
-#include <QBuffer>
-#include <QFile>
+#include "files/vgeneratorformat.h"
 
 namespace {
 
 // Width of the key field of a written key line (key plus blanks).
 constexpr int KeyFieldWidth = 21;
-
-const char *const StandardSection = "[Standards]";
-const char *const PointingSection = "[Pointing]";
-const char *const ParameterSection = "[Parameter]";
-const char *const LayerParameterSection = "[LayerParameter]";
-const char *const CodeSection = "[Code]";
 
 // Values of the default template, at the positions of the key lists.
 const char *const StandardDefaults[]
@@ -123,14 +115,12 @@ void VGeneratorFile::setDefaults()
 bool VGeneratorFile::read(const QString &path)
 {
     setDefaults();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    bool tooLarge = false;
+    // A larger file is no generator.
+    if (!VGeneratorFormat::readFile(path, &bytes, &tooLarge) || tooLarge)
         return false;
-    // Generator files are small; anything larger is no generator.
-    constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
-    if (file.size() > MaxFileSize)
-        return false;
-    parse(file.readAll());
+    parse(bytes);
     return true;
 }
 
@@ -169,24 +159,41 @@ void VGeneratorFile::readParameterLine(const QString &line, bool layerSection)
     parameters.append(parameter);
 }
 
+void VGeneratorFile::readOrder(const QString &line, const QString &text)
+{
+    VGeneratorOrder order;
+    qsizetype nameEnd = 0;
+    while (nameEnd < line.size() && !line.at(nameEnd).isSpace())
+        ++nameEnd;
+    order.name = line.left(qMin(nameEnd, VGeneratorFormat::MaxOrderText));
+    const qsizetype open = text.indexOf(QLatin1Char('{'));
+    if (open < 0) {
+        order.prefix = order.name + QLatin1Char('\n');
+    } else {
+        order.prefix = text.left(open);
+        qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            close = text.size();
+        order.code = text.mid(open + 1, close - open - 1).left(VGeneratorFormat::MaxOrderText);
+    }
+    orders.append(order);
+}
+
 void VGeneratorFile::parse(const QByteArray &bytes)
 {
     setDefaults();
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QByteArray raw;
-    QString section;
-    while (readTextLine(buffer, raw, MaxLineLength)) {
-        const QString rawLine = QString::fromLatin1(raw);
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            section = line;
+    // The order texts keep their line breaks, so that the editor writes them back as they were.
+    VGeneratorFormat format(bytes, VGeneratorFormat::KeepLines);
+    while (format.next()) {
+        const QString line = QString::fromLatin1(format.line());
+        if (format.isOrder()) {
+            readOrder(line, QString::fromLatin1(format.text()));
             continue;
         }
-        if (section == QLatin1String(StandardSection)) {
+        const QByteArray &section = format.section();
+        if (section == VGeneratorFormat::StandardsSection) {
             readKeyLine(standardKeys(), m_standards, line);
-        } else if (section == QLatin1String(PointingSection)) {
+        } else if (section == VGeneratorFormat::PointingSection) {
             // "Pointing" is part of every other pointing key: it is tried last.
             QStringList keys = pointingKeys();
             keys.move(0, keys.size() - 1);
@@ -195,39 +202,9 @@ void VGeneratorFile::parse(const QByteArray &bytes)
             readKeyLine(keys, values, line);
             values.move(values.size() - 1, 0);
             m_pointing = values;
-        } else if (section == QLatin1String(ParameterSection)
-                   || section == QLatin1String(LayerParameterSection)) {
-            readParameterLine(line, section == QLatin1String(LayerParameterSection));
-        } else if (section == QLatin1String(CodeSection)) {
-            if (line.isEmpty() || line.startsWith(QLatin1String("//")))
-                continue;
-            // The order runs over the following lines until its text holds a '}'.
-            QString text = rawLine;
-            bool closed = text.contains(QLatin1Char('}'));
-            while (!closed && readTextLine(buffer, raw, MaxLineLength)) {
-                // Lines past the limit are still passed over up to the closing brace.
-                if (text.size() <= MaxOrderText)
-                    text += QLatin1Char('\n') + QString::fromLatin1(raw);
-                closed = raw.contains('}');
-            }
-            if (orders.size() >= MaxOrders)
-                continue;
-            VGeneratorOrder order;
-            qsizetype nameEnd = 0;
-            while (nameEnd < line.size() && !line.at(nameEnd).isSpace())
-                ++nameEnd;
-            order.name = line.left(qMin(nameEnd, MaxOrderText));
-            const qsizetype open = text.indexOf(QLatin1Char('{'));
-            if (open < 0) {
-                order.prefix = order.name + QLatin1Char('\n');
-            } else {
-                order.prefix = text.left(open);
-                qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
-                if (close < 0)
-                    close = text.size();
-                order.code = text.mid(open + 1, close - open - 1).left(MaxOrderText);
-            }
-            orders.append(order);
+        } else if (section == VGeneratorFormat::ParameterSection
+                   || section == VGeneratorFormat::LayerParameterSection) {
+            readParameterLine(line, section == VGeneratorFormat::LayerParameterSection);
         }
     }
 }

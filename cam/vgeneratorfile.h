@@ -29,18 +29,16 @@ struct VGeneratorOrder
 
 // A machine-generator file as the generator editor, the chooser and the CAM dialog see it:
 // the option values of [Standards] and [Pointing], the parameters and the orders. The NC
-// writer reads the same file by its own rules (VFileNc::prepareFormat).
+// writer lexes the file alike (VGeneratorFormat) but reads it by its own rules
+// (VFileNc::prepareFormat).
 class VGeneratorFile
 {
 public:
-    // Lines longer than this are cut when read; orders and templates are cut at MaxOrderText.
-    static constexpr qsizetype MaxLineLength = 65536;
-    static constexpr qsizetype MaxOrderText = 32759;
+    // Values are cut at this length; lines, orders and templates at the limits of
+    // VGeneratorFormat.
     static constexpr qsizetype MaxValueLength = 1024;
     // At most this many parameter lines of each section are taken.
     static constexpr int MaxParameters = 64;
-    // Orders beyond this count are not read: no real generator comes near it.
-    static constexpr int MaxOrders = 4096;
 
     // The keys of [Standards] and of [Pointing], in the order they are written.
     static const QStringList &standardKeys();
@@ -57,7 +55,8 @@ public:
     // A generator with the values of the default template and no parameters or orders.
     VGeneratorFile();
 
-    // Reads every section. False, with the defaults in place, when the file cannot be read.
+    // Reads every section. False, with the defaults in place, when the file cannot be read or
+    // is larger than VGeneratorFormat::MaxFileSize.
     bool read(const QString &path);
     // Parses a file's bytes (for read and for tests).
     void parse(const QByteArray &bytes);
@@ -81,6 +80,8 @@ private:
     void setDefaults();
     void readKeyLine(const QStringList &keys, QStringList &values, const QString &line);
     void readParameterLine(const QString &line, bool layerSection);
+    // An order of [Code] from its first line, trimmed, and its text with the line breaks.
+    void readOrder(const QString &line, const QString &text);
 
     QStringList m_standards; // values at the positions of standardKeys()
     QStringList m_pointing; // values at the positions of pointingKeys()

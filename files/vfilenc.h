@@ -50,10 +50,6 @@ public:
 
     static constexpr int BuiltInTagCount = 17;
     static constexpr int ModalBlockCount = 256;
-    // Names and templates longer than this are cut.
-    static constexpr qsizetype MaxOrderText = 32759;
-    // A generator with more orders than this is no generator; the rest are not read.
-    static constexpr int MaxOrders = 4096;
     // Orders that call orders (and modal blocks inside them) deeper than this are taken for
     // a cycle: the expansion stops and the program is not written.
     static constexpr int MaxExpansionDepth = 64;

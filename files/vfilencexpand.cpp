@@ -5,6 +5,7 @@
 #include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
+#include "files/vgeneratorformat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -365,8 +366,9 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                 const qsizetype blockEnd = end < 0 ? n : end;
                 // Looking for the end and copying the block cost in proportion to its length.
                 m_steps += (blockEnd - next) / 16;
-                const QByteArray text = expand(code.mid(next, qMin(blockEnd - next, MaxOrderText)),
-                                               element, depth + 1);
+                const QByteArray text
+                    = expand(code.mid(next, qMin(blockEnd - next, VGeneratorFormat::MaxOrderText)),
+                             element, depth + 1);
                 if (text != modalText[block]) {
                     out += text;
                     modalText[block] = text;

@@ -4,19 +4,14 @@
 #include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vstring.h"
+#include "files/vgeneratorformat.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QHash>
 
-#include <cctype>
 #include <limits>
 
 namespace {
 
-// Generator files are small; a larger file is read only up to here.
-constexpr qint64 MaxGeneratorSize = qint64(16) * 1024 * 1024;
-constexpr qsizetype MaxLineLength = 65536;
 // Tag names are looked up by at most this many characters.
 constexpr qsizetype MaxTagName = 255;
 
@@ -62,12 +57,14 @@ bool VFileNc::prepareFormat()
     QString path = graphic->machineGenerator;
     if (!path.contains(QLatin1Char('/')))
         path = VIni::instance()->getMachineGeneratorPath(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(TextGeneratorUnreadable, path + QStringLiteral(" (") + file.errorString() + ')');
+    QByteArray text;
+    QString error;
+    if (!VGeneratorFormat::readFile(path, &text, nullptr, &error)) {
+        fail(TextGeneratorUnreadable, path + QStringLiteral(" (") + error + ')');
         return false;
     }
-    readFormat(file.read(MaxGeneratorSize));
+    // A larger file is read only up to the size limit.
+    readFormat(text);
     return true;
 }
 
@@ -84,7 +81,7 @@ void VFileNc::readFormatLine(const QByteArray &section, const QByteArray &rawLin
         return;
     const QString line = QString::fromLatin1(rawLine);
     const auto has = [&line](const char *key) { return line.contains(QLatin1String(key)); };
-    if (section == "[Standards]") {
+    if (section == VGeneratorFormat::StandardsSection) {
         // The first key of each table that occurs in the line, and no other of that table.
         if (has("ContourStartInHeader"))
             graphic->contourStartInHeader = getIntValue(line) != 0;
@@ -113,7 +110,7 @@ void VFileNc::readFormatLine(const QByteArray &section, const QByteArray &rawLin
             graphic->sorting = getCharValue(line);
         else if (has("Direction"))
             graphic->direction = getCharValue(line);
-    } else if (section == "[Pointing]" && !graphic->camOptionsSet) {
+    } else if (section == VGeneratorFormat::PointingSection && !graphic->camOptionsSet) {
         if (has("PointingAngle"))
             graphic->pointingAngle = getFloatValue(line);
         else if (has("PointingDepth"))
@@ -133,40 +130,21 @@ void VFileNc::readFormat(const QByteArray &text)
     pointHasCode = false;
     standardOrders.fill(-1);
 
-    QByteArray data = text;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QByteArray raw;
-    QByteArray section;
-    while (readTextLine(buffer, raw, MaxLineLength)) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            section = line;
+    constexpr VGeneratorFormat::Mode Mode = VGeneratorFormat::JoinLines;
+    VGeneratorFormat format(text, Mode);
+    while (format.next()) {
+        if (!format.isOrder()) {
+            readFormatLine(format.section(), format.line());
             continue;
         }
-        if (section != "[Code]") {
-            readFormatLine(section, line);
-            continue;
-        }
-        if (line.isEmpty() || line.startsWith("//"))
-            continue;
-        // The order takes the following lines, as they stand and without a separator,
-        // until its text holds a '}'.
-        QByteArray gathered = line;
-        bool closed = gathered.contains('}');
-        while (!closed && readTextLine(buffer, raw, MaxLineLength)) {
-            if (gathered.size() <= 2 * MaxOrderText)
-                gathered += raw;
-            closed = raw.contains('}');
-        }
-        if (orders.size() >= BuiltInTagCount + MaxOrders)
-            continue;
+        // The order's lines as they stand, without a separator.
+        const QByteArray &gathered = format.text();
         orderStruct order;
         order.index = int(orders.size());
         qsizetype nameEnd = 0;
-        while (nameEnd < gathered.size() && !std::isspace(uchar(gathered.at(nameEnd))))
+        while (nameEnd < gathered.size() && !VGeneratorFormat::isBlank(gathered.at(nameEnd), Mode))
             ++nameEnd;
-        order.name = gathered.left(qMin(nameEnd, MaxOrderText));
+        order.name = gathered.left(qMin(nameEnd, VGeneratorFormat::MaxOrderText));
         // The template follows the first run of '{' and ends at the next '}'.
         qsizetype open = gathered.indexOf('{');
         if (open > 0) {
@@ -175,7 +153,7 @@ void VFileNc::readFormat(const QByteArray &text)
             qsizetype close = gathered.indexOf('}', open);
             if (close < 0)
                 close = gathered.size();
-            order.code = gathered.mid(open, qMin(close - open, MaxOrderText));
+            order.code = gathered.mid(open, qMin(close - open, VGeneratorFormat::MaxOrderText));
         }
         orders.append(order);
     }

@@ -1,4 +1,5 @@
 #include "cam/vgeneratorfile.h"
+#include "files/vgeneratorformat.h"
 
 #include "testsupport.h"
 
@@ -124,6 +125,39 @@ TEST(VGeneratorFile, FailedReadKeepsDefaultsAndFailedWriteKeepsTheFile)
                                                       QStringLiteral("x")));
 }
 
+TEST(VGeneratorFile, OversizedOrEndlessFilesAreNoGenerator)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray head = "[Standards]\nStartNumber = 7\n";
+    const auto sized = [&](const char *name, qint64 size) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(head) == head.size()
+            && file.resize(size);
+        EXPECT_TRUE(written) << name;
+        return path;
+    };
+    struct SizeCase
+    {
+        const char *name;
+        QString path;
+        bool reads;
+    };
+    const SizeCase cases[] = {
+        { "at the size limit", sized("limit.vmg", VGeneratorFormat::MaxFileSize), true },
+        { "one byte more", sized("larger.vmg", VGeneratorFormat::MaxFileSize + 1), false },
+        { "a device without end", QStringLiteral("/dev/zero"), false },
+    };
+    for (const SizeCase &c : cases) {
+        VGeneratorFile file;
+        EXPECT_EQ(file.read(c.path), c.reads) << c.name;
+        EXPECT_EQ(file.value(QStringLiteral("StartNumber")),
+                  c.reads ? QStringLiteral("7") : QStringLiteral("10"))
+            << c.name;
+    }
+}
+
 TEST(VGeneratorFile, HostileFilesStayBounded)
 {
     VGeneratorFile file;
@@ -136,7 +170,7 @@ TEST(VGeneratorFile, HostileFilesStayBounded)
     file.parse(text);
     EXPECT_EQ(file.parameters.size(), VGeneratorFile::MaxParameters);
     ASSERT_EQ(file.orders.size(), 1);
-    EXPECT_LE(file.orders.at(0).code.size(), VGeneratorFile::MaxOrderText);
+    EXPECT_LE(file.orders.at(0).code.size(), VGeneratorFormat::MaxOrderText);
 }
 
 TEST(VGeneratorFile, ShippedIsoGeneratorReads)
