@@ -6,6 +6,7 @@
 #include "widgets/vcadwidget.h"
 #include "widgets/vintro.h"
 #include "widgets/vsplitter.h"
+#include "widgets/vsimulationpanel.h"
 #include "widgets/vstatuspanel.h"
 #include "widgets/vwidget.h"
 #include "widgets/vyesnodialog.h"
@@ -60,6 +61,7 @@ VAppWin::VAppWin()
 
     createCursors();
 
+    simPanel = new VSimulationPanel(this, QStringLiteral("simPanel"));
     createInputPanel();
     statusPanel = new VStatusPanel(this, QStringLiteral("statusPanel"));
 
@@ -252,8 +254,32 @@ void VAppWin::resizeChildren()
         else
             splitter->moveHandleEnd();
     }
+    if (simPanel)
+        simPanel->setGeometry(LeftColumnWidth, top + c, w - LeftColumnWidth, SimPanelHeight);
     if (statusPanel)
         statusPanel->setGeometry(0, top + c + SimPanelHeight, w, s + 1);
+}
+
+void VAppWin::showInfoPanels(bool on)
+{
+    for (VCadWidget *panel : { cadWidget1, cadWidget2 }) {
+        if (!panel)
+            continue;
+        if (QWidget *info = panel->infoPanel())
+            info->setVisible(on);
+        panel->resizeChildren();
+    }
+}
+
+void VAppWin::showLayerPanels(bool on)
+{
+    for (VCadWidget *panel : { cadWidget1, cadWidget2 }) {
+        if (!panel)
+            continue;
+        if (QWidget *layers = panel->layerPanel())
+            layers->setVisible(on);
+        panel->resizeChildren();
+    }
 }
 
 void VAppWin::setMode(char newMode)

@@ -14,6 +14,7 @@ class QPrinter;
 class VCadWidget;
 class VGraphic;
 class VInputPanel;
+class VSimulationPanel;
 class VIntro;
 class VSplitter;
 class VStatusPanel;
@@ -63,7 +64,7 @@ public:
     VGraphic *outputGraphic() const override;
     // Whether a document is being simulated: commands that close, empty or replace a
     // document wait until it ends.
-    bool simulationRunning() const;
+    bool simulationRunning() const override;
     bool hasOutput() const { return !output.isNull(); }
     // Deletes every document; none is current afterwards.
     void clearAllDocuments();
@@ -82,6 +83,8 @@ public:
     VGraphic *currentGraphic() const override;
     void backMenu() override;
     void enableAll(bool enable) override;
+    void showInfoPanels(bool on) override;
+    void showLayerPanels(bool on) override;
 
     // --- layout and modes ---
     char viewMode() const { return mode; }
@@ -215,6 +218,7 @@ public:
     static constexpr int FixedFileItems = 12;
     QAction *menuEntry(int popup, int text) const;
     VInputPanel *inputPanelWidget() const { return inputPanel; }
+    VSimulationPanel *simulationPanel() const { return simPanel; }
     QPrinter *printerDevice() const { return printer; }
     // Names of the recent part of the File popup, top first.
     QStringList recentEntries() const;
@@ -330,6 +334,7 @@ private:
     void closeDocument(int index, int next);
 
     VInputPanel *inputPanel = nullptr;
+    VSimulationPanel *simPanel = nullptr;
     // --- end of menus and commands ---
 };
 

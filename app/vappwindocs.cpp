@@ -4,6 +4,7 @@
 #include "core/vini.h"
 #include "widgets/vcadwidget.h"
 #include "widgets/vinputpanel.h"
+#include "widgets/vsimulationpanel.h"
 
 #include <QAction>
 #include <QIcon>
@@ -127,6 +128,8 @@ void VAppWin::showCurrentDocument()
         cadWidget1->setGraphic(graphic);
         if (inputPanel)
             inputPanel->setGraphic(graphic);
+        if (simPanel)
+            simPanel->setGraphic(graphic);
         cadWidget1->resizeChildren();
         graphic->show();
         connect(graphic, &VGraphic::zoomChanged, this, qOverload<>(&VAppWin::synchronizeZoom),
@@ -178,6 +181,8 @@ void VAppWin::setActiveGraphic(VGraphic *graphic)
     emit graphic->activated();
     if (inputPanel)
         inputPanel->setGraphic(graphic);
+    if (simPanel)
+        simPanel->setGraphic(graphic);
     markActive(graphic, true);
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/vcadwidget.h"
 #include "widgets/vinputpanel.h"
 #include "widgets/vstatuspanel.h"
+#include "widgets/vsimulationpanel.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -104,9 +105,13 @@ void VAppWin::closeDocument(int index, int next)
         cadWidget1->setGraphic(nullptr);
         if (inputPanel)
             inputPanel->setGraphic(nullptr);
+        if (simPanel)
+            simPanel->setGraphic(nullptr);
     }
     if (inputPanel && inputPanel->graphic() == graphic)
         inputPanel->setGraphic(currentGraphic());
+    if (simPanel && simPanel->graphic() == graphic)
+        simPanel->setGraphic(currentGraphic());
     hideDocuments(currentDocument);
     showCurrentDocument();
     delete graphic;

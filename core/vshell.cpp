@@ -49,6 +49,21 @@ QSize VShell::paperSize() const
     return QSize();
 }
 
+void VShell::showInfoPanels(bool on)
+{
+    Q_UNUSED(on);
+}
+
+void VShell::showLayerPanels(bool on)
+{
+    Q_UNUSED(on);
+}
+
+bool VShell::simulationRunning() const
+{
+    return false;
+}
+
 void VShell::sendEvent(VGraphic *graphic, int code)
 {
     if (!graphic)

@@ -47,6 +47,12 @@ public:
     // The printable page in printer pixels, which the print preview lays the view out to;
     // empty without a printer set up.
     virtual QSize paperSize() const;
+    // Shows or hides the file information panels, or the layer panels, of both document
+    // panels and lays them out again.
+    virtual void showInfoPanels(bool on);
+    virtual void showLayerPanels(bool on);
+    // Whether any document (or the output) is being simulated.
+    virtual bool simulationRunning() const;
 
     // Hands an event code (VEventCode) to the document's running command.
     // Every code the shell and its panels send goes through here.

@@ -239,9 +239,124 @@ def document_icon():
     p.write("document", [("t", "None"), ("k", "#000000"), ("w", "#ffffff"), ("b", "#1e50a0")])
 
 
+# The simulation strip's buttons: 16 x 16, transparent ground, black drawing, one accent
+# colour per meaning (green runs, blue shows the tool path, red marks faults).
+SIM_COLOURS = [("t", "None"), ("k", "#000000"), ("g", "#1e8c32"), ("b", "#1e50a0"),
+               ("r", "#c81e1e"), ("l", "#a0a0a0"), ("w", "#ffffff")]
+
+
+def play(p, x, y, colour):
+    # A filled triangle pointing right, 9 high, tip at x + 6.
+    for i in range(7):
+        h = 4 - i * 4 / 6.5
+        p.line(x + i, y - h, x + i, y + h, colour)
+
+
+def sim_start():
+    # Step by step: a path of short straight strokes, each ending in a dot, and "play".
+    p = Picture(16, 16, "t")
+    pts = [(1, 13), (4, 9), (7, 11), (10, 6)]
+    for a, b in zip(pts, pts[1:]):
+        p.line(a[0], a[1], b[0], b[1], "b")
+    for x, y in pts:
+        p.rect(x, y, x + 1, y + 1, "k")
+    play(p, 9, 5, "g")
+    p.write("simstart", SIM_COLOURS)
+
+
+def sim_smooth():
+    # Smooth: one continuous curve of the path, and "play".
+    p = Picture(16, 16, "t")
+    p.arc(8, 16, 7, 100, 180, "b", 2)
+    p.arc(8, 16, 7, 60, 100, "b", 2)
+    play(p, 9, 5, "g")
+    p.write("simsmooth", SIM_COLOURS)
+
+
+def sim_rapid():
+    # Rapid moves: a dashed straight move with an arrow head.
+    p = Picture(16, 16, "t")
+    for i in range(0, 11, 3):
+        p.line(1 + i, 14 - i, 2 + i, 13 - i, "k", 2)
+    p.line(14, 1, 9, 2, "r", 2)
+    p.line(14, 1, 13, 6, "r", 2)
+    p.write("simrapid", SIM_COLOURS)
+
+
+def sim_details():
+    # Details: a line with its start square and a direction arrow.
+    p = Picture(16, 16, "t")
+    p.line(3, 12, 14, 12, "k")
+    p.rect(1, 10, 5, 14, "b")
+    p.rect(2, 11, 4, 13, "w")
+    p.line(14, 12, 10, 9, "k")
+    p.line(14, 12, 10, 15, "k")
+    p.line(4, 3, 14, 3, "k")
+    p.line(14, 3, 11, 1, "k")
+    p.line(14, 3, 11, 5, "k")
+    p.write("simdetails", SIM_COLOURS)
+
+
+def sim_broken():
+    # Broken contours: a square outline with a gap, its open ends marked red.
+    p = Picture(16, 16, "t")
+    p.line(2, 2, 13, 2, "k")
+    p.line(13, 2, 13, 13, "k")
+    p.line(13, 13, 2, 13, "k")
+    p.line(2, 13, 2, 11, "k")
+    p.line(2, 4, 2, 2, "k")
+    p.rect(1, 10, 3, 12, "r")
+    p.rect(1, 3, 3, 5, "r")
+    p.write("simbroken", SIM_COLOURS)
+
+
+def sim_grid():
+    # Grid: dots in rows and columns, with the axes of the origin.
+    p = Picture(16, 16, "t")
+    for y in range(2, 16, 4):
+        for x in range(2, 16, 4):
+            p.rect(x, y, x, y, "k")
+    p.line(0, 14, 15, 14, "b")
+    p.line(2, 0, 2, 15, "b")
+    p.write("simgrid", SIM_COLOURS)
+
+
+def sim_info():
+    # File information: an "i" on a sheet.
+    p = Picture(16, 16, "t")
+    p.rect(2, 1, 13, 14, "w")
+    for (a, b) in [((2, 1), (13, 1)), ((13, 1), (13, 14)), ((13, 14), (2, 14)), ((2, 14), (2, 1))]:
+        p.line(a[0], a[1], b[0], b[1], "k")
+    p.rect(7, 3, 8, 4, "b")
+    p.rect(7, 6, 8, 12, "b")
+    p.rect(6, 6, 6, 6, "b")
+    p.rect(6, 12, 9, 12, "b")
+    p.write("siminfo", SIM_COLOURS)
+
+
+def sim_layer():
+    # Layer lists: three sheets stacked one above the other.
+    p = Picture(16, 16, "t")
+    for k, colour in enumerate(["l", "b", "k"]):
+        y = 4 + k * 4
+        p.line(1, y, 8, y - 3, colour)
+        p.line(8, y - 3, 15, y, colour)
+        p.line(15, y, 8, y + 3, colour)
+        p.line(8, y + 3, 1, y, colour)
+    p.write("simlayer", SIM_COLOURS)
+
+
 if __name__ == "__main__":
     mouse()
     intro()
     program_icon()
     firm_icon()
     document_icon()
+    sim_start()
+    sim_smooth()
+    sim_rapid()
+    sim_details()
+    sim_broken()
+    sim_grid()
+    sim_info()
+    sim_layer()

@@ -28,6 +28,9 @@ public:
     VGraphic *currentGraphic() const override;
     void backMenu() override;
     void enableAll(bool enable) override;
+    void showInfoPanels(bool on) override { infoPanelCalls.append(on); }
+    void showLayerPanels(bool on) override { layerPanelCalls.append(on); }
+    bool simulationRunning() const override { return simulationBusy; }
 
     bool answer = false; // reply to every question
     QStringList questions; // every question asked, in order
@@ -40,6 +43,9 @@ public:
     int backMenuCalls = 0;
     bool enabled = true;
     VGraphic *active = nullptr;
+    QList<bool> infoPanelCalls; // what the panel toggles asked for, in order
+    QList<bool> layerPanelCalls;
+    bool simulationBusy = false; // what simulationRunning answers
 
 private:
     VShell *previous;
