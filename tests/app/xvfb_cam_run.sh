@@ -24,18 +24,7 @@ import -window root "$work"/empty.png
 empty=$(nonwhite "$work"/empty.png "$right")
 open_drawing
 
-# The CAM popup through its mnemonic; Auto CAM is its first entry.
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+c
-sleep 0.5
-xdotool key Return
-wait_dialog '^Quorrel$' 10 || fail "the CAM dialog did not appear"
-xdotool key Return
-wait_dialog '^Save' 10 || fail "the save dialog did not appear"
-program_file="$work/part.ngc"
-written() { [ -s "$program_file" ]; }
-type_file_name "$program_file" written || fail "no NC program was written"
-sleep 2
+run_auto_cam "$work/part.ngc"
 import -window root "$work"/camrun.png
 
 # Comparison mode: the drawing on the left half, the tool path on the right half, each well

@@ -23,12 +23,14 @@ find_test_drawing() {
 }
 
 # Starts the program from a program folder of its own (it keeps its settings beside its
-# file) and waits for its main window ($window) and for the intro to go.
+# file, $settings when given) and waits for its main window ($window) and for the intro to go.
 start_program() {
     rm -rf "$work"
     mkdir -p "$work"
     cp -r "$data"/. "$work"/
     cp "$program" "$work"/vantrel
+    # Settings the caller gives in $settings start the program instead of the defaults.
+    [ -z "${settings:-}" ] || printf '%s\n' "$settings" >"$work"/quorrl.ini
     # A real X window, whatever platform the caller chose for the other tests.
     QT_QPA_PLATFORM=xcb "$work"/vantrel >"$work"/program.log 2>&1 &
     pid=$!
@@ -86,4 +88,21 @@ open_drawing() {
         fail "the drawing did not open (screen in $work/failed.png)"
     fi
     sleep 1
+}
+
+# Runs the automatic CAM cycle from the menu (CAM > Auto CAM, the dialog accepted with
+# Return) into the NC file $1, and waits until it is written.
+run_auto_cam() {
+    program_file=$1
+    xdotool windowfocus --sync "$window"
+    # The CAM popup through its mnemonic; Auto CAM is its first entry.
+    xdotool key --clearmodifiers alt+c
+    sleep 0.5
+    xdotool key Return
+    wait_dialog '^Quorrel$' 10 || fail "the CAM dialog did not appear"
+    xdotool key Return
+    wait_dialog '^Save' 10 || fail "the save dialog did not appear"
+    written() { [ -s "$program_file" ]; }
+    type_file_name "$program_file" written || fail "no NC program was written"
+    sleep 2
 }
