@@ -3,6 +3,7 @@
 #include "widgets/vlabel.h"
 #include "widgets/vprogramfont.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QProgressBar>
 
@@ -66,7 +67,32 @@ VStatusPanel::~VStatusPanel() = default;
 
 void VStatusPanel::setMessage(const QString &text)
 {
-    showText(m_message, text);
+    m_messageText = text;
+    fitMessage();
+}
+
+void VStatusPanel::fitMessage()
+{
+    if (!m_message)
+        return;
+    m_message->setToolTip(QString());
+    const QRect room = m_message->contentsRect();
+    if (m_messageText.isEmpty() || room.width() <= 0) {
+        showText(m_message, m_messageText);
+        return;
+    }
+    // A text that breaks into more lines than the label holds (a message with a long path)
+    // is shown in one line with its middle left out, and whole as the tool tip.
+    const QFontMetrics metrics(m_message->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                              int(m_message->alignment()) | Qt::TextWordWrap,
+                                              m_messageText);
+    if (needed.height() <= room.height()) {
+        m_message->setText(m_messageText);
+        return;
+    }
+    m_message->setText(metrics.elidedText(m_messageText, Qt::ElideMiddle, room.width()));
+    m_message->setToolTip(m_messageText);
 }
 
 void VStatusPanel::setText1(const QString &text)
@@ -101,7 +127,7 @@ void VStatusPanel::clear()
 
 QString VStatusPanel::message() const
 {
-    return m_message ? m_message->text() : QString();
+    return m_message ? m_messageText : QString();
 }
 
 QString VStatusPanel::text1() const
@@ -183,4 +209,5 @@ void VStatusPanel::resizeEvent(QResizeEvent *event)
     // The picture comes back with the next first hint.
     if (m_mouse)
         m_mouse->hide();
+    fitMessage();
 }

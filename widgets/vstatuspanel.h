@@ -49,9 +49,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows the message whole, or in one line with its middle left out when it does not fit.
+    void fitMessage();
+
     QFrame *m_sep1 = nullptr;
     QFrame *m_sep2 = nullptr;
     VLabel *m_message = nullptr;
+    QString m_messageText; // the whole message, whatever the label shows of it
     VLabel *m_mouse = nullptr;
     VLabel *m_text1 = nullptr;
     VLabel *m_text2 = nullptr;

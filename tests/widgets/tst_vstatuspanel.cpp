@@ -4,6 +4,7 @@
 #include "widgets/vlabel.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QTest>
 
@@ -80,6 +81,30 @@ TEST_F(StatusPanelTest, HintsShowTheMousePictureUntilALayoutOrAClear)
     for (const QString &text : { panel->message(), panel->text1(), panel->text2(), panel->text3() })
         EXPECT_TRUE(text.isEmpty());
     EXPECT_FALSE(panel->mousePictureShown());
+}
+
+// A message that breaks into more lines than the panel holds (a path) shows in one line with
+// its middle left out and whole as the tool tip; once the panel is wide enough, whole again.
+TEST_F(StatusPanelTest, LongMessageIsShortenedInTheMiddle)
+{
+    const QString path = QStringLiteral(
+        "NC program written to /home/workshop/orders/2026/december/customer/part-0042.ngc");
+    panel->setMessage(path);
+    const QLabel *label = panel->findChildren<VLabel *>().at(0);
+    EXPECT_EQ(panel->message(), path);
+    EXPECT_NE(label->text(), path);
+    EXPECT_TRUE(label->text().contains(QChar(0x2026))) << qPrintable(label->text());
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(".ngc"))) << qPrintable(label->text());
+    EXPECT_EQ(label->toolTip(), path);
+
+    panel->setMessage(QStringLiteral("Saved"));
+    EXPECT_EQ(label->text(), QStringLiteral("Saved"));
+    EXPECT_TRUE(label->toolTip().isEmpty());
+
+    panel->setMessage(path);
+    panel->resize(3000, 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), path);
 }
 
 TEST_F(StatusPanelTest, ProgressShowsOnlyPositionsBelowTheTotal)
