@@ -26,6 +26,16 @@ const Point *bruteLowest(const std::vector<Point> &points, float x, float y, int
     return best;
 }
 
+void build(VEndpointGrid &grid, const std::vector<Point> &points, float tolerance)
+{
+    grid.build(
+        [&](auto visit) {
+            for (const Point &p : points)
+                visit(p);
+        },
+        tolerance);
+}
+
 struct GridCase
 {
     const char *name;
@@ -62,12 +72,7 @@ TEST_P(EndpointGridTest, FindsTheLowestUntakenKeyAsAFullWalkDoes)
         points.push_back(Point { x2, y2, x1, y1, quint32(i) * 2 + 1, group });
     }
     VEndpointGrid grid;
-    grid.build(
-        [&](auto visit) {
-            for (const Point &p : points)
-                visit(p);
-        },
-        tolerance);
+    build(grid, points, tolerance);
 
     std::vector<char> taken(size_t(c.elements), 0);
     auto isTaken = [&](quint32 key) { return taken[key / 2] != 0; };
@@ -104,12 +109,7 @@ TEST(EndpointGridTest, WithoutAUsableToleranceFindsNothing)
     const std::vector<Point> points { Point { 1, 2, 3, 4, 0, 0 }, Point { 3, 4, 1, 2, 1, 0 } };
     for (float tolerance : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
         VEndpointGrid grid;
-        grid.build(
-            [&](auto visit) {
-                for (const Point &p : points)
-                    visit(p);
-            },
-            tolerance);
+        build(grid, points, tolerance);
         EXPECT_EQ(grid.lowest(1, 2, 0, 0, [](quint32) { return false; }), nullptr) << tolerance;
     }
 }
