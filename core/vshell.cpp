@@ -49,6 +49,18 @@ QSize VShell::paperSize() const
     return QSize();
 }
 
+bool VShell::askText(const QString &prompt, int maxLength, const QString &initial,
+                     QWidget *parent, const QString &name, QString *text)
+{
+    Q_UNUSED(prompt);
+    Q_UNUSED(maxLength);
+    Q_UNUSED(initial);
+    Q_UNUSED(parent);
+    Q_UNUSED(name);
+    Q_UNUSED(text);
+    return false; // nobody to ask: cancelled
+}
+
 void VShell::showInfoPanels(bool on)
 {
     Q_UNUSED(on);

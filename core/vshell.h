@@ -31,6 +31,11 @@ public:
     // A short result message (file opened, saved, CAM step failed) for the given time.
     virtual void showMessage(const QString &text, int milliseconds);
 
+    // One line of text asked in the program's modal input dialog (object name name, at most
+    // maxLength characters, initial preset); false, text unchanged, when cancelled.
+    virtual bool askText(const QString &prompt, int maxLength, const QString &initial,
+                         QWidget *parent, const QString &name, QString *text);
+
     virtual void setActiveGraphic(VGraphic *graphic);
     virtual VGraphic *currentGraphic() const;
     virtual void backMenu();

@@ -346,6 +346,76 @@ def sim_layer():
     p.write("simlayer", SIM_COLOURS)
 
 
+def sheet(p, x, y, colour):
+    # One layer: a flat rhombus, 14 wide and 6 high, its left corner at (x, y).
+    p.line(x, y, x + 7, y - 3, colour)
+    p.line(x + 7, y - 3, x + 14, y, colour)
+    p.line(x + 14, y, x + 7, y + 3, colour)
+    p.line(x + 7, y + 3, x, y, colour)
+
+
+def eye(p, open_):
+    # An eye: open with its pupil, or shut as a lid line.
+    p.arc(8, 12, 8, 30, 150, "k")
+    if open_:
+        p.arc(8, 2, 8, 210, 330, "k")
+        p.rect(7, 6, 9, 8, "b")
+    else:
+        p.arc(8, 2, 8, 210, 330, "l")
+        p.line(3, 10, 13, 4, "r", 2)
+
+
+def layer_show():
+    # Show all layers: an open eye.
+    p = Picture(16, 16, "t")
+    eye(p, True)
+    p.write("layershow", SIM_COLOURS)
+
+
+def layer_hide():
+    # Hide all layers: a shut eye, struck through.
+    p = Picture(16, 16, "t")
+    eye(p, False)
+    p.write("layerhide", SIM_COLOURS)
+
+
+def layer_add():
+    # Add a layer: a sheet with a green plus.
+    p = Picture(16, 16, "t")
+    sheet(p, 0, 11, "k")
+    p.rect(10, 1, 11, 8, "g")
+    p.rect(7, 4, 14, 5, "g")
+    p.write("layeradd", SIM_COLOURS)
+
+
+def layer_remove():
+    # Remove a layer: a sheet with a red cross.
+    p = Picture(16, 16, "t")
+    sheet(p, 0, 11, "k")
+    p.line(8, 1, 14, 7, "r", 2)
+    p.line(14, 1, 8, 7, "r", 2)
+    p.write("layerremove", SIM_COLOURS)
+
+
+def layer_rename():
+    # Rename a layer: a sheet and a pencil writing on it.
+    p = Picture(16, 16, "t")
+    sheet(p, 0, 11, "k")
+    p.line(6, 9, 14, 1, "b", 2)
+    p.rect(5, 9, 6, 10, "k")
+    p.write("layerrename", SIM_COLOURS)
+
+
+def layer_remove_empty():
+    # Remove empty layers: two dashed, empty sheets and a red cross.
+    p = Picture(16, 16, "t")
+    sheet(p, 0, 8, "l")
+    sheet(p, 0, 12, "l")
+    p.line(9, 0, 15, 6, "r", 2)
+    p.line(15, 0, 9, 6, "r", 2)
+    p.write("layerremoveempty", SIM_COLOURS)
+
+
 if __name__ == "__main__":
     mouse()
     intro()
@@ -360,3 +430,9 @@ if __name__ == "__main__":
     sim_grid()
     sim_info()
     sim_layer()
+    layer_show()
+    layer_hide()
+    layer_add()
+    layer_remove()
+    layer_rename()
+    layer_remove_empty()

@@ -2,6 +2,8 @@
 
 #include "core/vini.h"
 
+#include <QFile>
+
 TestShell::TestShell()
     : previous(VShell::instance())
 {
@@ -34,6 +36,17 @@ bool TestShell::askYesNo(const QString &question, const QString &, const QString
 {
     questions << question;
     return answer;
+}
+
+bool TestShell::askText(const QString &prompt, int, const QString &initial, QWidget *,
+                        const QString &, QString *text)
+{
+    prompts << prompt;
+    presets << initial;
+    if (textAnswers.isEmpty())
+        return false;
+    *text = textAnswers.takeFirst();
+    return true;
 }
 
 void TestShell::showMessage(const QString &text, int)
@@ -78,6 +91,14 @@ void ProgramFolderTest::SetUp()
     previousFolder = ini->programFolder;
     ini->setProgramFolder(dir.path());
     ini->reset();
+}
+
+void ProgramFolderTest::useShippedLanguage()
+{
+    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("language.vlg")),
+                            dir.filePath(QStringLiteral("language.vlg"))));
+    ASSERT_TRUE(ini->loadLanguage());
+    ASSERT_FALSE(ini->getText(46).isEmpty());
 }
 
 void ProgramFolderTest::TearDown()

@@ -28,6 +28,8 @@ public:
     VGraphic *currentGraphic() const override;
     void backMenu() override;
     void enableAll(bool enable) override;
+    bool askText(const QString &prompt, int maxLength, const QString &initial, QWidget *parent,
+                 const QString &name, QString *text) override;
     void showInfoPanels(bool on) override { infoPanelCalls.append(on); }
     void showLayerPanels(bool on) override { layerPanelCalls.append(on); }
     bool simulationRunning() const override { return simulationBusy; }
@@ -43,6 +45,10 @@ public:
     int backMenuCalls = 0;
     bool enabled = true;
     VGraphic *active = nullptr;
+    // Replies to askText in order; cancelled once they run out.
+    QStringList textAnswers;
+    QStringList prompts; // every prompt askText showed, in order
+    QStringList presets; // the initial text of each
     QList<bool> infoPanelCalls; // what the panel toggles asked for, in order
     QList<bool> layerPanelCalls;
     bool simulationBusy = false; // what simulationRunning answers
@@ -58,6 +64,8 @@ class ProgramFolderTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The shipped language file in the program folder, loaded: widgets show their real texts.
+    void useShippedLanguage();
 
     QTemporaryDir dir;
     VIni *ini = nullptr;

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        useShippedLanguage();
         panel = std::make_unique<VSimulationPanel>(nullptr, QStringLiteral("simPanel"));
         panel->resize(400, 26);
         panel->show();
