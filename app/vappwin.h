@@ -251,6 +251,8 @@ public slots:
     void tagNothing();
     void tagAll();
     void tagInvert();
+    // Asks a tolerance and tags the elements that repeat an earlier one within it.
+    void tagDoubles();
     void zoomWindow();
     void zoomPan();
     void pointsSingle();
@@ -300,6 +302,8 @@ public slots:
     void snapMiddles();
     void snapAutoInter();
     void snapManInter();
+    // Asks the distance along the element and snaps at it.
+    void snapDist();
     void snapOnElement();
     void showMainMenu() { changeMenu(0, false); }
     void showPointMenu() { changeMenu(1, false); }

@@ -2,8 +2,10 @@
 
 #include "app/vaction.h"
 #include "app/vsnap.h"
+#include "cam/vinputdialog.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
+#include "core/vini.h"
 #include "widgets/vinputpanel.h"
 
 #include <QCursor>
@@ -15,6 +17,30 @@ namespace {
 
 // Button panels the slots switch to.
 constexpr int SecondTagPanel = 15;
+
+// The typed values: prompt, longest text and the range taken. Elements are equal when
+// they differ by less than the tolerance, so a tolerance of 0 would find nothing: the
+// smallest is the finest step the typed value shows. One beyond a metre would call most of
+// a drawing double; a snap distance beyond the largest sheet finds no element long enough.
+constexpr int TextSnapDistance = 11;
+constexpr int TextDoublesTolerance = 44;
+constexpr int TypedValueLength = 16;
+constexpr double MinDoublesTolerance = 0.000001;
+constexpr double MaxDoublesTolerance = 1000.0;
+constexpr double MaxSnapDistance = 100000.0;
+
+// Asks one number from low to high; false when the user cancels.
+bool askNumber(QWidget *parent, int prompt, const QString &preset, double low, double high,
+               double &value)
+{
+    VInputDialog dialog(VIni::instance()->getText(prompt), TypedValueLength, preset, parent,
+                        QStringLiteral("idlg"));
+    dialog.setNumberRange(low, high);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.number();
+    return true;
+}
 
 // Behaviour numbers of the commands.
 enum Behaviour {
@@ -143,6 +169,19 @@ void VAppWin::tagInvert()
 {
     if (VGraphic *graphic = currentGraphic())
         graphic->tagInvert(true);
+}
+
+void VAppWin::tagDoubles()
+{
+    if (!currentGraphic())
+        return;
+    double tolerance = 0.0;
+    if (!askNumber(this, TextDoublesTolerance, QStringLiteral("0.001"), MinDoublesTolerance,
+                   MaxDoublesTolerance, tolerance))
+        return;
+    // The document may have closed while the dialog was open.
+    if (VGraphic *graphic = currentGraphic())
+        graphic->tagDoubles(float(tolerance), true);
 }
 
 void VAppWin::zoomWindow()
@@ -344,6 +383,20 @@ void VAppWin::snapAutoInter()
 void VAppWin::snapManInter()
 {
     setSnapMode(7);
+}
+void VAppWin::snapDist()
+{
+    VGraphic *graphic = currentGraphic();
+    VSnap *snap = VAction::currentSnap();
+    if (!graphic || !snap)
+        return;
+    graphic->resetPreviewElement();
+    double distance = 0.0;
+    if (!askNumber(this, TextSnapDistance, QString::number(double(snap->distance()), 'f', 4), 0.0,
+                   MaxSnapDistance, distance))
+        return;
+    if (VSnap *current = VAction::currentSnap())
+        current->setDistMode(float(distance));
 }
 void VAppWin::snapOnElement()
 {

@@ -19,6 +19,13 @@ public:
 
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
+    // Mode 8 with the distance along the element, from its nearer end.
+    void setDistMode(float distance)
+    {
+        m_mode = 8;
+        m_distance = distance;
+    }
+    float distance() const { return m_distance; }
     double lastX() const { return m_lastX; }
     double lastY() const { return m_lastY; }
     double range() const { return m_range; }
@@ -31,6 +38,7 @@ private:
     double m_lastX = 0.0;
     double m_lastY = 0.0;
     double m_range = 10.0;
+    float m_distance = 0.0f;
 };
 
 #endif // VSNAP_H

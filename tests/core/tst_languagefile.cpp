@@ -50,6 +50,8 @@ const int usedTexts[] = {
     440, 441, 442,
     // The CAM run's result and the CAM dialog's refusal of a value.
     460, 461, 462,
+    // The value dialog's refusal of a number out of range.
+    463,
     // The layer panel's refusals of a new layer name.
     470, 471,
     // The readers' reasons and remarks, and the open dialog's filters.
