@@ -6,6 +6,7 @@
 #include "widgets/vcadwidget.h"
 #include "widgets/vintro.h"
 #include "widgets/vsplitter.h"
+#include "cam/vinputdialog.h"
 #include "widgets/vsimulationpanel.h"
 #include "widgets/vstatuspanel.h"
 #include "widgets/vwidget.h"
@@ -173,6 +174,16 @@ bool VAppWin::askYesNo(const QString &question, const QString &yesText, const QS
 {
     VYesNoDialog dialog(question, yesText, noText, parent ? parent : this, QStringLiteral("yesno"));
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool VAppWin::askText(const QString &prompt, int maxLength, const QString &initial,
+                      QWidget *parent, const QString &name, QString *text)
+{
+    VInputDialog dialog(prompt, maxLength, initial, parent ? parent : this, name);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.getText();
+    return true;
 }
 
 void VAppWin::showMessage(const QString &text, int milliseconds)

@@ -77,6 +77,8 @@ public:
     bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
                   QWidget *parent) override;
     void showMessage(const QString &text, int milliseconds) override;
+    bool askText(const QString &prompt, int maxLength, const QString &initial, QWidget *parent,
+                 const QString &name, QString *text) override;
     // The graphic (a document or the output) that the panels work on; it alone carries the
     // frame mark. A null graphic is ignored.
     void setActiveGraphic(VGraphic *graphic) override;

@@ -106,3 +106,42 @@ run_auto_cam() {
     type_file_name "$program_file" written || fail "no NC program was written"
     sleep 2
 }
+
+# The main window's layout: the document area above the simulation strip, which is 26
+# pixels high above the status panel (the status bar's height plus 17, plus 1).
+window_layout() {
+    area=$((HEIGHT - 24 - 40 - 27 - 26))
+    strip=$((Y + 50 + area))
+}
+
+# Replays the output's tool path from the simulation panel: a click into the output view
+# (comparison mode) makes it the panel's drawing, Home pulls the speed slider to its slow end
+# and the start button runs the simulation. Screenshots taken while it runs must show the
+# path coming back piece by piece: the output's half starts from the white canvas and grows.
+replay_output() {
+    window_layout
+    local half=$(((WIDTH - 66) / 2))
+    local right="$((half - 60))x$((area - 60))+$((X + 66 + half + 30))+$((Y + 51 + 30))"
+    xdotool mousemove --sync $((X + 66 + half + half / 2)) $((Y + 51 + area / 2)) click 1
+    sleep 0.5
+    # The slider's handle sits at its right end.
+    xdotool mousemove --sync $((X + WIDTH - 16)) $((strip + 12)) click 1
+    sleep 0.3
+    xdotool key Home
+    sleep 0.3
+    import -window root "$work"/before.png
+    local whole
+    whole=$(nonwhite "$work"/before.png "$right")
+    # The start button, the strip's first.
+    xdotool mousemove --sync $((X + 66 + 2 + 11)) $((strip + 2 + 11)) click 1
+    local counts=() shot
+    for shot in 1 2 3 4 5 6; do
+        sleep 1
+        import -window root "$work"/run$shot.png
+        counts+=("$(nonwhite "$work"/run$shot.png "$right")")
+    done
+    echo "non-white pixels of the output: before $whole, while running ${counts[*]}"
+    [ "$whole" -gt 300 ] || fail "no tool path in the output before the simulation"
+    [ "${counts[0]}" -lt "$whole" ] || fail "the simulation did not start from a white canvas"
+    [ "${counts[5]}" -gt "${counts[0]}" ] || fail "the path did not come back piece by piece"
+}
