@@ -2,6 +2,7 @@
 
 #include "core/vgraphic.h"
 #include "core/vshell.h"
+#include "widgets/vinfowidget.h"
 
 #include <QPalette>
 
@@ -44,6 +45,7 @@ void VCadWidget::setGraphic(VGraphic *graphic)
         }
     }
     m_graphic = graphic;
+    attachInfoPanel();
     if (wasActive && graphic && m_mainWindow)
         m_mainWindow->setActiveGraphic(graphic);
 }
@@ -55,9 +57,23 @@ QString VCadWidget::graphicName() const
 
 void VCadWidget::setSidePanels(QWidget *layerPanel, QWidget *infoPanel)
 {
+    if (m_graphic && m_infoPanel && m_infoPanel != infoPanel)
+        QObject::disconnect(m_graphic, nullptr, m_infoPanel, nullptr);
     m_layerPanel = layerPanel;
     m_infoPanel = infoPanel;
+    attachInfoPanel();
     resizeChildren();
+}
+
+void VCadWidget::attachInfoPanel()
+{
+    auto *info = qobject_cast<VInfoWidget *>(m_infoPanel.data());
+    if (!info)
+        return;
+    info->setGraphic(m_graphic);
+    if (m_graphic)
+        QObject::connect(m_graphic, &VGraphic::graphicChanged, info,
+                         qOverload<>(&VInfoWidget::updateInfo), Qt::UniqueConnection);
 }
 
 void VCadWidget::setVisible(bool visible)
