@@ -6,9 +6,11 @@
 
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
-// Height of the file information panel at the bottom.
+// Height of the file information panel at the bottom, unless its rows need more.
 constexpr int InfoPanelHeight = 110;
 
 } // namespace
@@ -114,8 +116,9 @@ void VCadWidget::resizeChildren()
     int freeHeight = h;
     m_graphic->setUpdatesEnabled(false);
     if (m_infoPanel && m_infoPanel->isVisibleTo(this)) {
-        m_infoPanel->setGeometry(0, h - InfoPanelHeight, w, InfoPanelHeight);
-        freeHeight = h - InfoPanelHeight;
+        const int infoHeight = std::max(InfoPanelHeight, m_infoPanel->sizeHint().height());
+        m_infoPanel->setGeometry(0, h - infoHeight, w, infoHeight);
+        freeHeight = h - infoHeight;
     }
     if (m_layerPanel && m_layerPanel->isVisibleTo(this)) {
         const int layerWidth = m_layerPanel->sizeHint().width();

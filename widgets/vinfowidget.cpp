@@ -5,8 +5,12 @@
 #include "core/vini.h"
 #include "widgets/vlabel.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPalette>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,10 +22,11 @@ constexpr int ObjectsCaption = 185;
 constexpr int TotalWayCaption = 187;
 constexpr int CuttingWayCaption = 189;
 
-// Rows of caption and value, top down.
+// Rows of caption and value, top down: 14 pixels high every 16 pixels, more when the program
+// font's lines are taller, so that no descender is cut.
 constexpr int RowTop = 5;
-constexpr int RowStep = 16;
-constexpr int RowHeight = 14;
+constexpr int RowGap = 2;
+constexpr int MinRowHeight = 14;
 constexpr int CaptionX = 10;
 constexpr int CaptionWidth = 65;
 constexpr int ValueX = 105;
@@ -65,6 +70,11 @@ VInfoWidget::VInfoWidget(QWidget *parent, const QString &name, Qt::WindowFlags f
     : VWidget(parent, name, flags, false)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    // The text stands on the window colour, not on the document panel's grey backdrop.
+    QPalette own = palette();
+    own.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    setPalette(own);
+    setAutoFillBackground(true);
     setLineWidth(1);
 
     struct RowText {
@@ -193,14 +203,27 @@ void VInfoWidget::showEvent(QShowEvent *event)
     updateInfo(!m_upToDate);
 }
 
+int VInfoWidget::rowHeight() const
+{
+    return std::max(MinRowHeight, m_values[PathRow]->fontMetrics().height());
+}
+
+QSize VInfoWidget::sizeHint() const
+{
+    const int height = rowHeight();
+    return QSize(ValueX + ValueRightGap,
+                 2 * RowTop + (Rows - 1) * (height + RowGap) + height);
+}
+
 void VInfoWidget::resizeEvent(QResizeEvent *event)
 {
     VWidget::resizeEvent(event);
     const int valueWidth = width() - ValueX - ValueRightGap;
+    const int height = rowHeight();
     for (int row = 0; row < Rows; ++row) {
-        const int y = RowTop + row * RowStep;
-        m_captions[row]->setGeometry(CaptionX, y, CaptionWidth, RowHeight);
-        m_values[row]->setGeometry(ValueX, y, valueWidth, RowHeight);
+        const int y = RowTop + row * (height + RowGap);
+        m_captions[row]->setGeometry(CaptionX, y, CaptionWidth, height);
+        m_values[row]->setGeometry(ValueX, y, valueWidth, height);
     }
     // A path cut for the old width is fitted to the new one.
     if (isVisible() && m_graphic)

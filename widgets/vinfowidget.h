@@ -44,12 +44,16 @@ public:
 public slots:
     void updateInfo();
 
+    // Room for the six rows in the program font.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showPath(const QString &path);
+    int rowHeight() const;
 
     QPointer<VGraphic> m_graphic;
     bool m_upToDate = false;

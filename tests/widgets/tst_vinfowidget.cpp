@@ -7,6 +7,7 @@
 #include "widgets/vinfowidget.h"
 #include "widgets/vlabel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -70,27 +71,64 @@ TEST_F(InfoWidgetTest, LaysOutSixRowsInTheProgramFont)
     EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(panel->lineWidth(), 1);
     EXPECT_FALSE(panel->passRightRelease());
-    const QList<VLabel *> labels = panel->findChildren<VLabel *>();
-    ASSERT_EQ(labels.size(), 12);
-    for (int row = 0; row < 6; ++row) {
-        // Caption and value of a row, made in this order.
-        const VLabel *caption = labels.at(2 * row);
-        const VLabel *value = labels.at(2 * row + 1);
-        EXPECT_EQ(caption->objectName(), QLatin1String(CaptionNames[row]));
-        EXPECT_EQ(value->objectName(), QLatin1String(ValueNames[row]));
-        const int y = 5 + 16 * row;
-        EXPECT_EQ(caption->geometry(), QRect(10, y, 65, 14)) << CaptionNames[row];
-        EXPECT_EQ(value->geometry(), QRect(105, y, 585, 14)) << ValueNames[row];
-        for (const VLabel *l : { caption, value }) {
-            EXPECT_EQ(l->font().family(), QStringLiteral("helvetica"));
-            EXPECT_EQ(l->font().pointSize(), 13);
-            EXPECT_EQ(l->font().weight(), QFont::Normal);
-            EXPECT_FALSE(l->font().italic());
+    const struct {
+        const char *name;
+        int fontSize;
+    } rows[] = { { "small font", 7 }, { "default font", 11 }, { "large font", 20 } };
+    for (const auto &r : rows) {
+        ini->fontSize[1] = r.fontSize;
+        VInfoWidget fresh;
+        fresh.resize(700, fresh.sizeHint().height());
+        fresh.show();
+        const QList<VLabel *> labels = fresh.findChildren<VLabel *>();
+        ASSERT_EQ(labels.size(), 12) << r.name;
+        const int lineHeight = labels.first()->fontMetrics().height();
+        // 14 pixels every 16, or the font's line with 2 pixels between.
+        const int height = std::max(14, lineHeight);
+        if (r.fontSize == 7) {
+            EXPECT_EQ(height, 14) << "a small font keeps the plain rows";
         }
-        EXPECT_TRUE(value->text().isEmpty()) << "without a drawing";
+        for (int row = 0; row < 6; ++row) {
+            // Caption and value of a row, made in this order.
+            const VLabel *caption = labels.at(2 * row);
+            const VLabel *value = labels.at(2 * row + 1);
+            EXPECT_EQ(caption->objectName(), QLatin1String(CaptionNames[row]));
+            EXPECT_EQ(value->objectName(), QLatin1String(ValueNames[row]));
+            const int y = 5 + row * (height + 2);
+            EXPECT_EQ(caption->geometry(), QRect(10, y, 65, height)) << r.name << row;
+            EXPECT_EQ(value->geometry(), QRect(105, y, 585, height)) << r.name << row;
+            for (const VLabel *l : { caption, value }) {
+                EXPECT_EQ(l->font().family(), QStringLiteral("helvetica"));
+                EXPECT_EQ(l->font().pointSize(), r.fontSize);
+                EXPECT_EQ(l->font().weight(), QFont::Normal);
+                EXPECT_FALSE(l->font().italic());
+            }
+            EXPECT_TRUE(value->text().isEmpty()) << "without a drawing";
+        }
+        // The last row ends 5 pixels above the bottom of the preferred height.
+        EXPECT_EQ(fresh.sizeHint().height(), labels.last()->geometry().bottom() + 1 + 5);
+
+        // The document panel gives it 110 pixels, or what its rows need.
+        VCadWidget cad(true, nullptr);
+        auto *info = new VInfoWidget(&cad);
+        cad.setGraphic(new VGraphic(&cad));
+        cad.setSidePanels(nullptr, info);
+        cad.resize(700, 610);
+        cad.resizeChildren();
+        const int infoHeight = std::max(110, info->sizeHint().height());
+        EXPECT_EQ(info->geometry(), QRect(0, 610 - infoHeight, 700, infoHeight)) << r.name;
+        // Its text stands on the window colour, not on the document panel's grey.
+        EXPECT_EQ(info->palette().color(QPalette::Window),
+                  QApplication::palette().color(QPalette::Window));
+        if (r.fontSize == 7) {
+            EXPECT_EQ(infoHeight, 110);
+        }
+        if (r.fontSize == 20) {
+            EXPECT_GT(infoHeight, 110);
+        }
     }
     panel->resize(400, 110);
-    EXPECT_EQ(label("cuttingway")->geometry(), QRect(105, 85, 285, 14));
+    EXPECT_EQ(label("cuttingway")->geometry().width(), 285);
 }
 
 TEST_F(InfoWidgetTest, CaptionsAndToolTipsAreLanguageTexts)
@@ -143,10 +181,11 @@ TEST_F(InfoWidgetTest, ShowsWhatItKnowsOfTheDrawing)
         g.addLine(3, 4, 3, 16.3456, 0, true);
         panel->setGraphic(&g);
         EXPECT_EQ(value("path"), row.path) << row.name;
-        if (!row.creation.isNull())
+        if (!row.creation.isNull()) {
             EXPECT_EQ(value("creation"), row.creation) << row.name;
-        else
+        } else {
             EXPECT_TRUE(value("creation").contains(QStringLiteral(" / "))) << row.name;
+        }
         EXPECT_EQ(value("size"), row.size) << row.name;
         EXPECT_EQ(value("objects"), QStringLiteral("1")) << row.name << ": the rapid move is none";
         EXPECT_EQ(value("totalway"), QStringLiteral("17.346 mm")) << row.name;
