@@ -4,6 +4,7 @@
 #include "core/vini.h"
 #include "widgets/vaboutdialog.h"
 #include "widgets/vcadwidget.h"
+#include "widgets/vinfowidget.h"
 #include "widgets/vintro.h"
 #include "widgets/vsplitter.h"
 #include "cam/vinputdialog.h"
@@ -59,6 +60,12 @@ VAppWin::VAppWin()
     splitter->addWidget(cadWidget2);
     cadWidget1->hide();
     cadWidget2->hide();
+    // Each document panel's file information, hidden until the user asks for it.
+    for (VCadWidget *panel : { cadWidget1, cadWidget2 }) {
+        auto *info = new VInfoWidget(panel, QStringLiteral("rinfowidget"));
+        info->hide();
+        panel->setSidePanels(nullptr, info);
+    }
 
     createCursors();
 

@@ -2,12 +2,15 @@
 
 #include "core/vgraphic.h"
 #include "core/vshell.h"
+#include "widgets/vinfowidget.h"
 
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
-// Height of the file information panel at the bottom.
+// Height of the file information panel at the bottom, unless its rows need more.
 constexpr int InfoPanelHeight = 110;
 
 } // namespace
@@ -44,6 +47,7 @@ void VCadWidget::setGraphic(VGraphic *graphic)
         }
     }
     m_graphic = graphic;
+    attachInfoPanel();
     if (wasActive && graphic && m_mainWindow)
         m_mainWindow->setActiveGraphic(graphic);
 }
@@ -55,9 +59,23 @@ QString VCadWidget::graphicName() const
 
 void VCadWidget::setSidePanels(QWidget *layerPanel, QWidget *infoPanel)
 {
+    if (m_graphic && m_infoPanel && m_infoPanel != infoPanel)
+        QObject::disconnect(m_graphic, nullptr, m_infoPanel, nullptr);
     m_layerPanel = layerPanel;
     m_infoPanel = infoPanel;
+    attachInfoPanel();
     resizeChildren();
+}
+
+void VCadWidget::attachInfoPanel()
+{
+    auto *info = qobject_cast<VInfoWidget *>(m_infoPanel.data());
+    if (!info)
+        return;
+    info->setGraphic(m_graphic);
+    if (m_graphic)
+        QObject::connect(m_graphic, &VGraphic::graphicChanged, info,
+                         qOverload<>(&VInfoWidget::updateInfo), Qt::UniqueConnection);
 }
 
 void VCadWidget::setVisible(bool visible)
@@ -98,8 +116,9 @@ void VCadWidget::resizeChildren()
     int freeHeight = h;
     m_graphic->setUpdatesEnabled(false);
     if (m_infoPanel && m_infoPanel->isVisibleTo(this)) {
-        m_infoPanel->setGeometry(0, h - InfoPanelHeight, w, InfoPanelHeight);
-        freeHeight = h - InfoPanelHeight;
+        const int infoHeight = std::max(InfoPanelHeight, m_infoPanel->sizeHint().height());
+        m_infoPanel->setGeometry(0, h - infoHeight, w, infoHeight);
+        freeHeight = h - infoHeight;
     }
     if (m_layerPanel && m_layerPanel->isVisibleTo(this)) {
         const int layerWidth = m_layerPanel->sizeHint().width();

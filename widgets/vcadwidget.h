@@ -50,6 +50,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Hands the drawing to the information panel, which then follows its every change.
+    void attachInfoPanel();
+
     VShell *m_mainWindow;
     const bool m_layersEditable;
     QPointer<VGraphic> m_graphic;

@@ -5,6 +5,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "widgets/vcadwidget.h"
+#include "widgets/vinfowidget.h"
 #include "widgets/vintro.h"
 #include "widgets/vsplitter.h"
 #include "widgets/vstatuspanel.h"
@@ -339,4 +340,16 @@ TEST_F(AppWinTest, TheBackStackHoldsEightPanels)
     for (int id : { 1, 2, 3, 4, 10, 20, 30, 40, 1, 2 })
         win->changeMenu(id, false);
     EXPECT_EQ(win->backStackDepth(), VAppWin::BackStackSize);
+}
+
+TEST_F(AppWinTest, EachDocumentPanelHasAHiddenInformationPanelOnItsDrawing)
+{
+    for (VCadWidget *panel : { win->documentPanel(), win->outputPanel() }) {
+        auto *info = qobject_cast<VInfoWidget *>(panel->infoPanel());
+        ASSERT_TRUE(info) << panel->objectName().toStdString();
+        EXPECT_EQ(info->objectName(), QStringLiteral("rinfowidget"));
+        EXPECT_EQ(info->parentWidget(), panel);
+        EXPECT_FALSE(info->isVisibleTo(panel));
+        EXPECT_EQ(info->graphic(), panel->graphic());
+    }
 }
