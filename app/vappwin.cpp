@@ -6,6 +6,7 @@
 #include "widgets/vcadwidget.h"
 #include "widgets/vinfowidget.h"
 #include "widgets/vintro.h"
+#include "widgets/vlayerwidget.h"
 #include "widgets/vsplitter.h"
 #include "cam/vinputdialog.h"
 #include "widgets/vsimulationpanel.h"
@@ -60,11 +61,15 @@ VAppWin::VAppWin()
     splitter->addWidget(cadWidget2);
     cadWidget1->hide();
     cadWidget2->hide();
-    // Each document panel's file information, hidden until the user asks for it.
+    // Each document panel's layer list and file information, hidden until the user asks
+    // for them; only the current document's layers can be edited.
     for (VCadWidget *panel : { cadWidget1, cadWidget2 }) {
+        auto *layers = new VLayerWidget(panel->layersEditable(), panel,
+                                        QStringLiteral("layerwidget"));
+        layers->hide();
         auto *info = new VInfoWidget(panel, QStringLiteral("rinfowidget"));
         info->hide();
-        panel->setSidePanels(nullptr, info);
+        panel->setSidePanels(layers, info);
     }
 
     createCursors();

@@ -3,6 +3,7 @@
 #include "core/vgraphic.h"
 #include "core/vshell.h"
 #include "widgets/vinfowidget.h"
+#include "widgets/vlayerwidget.h"
 
 #include <QPalette>
 
@@ -48,6 +49,7 @@ void VCadWidget::setGraphic(VGraphic *graphic)
     }
     m_graphic = graphic;
     attachInfoPanel();
+    attachLayerPanel();
     if (wasActive && graphic && m_mainWindow)
         m_mainWindow->setActiveGraphic(graphic);
 }
@@ -64,7 +66,15 @@ void VCadWidget::setSidePanels(QWidget *layerPanel, QWidget *infoPanel)
     m_layerPanel = layerPanel;
     m_infoPanel = infoPanel;
     attachInfoPanel();
+    attachLayerPanel();
     resizeChildren();
+}
+
+void VCadWidget::attachLayerPanel()
+{
+    // The layer panel wires itself to the drawing it lists.
+    if (auto *layers = qobject_cast<VLayerWidget *>(m_layerPanel.data()))
+        layers->setGraphic(m_graphic);
 }
 
 void VCadWidget::attachInfoPanel()

@@ -52,6 +52,7 @@ protected:
 private:
     // Hands the drawing to the information panel, which then follows its every change.
     void attachInfoPanel();
+    void attachLayerPanel();
 
     VShell *m_mainWindow;
     const bool m_layersEditable;

@@ -11,7 +11,8 @@ work=$3
 . "$(dirname "$0")/xvfbsupport.sh"
 enter_xvfb "$@"
 /usr/bin/python3 -c 'import ezdxf' 2>/dev/null || skip "python3-ezdxf is not installed"
-settings=$'[Simulation]\nDelayFactor=3000'
+# A slow, fixed delay scale: the tool path of this drawing has only a few elements.
+settings=$'[Simulation]\nDelayFactor=40000'
 start_program
 # A square of 100 mm on layer "keep" and a circle far to its left on layer "drop" (the layer
 # panel takes the view's right edge).
@@ -38,10 +39,12 @@ sleep 1
 import -window root "$work"/both.png
 both=$(nonwhite "$work"/both.png "$view")
 # The layer list fills the panel's left 75 of 100 pixels at the document view's right edge.
-# A click gives it the keys; typing a name makes that row current, Return shows or hides it.
+# A click gives it the keys. The rows are in name order and "keep" is the last: End and Up
+# make "drop" current, Return hides it.
 xdotool mousemove --sync $((X + WIDTH - 100 + 30)) $((Y + 51 + 10)) click 1
 sleep 0.3
-xdotool type --delay 50 drop
+xdotool key End
+xdotool key Up
 xdotool key Return
 sleep 1
 import -window root "$work"/hidden.png
