@@ -12,6 +12,7 @@
 #include "widgets/vwidget.h"
 #include "widgets/vyesnodialog.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -352,4 +353,19 @@ TEST_F(AppWinTest, EachDocumentPanelHasAHiddenInformationPanelOnItsDrawing)
         EXPECT_FALSE(info->isVisibleTo(panel));
         EXPECT_EQ(info->graphic(), panel->graphic());
     }
+
+    // Shown by the info toggle, it follows the current document: its edits and a new one.
+    win->show();
+    win->showInfoPanels(true);
+    auto *info = qobject_cast<VInfoWidget *>(win->documentPanel()->infoPanel());
+    const auto objects = [info] {
+        return info->findChild<QLabel *>(QStringLiteral("objects"))->text();
+    };
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(objects(), QStringLiteral("0"));
+    win->currentGraphic()->addLine(0, 0, 10, 0, 0, true);
+    EXPECT_EQ(objects(), QStringLiteral("1"));
+    win->fileNew();
+    EXPECT_EQ(info->graphic(), win->currentGraphic());
+    EXPECT_EQ(objects(), QStringLiteral("0"));
 }
