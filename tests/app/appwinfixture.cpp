@@ -3,15 +3,12 @@
 #include "app/vappwin.h"
 #include "core/vini.h"
 
-#include <QFile>
 #include <QTest>
 
 void AppWinTest::SetUp()
 {
     ProgramFolderTest::SetUp();
-    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("language.vlg")),
-                            dir.filePath(QStringLiteral("language.vlg"))));
-    ASSERT_TRUE(ini->loadLanguage());
+    useShippedLanguage();
     win = std::make_unique<VAppWin>();
 }
 

@@ -5,7 +5,6 @@
 #include "core/vini.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <memory>
 
 // A main window in a fresh program folder that holds the shipped language file, shown at a
@@ -16,9 +15,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("language.vlg")),
-                                dir.filePath(QStringLiteral("language.vlg"))));
-        ASSERT_TRUE(ini->loadLanguage());
+        useShippedLanguage();
         win = std::make_unique<VAppWin>();
         win->resize(900, 700);
         win->show();

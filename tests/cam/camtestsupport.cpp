@@ -12,9 +12,7 @@ void CamFolderTest::SetUp()
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("machines")));
     ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("machines/iso.vmg")),
                             machinePath(QStringLiteral("iso.vmg"))));
-    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("language.vlg")),
-                            dir.filePath(QStringLiteral("language.vlg"))));
-    ASSERT_TRUE(ini->loadLanguage());
+    useShippedLanguage();
 }
 
 QString CamFolderTest::writeFile(const QString &relative, const QByteArray &bytes)

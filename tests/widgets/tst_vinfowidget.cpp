@@ -133,9 +133,7 @@ TEST_F(InfoWidgetTest, LaysOutSixRowsInTheProgramFont)
 
 TEST_F(InfoWidgetTest, CaptionsAndToolTipsAreLanguageTexts)
 {
-    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("language.vlg")),
-                            dir.filePath(QStringLiteral("language.vlg"))));
-    ASSERT_TRUE(ini->loadLanguage());
+    useShippedLanguage();
     VInfoWidget fresh;
     for (int row = 0; row < 6; ++row) {
         const VLabel *caption = fresh.findChild<VLabel *>(QLatin1String(CaptionNames[row]));

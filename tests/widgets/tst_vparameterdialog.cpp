@@ -7,7 +7,6 @@
 #include "widgets/vlineedit.h"
 #include "widgets/vpushbutton.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,9 +19,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("language.vlg")),
-                                dir.filePath(QStringLiteral("language.vlg"))));
-        ASSERT_TRUE(ini->loadLanguage());
+        useShippedLanguage();
     }
     static QPixmap picture()
     {
