@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int TextOk = 46;
-constexpr int TextCancel = 47;
-constexpr int TextHelp = 48;
 constexpr int TextNotANumber = 461;
 constexpr int TextOutOfRange = 463;
 
@@ -79,25 +76,15 @@ void VInputDialog::buildFrame(const QString &prompt)
     m_prompt->setGeometry(Margin, PromptTop, size.width() - 2 * Margin,
                           PromptHeight + m_extraHeight);
 
-    const VIni *ini = VIni::instance();
-    m_ok = new VPushButton(ini->getText(TextOk), this, QStringLiteral("ok"));
-    m_cancel = new VPushButton(ini->getText(TextCancel), this, QStringLiteral("cancel"));
-    m_help = new VPushButton(ini->getText(TextHelp), this, QStringLiteral("help"));
+    const VDialogButtons buttons = makeDialogButtons(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    m_help = buttons.help;
     const int buttonWidth = (size.width() - 2 * Margin) / 3;
     const int top = ButtonTop + m_extraHeight;
     m_ok->setGeometry(Margin, top, buttonWidth, RowHeight);
     m_cancel->setGeometry(Margin + buttonWidth, top, buttonWidth, RowHeight);
     m_help->setGeometry(Margin + 2 * buttonWidth, top, buttonWidth, RowHeight);
-
-    // Return takes the value wherever the focus is: only OK is a default button. Escape is
-    // the dialog's own reject. F1 presses help, which has nothing to show yet.
-    m_ok->setDefault(true);
-    m_ok->setAutoDefault(true);
-    m_cancel->setAutoDefault(false);
-    m_help->setAutoDefault(false);
-    m_help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QRect VInputDialog::valueGeometry() const

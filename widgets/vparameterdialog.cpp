@@ -1,7 +1,6 @@
 #include "widgets/vparameterdialog.h"
 
 #include "core/vdecimal.h"
-#include "core/vini.h"
 #include "core/vstring.h"
 #include "widgets/vlabel.h"
 #include "widgets/vlineedit.h"
@@ -12,9 +11,6 @@
 
 namespace {
 
-constexpr int TextOk = 46;
-constexpr int TextCancel = 47;
-constexpr int TextHelp = 48;
 // Longest value text a float row is given.
 constexpr int MaxValueLength = 255;
 
@@ -42,23 +38,13 @@ VParameterDialog::VParameterDialog(QWidget *parent, const QString &caption, cons
     m_picture->setAlignment(Qt::AlignCenter);
     m_grid->addWidget(m_picture, 0, 0, ButtonRow + 1, 1);
 
-    const VIni *ini = VIni::instance();
-    m_ok = new VPushButton(ini->getText(TextOk), this, QStringLiteral("ok"));
-    m_cancel = new VPushButton(ini->getText(TextCancel), this, QStringLiteral("cancel"));
-    m_help = new VPushButton(ini->getText(TextHelp), this, QStringLiteral("help"));
+    const VDialogButtons buttons = makeDialogButtons(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    m_help = buttons.help;
     m_grid->addWidget(m_ok, ButtonRow, 1);
     m_grid->addWidget(m_cancel, ButtonRow, 2);
     m_grid->addWidget(m_help, ButtonRow, 3);
-
-    // Return takes the values from any row; Escape is the dialog's own reject; F1 presses
-    // help, which has nothing to show yet.
-    m_ok->setDefault(true);
-    m_ok->setAutoDefault(true);
-    m_cancel->setAutoDefault(false);
-    m_help->setAutoDefault(false);
-    m_help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 VParameterDialog::~VParameterDialog() = default;
