@@ -3,68 +3,7 @@
 
 Run it again after a change; the XPM files are committed and compiled in as Qt resources.
 """
-import math
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-CODES = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+@$%&*=-;:>,<1234567890"
-CODES = "".join(dict.fromkeys(" " + CODES))  # unique, one character per colour
-
-
-class Picture:
-    def __init__(self, width, height, fill):
-        self.width = width
-        self.height = height
-        self.pixels = [[fill] * width for _ in range(height)]
-
-    def set(self, x, y, colour):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def rect(self, x1, y1, x2, y2, colour):
-        for y in range(y1, y2 + 1):
-            for x in range(x1, x2 + 1):
-                self.set(x, y, colour)
-
-    def line(self, x1, y1, x2, y2, colour, width=1):
-        steps = int(max(abs(x2 - x1), abs(y2 - y1)) * 2) + 1
-        r = (width - 1) / 2.0
-        for i in range(steps + 1):
-            t = i / steps
-            x = x1 + (x2 - x1) * t
-            y = y1 + (y2 - y1) * t
-            if width == 1:
-                self.set(x, y, colour)
-            else:
-                for dy in range(-int(r), int(r) + 1):
-                    for dx in range(-int(r), int(r) + 1):
-                        if dx * dx + dy * dy <= r * r + 0.5:
-                            self.set(x + dx, y + dy, colour)
-
-    def arc(self, cx, cy, radius, a1, a2, colour, width=1, dashed=False):
-        span = (a2 - a1) % 360 or 360
-        steps = max(8, int(radius * math.radians(span) / 2))
-        last = None
-        for i in range(steps + 1):
-            a = math.radians(a1 + span * i / steps)
-            p = (cx + radius * math.cos(a), cy - radius * math.sin(a))
-            if last and (not dashed or i % 2 == 0):
-                self.line(last[0], last[1], p[0], p[1], colour, width)
-            last = p
-
-    def write(self, name, colours):
-        """colours: list of (key, '#rrggbb' or 'None') in the order of their codes."""
-        codes = {key: CODES[i] for i, (key, _) in enumerate(colours)}
-        lines = ['/* XPM */', 'static const char *%s[] = {' % name.replace('-', '_'),
-                 '"%d %d %d 1",' % (self.width, self.height, len(colours))]
-        for key, value in colours:
-            lines.append('"%s c %s",' % (codes[key], value))
-        rows = ['"%s"' % "".join(codes[p] for p in row) for row in self.pixels]
-        lines.append(",\n".join(rows))
-        lines.append("};")
-        with open(os.path.join(HERE, name + ".xpm"), "w") as f:
-            f.write("\n".join(lines) + "\n")
+from picturekit import Picture, play, sheet, word
 
 
 def mouse():
@@ -95,27 +34,6 @@ def mouse():
         p.set(1, y, "g")
         p.set(2, y, "g")
     p.write("mouse", [("t", "None"), ("k", "#000000"), ("g", "#bfbfbf"), ("w", "#ffffff")])
-
-
-# Block letters as strokes in a 6 x 10 cell (y down).
-LETTERS = {
-    "V": [((0, 0), (3, 10)), ((3, 10), (6, 0))],
-    "A": [((0, 10), (3, 0)), ((3, 0), (6, 10)), ((1.2, 6), (4.8, 6))],
-    "N": [((0, 10), (0, 0)), ((0, 0), (6, 10)), ((6, 10), (6, 0))],
-    "T": [((0, 0), (6, 0)), ((3, 0), (3, 10))],
-    "R": [((0, 10), (0, 0)), ((0, 0), (4.5, 0)), ((4.5, 0), (6, 1.5)), ((6, 1.5), (6, 3.5)),
-          ((6, 3.5), (4.5, 5)), ((4.5, 5), (0, 5)), ((2.5, 5), (6, 10))],
-    "E": [((6, 0), (0, 0)), ((0, 0), (0, 10)), ((0, 10), (6, 10)), ((0, 5), (4.5, 5))],
-    "L": [((0, 0), (0, 10)), ((0, 10), (6, 10))],
-}
-
-
-def word(p, text, x, y, scale, colour, width):
-    for ch in text:
-        for (a, b) in LETTERS[ch]:
-            p.line(x + a[0] * scale, y + a[1] * scale, x + b[0] * scale, y + b[1] * scale,
-                   colour, width)
-        x += 9 * scale
 
 
 def intro():
@@ -245,13 +163,6 @@ SIM_COLOURS = [("t", "None"), ("k", "#000000"), ("g", "#1e8c32"), ("b", "#1e50a0
                ("r", "#c81e1e"), ("l", "#a0a0a0"), ("w", "#ffffff")]
 
 
-def play(p, x, y, colour):
-    # A filled triangle pointing right, 9 high, tip at x + 6.
-    for i in range(7):
-        h = 4 - i * 4 / 6.5
-        p.line(x + i, y - h, x + i, y + h, colour)
-
-
 def sim_start():
     # Step by step: a path of short straight strokes, each ending in a dot, and "play".
     p = Picture(16, 16, "t")
@@ -344,14 +255,6 @@ def sim_layer():
         p.line(15, y, 8, y + 3, colour)
         p.line(8, y + 3, 1, y, colour)
     p.write("simlayer", SIM_COLOURS)
-
-
-def sheet(p, x, y, colour):
-    # One layer: a flat rhombus, 14 wide and 6 high, its left corner at (x, y).
-    p.line(x, y, x + 7, y - 3, colour)
-    p.line(x + 7, y - 3, x + 14, y, colour)
-    p.line(x + 14, y, x + 7, y + 3, colour)
-    p.line(x + 7, y + 3, x, y, colour)
 
 
 def eye(p, open_):
