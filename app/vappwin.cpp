@@ -45,11 +45,10 @@ VAppWin::VAppWin()
     printer->setFromTo(1, 1);
 
     createMenus();
-    // The left tool bar: its buttons and empty space hand right clicks on to this window.
-    ftoolbar = new VWidget(this, QStringLiteral("ftoolbar"), {}, true);
-    changeMenu(0, false);
-    changeMenu(70, false);
-    changeMenu(80, false);
+    createToolBars();
+    changeMenu(MainPanel, false);
+    changeMenu(FileToolBar, false);
+    changeMenu(ZoomToolBar, false);
 
     splitter = new VSplitter(this, QStringLiteral("splitter"));
     splitter->hide();
@@ -201,6 +200,8 @@ bool VAppWin::askText(const QString &prompt, int maxLength, const QString &initi
 void VAppWin::showMessage(const QString &text, int milliseconds)
 {
     statusBar()->showMessage(text, milliseconds);
+    // A status text that was showing is replaced for good.
+    statusTipShown = false;
     // The toolkit's bar is hidden: the user reads the message in the status panel.
     if (statusPanel)
         statusPanel->setMessage(text);

@@ -11,6 +11,7 @@ class QAction;
 class QCursor;
 class QMenu;
 class QPrinter;
+class QToolBar;
 class VCadWidget;
 class VGraphic;
 class VInputPanel;
@@ -18,6 +19,7 @@ class VSimulationPanel;
 class VIntro;
 class VSplitter;
 class VStatusPanel;
+class VToolButton;
 class VWidget;
 
 // The program's one main window: menus, the left tool bar, the splitter with the document
@@ -100,9 +102,39 @@ public:
     // The document area's height for a window of the given height.
     static int documentAreaHeight(int height);
 
-    // --- button panels ---
+    // --- button panels (vappwinbuttons.cpp, vappwinpanels.cpp) ---
+    // Ids of the button panels of the left tool bar, and of the three top tool bars, which
+    // changeMenu addresses but which never become the current panel.
+    enum PanelId {
+        MainPanel = 0,
+        PointPanel = 1,
+        LinePanel = 2,
+        ArcPanel = 3,
+        CirclePanel = 4,
+        TextPanel = 5,
+        TagPanel = 10,
+        SecondTagPanel = 15,
+        EditPanel = 20,
+        SnapPanel = 30,
+        CamPanel = 40,
+        FileToolBar = 70,
+        ZoomToolBar = 80,
+        UndoToolBar = 90,
+    };
+    // Snap modes 1 (free) to 9 (on element) have a button each.
+    static constexpr int SnapModes = 9;
     int getCurrentMenu() const { return currentMenu; }
     int backStackDepth() const { return menuDepth; }
+    // The ids on the back stack, oldest first.
+    QList<int> backStack() const;
+    // The buttons of a panel in the order they were built; the second tag panel's are the
+    // tag panel's and the tagEnough() button. Empty for the text panel and unknown ids.
+    QList<VToolButton *> panelButtons(int panel) const;
+    // The button of snap mode 1..9; null for any other mode.
+    VToolButton *snapButton(int mode) const;
+    VToolButton *tagEnoughButton() const { return tagEnoughButtonPtr; }
+    // The top tool bars: FileToolBar, ZoomToolBar or UndoToolBar; null otherwise.
+    QToolBar *topToolBar(int id) const;
 
     // Paper of the printer in device pixels and millimetres.
     QSize paperSize() const override { return QSize(paperWidth, paperHeight); }
@@ -152,18 +184,43 @@ public slots:
     void enableToolBars(bool enable);
 
     void changeMenu(int id, bool back) override;
+    // Each shows (true) or hides its panel's buttons.
+    void toolBarMainShow(bool show);
+    void toolBarPointShow(bool show);
+    void toolBarLineShow(bool show);
+    void toolBarArcShow(bool show);
+    void toolBarCircleShow(bool show);
+    // The text panel has no buttons.
+    void toolBarTextShow(bool show);
+    void toolBarTagShow(bool show);
+    // The tag panel and the tagEnough() button.
+    void toolBarTag2Show(bool show);
+    void toolBarEditShow(bool show);
+    void toolBarSnapShow(bool show);
+    void toolBarCamShow(bool show);
+    // Switches on the button of the snap mode and off every other snap button.
+    void untoggleSnapMenu(int mode);
 
     int fileNew(bool silent);
     int fileNew() { return fileNew(false); }
     void fileQuit();
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void createMenus();
+    // The left tool bar with every button panel, then the three top tool bars.
+    void createToolBars();
+    // The main, CAM, point, line, arc, circle and edit panels.
+    void createButtonPanels();
+    void hideAllPanels();
+    // Index of a panel's button list; -1 for ids without buttons of their own.
+    static int panelSlot(int panel);
+    void showPanelButtons(int panel, bool show);
     void createCursors();
     void restoreGeometry();
     // Repaints the whole graphic from its drawing.
@@ -193,6 +250,20 @@ private:
     QPointer<VGraphic> output;
     VStatusPanel *statusPanel = nullptr;
     VWidget *ftoolbar = nullptr;
+
+    // Buttons of the main, point, line, arc, circle, tag, edit, snap and CAM panels, by
+    // panelSlot(); a list stays empty until its panel is built.
+    static constexpr int ButtonPanels = 9;
+    QList<VToolButton *> panelButtonLists[ButtonPanels];
+    VToolButton *tagEnoughButtonPtr = nullptr;
+    // The snap mode whose toggle is on.
+    int shownSnapMode = 1;
+    QToolBar *fileToolBarPtr = nullptr;
+    QToolBar *zoomToolBarPtr = nullptr;
+    QToolBar *undoToolBarPtr = nullptr;
+    // The message the status panel showed before a button's status text took its place.
+    QString messageBeforeStatusTip;
+    bool statusTipShown = false;
 
     int currentMenu = -1;
     int menuStack[BackStackSize] = { -1, -1, -1, -1, -1, -1, -1, -1 };

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Button panels the slots switch to.
-constexpr int SecondTagPanel = 15;
-
 // The typed values: prompt, longest text and the range taken. Elements are equal when
 // they differ by less than the tolerance, so a tolerance of 0 would find nothing: the
 // smallest is the finest step the typed value shows. One beyond a metre would call most of
@@ -98,7 +95,7 @@ void VAppWin::createInputPanel()
 void VAppWin::startDirect(int behaviour)
 {
     VGraphic *graphic = currentGraphic();
-    if (!graphic)
+    if (!graphic || graphic->dropsEvents())
         return;
     // A running command is not told: the new one replaces it.
     graphic->action = behaviour;
@@ -108,7 +105,7 @@ void VAppWin::startDirect(int behaviour)
 void VAppWin::startPending(int behaviour)
 {
     VGraphic *graphic = currentGraphic();
-    if (!graphic)
+    if (!graphic || graphic->dropsEvents())
         return;
     graphic->pendingAction = behaviour;
     changeMenu(SecondTagPanel, false);
@@ -117,7 +114,7 @@ void VAppWin::startPending(int behaviour)
 void VAppWin::tagEnough()
 {
     VGraphic *graphic = currentGraphic();
-    if (!graphic)
+    if (!graphic || graphic->dropsEvents())
         return;
     // The pending number stays, so confirming again starts the same command again.
     graphic->action = graphic->pendingAction;
@@ -128,7 +125,8 @@ void VAppWin::startInterrupting(int behaviour)
 {
     // Both views get the zoom command, so its rectangle can be drawn in either.
     for (VGraphic *graphic : { currentGraphic(), outputGraphic() }) {
-        if (!graphic || graphic->action == ZoomWindow || graphic->action == ZoomPan)
+        if (!graphic || graphic->dropsEvents() || graphic->action == ZoomWindow
+            || graphic->action == ZoomPan)
             continue;
         // The zoom command gives this state back when it ends.
         delete graphic->savedCursor;
@@ -352,8 +350,13 @@ void VAppWin::configMachineGenerator()
 
 void VAppWin::setSnapMode(int mode)
 {
-    if (VSnap *snap = VAction::currentSnap())
+    if (VSnap *snap = VAction::currentSnap()) {
         snap->setMode(mode);
+        untoggleSnapMenu(mode);
+        return;
+    }
+    // Without a document there is no mode to set: the clicked toggle goes back.
+    untoggleSnapMenu(shownSnapMode);
 }
 
 void VAppWin::snapFree()
@@ -388,15 +391,21 @@ void VAppWin::snapDist()
 {
     VGraphic *graphic = currentGraphic();
     VSnap *snap = VAction::currentSnap();
-    if (!graphic || !snap)
+    if (!graphic || !snap) {
+        untoggleSnapMenu(shownSnapMode);
         return;
+    }
     graphic->resetPreviewElement();
     double distance = 0.0;
-    if (!askNumber(this, TextSnapDistance, QString::number(double(snap->distance()), 'f', 4), 0.0,
-                   MaxSnapDistance, distance))
-        return;
-    if (VSnap *current = VAction::currentSnap())
+    const bool accepted = askNumber(this, TextSnapDistance,
+                                    QString::number(double(snap->distance()), 'f', 4), 0.0,
+                                    MaxSnapDistance, distance);
+    // The dialog may outlive the document: ask for the snapper again.
+    VSnap *current = VAction::currentSnap();
+    if (accepted && current)
         current->setDistMode(float(distance));
+    // A cancelled dialog leaves the toggles showing the mode that still holds.
+    untoggleSnapMenu(current ? current->mode() : shownSnapMode);
 }
 void VAppWin::snapOnElement()
 {

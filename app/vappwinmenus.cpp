@@ -4,6 +4,7 @@
 #include "widgets/vprogramfont.h"
 
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,10 +26,15 @@ constexpr int TextHelp = 266;
 
 enum Popup { File, Edit, Zoom, Cam, Mode, Options, Window, Help };
 
-// A menu picture: a sheet with a coloured band, the colour told apart by the slot's name, so
-// that neighbouring entries look different.
+// A menu picture: the picture of the button that runs the same slot; for the others a sheet
+// with a coloured band, the colour told apart by the slot's name, so that neighbouring entries
+// look different.
 QIcon entryIcon(const char *slotName)
 {
+    const QString buttonPicture
+        = QStringLiteral(":/resources/%1.xpm").arg(QLatin1String(slotName).toString().toLower());
+    if (QFile::exists(buttonPicture))
+        return QIcon(buttonPicture);
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

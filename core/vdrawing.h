@@ -174,6 +174,8 @@ public:
     int countLayers() const;
     // Live elements that are not rapid moves.
     int countElements() const;
+    // Whether there is one (stops at the first).
+    bool hasElements() const;
     // Live elements on the layer; -1 for a number below 1.
     int countLayerElements(int number) const;
     int countLayerElements(const QString &name) const;

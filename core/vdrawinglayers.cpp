@@ -152,6 +152,13 @@ int VDrawing::countElements() const
     }));
 }
 
+bool VDrawing::hasElements() const
+{
+    return std::any_of(elements.cbegin(), elements.cend(), [](const VElement *e) {
+        return isLive(e) && e->type != VElement::RAPID;
+    });
+}
+
 int VDrawing::countLayerElements(int number) const
 {
     if (number < 1)

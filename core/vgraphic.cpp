@@ -104,8 +104,8 @@ void VGraphic::forgetElement(const VElement *element)
     }
     if (snapFilterElement == element)
         snapFilterElement = nullptr;
-    if (snapService && snapService->foundElement() == element)
-        snapService->setFoundElement(nullptr);
+    if (snapService)
+        snapService->forgetElement(element);
 }
 
 void VGraphic::forgetAllElements()
@@ -117,7 +117,7 @@ void VGraphic::forgetAllElements()
         lastSnapElement->reset();
     snapFilterElement = nullptr;
     if (snapService)
-        snapService->setFoundElement(nullptr);
+        snapService->forgetAllElements();
 }
 
 // --- view switches and change notification ---

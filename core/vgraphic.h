@@ -178,6 +178,9 @@ public:
     // The point behaviour sees the code first, then the command object of the running
     // command; with no command left, a right release steps the button panels back.
     void distributeEvent(int code);
+    // Whether the document drops every event now (a CAM run blocks it, a simulation runs):
+    // no command may start on it meanwhile.
+    bool dropsEvents() const { return eventsBlocked || !eventsEnabled || simulating; }
     void doBehavior(int code);
     void behaviorFreePoint(int code);
     void behaviorRubberRect(int code);

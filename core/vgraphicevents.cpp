@@ -185,7 +185,7 @@ constexpr CommandRange CommandRanges[] = {
 
 void VGraphic::distributeEvent(int code)
 {
-    if (eventsBlocked || !eventsEnabled || simulating)
+    if (dropsEvents())
         return;
     doBehavior(code);
     for (const CommandRange &range : CommandRanges) {

@@ -4,6 +4,7 @@
 #include "core/velement.h"
 #include "core/vini.h"
 #include "core/vpainter.h"
+#include "core/vsnapsearch.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,10 +21,6 @@ namespace {
 const QColor MarkColor(255, 0, 255);
 const QColor ZeroColor(255, 0, 0);
 
-// Below this the grid walk would take forever at drawing scale.
-constexpr double MinGridWidth = 1.0e-5;
-// The grid step stops growing at 10000; the margin absorbs the rounding of the decades.
-constexpr double MaxGridStep = 10000.0 * (1.0 - 1.0e-6);
 // No view shows more grid points per axis than this; a guard against absurd areas.
 constexpr qint64 MaxGridPoints = 200000;
 // A start point this near the last end continues the path: no arrow.
@@ -171,12 +168,9 @@ void VGraphic::drawGrid(VPainter *painter)
     const double top = std::min(screenToRealY(0), 32768.0);
     const double bottom = std::max(screenToRealY(area.height()), -32768.0);
 
-    double w = std::max(double(ini->gridWidth), MinGridWidth);
-    if (!std::isfinite(w))
-        w = MinGridWidth;
+    // The grid snap takes its points on this same step.
     const double minPixels = 6.0 * (printing ? double(printFactorX) : 1.0);
-    while (w * double(zoom) < minPixels && w < MaxGridStep)
-        w *= 10.0;
+    const double w = VSnapSearch::gridStep(ini->gridWidth, double(zoom), minPixels);
 
     const double big = 10.0 * w;
     const double startX = gridStart(left, big);

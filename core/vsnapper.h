@@ -20,6 +20,10 @@ public:
     virtual bool snapToElement(bool highlight, int typeGroup, VElement *exclude) = 0;
     // Ends snapping on the current document: snap mark, preview and highlight go.
     virtual void stop() = 0;
+    // The element is going away (deleted, undone, freed): every pointer kept to it goes.
+    virtual void forgetElement(const VElement *element);
+    // The same for every element of the drawing.
+    virtual void forgetAllElements();
 
 private:
     VElement *m_foundElement = nullptr;
