@@ -1,13 +1,15 @@
 #include "app/vactdraw.h"
 
-#include <QtGlobal>
+#include "app/vappwin.h"
+#include "core/veventcode.h"
 
 VActDraw::VActDraw() = default;
 
 VActDraw::~VActDraw() = default;
 
-void VActDraw::serveEvent(int behavior, int code)
+void VActDraw::serveEvent(int, int code)
 {
-    Q_UNUSED(behavior);
-    Q_UNUSED(code);
+    // A drawing command takes its points from the snapper: its panel shows while it runs.
+    if (code == VEventCode::Begin)
+        VAppWin::getAppWin()->changeMenu(VAppWin::SnapPanel, false);
 }
