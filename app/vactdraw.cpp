@@ -1,15 +1,239 @@
 #include "app/vactdraw.h"
 
+#include "app/vactdrawsupport.h"
 #include "app/vappwin.h"
-#include "core/veventcode.h"
+#include "app/vsnap.h"
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vpointbehavior.h"
+#include "widgets/vinputpanel.h"
+#include "widgets/vstatuspanel.h"
+
+#include <QCursor>
+
+// The steps every construction command shares: begin, marker, taking points, the preview,
+// adding elements as one undo step, and the end.
+
+namespace VDrawSteps {
+
+DrawState &state()
+{
+    static DrawState shared;
+    return shared;
+}
+
+QString text(int number)
+{
+    return VIni::instance()->getText(number);
+}
+
+void setHints(int first, int third)
+{
+    if (VStatusPanel *panel = VAction::statusPanel())
+        panel->setTexts(text(first), text(SecondHint), text(third));
+}
+
+void setFirstHint(int first)
+{
+    if (VStatusPanel *panel = VAction::statusPanel())
+        panel->setText1(text(first));
+}
+
+void useDrawCursor(VGraphic *graphic)
+{
+    if (const QCursor *cursor = VAppWin::getAppWin()->drawCursor)
+        graphic->setCursor(*cursor);
+}
+
+void begin(VGraphic *graphic, bool snapPanel, int first, int third)
+{
+    if (snapPanel)
+        VAppWin::getAppWin()->changeMenu(VAppWin::SnapPanel, false);
+    graphic->actionStep = 1;
+    useDrawCursor(graphic);
+    setHints(first, third);
+}
+
+void end(VGraphic *graphic, bool inputPanel)
+{
+    if (VSnap *snap = VAction::currentSnap())
+        snap->stop();
+    graphic->setBehavior(VPointBehavior::None);
+    graphic->actionStep = -1;
+    graphic->action = -1;
+    graphic->setCursor(Qt::ArrowCursor);
+    if (VStatusPanel *panel = VAction::statusPanel())
+        panel->clear();
+    if (inputPanel) {
+        if (VInputPanel *input = VAction::inputPanel()) {
+            input->reset();
+            input->hide();
+        }
+    }
+}
+
+void showMarker()
+{
+    if (VSnap *snap = VAction::currentSnap())
+        snap->snapPoint(nullptr, nullptr, false);
+}
+
+bool takePoint(float *x, float *y)
+{
+    VSnap *snap = VAction::currentSnap();
+    return snap && snap->snapPoint(x, y, true);
+}
+
+bool trackPoint(float *x, float *y)
+{
+    VSnap *snap = VAction::currentSnap();
+    return snap && snap->snapPoint(x, y, false);
+}
+
+void showPreview(VGraphic *graphic, bool changed)
+{
+    if (changed)
+        graphic->drawPreviewElement(true, false);
+}
+
+void stopSnapper()
+{
+    if (VSnap *snap = VAction::currentSnap())
+        snap->stop();
+}
+
+void drawAdded(VGraphic *graphic, int index)
+{
+    // A failed addition (out of memory) has no element to draw.
+    if (index < 0 || index >= graphic->elements.size())
+        return;
+    // On a hidden layer the new element is hidden too, as a restored one is.
+    VElement *element = graphic->elements.at(index);
+    const bool shown = graphic->isLayerVisible(element->layer);
+    element->setFlags(VElement::VISIBLE, shown);
+    if (shown)
+        graphic->drawElementAt(index);
+    else
+        graphic->graphicHasChanged();
+}
+
+void addOne(VGraphic *graphic, const VElement *element)
+{
+    stopSnapper();
+    drawAdded(graphic, graphic->addElement(element, true));
+    graphic->startUndoStep();
+}
+
+void armNextElement(VGraphic *graphic, int typeGroup, VElement *exclude)
+{
+    graphic->setBehavior(VPointBehavior::SnapNextElement);
+    if (typeGroup != VElement::GROUP_ALL || exclude)
+        graphic->setSnapFilter(typeGroup, exclude);
+}
+
+VElement *foundElement(VGraphic *graphic)
+{
+    VSnap *snap = VAction::currentSnap();
+    VElement *element = snap ? snap->foundElement() : nullptr;
+    return shownElement(graphic, element);
+}
+
+VElement *shownElement(VGraphic *graphic, VElement *element)
+{
+    if (!element || element->graphic != graphic || !element->hasFlags(VElement::VISIBLE))
+        return nullptr;
+    return element;
+}
+
+float mouseX(const VGraphic *graphic)
+{
+    return float(graphic->screenToRealX(graphic->mouseX));
+}
+
+float mouseY(const VGraphic *graphic)
+{
+    return float(graphic->screenToRealY(graphic->mouseY));
+}
+
+void showInput(VGraphic *graphic, int label, float value)
+{
+    VInputPanel *input = VAction::inputPanel();
+    if (!input)
+        return;
+    input->reset();
+    input->setGraphic(graphic);
+    input->addLineEdit(text(label), false);
+    input->setValue(0, value);
+    input->adjustSize();
+    input->show();
+}
+
+float inputValue(float fallback)
+{
+    VInputPanel *input = VAction::inputPanel();
+    return input && input->rowCount() > 0 ? input->getFloat(0) : fallback;
+}
+
+} // namespace VDrawSteps
 
 VActDraw::VActDraw() = default;
 
 VActDraw::~VActDraw() = default;
 
-void VActDraw::serveEvent(int, int code)
+void VActDraw::serveEvent(int behavior, int code)
 {
-    // A drawing command takes its points from the snapper: its panel shows while it runs.
-    if (code == VEventCode::Begin)
-        VAppWin::getAppWin()->changeMenu(VAppWin::SnapPanel, false);
+    if (!currentGraphic())
+        return;
+    switch (behavior) {
+    case 21:
+        pointsSingle(code);
+        break;
+    case 41:
+        linesNormal(code);
+        break;
+    case 42:
+        linesRect(code);
+        break;
+    case 43:
+    case 53:
+        // A parallel arc is the parallel of an arc.
+        linesPara(code);
+        break;
+    case 44:
+        linesBisector(code);
+        break;
+    case 45:
+        linesTan1(code);
+        break;
+    case 46:
+        linesTan2(code);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::forgetElement(const VDrawing *, const VElement *element)
+{
+    VDrawSteps::DrawState &s = VDrawSteps::state();
+    if (s.bisectorFirstLine == element)
+        s.bisectorFirstLine = nullptr;
+}
+
+void VActDraw::forgetDrawing(const VDrawing *drawing)
+{
+    VDrawSteps::DrawState &s = VDrawSteps::state();
+    if (s.bisectorFirstLine && s.bisectorOwner == drawing)
+        s.bisectorFirstLine = nullptr;
+}
+
+float VActDraw::parallelDistance()
+{
+    return VDrawSteps::state().parallelDistance;
+}
+
+float VActDraw::bisectorLength()
+{
+    return VDrawSteps::state().bisectorLength;
 }

@@ -3,16 +3,35 @@
 
 #include "app/vaction.h"
 
-// The draw commands of one document: carries the running command one step further
-// for each event the document routes to it.
+class VElement;
+
+// The construction commands: points, lines, rectangles, parallels, bisectors and tangents
+// (vactdrawlines.cpp). Each event the current document routes here carries the running
+// command one step further; the steps live in the document (action, actionStep), the values
+// a command keeps between events are shared by all documents for the whole run.
 class VActDraw : public VAction
 {
 public:
     VActDraw();
-    virtual ~VActDraw();
+    ~VActDraw() override;
 
     // behavior: number of the running command; code: a VEventCode.
     void serveEvent(int behavior, int code) override;
+    void forgetElement(const VDrawing *drawing, const VElement *element) override;
+    void forgetDrawing(const VDrawing *drawing) override;
+
+    // Values kept between commands, for every document.
+    static float parallelDistance();
+    static float bisectorLength();
+
+private:
+    void pointsSingle(int code);
+    void linesNormal(int code);
+    void linesRect(int code);
+    void linesPara(int code);
+    void linesBisector(int code);
+    void linesTan1(int code);
+    void linesTan2(int code);
 };
 
 #endif // VACTDRAW_H

@@ -1,3 +1,11 @@
 #include "core/vcommand.h"
 
 VCommand::~VCommand() = default;
+
+void VCommand::forgetElement(const VDrawing *, const VElement *)
+{
+}
+
+void VCommand::forgetDrawing(const VDrawing *)
+{
+}

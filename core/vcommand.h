@@ -1,6 +1,8 @@
 #ifndef VCOMMAND_H
 #define VCOMMAND_H
 
+class VDrawing;
+class VElement;
 class VGraphic;
 
 // What a document asks of a command object: carry out one event code (VEventCode) for a
@@ -12,6 +14,11 @@ public:
     virtual ~VCommand();
 
     virtual void serveEvent(int behavior, int code) = 0;
+    // The element of the drawing goes away (undone, deleted, its layer removed, freed): a
+    // command that remembers it across steps forgets it.
+    virtual void forgetElement(const VDrawing *drawing, const VElement *element);
+    // Every element of the drawing goes (it is emptied or closed).
+    virtual void forgetDrawing(const VDrawing *drawing);
 };
 
 // Makes the command objects and the snapper of a new document and hands them to it

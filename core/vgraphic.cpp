@@ -106,6 +106,10 @@ void VGraphic::forgetElement(const VElement *element)
         snapFilterElement = nullptr;
     if (snapService)
         snapService->forgetElement(element);
+    for (VCommand *command : commands) {
+        if (command)
+            command->forgetElement(this, element);
+    }
 }
 
 void VGraphic::forgetAllElements()
@@ -118,6 +122,10 @@ void VGraphic::forgetAllElements()
     snapFilterElement = nullptr;
     if (snapService)
         snapService->forgetAllElements();
+    for (VCommand *command : commands) {
+        if (command)
+            command->forgetDrawing(this);
+    }
 }
 
 // --- view switches and change notification ---

@@ -195,8 +195,12 @@ TEST_P(CommandSlotTest, SetsItsNumber)
     if (c.start == Direct) {
         EXPECT_EQ(graphic->action, c.behaviour);
         EXPECT_EQ(graphic->pendingAction, -1);
-        ASSERT_EQ(events.size(), 1);
+        // One begin; a command that presets its input panel hears that as a move after it.
+        ASSERT_GE(events.size(), 1);
         EXPECT_EQ(events.first(), qMakePair(graphic, VEventCode::Begin));
+        EXPECT_EQ(events.count(qMakePair(graphic, VEventCode::Begin)), 1);
+        for (qsizetype i = 1; i < events.size(); ++i)
+            EXPECT_EQ(events.at(i), qMakePair(graphic, VEventCode::MouseMoved));
     } else {
         // Kept until the tagging is confirmed; the second tag panel shows.
         EXPECT_EQ(graphic->action, -1);

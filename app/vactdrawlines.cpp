@@ -1,0 +1,456 @@
+#include "app/vactdraw.h"
+
+#include "app/vactdrawsupport.h"
+#include "app/vsnap.h"
+#include "core/veventcode.h"
+#include "core/vgraphic.h"
+#include "core/vpointbehavior.h"
+
+#include <QCursor>
+
+// The construction commands that make points and lines.
+
+using namespace VDrawSteps;
+
+namespace {
+
+// Hint texts: what the left button does at a step, and the command's name.
+constexpr int HintPoint = 269;
+constexpr int HintLineStart = 271;
+constexpr int HintLineEnd = 275;
+constexpr int HintRectFirst = 272;
+constexpr int HintRectSecond = 276;
+constexpr int HintParallel = 273;
+constexpr int HintBisectorFirst = 274;
+constexpr int HintBisectorSecond = 277;
+constexpr int HintTangentPoint = 278;
+constexpr int HintTangentCircle = 279;
+constexpr int HintTangent2First = 280;
+constexpr int HintTangent2Second = 281;
+constexpr int NamePoints = 21;
+constexpr int NameLines = 22;
+constexpr int NameRect = 23;
+constexpr int NameParallel = 24;
+constexpr int NameBisector = 25;
+constexpr int NameTangent1 = 26;
+constexpr int NameTangent2 = 27;
+// Labels of the input panel's row.
+constexpr int LabelDistance = 300;
+constexpr int LabelLength = 301;
+
+// A right release at a later step: back to step 1 with the first hint.
+void stepBack(VGraphic *graphic, int hint)
+{
+    stopSnapper();
+    graphic->actionStep = 1;
+    showMarker();
+    setFirstHint(hint);
+}
+
+} // namespace
+
+void VActDraw::pointsSingle(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    const int step = graphic->actionStep;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintPoint, NamePoints);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1)
+            showMarker();
+        break;
+    case VEventCode::LeftReleased: {
+        if (step != 1)
+            break;
+        float x = 0, y = 0;
+        if (takePoint(&x, &y)) {
+            drawAdded(graphic, graphic->addPoint(x, y, 0, true));
+            graphic->startUndoStep();
+        }
+        showMarker();
+        break;
+    }
+    case VEventCode::RightReleased:
+        if (step == 1)
+            end(graphic, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::linesNormal(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    DrawState &s = state();
+    const int step = graphic->actionStep;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintLineStart, NameLines);
+        break;
+    case VEventCode::MouseMoved: {
+        if (step == 1) {
+            showMarker();
+        } else if (step == 2) {
+            float x = 0, y = 0;
+            if (trackPoint(&x, &y))
+                showPreview(graphic, graphic->setPreviewElement(VElement::LINE, s.lineStartX,
+                                                                s.lineStartY, x, y, 0, false));
+        }
+        break;
+    }
+    case VEventCode::LeftReleased: {
+        float x = 0, y = 0;
+        if (step == 1) {
+            if (takePoint(&x, &y)) {
+                s.lineStartX = x;
+                s.lineStartY = y;
+                setFirstHint(HintLineEnd);
+                graphic->actionStep = 2;
+            }
+        } else if (step == 2) {
+            if (takePoint(&x, &y)) {
+                stopSnapper();
+                drawAdded(graphic, graphic->addLine(s.lineStartX, s.lineStartY, x, y, 0, true));
+                graphic->startUndoStep();
+                // The chain goes on from the end just made.
+                s.lineStartX = x;
+                s.lineStartY = y;
+            }
+            showMarker();
+        }
+        break;
+    }
+    case VEventCode::RightReleased:
+        if (step == 1)
+            end(graphic, false);
+        else if (step == 2)
+            stepBack(graphic, HintLineStart);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::linesRect(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    DrawState &s = state();
+    const int step = graphic->actionStep;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintRectFirst, NameRect);
+        break;
+    case VEventCode::MouseMoved: {
+        if (step == 1) {
+            showMarker();
+        } else if (step == 2) {
+            float x = 0, y = 0;
+            if (trackPoint(&x, &y))
+                showPreview(graphic, graphic->setPreviewElement(VElement::RECT, s.rectX, s.rectY,
+                                                                x, y, 0, false));
+        }
+        break;
+    }
+    case VEventCode::LeftReleased: {
+        float x = 0, y = 0;
+        if (step == 1) {
+            if (takePoint(&x, &y)) {
+                s.rectX = x;
+                s.rectY = y;
+                graphic->actionStep = 2;
+                setFirstHint(HintRectSecond);
+            }
+        } else if (step == 2) {
+            if (takePoint(&x, &y)) {
+                stopSnapper();
+                // Four lines, each drawn at once, undone together.
+                const float x1 = s.rectX;
+                const float y1 = s.rectY;
+                drawAdded(graphic, graphic->addLine(x1, y1, x, y1, 0, true));
+                drawAdded(graphic, graphic->addLine(x, y1, x, y, 0, true));
+                drawAdded(graphic, graphic->addLine(x, y, x1, y, 0, true));
+                drawAdded(graphic, graphic->addLine(x1, y, x1, y1, 0, true));
+                graphic->startUndoStep();
+                s.rectX = VNoValue;
+                s.rectY = VNoValue;
+                graphic->actionStep = 1;
+                setFirstHint(HintRectFirst);
+            }
+            showMarker();
+        }
+        break;
+    }
+    case VEventCode::RightReleased:
+        if (step == 1)
+            end(graphic, false);
+        else if (step == 2)
+            stepBack(graphic, HintRectFirst);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::linesPara(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    DrawState &s = state();
+    const int step = graphic->actionStep;
+    // The parallel of the element under the mouse, on the mouse's side, at the typed distance.
+    const auto compute = [&](VElement *found) {
+        s.parallelDistance = inputValue(s.parallelDistance);
+        s.parallel.reset();
+        found->getParallel(&s.parallel, mouseX(graphic), mouseY(graphic), s.parallelDistance);
+    };
+    switch (code) {
+    case VEventCode::Begin:
+        graphic->actionStep = 1;
+        useDrawCursor(graphic);
+        armNextElement(graphic);
+        setHints(HintParallel, NameParallel);
+        showInput(graphic, LabelDistance, s.parallelDistance);
+        break;
+    case VEventCode::MouseMoved:
+        if (step != 1)
+            break;
+        armNextElement(graphic);
+        if (VElement *found = foundElement(graphic)) {
+            compute(found);
+            showPreview(graphic, graphic->setPreviewElementFrom(&s.parallel));
+        }
+        break;
+    case VEventCode::LeftReleased:
+        if (step != 1)
+            break;
+        if (VElement *found = foundElement(graphic)) {
+            compute(found);
+            if (s.parallel.hasFlags(VElement::VISIBLE)) {
+                addOne(graphic, &s.parallel);
+                // The highlight and the preview go to the element now nearest the mouse,
+                // usually the new parallel: the next one lies at the same distance.
+                graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+                linesPara(VEventCode::MouseMoved);
+            }
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1)
+            end(graphic, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::linesBisector(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    DrawState &s = state();
+    const int step = graphic->actionStep;
+    // A first line that went away, or belongs to another document, counts as none.
+    VElement *first = shownElement(graphic, s.bisectorFirstLine);
+    const auto compute = [&](VElement *found) {
+        s.bisectorLength = inputValue(s.bisectorLength);
+        s.bisector.reset();
+        found->getBisector(&s.bisector, first, mouseX(graphic), mouseY(graphic),
+                           s.bisectorLength);
+    };
+    const auto restart = [&] {
+        stopSnapper();
+        graphic->actionStep = 1;
+        armNextElement(graphic, VElement::LINE);
+        graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+        setFirstHint(HintBisectorFirst);
+    };
+    if (step == 2 && !first && code != VEventCode::Begin) {
+        restart();
+        return;
+    }
+    switch (code) {
+    case VEventCode::Begin:
+        graphic->actionStep = 1;
+        useDrawCursor(graphic);
+        armNextElement(graphic, VElement::LINE);
+        setHints(HintBisectorFirst, NameBisector);
+        showInput(graphic, LabelLength, s.bisectorLength);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1) {
+            armNextElement(graphic, VElement::LINE);
+        } else if (step == 2) {
+            armNextElement(graphic, VElement::LINE, first);
+            if (VElement *found = foundElement(graphic); found && found != first) {
+                compute(found);
+                showPreview(graphic, graphic->setPreviewElementFrom(&s.bisector));
+            }
+        }
+        break;
+    case VEventCode::LeftReleased:
+        if (step == 1) {
+            if (VElement *found = foundElement(graphic)) {
+                s.bisectorFirstLine = found;
+                s.bisectorOwner = graphic;
+                graphic->actionStep = 2;
+                setFirstHint(HintBisectorSecond);
+            }
+        } else if (step == 2) {
+            VElement *found = foundElement(graphic);
+            if (found && found != first) {
+                compute(found);
+                if (s.bisector.hasFlags(VElement::VISIBLE)) {
+                    addOne(graphic, &s.bisector);
+                    graphic->actionStep = 1;
+                    linesBisector(VEventCode::MouseMoved);
+                    graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+                    setFirstHint(HintBisectorFirst);
+                }
+            }
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1)
+            end(graphic, true);
+        else if (step == 2)
+            restart();
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::linesTan1(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    DrawState &s = state();
+    const int step = graphic->actionStep;
+    const auto compute = [&](VElement *found) {
+        s.tangent.reset();
+        found->getTangent1(&s.tangent, s.tangentX, s.tangentY, mouseX(graphic), mouseY(graphic));
+    };
+    const auto again = [&] {
+        graphic->actionStep = 1;
+        linesTan1(VEventCode::MouseMoved);
+        graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+        setFirstHint(HintTangentPoint);
+    };
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintTangentPoint, NameTangent1);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1) {
+            showMarker();
+        } else if (step == 2) {
+            armNextElement(graphic, VElement::GROUP_CIRCULAR);
+            if (VElement *found = foundElement(graphic)) {
+                compute(found);
+                showPreview(graphic, graphic->setPreviewElementFrom(&s.tangent));
+            }
+        }
+        break;
+    case VEventCode::LeftReleased:
+        if (step == 1) {
+            float x = 0, y = 0;
+            if (takePoint(&x, &y)) {
+                s.tangentX = x;
+                s.tangentY = y;
+                graphic->actionStep = 2;
+                setFirstHint(HintTangentCircle);
+            }
+        } else if (step == 2) {
+            if (VElement *found = foundElement(graphic)) {
+                compute(found);
+                if (s.tangent.hasFlags(VElement::VISIBLE)) {
+                    addOne(graphic, &s.tangent);
+                    again();
+                }
+            }
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1) {
+            end(graphic, false);
+        } else if (step == 2) {
+            stopSnapper();
+            again();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void VActDraw::linesTan2(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    DrawState &s = state();
+    const int step = graphic->actionStep;
+    VSnap *snap = currentSnap();
+    const auto compute = [&](VElement *found) {
+        s.tangent2.reset();
+        found->getTangent2(&s.tangent2, &s.firstCircle, mouseX(graphic), mouseY(graphic));
+    };
+    const auto again = [&] {
+        graphic->actionStep = 1;
+        linesTan2(VEventCode::MouseMoved);
+        graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+        setFirstHint(HintTangent2First);
+    };
+    switch (code) {
+    case VEventCode::Begin:
+        armNextElement(graphic);
+        graphic->actionStep = 1;
+        useDrawCursor(graphic);
+        setHints(HintTangent2First, NameTangent2);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1) {
+            armNextElement(graphic, VElement::GROUP_CIRCULAR);
+            if (snap)
+                snap->snapToElement(true, VElement::GROUP_ALL, nullptr);
+        } else if (step == 2) {
+            armNextElement(graphic, VElement::GROUP_CIRCULAR);
+            if (VElement *found = foundElement(graphic)) {
+                compute(found);
+                showPreview(graphic, graphic->setPreviewElementFrom(&s.tangent2));
+            }
+        }
+        break;
+    case VEventCode::LeftReleased:
+        if (!snap)
+            break;
+        if (step == 1) {
+            if (snap->snapToElement(true, VElement::GROUP_CIRCULAR, nullptr)) {
+                if (VElement *found = foundElement(graphic)) {
+                    s.firstCircle.copyGeometryFrom(found);
+                    graphic->actionStep = 2;
+                    setFirstHint(HintTangent2Second);
+                }
+            }
+        } else if (step == 2) {
+            if (snap->snapToElement(true, VElement::GROUP_CIRCULAR, &s.firstCircle)) {
+                if (VElement *found = foundElement(graphic)) {
+                    compute(found);
+                    if (s.tangent2.hasFlags(VElement::VISIBLE)) {
+                        addOne(graphic, &s.tangent2);
+                        again();
+                    }
+                }
+            }
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1) {
+            end(graphic, false);
+        } else if (step == 2) {
+            stopSnapper();
+            again();
+        }
+        break;
+    default:
+        break;
+    }
+}
