@@ -4,10 +4,10 @@
 #include "appwinfixture.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "core/viewtest.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vpointbehavior.h"
-#include "core/viewtest.h"
 #include "widgets/vstatuspanel.h"
 
 #include <QImage>
@@ -118,8 +118,7 @@ TEST_P(SnapModeTest, SnapsAndMarksThePoint)
     EXPECT_EQ(x, row.x);
     EXPECT_EQ(y, row.y);
     EXPECT_EQ(snap->x(), row.x);
-    EXPECT_EQ(message(),
-              QString::asprintf("X: %.4f / Y: %.4f", double(row.x), double(row.y)));
+    EXPECT_EQ(message(), QString::asprintf("X: %.4f / Y: %.4f", double(row.x), double(row.y)));
     // The mark: a circle of MarkSize pixels around the point's pixel, nothing elsewhere.
     EXPECT_TRUE(graphic->snapMarkShown);
     const int sx = graphic->realToScreenX(row.x);
@@ -189,8 +188,8 @@ TEST_F(SnapTest, PointsAtTheSheetLimitAreRefused)
         double x, y;
         bool valid;
     } rows[] = {
-        { 32767.998, 0, true }, { 32768, 0, false },        { -32768, 0, false },
-        { 0, 32768, false },    { 0, -32768.5, false },     { -32767.998, -32767.99, true },
+        { 32767.998, 0, true }, { 32768, 0, false },       { -32768, 0, false },
+        { 0, 32768, false },    { 0, -32768.5, false },    { -32767.998, -32767.99, true },
         { 32767.999, 0, true }, { 0, -32767.9995, false },
     };
     graphic->zoom = 1.0f;

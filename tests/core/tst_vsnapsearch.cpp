@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,8 @@ void build(VDrawing &drawing, const std::vector<Shape> &shapes, double ox, doubl
             break;
         case Shape::Text:
             index = drawing.addText(ox + s.a, oy + s.b, 0, QStringLiteral("A"),
-                                    VElement::TEXTSTRAIGHT | VElement::TEXTLEFT, 1, 0, 0, 0.1,
-                                    0.3, 1.5, 0, false);
+                                    VElement::TEXTSTRAIGHT | VElement::TEXTLEFT, 1, 0, 0, 0.1, 0.3,
+                                    1.5, 0, false);
             break;
         case Shape::Rect: {
             VElement rect;
@@ -197,28 +198,89 @@ using S = Search;
 using E = Expect;
 
 const SearchRow EndpointRows[] = {
-    { "NearestOfStartsAndEnds", S::Endpoint,
-      { line(0, 0, 10, 0.3), line(20.3, 5, 30, 5), line(10.7, 0.3, 15, 0) }, 10.2, 0.5, 1,
-      E::Point, 10, 0.3 },
-    { "StartBeforeItsOwnEndAtEqualDistance", S::Endpoint, { line(0, 0, 2, 0) }, 1, 0, 1.5,
-      E::Point, 0, 0 },
-    { "EarlierElementWinsATie", S::Endpoint, { line(5, 5, 0, 0), line(2, 0, 9, 9) }, 1, 0, 1.5,
-      E::Point, 0, 0 },
-    { "RectSecondCornerNeverTaken", S::Endpoint, { { Shape::Rect, 0, 0, 4, 3 } }, 4, 3.1, 1,
-      E::Mouse },
-    { "RectFirstCorner", S::Endpoint, { { Shape::Rect, 0, 0, 4, 3 } }, 0.2, 0.1, 1, E::Point, 0,
+    { "NearestOfStartsAndEnds",
+      S::Endpoint,
+      { line(0, 0, 10, 0.3), line(20.3, 5, 30, 5), line(10.7, 0.3, 15, 0) },
+      10.2,
+      0.5,
+      1,
+      E::Point,
+      10,
+      0.3 },
+    { "StartBeforeItsOwnEndAtEqualDistance",
+      S::Endpoint,
+      { line(0, 0, 2, 0) },
+      1,
+      0,
+      1.5,
+      E::Point,
+      0,
       0 },
-    { "PointSecondPointNeverTaken", S::Endpoint, { { Shape::Point, 1, 1, 5, 5 } }, 5, 5, 1,
+    { "EarlierElementWinsATie",
+      S::Endpoint,
+      { line(5, 5, 0, 0), line(2, 0, 9, 9) },
+      1,
+      0,
+      1.5,
+      E::Point,
+      0,
+      0 },
+    { "RectSecondCornerNeverTaken",
+      S::Endpoint,
+      { { Shape::Rect, 0, 0, 4, 3 } },
+      4,
+      3.1,
+      1,
       E::Mouse },
-    { "TextSecondPointNeverTaken", S::Endpoint, { { Shape::Text, 1, 1, 5, 5 } }, 5, 5.2, 1,
+    { "RectFirstCorner",
+      S::Endpoint,
+      { { Shape::Rect, 0, 0, 4, 3 } },
+      0.2,
+      0.1,
+      1,
+      E::Point,
+      0,
+      0 },
+    { "PointSecondPointNeverTaken",
+      S::Endpoint,
+      { { Shape::Point, 1, 1, 5, 5 } },
+      5,
+      5,
+      1,
       E::Mouse },
-    { "TextReferencePoint", S::Endpoint, { { Shape::Text, 1.3, 1, 5, 5 } }, 1.5, 1, 1, E::Point,
-      1.3, 1 },
+    { "TextSecondPointNeverTaken",
+      S::Endpoint,
+      { { Shape::Text, 1, 1, 5, 5 } },
+      5,
+      5.2,
+      1,
+      E::Mouse },
+    { "TextReferencePoint",
+      S::Endpoint,
+      { { Shape::Text, 1.3, 1, 5, 5 } },
+      1.5,
+      1,
+      1,
+      E::Point,
+      1.3,
+      1 },
     { "NothingBeyondTheRange", S::Endpoint, { line(0, 0, 10, 0) }, 0, 1.5, 1, E::Mouse },
     { "ExactlyAtTheRangeIsOutside", S::Endpoint, { line(0, 0, 10, 0) }, 0, 1, 1, E::Mouse },
-    { "HiddenElementsAreNoCandidates", S::Endpoint,
-      { hidden(line(0, 0, 1, 0)), line(0, 0.5, 5, 5) }, 0, 0.1, 1, E::Point, 0, 0.5 },
-    { "OnlyRapidMovesGiveNothing", S::Endpoint, { { Shape::Rapid, 0, 0, 5, 0 } }, 0, 0.1, 1,
+    { "HiddenElementsAreNoCandidates",
+      S::Endpoint,
+      { hidden(line(0, 0, 1, 0)), line(0, 0.5, 5, 5) },
+      0,
+      0.1,
+      1,
+      E::Point,
+      0,
+      0.5 },
+    { "OnlyRapidMovesGiveNothing",
+      S::Endpoint,
+      { { Shape::Rapid, 0, 0, 5, 0 } },
+      0,
+      0.1,
+      1,
       E::Mouse },
     { "EmptyDrawingGivesNothing", S::Endpoint, {}, 0, 0, 1, E::Mouse },
 };
@@ -227,62 +289,168 @@ INSTANTIATE_TEST_SUITE_P(Endpoints, SnapSearchTest, ::testing::ValuesIn(Endpoint
 constexpr double Pi = std::numbers::pi;
 
 const SearchRow ElementRows[] = {
-    { "CentreOfTheNearestLine", S::Centre, { line(0, 0.8, 4, 0.8), line(0, 0, 4.5, 0) }, 1, 0.3,
-      1, E::Point, 2.25, 0 },
+    { "CentreOfTheNearestLine",
+      S::Centre,
+      { line(0, 0.8, 4, 0.8), line(0, 0, 4.5, 0) },
+      1,
+      0.3,
+      1,
+      E::Point,
+      2.25,
+      0 },
     { "CentreOfAnArc", S::Centre, { arc(10, 10, 5, 0, 90) }, 15.25, 11, 1, E::Point, 10, 10 },
     { "CentreOfACircle", S::Centre, { circle(0.3, 0, 2) }, 0.3, 2.5, 1, E::Point, 0.3, 0 },
-    { "CentreFirstOfEquallyNear", S::Centre, { line(0, 1, 4, 1), line(0, -1, 4.4, -1) }, 2, 0,
-      1.5, E::Point, 2, 1 },
+    { "CentreFirstOfEquallyNear",
+      S::Centre,
+      { line(0, 1, 4, 1), line(0, -1, 4.4, -1) },
+      2,
+      0,
+      1.5,
+      E::Point,
+      2,
+      1 },
     { "NoCentreBeyondTheRange", S::Centre, { line(0, 0, 4, 0) }, 2, 1.5, 1, E::Mouse },
-    { "NoCentreOfHiddenElements", S::Centre, { hidden(line(0, 0, 4, 0)) }, 2, 0.5, 1,
-      E::Mouse },
+    { "NoCentreOfHiddenElements", S::Centre, { hidden(line(0, 0, 4, 0)) }, 2, 0.5, 1, E::Mouse },
     { "MiddleOfALine", S::Middle, { line(0, 0, 3, 1) }, 1.4, 0.6, 1, E::Point, 1.5, 0.5 },
-    { "MiddleOfAnArc", S::Middle, { arc(0, 0, 4, 0, 90) }, 2.9, 2.9, 1, E::Point,
-      4 * std::cos(Pi / 4), 4 * std::sin(Pi / 4), 0, true },
+    { "MiddleOfAnArc",
+      S::Middle,
+      { arc(0, 0, 4, 0, 90) },
+      2.9,
+      2.9,
+      1,
+      E::Point,
+      4 * std::cos(Pi / 4),
+      4 * std::sin(Pi / 4),
+      0,
+      true },
     { "FootOnALine", S::OnElement, { line(0, 0, 10, 0) }, 3.3, 0.4, 1, E::Point, 3.3, 0 },
     { "FootOnACircle", S::OnElement, { circle(0, 0, 5) }, 0, 5.5, 1, E::Point, 0, 5 },
-    { "FootOnAnArc", S::OnElement, { arc(0, 0, 4, 0, 90) }, 0.2, 4.4, 1, E::Point,
-      4 * 0.2 / std::hypot(0.2, 4.4), 4 * 4.4 / std::hypot(0.2, 4.4), 0, true },
+    { "FootOnAnArc",
+      S::OnElement,
+      { arc(0, 0, 4, 0, 90) },
+      0.2,
+      4.4,
+      1,
+      E::Point,
+      4 * 0.2 / std::hypot(0.2, 4.4),
+      4 * 4.4 / std::hypot(0.2, 4.4),
+      0,
+      true },
     { "NoFootBeyondTheRange", S::OnElement, { line(0, 0, 10, 0) }, 3, 1.2, 1, E::Mouse },
     { "AlongFromTheStart", S::Along, { line(0, 0, 10, 0) }, 1, 0.2, 1, E::Point, 2.5, 0, 2.5 },
-    { "AlongFromTheNearerEnd", S::Along, { line(0, 0, 10, 0) }, 9, 0.2, 1, E::Point, 7.5, 0,
-      2.5 },
-    { "AlongFromTheStartOnATie", S::Along, { line(0, 0, 10, 0) }, 5, 0.2, 1, E::Point, 2.5, 0,
+    { "AlongFromTheNearerEnd", S::Along, { line(0, 0, 10, 0) }, 9, 0.2, 1, E::Point, 7.5, 0, 2.5 },
+    { "AlongFromTheStartOnATie",
+      S::Along,
+      { line(0, 0, 10, 0) },
+      5,
+      0.2,
+      1,
+      E::Point,
+      2.5,
+      0,
       2.5 },
     { "AlongTheWholeLength", S::Along, { line(0, 0, 2, 0) }, 0.5, 0.1, 1, E::Point, 2, 0, 2 },
-    { "AlongBeyondTheLength", S::Along, { line(0, 0, 2, 0) }, 0.5, 0.1, 1, E::NoPoint, 0, 0,
+    { "AlongBeyondTheLength",
+      S::Along,
+      { line(0, 0, 2, 0) },
+      0.5,
+      0.1,
+      1,
+      E::NoPoint,
+      0,
+      0,
       2.002 },
-    { "AlongANegativeDistance", S::Along, { line(0, 0, 2, 0) }, 0.5, 0.1, 1, E::NoPoint, 0, 0,
-      -1 },
+    { "AlongANegativeDistance", S::Along, { line(0, 0, 2, 0) }, 0.5, 0.1, 1, E::NoPoint, 0, 0, -1 },
     { "AlongNaN", S::Along, { line(0, 0, 2, 0) }, 0.5, 0.1, 1, E::NoPoint, 0, 0, NaN },
     { "AlongAnArc", S::Along, { arc(0, 0, 4, 0, 90) }, 4, 0.3, 1, E::Point, 0, 4, 2 * Pi, true },
-    { "AlongAnArcTooShort", S::Along, { arc(0, 0, 4, 0, 90) }, 4, 0.3, 1, E::NoPoint, 0, 0,
+    { "AlongAnArcTooShort",
+      S::Along,
+      { arc(0, 0, 4, 0, 90) },
+      4,
+      0.3,
+      1,
+      E::NoPoint,
+      0,
+      0,
       2 * Pi + 0.01 },
     { "AlongACircle", S::Along, { circle(0, 0, 4) }, 4.2, 0.1, 1, E::Point, 0, 4, 2 * Pi, true },
-    { "AlongACircleTooShort", S::Along, { circle(0, 0, 4) }, 4.2, 0.1, 1, E::NoPoint, 0, 0,
+    { "AlongACircleTooShort",
+      S::Along,
+      { circle(0, 0, 4) },
+      4.2,
+      0.1,
+      1,
+      E::NoPoint,
+      0,
+      0,
       8 * Pi + 0.01 },
     { "AlongNothingNear", S::Along, { line(0, 0, 10, 0) }, 5, 3, 1, E::Mouse, 0, 0, 1 },
 };
 INSTANTIATE_TEST_SUITE_P(Elements, SnapSearchTest, ::testing::ValuesIn(ElementRows), rowName);
 
 const SearchRow IntersectionRows[] = {
-    { "TwoCrossingLines", S::Intersection, { line(-5, 0, 5, 0), line(0.3, -5, 0.3, 5) }, 0.5,
-      0.2, 1, E::Point, 0.3, 0 },
-    { "NearestOfTwoCrossings", S::Intersection,
-      { line(-5, 0, 5, 0), line(0, -5, 0, 5), line(1, -5, 1, 5) }, 0.7, 0.1, 1, E::Point, 1,
+    { "TwoCrossingLines",
+      S::Intersection,
+      { line(-5, 0, 5, 0), line(0.3, -5, 0.3, 5) },
+      0.5,
+      0.2,
+      1,
+      E::Point,
+      0.3,
       0 },
-    { "LineAndCircleTakeTheNearerPoint", S::Intersection,
-      { circle(0, 0, 2), line(-5, 0, 5, 0) }, 1.6, 0.3, 1, E::Point, 2, 0 },
-    { "CrossingBeyondTheRange", S::Intersection, { line(-5, 0, 5, 0), line(0, -5, 0, 5) }, 1.5,
-      0.1, 1, E::Mouse },
-    { "CrossingOfUnboundedLinesOnly", S::Intersection, { line(-5, 0, 5, 0), line(5.5, -5, 5.5, -0.5) },
-      5.3, 0.1, 1, E::Mouse },
-    { "PointsIgnored", S::Intersection, { { Shape::Point, 0.2, 0, 0.2, 0 }, line(-5, 0, 5, 0) },
-      0.3, 0.1, 1, E::Mouse },
-    { "HiddenElementsIgnored", S::Intersection,
-      { line(-5, 0, 5, 0), hidden(line(0.3, -5, 0.3, 5)) }, 0.5, 0.2, 1, E::Mouse },
-    { "OnlyRapidMovesGiveNothing", S::Intersection,
-      { { Shape::Rapid, -5, 0, 5, 0 }, { Shape::Rapid, 0, -5, 0, 5 } }, 0.1, 0.1, 1, E::Mouse },
+    { "NearestOfTwoCrossings",
+      S::Intersection,
+      { line(-5, 0, 5, 0), line(0, -5, 0, 5), line(1, -5, 1, 5) },
+      0.7,
+      0.1,
+      1,
+      E::Point,
+      1,
+      0 },
+    { "LineAndCircleTakeTheNearerPoint",
+      S::Intersection,
+      { circle(0, 0, 2), line(-5, 0, 5, 0) },
+      1.6,
+      0.3,
+      1,
+      E::Point,
+      2,
+      0 },
+    { "CrossingBeyondTheRange",
+      S::Intersection,
+      { line(-5, 0, 5, 0), line(0, -5, 0, 5) },
+      1.5,
+      0.1,
+      1,
+      E::Mouse },
+    { "CrossingOfUnboundedLinesOnly",
+      S::Intersection,
+      { line(-5, 0, 5, 0), line(5.5, -5, 5.5, -0.5) },
+      5.3,
+      0.1,
+      1,
+      E::Mouse },
+    { "PointsIgnored",
+      S::Intersection,
+      { { Shape::Point, 0.2, 0, 0.2, 0 }, line(-5, 0, 5, 0) },
+      0.3,
+      0.1,
+      1,
+      E::Mouse },
+    { "HiddenElementsIgnored",
+      S::Intersection,
+      { line(-5, 0, 5, 0), hidden(line(0.3, -5, 0.3, 5)) },
+      0.5,
+      0.2,
+      1,
+      E::Mouse },
+    { "OnlyRapidMovesGiveNothing",
+      S::Intersection,
+      { { Shape::Rapid, -5, 0, 5, 0 }, { Shape::Rapid, 0, -5, 0, 5 } },
+      0.1,
+      0.1,
+      1,
+      E::Mouse },
 };
 INSTANTIATE_TEST_SUITE_P(Intersections, SnapSearchTest, ::testing::ValuesIn(IntersectionRows),
                          rowName);
@@ -301,8 +469,8 @@ TEST(SnapSearchIntersection, IgnoresElementsWhoseWidenedBoxMissesTheMouse)
         // The crossing exists, a radius and a half away from the end of the first line.
         bool valid1 = false, valid2 = false, tangent = false;
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        drawing.elements.at(0)->getIntersection(drawing.elements.at(1), &valid1, &x1, &y1,
-                                                &valid2, &x2, &y2, &tangent, true);
+        drawing.elements.at(0)->getIntersection(drawing.elements.at(1), &valid1, &x1, &y1, &valid2,
+                                                &x2, &y2, &tangent, true);
         ASSERT_TRUE(valid1 || valid2);
         const double ix = valid1 ? x1 : x2;
         // Beyond the widened box of the first line (its right side + 1), within 1 of the point.
@@ -341,6 +509,103 @@ TEST(SnapSearchIntersection, ManyCandidatesKeepTheNearest)
     }
 }
 
+// The searches against a plain walk over every element and every pair, as the snap modes
+// define them, on dense random drawings whose elements often meet at their ends: the cheap
+// reach tests and the pair filter may only save time, never change the point.
+TEST(SnapSearchAgainstFullWalk, SamePointsAndElements)
+{
+    for (const double origin : Origins) {
+        SCOPED_TRACE(::testing::Message() << "origin " << origin);
+        std::mt19937 random(4711);
+        std::uniform_real_distribution<double> place(0, 100);
+        std::uniform_real_distribution<double> size(1, 20);
+        std::uniform_real_distribution<double> angle(0, 360);
+        std::vector<Shape> shapes;
+        double endX = 50, endY = 50;
+        for (int i = 0; i < 400; ++i) {
+            const double x = i % 3 == 0 ? endX : place(random);
+            const double y = i % 3 == 0 ? endY : place(random);
+            const double d = size(random);
+            const double a = angle(random) * std::numbers::pi / 180;
+            switch (i % 5) {
+            case 0:
+            case 1:
+            case 2:
+                shapes.push_back(line(x, y, x + d * std::cos(a), y + d * std::sin(a)));
+                endX = x + d * std::cos(a);
+                endY = y + d * std::sin(a);
+                break;
+            case 3:
+                shapes.push_back(arc(x, y, d / 2, angle(random), angle(random)));
+                break;
+            default:
+                shapes.push_back(i % 10 == 4 ? circle(x, y, d / 2) : hidden(line(x, y, y, x)));
+                break;
+            }
+        }
+        VDrawing drawing;
+        build(drawing, shapes, origin, origin);
+        std::uniform_real_distribution<double> radius(0.5, 15);
+        int intersections = 0;
+        for (int query = 0; query < 300; ++query) {
+            const double mx = origin + place(random);
+            const double my = origin + place(random);
+            const double range = radius(random);
+            SCOPED_TRACE(::testing::Message() << "query " << query);
+
+            const auto holds = [&](const VElement *e) {
+                return e->hasFlags(VElement::VISIBLE) && e->type != VElement::POINT
+                    && e->left - range < mx && mx < e->right + range && e->bottom - range < my
+                    && my < e->top + range;
+            };
+            double best = range;
+            float wantX = float(mx), wantY = float(my);
+            for (qsizetype i = 0; i < drawing.elements.size(); ++i) {
+                const VElement *a = drawing.elements.at(i);
+                if (!holds(a))
+                    continue;
+                for (qsizetype k = i + 1; k < drawing.elements.size(); ++k) {
+                    const VElement *b = drawing.elements.at(k);
+                    if (!holds(b))
+                        continue;
+                    bool v[2] = { false, false };
+                    bool tangent = false;
+                    float px[2] = { 0, 0 }, py[2] = { 0, 0 };
+                    a->getIntersection(b, &v[0], &px[0], &py[0], &v[1], &px[1], &py[1], &tangent,
+                                       true);
+                    for (int n = 0; n < 2; ++n) {
+                        const double d = std::hypot(px[n] - mx, py[n] - my);
+                        if (v[n] && d < best) {
+                            best = d;
+                            wantX = px[n];
+                            wantY = py[n];
+                        }
+                    }
+                }
+            }
+            float x = 0, y = 0;
+            const VSnapSearch search(&drawing, mx, my, range);
+            EXPECT_EQ(search.intersection(&x, &y), best < range);
+            EXPECT_EQ(x, wantX);
+            EXPECT_EQ(y, wantY);
+            intersections += best < range;
+
+            const VElement *nearest = nullptr;
+            best = range;
+            for (const VElement *e : drawing.elements) {
+                const double d = e->getDistanceToPoint(float(mx), float(my), false);
+                if (e->hasFlags(VElement::VISIBLE) && d < best) {
+                    best = d;
+                    nearest = e;
+                }
+            }
+            EXPECT_EQ(search.nearestElement(VElement::GROUP_ALL, nullptr), nearest);
+        }
+        // The walk found enough crossings to compare.
+        EXPECT_GT(intersections, 100);
+    }
+}
+
 // --- nearest element ---------------------------------------------------------------------
 
 struct NearestRow
@@ -370,8 +635,11 @@ TEST_P(NearestElementTest, FindsTheFirstOfTheNearest)
         SCOPED_TRACE(::testing::Message() << "origin " << origin);
         VDrawing drawing;
         build(drawing,
-              { line(0, 1, 10, 1), circle(5, -2, 1), arc(5, -3, 2.5, 0, 180),
-                { Shape::Rect, 4, -0.2, 6, 0.2 }, hidden(line(0, 0.1, 10, 0.1)) },
+              { line(0, 1, 10, 1),
+                circle(5, -2, 1),
+                arc(5, -3, 2.5, 0, 180),
+                { Shape::Rect, 4, -0.2, 6, 0.2 },
+                hidden(line(0, 0.1, 10, 0.1)) },
               origin, origin);
         const VElement *exclude = row.exclude >= 0 ? drawing.elements.at(row.exclude) : nullptr;
         const VElement *found = VSnapSearch(&drawing, origin + 5, origin, row.range)
@@ -402,10 +670,8 @@ TEST(NearestElement, NoCandidatesWithoutLiveElements)
 {
     VDrawing drawing;
     build(drawing, { { Shape::Rapid, 0, 0, 5, 0 } }, 0, 0);
-    EXPECT_EQ(VSnapSearch(&drawing, 1, 0, 1).nearestElement(VElement::GROUP_ALL, nullptr),
-              nullptr);
-    EXPECT_EQ(VSnapSearch(nullptr, 1, 0, 1).nearestElement(VElement::GROUP_ALL, nullptr),
-              nullptr);
+    EXPECT_EQ(VSnapSearch(&drawing, 1, 0, 1).nearestElement(VElement::GROUP_ALL, nullptr), nullptr);
+    EXPECT_EQ(VSnapSearch(nullptr, 1, 0, 1).nearestElement(VElement::GROUP_ALL, nullptr), nullptr);
 }
 
 // --- grid ----------------------------------------------------------------------------------
@@ -438,14 +704,10 @@ struct TypedRow
 TEST(SnapGrid, FarOutAGridPointIsTheFloatOfItsDecimal)
 {
     const TypedRow rows[] = {
-        { "16000.0123", "16000.01", 0.01f },
-        { "-16000.0177", "-16000.02", 0.01f },
-        { "18000.3049", "18000.30", 0.01f },
-        { "24567.8949", "24567.89", 0.01f },
-        { "-27182.8183", "-27182.82", 0.01f },
-        { "29999.9951", "30000", 0.01f },
-        { "16000.1234", "16000.123", 0.001f },
-        { "-21474.8364", "-21474.836", 0.001f },
+        { "16000.0123", "16000.01", 0.01f },   { "-16000.0177", "-16000.02", 0.01f },
+        { "18000.3049", "18000.30", 0.01f },   { "24567.8949", "24567.89", 0.01f },
+        { "-27182.8183", "-27182.82", 0.01f }, { "29999.9951", "30000", 0.01f },
+        { "16000.1234", "16000.123", 0.001f }, { "-21474.8364", "-21474.836", 0.001f },
         { "25000.0374", "25000.05", 0.05f },
     };
     for (const TypedRow &row : rows) {
@@ -482,9 +744,13 @@ TEST(SnapGrid, PointsStayWithinTheSheetLimit)
 
 TEST(SnapGrid, HostileWidthsAndZoomsGiveAFiniteStep)
 {
-    const float widths[] = { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                             std::numeric_limits<float>::infinity(), 1.0e-30f,
-                             std::numeric_limits<float>::denorm_min(), 1.0e30f,
+    const float widths[] = { 0.0f,
+                             -1.0f,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             1.0e-30f,
+                             std::numeric_limits<float>::denorm_min(),
+                             1.0e30f,
                              std::numeric_limits<float>::max() };
     const double zooms[] = { 0.0, -5.0, NaN, 1.0e-300, 10.0 };
     for (const float width : widths) {
