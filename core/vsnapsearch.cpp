@@ -83,6 +83,7 @@ VSnapSearch::VSnapSearch(const VDrawing *drawing, double mouseX, double mouseY, 
     , m_mouseX(mouseX)
     , m_mouseY(mouseY)
     , m_range(range)
+    , m_reach(range + reachSlack(std::max(std::fabs(mouseX), std::fabs(mouseY)) + range))
 {
 }
 
@@ -106,9 +107,12 @@ bool VSnapSearch::put(bool found, double px, double py, float *x, float *y) cons
 
 bool VSnapSearch::outOfReach(const VElement *element) const
 {
-    const double reach
-        = m_range + reachSlack(std::max(std::fabs(m_mouseX), std::fabs(m_mouseY)) + m_range);
-    return boxDistance(element, m_mouseX, m_mouseY) > reach;
+    // Most elements lie beyond the reach on one axis alone: two comparisons settle them.
+    const double dx = std::max(double(element->left) - m_mouseX, m_mouseX - double(element->right));
+    const double dy = std::max(double(element->bottom) - m_mouseY, m_mouseY - double(element->top));
+    if (dx > m_reach || dy > m_reach)
+        return true;
+    return square(std::max(dx, 0.0)) + square(std::max(dy, 0.0)) > m_reach * m_reach;
 }
 
 bool VSnapSearch::endpoint(float *x, float *y) const
@@ -209,13 +213,12 @@ bool VSnapSearch::intersection(float *x, float *y) const
         return put(false, 0, 0, x, y);
     // An intersection within the radius lies on both elements, so each of them passes within
     // the radius too; texts never intersect.
-    const double reach
-        = m_range + reachSlack(std::max(std::fabs(m_mouseX), std::fabs(m_mouseY)) + m_range);
     struct Candidate
     {
         const VElement *element;
         double distance;
         qsizetype index;
+        double left, bottom, right, top;
     };
     std::vector<Candidate> candidates;
     const QList<VElement *> &elements = m_drawing->elements;
@@ -231,8 +234,9 @@ bool VSnapSearch::intersection(float *x, float *y) const
               && m_mouseY < double(element->top) + m_range))
             continue;
         const double d = lowerDistance(element, m_mouseX, m_mouseY);
-        if (d < reach)
-            candidates.push_back({ element, d, i });
+        if (d < m_reach)
+            candidates.push_back(
+                { element, d, i, element->left, element->bottom, element->right, element->top });
     }
     if (candidates.size() > size_t(MaxIntersectionCandidates)) {
         // The nearest ones, back in list order.
@@ -260,14 +264,27 @@ bool VSnapSearch::intersection(float *x, float *y) const
             found = true;
         }
     };
+    // A point nearer than the best lies within the best distance of the mouse and in both
+    // border boxes, give or take the touch tolerance within which elements meet (the slack):
+    // pairs whose boxes share no such place are not measured. Most pairs near the mouse are
+    // dropped so, at four comparisons each.
+    const double slack = 2.0 * (m_reach - m_range);
     for (size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate &a = candidates[i];
         for (size_t k = i + 1; k < candidates.size(); ++k) {
+            const Candidate &b = candidates[k];
+            const double reach = best + slack;
+            if (std::max({ a.left, b.left, m_mouseX - reach })
+                    > std::min({ a.right, b.right, m_mouseX + reach }) + slack
+                || std::max({ a.bottom, b.bottom, m_mouseY - reach })
+                    > std::min({ a.top, b.top, m_mouseY + reach }) + slack)
+                continue;
             bool valid1 = false;
             bool valid2 = false;
             bool tangent = false;
             float x1 = VNoValue, y1 = VNoValue, x2 = VNoValue, y2 = VNoValue;
-            candidates[i].element->getIntersection(candidates[k].element, &valid1, &x1, &y1,
-                                                   &valid2, &x2, &y2, &tangent, true);
+            a.element->getIntersection(b.element, &valid1, &x1, &y1, &valid2, &x2, &y2, &tangent,
+                                       true);
             consider(valid1, x1, y1);
             consider(valid2, x2, y2);
         }

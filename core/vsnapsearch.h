@@ -67,6 +67,8 @@ private:
     double m_mouseX;
     double m_mouseY;
     double m_range;
+    // The radius and the slack of the cheap reach tests.
+    double m_reach;
 };
 
 #endif // VSNAPSEARCH_H
