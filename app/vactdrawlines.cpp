@@ -8,6 +8,8 @@
 
 #include <QCursor>
 
+#include <functional>
+
 // The construction commands that make points and lines.
 
 using namespace VDrawSteps;
@@ -81,117 +83,99 @@ void VActDraw::pointsSingle(int code)
     }
 }
 
-void VActDraw::linesNormal(int code)
+namespace {
+
+// A command of two points: the first is kept, the second makes the element(s) with the
+// preview of the given type running from the first to the mouse meanwhile.
+struct TwoPoints
 {
-    VGraphic *graphic = currentGraphic();
-    DrawState &s = state();
+    int hintFirst;
+    int hintSecond;
+    int name;
+    int previewType;
+    float *firstX;
+    float *firstY;
+    // Adds what the two points make; the command then is at the step it leaves.
+    std::function<void(VGraphic *, float, float)> make;
+};
+
+void runTwoPoints(VGraphic *graphic, int code, const TwoPoints &c)
+{
     const int step = graphic->actionStep;
+    float x = 0, y = 0;
     switch (code) {
     case VEventCode::Begin:
-        begin(graphic, true, HintLineStart, NameLines);
+        begin(graphic, true, c.hintFirst, c.name);
         break;
-    case VEventCode::MouseMoved: {
-        if (step == 1) {
+    case VEventCode::MouseMoved:
+        if (step == 1)
             showMarker();
-        } else if (step == 2) {
-            float x = 0, y = 0;
-            if (trackPoint(&x, &y))
-                showPreview(graphic, graphic->setPreviewElement(VElement::LINE, s.lineStartX,
-                                                                s.lineStartY, x, y, 0, false));
-        }
+        else if (step == 2 && trackPoint(&x, &y))
+            showPreview(graphic, graphic->setPreviewElement(c.previewType, *c.firstX,
+                                                            *c.firstY, x, y, 0, false));
         break;
-    }
-    case VEventCode::LeftReleased: {
-        float x = 0, y = 0;
+    case VEventCode::LeftReleased:
         if (step == 1) {
             if (takePoint(&x, &y)) {
-                s.lineStartX = x;
-                s.lineStartY = y;
-                setFirstHint(HintLineEnd);
+                *c.firstX = x;
+                *c.firstY = y;
                 graphic->actionStep = 2;
+                setFirstHint(c.hintSecond);
             }
         } else if (step == 2) {
             if (takePoint(&x, &y)) {
                 stopSnapper();
-                drawAdded(graphic, graphic->addLine(s.lineStartX, s.lineStartY, x, y, 0, true));
+                c.make(graphic, x, y);
                 graphic->startUndoStep();
-                // The chain goes on from the end just made.
-                s.lineStartX = x;
-                s.lineStartY = y;
             }
             showMarker();
         }
         break;
-    }
     case VEventCode::RightReleased:
         if (step == 1)
             end(graphic, false);
         else if (step == 2)
-            stepBack(graphic, HintLineStart);
+            stepBack(graphic, c.hintFirst);
         break;
     default:
         break;
     }
 }
 
+} // namespace
+
+void VActDraw::linesNormal(int code)
+{
+    DrawState &s = state();
+    runTwoPoints(currentGraphic(), code,
+                 { HintLineStart, HintLineEnd, NameLines, VElement::LINE, &s.lineStartX,
+                   &s.lineStartY, [&s](VGraphic *graphic, float x, float y) {
+                       drawAdded(graphic,
+                                 graphic->addLine(s.lineStartX, s.lineStartY, x, y, 0, true));
+                       // The chain goes on from the end just made.
+                       s.lineStartX = x;
+                       s.lineStartY = y;
+                   } });
+}
+
 void VActDraw::linesRect(int code)
 {
-    VGraphic *graphic = currentGraphic();
     DrawState &s = state();
-    const int step = graphic->actionStep;
-    switch (code) {
-    case VEventCode::Begin:
-        begin(graphic, true, HintRectFirst, NameRect);
-        break;
-    case VEventCode::MouseMoved: {
-        if (step == 1) {
-            showMarker();
-        } else if (step == 2) {
-            float x = 0, y = 0;
-            if (trackPoint(&x, &y))
-                showPreview(graphic, graphic->setPreviewElement(VElement::RECT, s.rectX, s.rectY,
-                                                                x, y, 0, false));
-        }
-        break;
-    }
-    case VEventCode::LeftReleased: {
-        float x = 0, y = 0;
-        if (step == 1) {
-            if (takePoint(&x, &y)) {
-                s.rectX = x;
-                s.rectY = y;
-                graphic->actionStep = 2;
-                setFirstHint(HintRectSecond);
-            }
-        } else if (step == 2) {
-            if (takePoint(&x, &y)) {
-                stopSnapper();
-                // Four lines, each drawn at once, undone together.
-                const float x1 = s.rectX;
-                const float y1 = s.rectY;
-                drawAdded(graphic, graphic->addLine(x1, y1, x, y1, 0, true));
-                drawAdded(graphic, graphic->addLine(x, y1, x, y, 0, true));
-                drawAdded(graphic, graphic->addLine(x, y, x1, y, 0, true));
-                drawAdded(graphic, graphic->addLine(x1, y, x1, y1, 0, true));
-                graphic->startUndoStep();
-                s.rectX = VNoValue;
-                s.rectY = VNoValue;
-                graphic->actionStep = 1;
-                setFirstHint(HintRectFirst);
-            }
-            showMarker();
-        }
-        break;
-    }
-    case VEventCode::RightReleased:
-        if (step == 1)
-            end(graphic, false);
-        else if (step == 2)
-            stepBack(graphic, HintRectFirst);
-        break;
-    default:
-        break;
-    }
+    runTwoPoints(currentGraphic(), code,
+                 { HintRectFirst, HintRectSecond, NameRect, VElement::RECT, &s.rectX, &s.rectY,
+                   [&s](VGraphic *graphic, float x, float y) {
+                       // Four lines, each drawn at once, undone together.
+                       const float x1 = s.rectX;
+                       const float y1 = s.rectY;
+                       drawAdded(graphic, graphic->addLine(x1, y1, x, y1, 0, true));
+                       drawAdded(graphic, graphic->addLine(x, y1, x, y, 0, true));
+                       drawAdded(graphic, graphic->addLine(x, y, x1, y, 0, true));
+                       drawAdded(graphic, graphic->addLine(x1, y, x1, y1, 0, true));
+                       s.rectX = VNoValue;
+                       s.rectY = VNoValue;
+                       graphic->actionStep = 1;
+                       setFirstHint(HintRectFirst);
+                   } });
 }
 
 void VActDraw::linesPara(int code)
