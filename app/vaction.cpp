@@ -8,7 +8,22 @@
 #include "app/vappwin.h"
 #include "app/vsnap.h"
 #include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vpointbehavior.h"
 #include "core/vshell.h"
+#include "widgets/vstatuspanel.h"
+
+namespace {
+
+// The middle hint of every command: what the middle button does.
+constexpr int TextMiddleHint = 270;
+
+QString text(int number)
+{
+    return VIni::instance()->getText(number);
+}
+
+} // namespace
 
 VAction::VAction()
     : QObject(nullptr)
@@ -41,6 +56,30 @@ VStatusPanel *VAction::statusPanel()
 VInputPanel *VAction::inputPanel()
 {
     return VAppWin::getAppWin()->inputPanelWidget();
+}
+
+void VAction::showHints(int text1, int text3)
+{
+    if (VStatusPanel *panel = statusPanel())
+        panel->setTexts(text(text1), text(TextMiddleHint), text(text3));
+}
+
+void VAction::showHint1(int text1)
+{
+    if (VStatusPanel *panel = statusPanel())
+        panel->setText1(text(text1));
+}
+
+void VAction::endCommand(VGraphic *graphic)
+{
+    if (VSnap *snap = currentSnap())
+        snap->stop();
+    graphic->setBehavior(VPointBehavior::None);
+    graphic->actionStep = -1;
+    graphic->action = -1;
+    if (VStatusPanel *panel = statusPanel())
+        panel->clear();
+    graphic->setCursor(Qt::ArrowCursor);
 }
 
 void VAction::setEventTap(EventTap tap)

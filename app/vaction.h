@@ -36,6 +36,13 @@ public:
     using EventTap = VShell::EventTap;
     static void setEventTap(EventTap tap);
 
+    // The three hints of a command in the status panel; the middle one is the same for all.
+    static void showHints(int text1, int text3);
+    static void showHint1(int text1);
+    // The end of a command on the graphic: snapping stops, no point behaviour, no command,
+    // empty hints and the arrow cursor.
+    static void endCommand(VGraphic *graphic);
+
     // Makes a new document's command objects and snapper; the factory that main installs.
     static void makeCommands(VGraphic *graphic);
 };
