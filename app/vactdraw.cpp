@@ -30,14 +30,12 @@ QString text(int number)
 
 void setHints(int first, int third)
 {
-    if (VStatusPanel *panel = VAction::statusPanel())
-        panel->setTexts(text(first), text(SecondHint), text(third));
+    VAction::showHints(first, third);
 }
 
 void setFirstHint(int first)
 {
-    if (VStatusPanel *panel = VAction::statusPanel())
-        panel->setText1(text(first));
+    VAction::showHint1(first);
 }
 
 void useDrawCursor(VGraphic *graphic)
@@ -57,14 +55,7 @@ void begin(VGraphic *graphic, bool snapPanel, int first, int third)
 
 void end(VGraphic *graphic, bool inputPanel)
 {
-    if (VSnap *snap = VAction::currentSnap())
-        snap->stop();
-    graphic->setBehavior(VPointBehavior::None);
-    graphic->actionStep = -1;
-    graphic->action = -1;
-    graphic->setCursor(Qt::ArrowCursor);
-    if (VStatusPanel *panel = VAction::statusPanel())
-        panel->clear();
+    VAction::endCommand(graphic);
     if (inputPanel) {
         if (VInputPanel *input = VAction::inputPanel()) {
             input->reset();

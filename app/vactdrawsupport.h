@@ -12,9 +12,6 @@ class VGraphic;
 // keep between events.
 namespace VDrawSteps {
 
-// The second hint of every command.
-constexpr int SecondHint = 270;
-
 // Kept for the whole run and shared by all documents.
 struct DrawState
 {
