@@ -13,6 +13,31 @@ int VStrokeFonts::getFontNumber(const QString &) const
     return 0;
 }
 
+int VStrokeFonts::numFonts() const
+{
+    return 0;
+}
+
+QString VStrokeFonts::getFontName(int) const
+{
+    return QString();
+}
+
+float VStrokeFonts::getLetterSpacingFactor(int) const
+{
+    return DefaultLetterSpacingFactor;
+}
+
+float VStrokeFonts::getWordSpacingFactor(int) const
+{
+    return DefaultWordSpacingFactor;
+}
+
+float VStrokeFonts::getLineDistanceFactor(int) const
+{
+    return DefaultLineDistanceFactor;
+}
+
 int VStrokeFonts::getLetterElementCount(int, uchar) const
 {
     return 0;

@@ -18,6 +18,16 @@ public:
 
     // Index of the first font with exactly this name; 0 when none has it.
     virtual int getFontNumber(const QString &name) const;
+    // The fonts by index, each one's name and its spacings as multiples of the text height;
+    // an index outside the list answers an empty name and the default factors.
+    virtual int numFonts() const;
+    virtual QString getFontName(int font) const;
+    virtual float getLetterSpacingFactor(int font) const;
+    virtual float getWordSpacingFactor(int font) const;
+    virtual float getLineDistanceFactor(int font) const;
+    static constexpr float DefaultLetterSpacingFactor = 0.2f;
+    static constexpr float DefaultWordSpacingFactor = 0.6f;
+    static constexpr float DefaultLineDistanceFactor = 1.4f;
     virtual int getLetterElementCount(int font, uchar letter) const;
     // The letter's width scaled to the height; 0 for a letter without strokes.
     virtual float getLetterWidth(int font, uchar letter, float height) const;

@@ -18,9 +18,9 @@ struct VFont
     static constexpr int LetterCount = 256;
     // Only this many characters of a font name count.
     static constexpr int NameLength = 30;
-    static constexpr float DefaultLetterSpacingFactor = 0.2f;
-    static constexpr float DefaultWordSpacingFactor = 0.6f;
-    static constexpr float DefaultLineDistanceFactor = 1.4f;
+    static constexpr float DefaultLetterSpacingFactor = VStrokeFonts::DefaultLetterSpacingFactor;
+    static constexpr float DefaultWordSpacingFactor = VStrokeFonts::DefaultWordSpacingFactor;
+    static constexpr float DefaultLineDistanceFactor = VStrokeFonts::DefaultLineDistanceFactor;
 
     int letterElementCount(uchar letter) const { return int(letterElements[letter].size()); }
 
@@ -64,16 +64,16 @@ public:
     // a readable font file; the record then stays empty.
     static bool readFontFile(const QString &fileName, VFont &font);
 
-    int numFonts() const { return int(m_fonts.size()); }
+    int numFonts() const override { return int(m_fonts.size()); }
     // Null outside 0 .. numFonts() - 1.
     const VFont *font(int index) const;
 
     // Index of the first font with exactly this name; 0 when none has it.
     int getFontNumber(const QString &name) const override;
-    QString getFontName(int font) const;
-    float getLetterSpacingFactor(int font) const;
-    float getWordSpacingFactor(int font) const;
-    float getLineDistanceFactor(int font) const;
+    QString getFontName(int font) const override;
+    float getLetterSpacingFactor(int font) const override;
+    float getWordSpacingFactor(int font) const override;
+    float getLineDistanceFactor(int font) const override;
     int getLetterElementCount(int font, uchar letter) const override;
     bool hasLetter(int font, uchar letter) const;
     // The letter's width scaled to the height; 0 for a letter without strokes.

@@ -54,6 +54,8 @@ const int usedTexts[] = {
     463,
     // The layer panel's refusals of a new layer name.
     470, 471,
+    // The text dialog's refusals of a text, a height and a text file.
+    472, 473, 474, 475, 476,
     // The readers' reasons and remarks, and the open dialog's filters.
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
 };
