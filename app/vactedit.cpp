@@ -1,6 +1,6 @@
 #include "app/vactedit.h"
 
-#include <QtGlobal>
+#include "core/vgraphic.h"
 
 VActEdit::VActEdit() = default;
 
@@ -8,6 +8,32 @@ VActEdit::~VActEdit() = default;
 
 void VActEdit::serveEvent(int behavior, int code)
 {
-    Q_UNUSED(behavior);
-    Q_UNUSED(code);
+    if (!currentGraphic())
+        return;
+    using Handler = void (VActEdit::*)(int);
+    // Behaviours 201 to 217 in order.
+    static constexpr Handler handlers[] = {
+        &VActEdit::editMove,         &VActEdit::editRotate,   &VActEdit::editScale,
+        &VActEdit::editMirror,       &VActEdit::editMoveRotate, &VActEdit::editRotateRotate,
+        &VActEdit::editTrim,         &VActEdit::editTrim2,    &VActEdit::editCut,
+        &VActEdit::editStretch,      &VActEdit::editRound,    &VActEdit::editBevel,
+        &VActEdit::editTextElements, &VActEdit::editText,     &VActEdit::editDelete,
+        &VActEdit::editLayer,        &VActEdit::editZero,
+    };
+    constexpr int First = 201;
+    const int index = behavior - First;
+    if (index >= 0 && index < int(std::size(handlers)))
+        (this->*handlers[index])(code);
+}
+
+void VActEdit::forgetElement(const VDrawing *, const VElement *element)
+{
+    forgetTrimElement(element);
+    forgetRoundElement(element);
+}
+
+void VActEdit::forgetDrawing(const VDrawing *drawing)
+{
+    forgetTrimDrawing(drawing);
+    forgetRoundDrawing(drawing);
 }
