@@ -200,6 +200,18 @@ void VActDraw::serveEvent(int behavior, int code)
     case 46:
         linesTan2(code);
         break;
+    case 51:
+        arcsCRAA(code);
+        break;
+    case 52:
+        arcsPPP(code);
+        break;
+    case 61:
+        circlesCR(code);
+        break;
+    case 71:
+        textsNormal(code);
+        break;
     default:
         break;
     }

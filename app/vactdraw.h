@@ -6,7 +6,7 @@
 class VElement;
 
 // The construction commands: points, lines, rectangles, parallels, bisectors and tangents
-// (vactdrawlines.cpp). Each event the current document routes here carries the running
+// (vactdrawlines.cpp), arcs, circles and texts (vactdrawarcs.cpp). Each event the current document routes here carries the running
 // command one step further; the steps live in the document (action, actionStep), the values
 // a command keeps between events are shared by all documents for the whole run.
 class VActDraw : public VAction
@@ -32,6 +32,11 @@ private:
     void linesBisector(int code);
     void linesTan1(int code);
     void linesTan2(int code);
+    // vactdrawarcs.cpp
+    void arcsCRAA(int code);
+    void arcsPPP(int code);
+    void circlesCR(int code);
+    void textsNormal(int code);
 };
 
 #endif // VACTDRAW_H

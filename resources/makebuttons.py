@@ -10,9 +10,9 @@ import math
 
 import barbuttons  # noqa: F401  (registers its pictures)
 import editbuttons  # noqa: F401
-from picturekit import (arrow, bold_arc, bold_line, bold_polyline, buttonpicture, cursor,
-                        dashed, digit, draw_buttons, letter, pencil, play, point, polyline,
-                        ring)
+from picturekit import (CrispPicture, arrow, arrow_head, bold_arc, bold_line, bold_polyline,
+                        buttonpicture, cursor, dashed, digit, draw_buttons, letter, pencil,
+                        play, point, polyline, ring, mirrored, save)
 
 
 # Tangents, worked in screen coordinates. From a point P at distance d from the centre C of a
@@ -302,5 +302,26 @@ def cam_auto(p):
     play(p, 11, 14, "g")
 
 
+# The arc command's direction choice: a black three-quarter circle open on the right, its
+# red arrowhead at the lower right end (counter-clockwise) or, mirrored top to bottom, at the
+# upper right end (clockwise). 14 x 15 in three colours.
+
+ARC_DIRECTION_COLOURS = [("t", "None"), ("k", "#000000"), ("r", "#ff0000")]
+
+
+def arc_directions():
+    p = CrispPicture(14, 15, "t")
+    p.arc(7, 7, 5, 45, 315, "k")
+    end = (7 + 5 * math.cos(math.radians(315)), 7 - 5 * math.sin(math.radians(315)))
+    # Counter-clockwise the arc ends at 315 degrees heading up and to the right (on the
+    # screen, y down).
+    arrow_head(p, (end[0] + 2, end[1] - 2), (end[0] - 1, end[1] + 1), "r", 4.0, 3.0, True)
+    save(p, "arcccw", ARC_DIRECTION_COLOURS)
+    q = CrispPicture(14, 15, "t")
+    q.pixels = p.pixels[::-1]
+    save(q, "arccw", ARC_DIRECTION_COLOURS)
+
+
 if __name__ == "__main__":
     draw_buttons()
+    arc_directions()
