@@ -170,6 +170,8 @@ VFontDialog::VFontDialog(VGraphic *graphic, QWidget *parent, const QString &name
 
     m_editor = new VMultiLineEdit(this, QStringLiteral("text"));
     m_grid->addWidget(m_editor, 1, 1, 2, 1);
+    // The text is what the user came for: typing goes into it at once.
+    m_editor->setFocus();
 
     auto *fontBox = new VGroupBox(languageText(TextFont), this, QStringLiteral("font"));
     auto *fontLayout = new QHBoxLayout(fontBox);
