@@ -45,6 +45,8 @@ VInputPanel::VInputPanel(QWidget *parent, const QString &name, Qt::WindowFlags f
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
+    // It floats over the drawing: the drawing must not show through it.
+    setAutoFillBackground(true);
     setMinimumWidth(PanelWidth);
     setMaximumWidth(PanelWidth);
     resize(PanelWidth, 2 * Margin);

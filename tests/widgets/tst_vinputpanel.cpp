@@ -7,6 +7,8 @@
 #include "widgets/vlabel.h"
 #include "widgets/vlineedit.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -163,6 +165,33 @@ TEST_F(InputPanelTest, LongLabelIsCutAndPanelStaysNarrow)
     panel.addLineEdit(QStringLiteral("A very long label that does not fit"), false);
     EXPECT_EQ(panel.label(0)->width(), 54);
     EXPECT_EQ(panel.width(), 120);
+}
+
+} // namespace
+
+namespace {
+
+// A drawing that paints itself red, as a view paints its canvas.
+class RedDrawing : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+// The panel floats over the drawing: what lies below it must not show through.
+TEST(InputPanelLook, HidesTheDrawingBelowIt)
+{
+    RedDrawing drawing;
+    drawing.resize(200, 100);
+    auto *panel = new VInputPanel(&drawing, QStringLiteral("inputPanel"));
+    panel->addLineEdit(QStringLiteral("X:"), false);
+    panel->adjustSize();
+    panel->move(10, 10);
+    ASSERT_GT(panel->height(), 8);
+    const QImage image = drawing.grab().toImage();
+    // Just inside the frame, below the row.
+    const QColor inside = image.pixelColor(10 + 4, 10 + panel->height() - 3);
+    EXPECT_NE(inside, QColor(Qt::red)) << panel->width() << "x" << panel->height();
 }
 
 } // namespace
