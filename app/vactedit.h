@@ -42,6 +42,22 @@ private:
     static void forgetTrimDrawing(const VDrawing *drawing);
     static void forgetRoundElement(const VElement *element);
     static void forgetRoundDrawing(const VDrawing *drawing);
+
+public:
+    // Where two picked elements meet, for trim, round and bevel (vactedittrim.cpp).
+    struct Corner
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        // The other crossing, (0, 0) when there is none.
+        float otherX = 0.0f;
+        float otherY = 0.0f;
+        // Two crossings without tangent contact: a circle can open between them.
+        bool crossing = false;
+    };
+    // False when the unbounded elements neither meet nor, with middle, face each other.
+    static bool findCorner(const VElement *first, const VElement *second, float clickX,
+                           float clickY, bool middle, Corner *corner);
 };
 
 #endif // VACTEDIT_H

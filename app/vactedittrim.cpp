@@ -1,27 +1,373 @@
 #include "app/vactedit.h"
 
-// Waiting to be built: each handler ignores its events.
+#include "app/vactdrawsupport.h"
+#include "app/vsnap.h"
+#include "core/velement.h"
+#include "core/veventcode.h"
+#include "core/vgraphic.h"
+#include "core/vmath.h"
+#include "core/vpointbehavior.h"
 
-void VActEdit::editTrim(int)
+#include <algorithm>
+#include <cmath>
+
+// Trim, trim two, cut and stretch: commands on elements picked while they run.
+
+using namespace VDrawSteps;
+
+namespace {
+
+// Hint texts: what the left button does at a step, and the command's name.
+constexpr int HintTrimFirst = 391;
+constexpr int HintTrimSecond = 392;
+constexpr int HintTrim2First = 393;
+constexpr int HintTrim2Second = 394;
+constexpr int HintCutElement = 395;
+constexpr int HintCutPoint = 396;
+constexpr int HintStretchFirst = 397;
+constexpr int HintStretchSecond = 398;
+constexpr int HintBasePoint = 368;
+constexpr int HintTargetPoint = 369;
+constexpr int NameTrim = 357;
+constexpr int NameTrim2 = 358;
+constexpr int NameCut = 359;
+constexpr int NameStretch = 360;
+
+// What the commands remember between their steps, for the whole run. The elements belong
+// to their owner documents and are forgotten when they go away.
+struct TrimState
 {
+    VElement *first = nullptr;
+    float firstX = VNoValue;
+    float firstY = VNoValue;
+    const VDrawing *firstOwner = nullptr;
+    VElement *cut = nullptr;
+    const VDrawing *cutOwner = nullptr;
+    float cornerX1 = VNoValue;
+    float cornerY1 = VNoValue;
+    float cornerX2 = VNoValue;
+    float cornerY2 = VNoValue;
+    float baseX = VNoValue;
+    float baseY = VNoValue;
+};
+
+TrimState &trimState()
+{
+    static TrimState shared;
+    return shared;
 }
 
-void VActEdit::editTrim2(int)
+// Step 1 of a picking command: the next move highlights the nearest element of any type.
+void pickFirst(VGraphic *graphic, int hint)
 {
+    stopSnapper();
+    graphic->actionStep = 1;
+    armNextElement(graphic);
+    graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+    setFirstHint(hint);
 }
 
-void VActEdit::editCut(int)
+// The angle of the click about a circle that opens between two crossings; 0 otherwise.
+float openingAngle(const VElement *element, const VActEdit::Corner &corner, float x, float y)
 {
+    if (element->type != VElement::CIRCLE || !corner.crossing)
+        return 0.0f;
+    return getAngle(element->cx, element->cy, x, y);
 }
 
-void VActEdit::editStretch(int)
+// A circle has no end to move: it is opened only between two crossings.
+bool canTrim(const VElement *element, const VActEdit::Corner &corner)
 {
+    return element->type != VElement::CIRCLE || corner.crossing;
 }
 
-void VActEdit::forgetTrimElement(const VElement *)
+void trimToCorner(VGraphic *graphic, VElement *element, float clickX, float clickY,
+                  const VActEdit::Corner &corner)
 {
+    graphic->editTrim(element, element->getSideOfPoint(clickX, clickY, corner.x, corner.y),
+                      corner.x, corner.y, corner.otherX, corner.otherY,
+                      openingAngle(element, corner, clickX, clickY), true);
 }
 
-void VActEdit::forgetTrimDrawing(const VDrawing *)
+// Trim (both false) and trim two (both true) share their steps.
+void trimCommand(VGraphic *graphic, int code, bool both)
 {
+    TrimState &s = trimState();
+    const int hintFirst = both ? HintTrim2First : HintTrimFirst;
+    const int step = graphic->actionStep;
+    // A first element that went away, or belongs to another document, counts as none.
+    VElement *first = s.firstOwner == graphic ? shownElement(graphic, s.first) : nullptr;
+    if (step == 2 && !first && code != VEventCode::Begin) {
+        s.first = nullptr;
+        pickFirst(graphic, hintFirst);
+        return;
+    }
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, false, hintFirst, both ? NameTrim2 : NameTrim);
+        armNextElement(graphic);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1)
+            armNextElement(graphic);
+        else if (step == 2)
+            armNextElement(graphic, VElement::GROUP_ALL, first);
+        break;
+    case VEventCode::LeftReleased:
+        if (step == 1) {
+            VElement *found = foundElement(graphic);
+            if (!found)
+                break;
+            stopSnapper();
+            s.first = found;
+            s.firstOwner = graphic;
+            s.firstX = mouseX(graphic);
+            s.firstY = mouseY(graphic);
+            graphic->setSnapFilter(VElement::GROUP_ALL, found);
+            graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+            graphic->actionStep = 2;
+            setFirstHint(both ? HintTrim2Second : HintTrimSecond);
+        } else if (step == 2) {
+            VElement *second = foundElement(graphic);
+            if (!second || second == first)
+                break;
+            graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
+            const float secondX = mouseX(graphic);
+            const float secondY = mouseY(graphic);
+            const float firstX = s.firstX;
+            const float firstY = s.firstY;
+            VActEdit::Corner corner;
+            if (VActEdit::findCorner(first, second, secondX, secondY, false, &corner)
+                && canTrim(first, corner) && (!both || canTrim(second, corner))) {
+                stopSnapper();
+                // Trimming replaces the first element: it is forgotten here.
+                trimToCorner(graphic, first, firstX, firstY, corner);
+                if (both)
+                    trimToCorner(graphic, second, secondX, secondY, corner);
+            }
+            s.first = nullptr;
+            pickFirst(graphic, hintFirst);
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1) {
+            end(graphic, false);
+        } else if (step == 2) {
+            s.first = nullptr;
+            pickFirst(graphic, hintFirst);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A snapped point is a float pair: each coordinate lies within half a float step of the
+// exact point, so it lies within sqrt(2) / 2 = 0.7071 steps of the element, 0.7072 with
+// margin, on top of the tolerance.
+float cutReach(float x, float y)
+{
+    const double magnitude = std::max(std::fabs(double(x)), std::fabs(double(y)));
+    return float(double(VTolerance) + 0.7072 * floatStepAt(magnitude));
+}
+
+} // namespace
+
+bool VActEdit::findCorner(const VElement *first, const VElement *second, float clickX, float clickY,
+                          bool middle, Corner *corner)
+{
+    bool valid1 = false;
+    bool valid2 = false;
+    bool tangent = false;
+    float x1 = VNoValue;
+    float y1 = VNoValue;
+    float x2 = VNoValue;
+    float y2 = VNoValue;
+    first->getIntersection(second, &valid1, &x1, &y1, &valid2, &x2, &y2, &tangent, false);
+    *corner = Corner();
+    if (valid1 && valid2 && !tangent) {
+        // The crossing nearer to the second click; the first on equal distances.
+        const bool swap = getDistance(x2, y2, clickX, clickY) < getDistance(x1, y1, clickX, clickY);
+        corner->x = swap ? x2 : x1;
+        corner->y = swap ? y2 : y1;
+        corner->otherX = swap ? x1 : x2;
+        corner->otherY = swap ? y1 : y2;
+        corner->crossing = true;
+        return true;
+    }
+    if (valid1 || valid2) {
+        corner->x = valid1 ? x1 : x2;
+        corner->y = valid1 ? y1 : y2;
+        return true;
+    }
+    if (!middle)
+        return false;
+    bool valid = false;
+    first->getMiddleBetween(second, &valid, &corner->x, &corner->y);
+    return valid;
+}
+
+void VActEdit::editTrim(int code)
+{
+    trimCommand(currentGraphic(), code, false);
+}
+
+void VActEdit::editTrim2(int code)
+{
+    trimCommand(currentGraphic(), code, true);
+}
+
+void VActEdit::editCut(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    TrimState &s = trimState();
+    const int step = graphic->actionStep;
+    VElement *element = s.cutOwner == graphic ? shownElement(graphic, s.cut) : nullptr;
+    if (step == 2 && !element && code != VEventCode::Begin) {
+        s.cut = nullptr;
+        pickFirst(graphic, HintCutElement);
+        return;
+    }
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintCutElement, NameCut);
+        armNextElement(graphic);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1)
+            armNextElement(graphic);
+        else if (step == 2)
+            showMarker();
+        break;
+    case VEventCode::LeftReleased:
+        if (step == 1) {
+            VElement *found = foundElement(graphic);
+            if (!found)
+                break;
+            stopSnapper();
+            s.cut = found;
+            s.cutOwner = graphic;
+            // The cut point comes from the snap modes, not from the element under the mouse.
+            graphic->setBehavior(VPointBehavior::None);
+            graphic->actionStep = 2;
+            setFirstHint(HintCutPoint);
+            showMarker();
+        } else if (step == 2) {
+            float x = VNoValue;
+            float y = VNoValue;
+            if (!takePoint(&x, &y))
+                break;
+            stopSnapper();
+            if (element->isNearEndpoint(x, y, cutReach(x, y)))
+                graphic->editCut(element, x, y, true);
+            s.cut = nullptr;
+            pickFirst(graphic, HintCutElement);
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1) {
+            end(graphic, false);
+        } else if (step == 2) {
+            s.cut = nullptr;
+            pickFirst(graphic, HintCutElement);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void VActEdit::editStretch(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    TrimState &s = trimState();
+    const int step = graphic->actionStep;
+    float x = VNoValue;
+    float y = VNoValue;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintStretchFirst, NameStretch);
+        graphic->setBehavior(VPointBehavior::FreePoint);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 2) {
+            if (trackPoint(&x, &y))
+                showPreview(graphic,
+                            graphic->setPreviewElement(VElement::RECT, s.cornerX1, s.cornerY1, x, y,
+                                                       0, false));
+        } else {
+            showMarker();
+        }
+        break;
+    case VEventCode::LeftReleased:
+        if (!takePoint(&x, &y)) {
+            if (step > 1)
+                showMarker();
+            break;
+        }
+        if (step == 1) {
+            s.cornerX1 = x;
+            s.cornerY1 = y;
+            graphic->actionStep = 2;
+            setFirstHint(HintStretchSecond);
+        } else if (step == 2) {
+            stopSnapper();
+            s.cornerX2 = x;
+            s.cornerY2 = y;
+            graphic->actionStep = 3;
+            setFirstHint(HintBasePoint);
+        } else if (step == 3) {
+            stopSnapper();
+            s.baseX = x;
+            s.baseY = y;
+            graphic->actionStep = 4;
+            setFirstHint(HintTargetPoint);
+        } else if (step == 4) {
+            stopSnapper();
+            graphic->tagRange(s.cornerX1, s.cornerY1, s.cornerX2, s.cornerY2, true, true, true);
+            // The displacement in double, rounded once.
+            graphic->editStretch(float(double(x) - double(s.baseX)),
+                                 float(double(y) - double(s.baseY)), true);
+            graphic->actionStep = 1;
+            setFirstHint(HintStretchFirst);
+        }
+        if (step > 1)
+            showMarker();
+        break;
+    case VEventCode::RightReleased:
+        if (step == 1) {
+            end(graphic, false);
+        } else if (step > 1) {
+            stopSnapper();
+            graphic->actionStep = step - 1;
+            const int hints[] = { HintStretchFirst, HintStretchSecond, HintBasePoint };
+            setFirstHint(hints[step - 2]);
+            showMarker();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void VActEdit::forgetTrimElement(const VElement *element)
+{
+    TrimState &s = trimState();
+    if (s.first == element)
+        s.first = nullptr;
+    if (s.cut == element)
+        s.cut = nullptr;
+}
+
+void VActEdit::forgetTrimDrawing(const VDrawing *drawing)
+{
+    TrimState &s = trimState();
+    if (s.firstOwner == drawing) {
+        s.first = nullptr;
+        s.firstOwner = nullptr;
+    }
+    if (s.cutOwner == drawing) {
+        s.cut = nullptr;
+        s.cutOwner = nullptr;
+    }
 }

@@ -1,0 +1,252 @@
+#include "editcommandtest.h"
+
+#include "core/vini.h"
+#include "widgets/vstatuspanel.h"
+
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+class RoundCommandTest : public EditCommandTest
+{
+public:
+    QString hint1() const { return win->statusPanelWidget()->text1(); }
+    static QString text(int number) { return VIni::instance()->getText(number); }
+    VInputPanel *input() const { return win->inputPanelWidget(); }
+    void chooseTrim(bool trim)
+    {
+        QRadioButton *button = input()->radioButton(trim ? 0 : 1);
+        ASSERT_TRUE(button);
+        button->setChecked(true);
+    }
+    // Two lines from the corner (0, 0) along the axes.
+    void corner()
+    {
+        addLine(0, 0, 50, 0);
+        addLine(0, 0, 0, 50);
+    }
+    // Two lines crossing at (0, 0).
+    void cross()
+    {
+        addLine(-50, 0, 50, 0);
+        addLine(0, -50, 0, 50);
+    }
+};
+
+// A round or bevel run on two picked elements: typed values, the trim choice, the picks and,
+// for round, where the mouse chooses the fillet.
+struct CornerCase
+{
+    const char *name;
+    const char *slot;
+    std::function<void(RoundCommandTest &)> build;
+    QStringList values;
+    bool trim;
+    Pick first;
+    Pick second;
+    Pick quarter;
+    QStringList expected;
+};
+
+const CornerCase cornerCases[] = {
+    { "RoundKeepsTheLines",
+      "editRound",
+      [](RoundCommandTest &t) { t.cross(); },
+      { "10" },
+      false,
+      { 30, 0 },
+      { 0, 30 },
+      { 20, 20 },
+      { "arc 10.000,10.000 r10.000 270.000-180.000 cw", "line -50.000,0.000 50.000,0.000",
+        "line 0.000,-50.000 0.000,50.000" } },
+    { "RoundInTheQuarterOfTheMouse",
+      "editRound",
+      [](RoundCommandTest &t) { t.cross(); },
+      { "10" },
+      false,
+      { 30, 0 },
+      { 0, 30 },
+      { -20, -20 },
+      { "arc -10.000,-10.000 r10.000 90.000-0.000 cw", "line -50.000,0.000 50.000,0.000",
+        "line 0.000,-50.000 0.000,50.000" } },
+    { "RoundTrimsToTheTangentPoints",
+      "editRound",
+      [](RoundCommandTest &t) { t.corner(); },
+      { "10" },
+      true,
+      { 30, 0 },
+      { 0, 30 },
+      { 5, 5 },
+      { "arc 10.000,10.000 r10.000 270.000-180.000 cw", "line 0.000,10.000 0.000,50.000",
+        "line 10.000,0.000 50.000,0.000" } },
+    { "RoundALineAndACircleApart",
+      "editRound",
+      [](RoundCommandTest &t) {
+          t.addLine(-50, 0, 50, 0);
+          t.addCircle(0, 30, 10);
+      },
+      { "15" },
+      false,
+      { 30, 0 },
+      { 0, 20 },
+      { 20, 15 },
+      { "arc 20.000,15.000 r15.000 270.000-143.130 cw", "circle 0.000,30.000 r10.000",
+        "line -50.000,0.000 50.000,0.000" } },
+    { "BevelKeepsTheLines",
+      "editBevel",
+      [](RoundCommandTest &t) { t.corner(); },
+      { "10", "5" },
+      false,
+      { 30, 0 },
+      { 0, 30 },
+      { 0, 0 },
+      { "line 0.000,0.000 0.000,50.000", "line 0.000,0.000 50.000,0.000",
+        "line 10.000,0.000 0.000,5.000" } },
+    { "BevelTrimsToItsEnds",
+      "editBevel",
+      [](RoundCommandTest &t) { t.cross(); },
+      { "10", "5" },
+      true,
+      { 30, 0 },
+      { 0, 30 },
+      { 0, 0 },
+      { "line 0.000,5.000 0.000,50.000", "line 10.000,0.000 0.000,5.000",
+        "line 10.000,0.000 50.000,0.000" } },
+};
+
+TEST_P(RoundCommandTest, JoinsThePickedElementsAsOneUndoStep)
+{
+    for (const CornerCase &c : cornerCases) {
+        SCOPED_TRACE(c.name);
+        freshDocument();
+        c.build(*this);
+        const std::string before = drawing();
+        start(c.slot);
+        for (int row = 0; row < c.values.size(); ++row)
+            type(row, c.values.at(row));
+        chooseTrim(c.trim);
+        click(c.first.x, c.first.y);
+        ASSERT_EQ(graphic->actionStep, 2);
+        click(c.second.x, c.second.y);
+        if (QString(c.slot) == "editRound") {
+            ASSERT_EQ(graphic->actionStep, 3);
+            EXPECT_EQ(hint1(), text(401));
+            moveTo(c.quarter.x, c.quarter.y);
+            EXPECT_TRUE(graphic->previewElementShown);
+            click(c.quarter.x, c.quarter.y);
+        }
+        EXPECT_EQ(drawing(), shape(c.expected));
+        EXPECT_EQ(graphic->actionStep, 1);
+        graphic->undo();
+        EXPECT_EQ(drawing(), before);
+        rightClick();
+        EXPECT_EQ(graphic->action, -1);
+        EXPECT_FALSE(input()->isVisible());
+    }
+}
+
+TEST_P(RoundCommandTest, ThePreviewFollowsATypedRadius)
+{
+    cross();
+    start("editRound");
+    type(0, QStringLiteral("10"));
+    click(30, 0);
+    click(0, 30);
+    moveTo(20, 20);
+    ASSERT_TRUE(graphic->previewElementShown);
+    EXPECT_FLOAT_EQ(graphic->previewElement->cr, 10.0f);
+    type(0, QStringLiteral("5"));
+    EXPECT_FLOAT_EQ(graphic->previewElement->cr, 5.0f);
+    EXPECT_NEAR(graphic->previewElement->cx - base, 5.0, 0.002);
+    // Right releases step back: to the second pick, the first, and out.
+    rightClick();
+    EXPECT_EQ(graphic->actionStep, 2);
+    EXPECT_EQ(hint1(), text(400));
+    rightClick();
+    EXPECT_EQ(graphic->actionStep, 1);
+    EXPECT_EQ(hint1(), text(399));
+    rightClick();
+    EXPECT_EQ(graphic->action, -1);
+}
+
+TEST_P(RoundCommandTest, ParallelLinesHaveNoCornerAndTheCommandWaits)
+{
+    addLine(0, 0, 50, 0);
+    addLine(0, 30, 50, 30);
+    for (const char *slot : { "editRound", "editBevel" }) {
+        SCOPED_TRACE(slot);
+        start(slot);
+        click(20, 0);
+        click(20, 30);
+        EXPECT_EQ(graphic->actionStep, 2);
+        EXPECT_EQ(elementTexts().size(), 2);
+        rightClick();
+        rightClick();
+    }
+}
+
+TEST_P(RoundCommandTest, ValuesAndTheTrimChoiceStayForTheNextCommand)
+{
+    start("editRound");
+    type(0, QStringLiteral("7.5"));
+    chooseTrim(true);
+    cross();
+    click(30, 0);
+    click(0, 30);
+    click(20, 20);
+    rightClick();
+    start("editBevel");
+    type(0, QStringLiteral("3"));
+    type(1, QStringLiteral("4"));
+    chooseTrim(false);
+    click(30, 0);
+    click(0, 30);
+    rightClick();
+    freshDocument();
+    start("editRound");
+    EXPECT_FLOAT_EQ(input()->getFloat(0), 7.5f);
+    EXPECT_EQ(input()->isRadioChecked(0), 1);
+    start("editBevel");
+    EXPECT_FLOAT_EQ(input()->getFloat(0), 3.0f);
+    EXPECT_FLOAT_EQ(input()->getFloat(1), 4.0f);
+    EXPECT_EQ(input()->isRadioChecked(1), 1);
+}
+
+TEST_P(RoundCommandTest, PicksThatGoAwayCountAsNone)
+{
+    // The second element is undone while round waits for the fillet's quarter: no arc.
+    addLine(-50, 0, 50, 0);
+    addLine(0, -50, 0, 50);
+    start("editRound");
+    click(30, 0);
+    click(0, 30);
+    ASSERT_EQ(graphic->actionStep, 3);
+    graphic->undo();
+    moveTo(20, 20);
+    EXPECT_EQ(graphic->actionStep, 1);
+    click(20, 20);
+    EXPECT_EQ(drawing(), shape({ "line -50.000,0.000 50.000,0.000" }));
+    // Bevel's first element goes with its document.
+    start("editBevel");
+    VGraphic *first = graphic;
+    click(30, 0);
+    ASSERT_EQ(first->actionStep, 2);
+    freshDocument();
+    addLine(0, 0, 50, 0);
+    addLine(0, 0, 0, 50);
+    start("editBevel");
+    click(30, 0);
+    ASSERT_EQ(graphic->actionStep, 2);
+    win->fileClose();
+    graphic = win->currentGraphic();
+    ASSERT_EQ(graphic, first);
+    moveTo(0, 30);
+    EXPECT_EQ(graphic->actionStep, 1);
+    EXPECT_EQ(drawing(), shape({ "line -50.000,0.000 50.000,0.000" }));
+}
+
+INSTANTIATE_EDIT_PLACES(RoundCommandTest);
+
+} // namespace
