@@ -1,28 +1,431 @@
+#include "app/vactdrawsupport.h"
 #include "app/vactedit.h"
+#include "app/vappwin.h"
+#include "app/vsnap.h"
+#include "core/veventcode.h"
+#include "core/vgraphic.h"
+#include "widgets/vparameterdialog.h"
 
-// Waiting to be built: each handler ignores its events.
+#include <QMessageBox>
+#include <QPixmap>
 
-void VActEdit::editMove(int)
+#include <cmath>
+
+// The commands that transform the tagged elements: move, rotate, scale, mirror, move and
+// rotate, rotate about two centres. Each asks for its points, then for its values in a
+// parameter dialog, and lets the document do the change as one undo step.
+
+using namespace VDrawSteps;
+
+namespace {
+
+// Hint texts: what the left button does at a step, and the command's name.
+constexpr int HintMoveBase = 368;
+constexpr int HintMoveTarget = 369;
+constexpr int HintRotateCentre = 373;
+constexpr int HintScaleCentre = 376;
+constexpr int HintMirrorFirst = 379;
+constexpr int HintMirrorSecond = 380;
+constexpr int HintMoveRotateBase = 383;
+constexpr int HintMoveRotateCentre = 384;
+constexpr int HintRotate2First = 386;
+constexpr int HintRotate2Second = 387;
+constexpr int NameMove = 351;
+constexpr int NameRotate = 352;
+constexpr int NameScale = 353;
+constexpr int NameMirror = 354;
+constexpr int NameMoveRotate = 355;
+constexpr int NameRotate2 = 356;
+// Dialog captions and row labels.
+constexpr int CaptionMove = 371;
+constexpr int CaptionRotate = 374;
+constexpr int CaptionScale = 377;
+constexpr int CaptionMirror = 381;
+constexpr int CaptionMoveRotate = 385;
+constexpr int CaptionRotate2 = 388;
+constexpr int LabelCopies = 372;
+constexpr int LabelMirrorCopies = 382;
+constexpr int LabelAngle = 375;
+constexpr int LabelFactor = 378;
+constexpr int LabelMoveRotateAngle = 314;
+constexpr int LabelFirstAngle = 389;
+constexpr int LabelSecondAngle = 390;
+constexpr int MessageTooManyCopies = 477;
+
+// Copies times tagged elements beyond this would hold the program for minutes and fill
+// the memory: refused.
+constexpr qint64 MaxResults = 1000000;
+// A smaller scale factor shrinks every element to a point.
+constexpr double MinScaleFactor = 1e-6;
+
+// Remembered for the whole run and shared by all documents; the dialogs show them again.
+struct EditState
 {
+    int moveCopies = 1;
+    float rotateAngle = 30.0f;
+    int rotateCopies = 1;
+    float scaleFactor = 1.5f;
+    int scaleCopies = 1;
+    int mirrorCopies = 1;
+    float moveRotateAngle = 0.0f;
+    int moveRotateCopies = 1;
+    float rotate2First = 0.0f;
+    float rotate2Second = 0.0f;
+    int rotate2Copies = 1;
+    // Points of the running command: base point, centre, first axis point, second point.
+    float baseX = VNoValue;
+    float baseY = VNoValue;
+    float centreX = VNoValue;
+    float centreY = VNoValue;
+};
+
+EditState &editState()
+{
+    static EditState shared;
+    return shared;
 }
 
-void VActEdit::editRotate(int)
+// One row of a parameter dialog: a float or an integer, read back into the same variable
+// when the dialog is confirmed.
+struct Row
 {
+    int label;
+    float *number = nullptr;
+    int *count = nullptr;
+};
+
+// Runs the command's dialog with the remembered values; true, with the values read back,
+// when it was confirmed.
+bool askValues(int caption, const char *picture, std::initializer_list<Row> rows)
+{
+    VParameterDialog dialog(VAppWin::getAppWin(), text(caption),
+                            QPixmap(QStringLiteral(":/resources/%1.xpm").arg(picture)));
+    for (const Row &row : rows) {
+        if (row.number)
+            dialog.addFloatInput(text(row.label), *row.number);
+        else
+            dialog.addIntInput(text(row.label), *row.count);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    int index = 0;
+    for (const Row &row : rows) {
+        if (row.number)
+            *row.number = dialog.getFloatInput(index);
+        else
+            *row.count = dialog.getIntInput(index);
+        ++index;
+    }
+    return true;
 }
 
-void VActEdit::editScale(int)
+// The last step of every command: the preview leaves, and the source list holds the
+// elements tagged and shown now (an undo or a hidden layer since the first click counts).
+void prepare(VGraphic *graphic, float refX, float refY)
 {
+    stopSnapper();
+    graphic->moveAfterPaint = false;
+    graphic->drawPreviewAt(0, 0, false, false);
+    graphic->drawPreviewList(refX, refY, false);
+    // The next move shows the preview again, also at the same point.
+    graphic->mouseMoved(VNoValue, VNoValue);
 }
 
-void VActEdit::editMirror(int)
+// Whether the number of results fits; says why when it does not.
+bool fitsCopies(VGraphic *graphic, int copies, int caption)
 {
+    if (qint64(std::max(copies, 1)) * graphic->previewList.size() <= MaxResults)
+        return true;
+    QMessageBox::warning(VAppWin::getAppWin(), text(caption), text(MessageTooManyCopies));
+    return false;
 }
 
-void VActEdit::editMoveRotate(int)
+// A right release at a later step: back one step with its first hint.
+void stepBack(VGraphic *graphic, int step, int hint)
 {
+    stopSnapper();
+    graphic->moveAfterPaint = false;
+    graphic->drawPreviewAt(0, 0, false, false);
+    graphic->actionStep = step;
+    showMarker();
+    setFirstHint(hint);
 }
 
-void VActEdit::editRotateRotate(int)
+// The end at step 1: no preview is left behind.
+void finish(VGraphic *graphic)
 {
+    graphic->moveAfterPaint = false;
+    graphic->drawPreviewAt(0, 0, false, false);
+    graphic->clearPreviewList();
+    graphic->resetPreviewElement();
+    end(graphic, false);
 }
 
+// At the target step the tagged elements follow the mouse with the base point on it.
+void followMouse(VGraphic *graphic)
+{
+    float x = 0, y = 0;
+    if (trackPoint(&x, &y) && graphic->mouseMoved(x, y))
+        graphic->drawPreviewAt(x, y, true, false);
+    graphic->moveAfterPaint = true;
+}
+
+// The commands of one point that run the dialog on it (rotate, scale).
+void runCentreCommand(VGraphic *graphic, int code, int hint, int name,
+                      const std::function<void(float, float)> &apply)
+{
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, hint, name);
+        break;
+    case VEventCode::MouseMoved:
+        if (graphic->actionStep == 1)
+            showMarker();
+        break;
+    case VEventCode::LeftReleased: {
+        float x = 0, y = 0;
+        if (graphic->actionStep == 1 && takePoint(&x, &y)) {
+            editState().centreX = x;
+            editState().centreY = y;
+            prepare(graphic, 0, 0);
+            apply(x, y);
+            showMarker();
+        }
+        break;
+    }
+    case VEventCode::RightReleased:
+        if (graphic->actionStep == 1)
+            finish(graphic);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void VActEdit::editMove(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    EditState &s = editState();
+    const int step = graphic->actionStep;
+    float x = 0, y = 0;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintMoveBase, NameMove);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1)
+            showMarker();
+        else if (step == 2)
+            followMouse(graphic);
+        break;
+    case VEventCode::LeftReleased:
+        if (step == 1 && takePoint(&x, &y)) {
+            s.baseX = x;
+            s.baseY = y;
+            graphic->drawPreviewList(x, y, false);
+            graphic->actionStep = 2;
+            setFirstHint(HintMoveTarget);
+            showMarker();
+        } else if (step == 2 && takePoint(&x, &y)) {
+            prepare(graphic, s.baseX, s.baseY);
+            if (askValues(CaptionMove, "editmove", { { LabelCopies, nullptr, &s.moveCopies } })
+                && fitsCopies(graphic, s.moveCopies, CaptionMove))
+                graphic->editMove(s.moveCopies, s.baseX, s.baseY, double(x) - s.baseX,
+                                  double(y) - s.baseY, false, true);
+            showMarker();
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 2)
+            stepBack(graphic, 1, HintMoveBase);
+        else if (step == 1)
+            finish(graphic);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActEdit::editRotate(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    EditState &s = editState();
+    runCentreCommand(graphic, code, HintRotateCentre, NameRotate, [&](float x, float y) {
+        if (askValues(CaptionRotate, "editrotate",
+                      { { LabelAngle, &s.rotateAngle, nullptr },
+                        { LabelCopies, nullptr, &s.rotateCopies } })
+            && fitsCopies(graphic, s.rotateCopies, CaptionRotate))
+            graphic->editRotate(s.rotateCopies, s.rotateAngle, x, y, true);
+    });
+}
+
+void VActEdit::editScale(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    EditState &s = editState();
+    runCentreCommand(graphic, code, HintScaleCentre, NameScale, [&](float x, float y) {
+        if (askValues(CaptionScale, "editscale",
+                      { { LabelFactor, &s.scaleFactor, nullptr },
+                        { LabelCopies, nullptr, &s.scaleCopies } })
+            && std::fabs(double(s.scaleFactor)) >= MinScaleFactor
+            && fitsCopies(graphic, s.scaleCopies, CaptionScale))
+            graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true);
+    });
+}
+
+void VActEdit::editMirror(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    EditState &s = editState();
+    const int step = graphic->actionStep;
+    float x = 0, y = 0;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintMirrorFirst, NameMirror);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1)
+            showMarker();
+        else if (step == 2 && trackPoint(&x, &y))
+            showPreview(graphic, graphic->setPreviewElement(VElement::LINE, s.baseX, s.baseY,
+                                                            x, y, 0, false));
+        break;
+    case VEventCode::LeftReleased:
+        if (step == 1 && takePoint(&x, &y)) {
+            s.baseX = x;
+            s.baseY = y;
+            graphic->actionStep = 2;
+            setFirstHint(HintMirrorSecond);
+            showMarker();
+        } else if (step == 2) {
+            // Found point or not, the axis starts anew.
+            const bool found = takePoint(&x, &y);
+            graphic->drawPreviewElement(false, false);
+            graphic->resetPreviewElement();
+            if (found) {
+                prepare(graphic, 0, 0);
+                if (askValues(CaptionMirror, "editmirror",
+                              { { LabelMirrorCopies, nullptr, &s.mirrorCopies } })
+                    && fitsCopies(graphic, s.mirrorCopies, CaptionMirror))
+                    graphic->editMirror(s.mirrorCopies, s.baseX, s.baseY, x, y, true);
+            }
+            graphic->actionStep = 1;
+            setFirstHint(HintMirrorFirst);
+            showMarker();
+        }
+        break;
+    case VEventCode::RightReleased:
+        if (step == 2) {
+            graphic->drawPreviewElement(false, false);
+            graphic->resetPreviewElement();
+            stepBack(graphic, 1, HintMirrorFirst);
+        } else if (step == 1) {
+            finish(graphic);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void VActEdit::editMoveRotate(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    EditState &s = editState();
+    const int step = graphic->actionStep;
+    float x = 0, y = 0;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintMoveRotateBase, NameMoveRotate);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1 || step == 2)
+            showMarker();
+        else if (step == 3)
+            followMouse(graphic);
+        break;
+    case VEventCode::LeftReleased:
+        if (!takePoint(&x, &y))
+            break;
+        if (step == 1) {
+            s.baseX = x;
+            s.baseY = y;
+            graphic->drawPreviewList(x, y, false);
+            graphic->actionStep = 2;
+            setFirstHint(HintMoveRotateCentre);
+        } else if (step == 2) {
+            s.centreX = x;
+            s.centreY = y;
+            graphic->actionStep = 3;
+            setFirstHint(HintMoveTarget);
+        } else if (step == 3) {
+            prepare(graphic, s.baseX, s.baseY);
+            if (askValues(CaptionMoveRotate, "editmoverotate",
+                          { { LabelMoveRotateAngle, &s.moveRotateAngle, nullptr },
+                            { LabelCopies, nullptr, &s.moveRotateCopies } })
+                && fitsCopies(graphic, s.moveRotateCopies, CaptionMoveRotate))
+                graphic->editMoveRotate(s.moveRotateCopies, s.moveRotateAngle,
+                                        double(x) - s.baseX, double(y) - s.baseY, s.baseX,
+                                        s.baseY, s.centreX, s.centreY, true);
+        }
+        showMarker();
+        break;
+    case VEventCode::RightReleased:
+        if (step == 3)
+            stepBack(graphic, 2, HintMoveRotateCentre);
+        else if (step == 2)
+            stepBack(graphic, 1, HintMoveRotateBase);
+        else if (step == 1)
+            finish(graphic);
+        break;
+    default:
+        break;
+    }
+}
+
+void VActEdit::editRotateRotate(int code)
+{
+    VGraphic *graphic = currentGraphic();
+    EditState &s = editState();
+    const int step = graphic->actionStep;
+    float x = 0, y = 0;
+    switch (code) {
+    case VEventCode::Begin:
+        begin(graphic, true, HintRotate2First, NameRotate2);
+        break;
+    case VEventCode::MouseMoved:
+        if (step == 1 || step == 2)
+            showMarker();
+        break;
+    case VEventCode::LeftReleased:
+        if (!takePoint(&x, &y))
+            break;
+        if (step == 1) {
+            s.centreX = x;
+            s.centreY = y;
+            graphic->actionStep = 2;
+            setFirstHint(HintRotate2Second);
+        } else if (step == 2) {
+            prepare(graphic, 0, 0);
+            if (askValues(CaptionRotate2, "editrotaterotate",
+                          { { LabelFirstAngle, &s.rotate2First, nullptr },
+                            { LabelSecondAngle, &s.rotate2Second, nullptr },
+                            { LabelCopies, nullptr, &s.rotate2Copies } })
+                && fitsCopies(graphic, s.rotate2Copies, CaptionRotate2))
+                graphic->editRotateRotate(s.rotate2Copies, s.rotate2First, s.rotate2Second,
+                                          s.centreX, s.centreY, x, y, true);
+        }
+        showMarker();
+        break;
+    case VEventCode::RightReleased:
+        if (step == 2)
+            stepBack(graphic, 1, HintRotate2First);
+        else if (step == 1)
+            finish(graphic);
+        break;
+    default:
+        break;
+    }
+}

@@ -246,7 +246,7 @@ public:
     // the originals. Reference (refX, refY); copy i lies at (refX + i dx, refY + i dy) of the
     // preview, i.e. moved by i (dx, dy). With all, every VISIBLE element takes part and the
     // copies keep their TAGGED flag.
-    void editMove(int copies, float refX, float refY, float dx, float dy, bool all, bool draw);
+    void editMove(int copies, float refX, float refY, double dx, double dy, bool all, bool draw);
     // Reference (0, 0); copy i turned by i angle degrees about (cx, cy).
     void editRotate(int copies, float angle, float cx, float cy, bool draw);
     // Reference (0, 0); copy i scaled by factor to the power i about (cx, cy).
@@ -255,7 +255,7 @@ public:
     void editMirror(int copies, float x1, float y1, float x2, float y2, bool draw);
     // Reference (refX, refY); copy i moved by (refX + i dx, refY + i dy), then turned by
     // i angle about (cx + i dx, cy + i dy).
-    void editMoveRotate(int copies, float angle, float dx, float dy, float refX, float refY,
+    void editMoveRotate(int copies, float angle, double dx, double dy, float refX, float refY,
                         float cx, float cy, bool draw);
     // Reference (c2x, c2y); copy i turned by i angle1 about the first centre, then by
     // i angle2 about the second centre turned by i angle1 about the first.
@@ -266,6 +266,13 @@ public:
     void editLayer(const QString &name, bool draw);
     // Replaces each tagged TEXT by the strokes of its font.
     void editTextElements(bool draw);
+    // Moves every live element by (dx, dy), hidden layers included; each keeps its VISIBLE
+    // and TAGGED state. The zero point goes to (-dx, -dy).
+    void editMoveLive(double dx, double dy, bool draw);
+    // Replaces the text by newText laid out with the settings for new texts, at the old
+    // insertion point and on the old layer. False, changing nothing, for an element that is
+    // not a shown TEXT of this drawing or an empty newText.
+    bool editText(VElement *text, const QString &newText, bool draw);
 
     // --- trim, cut, stretch, round and bevel (vgraphictrim.cpp, vgraphicround.cpp) ---
     // end chooses the end that moves: false the start point, true the end point. A piece

@@ -22,6 +22,19 @@ double timesAngle(int i, float angle)
     return std::fmod(double(i) * double(angle), 360.0);
 }
 
+// A move shifts the box with the element: a text's box need not be laid out anew.
+void moveWithBox(VElement &e, double dx, double dy)
+{
+    const VElement before(e);
+    e.move(dx, dy, false);
+    if (e.x1 != before.x1 || e.y1 != before.y1) {
+        e.left = float(e.left + dx);
+        e.right = float(e.right + dx);
+        e.top = float(e.top + dy);
+        e.bottom = float(e.bottom + dy);
+    }
+}
+
 } // namespace
 
 VElement *VGraphic::newEditElement(const VElement *source)
@@ -54,7 +67,12 @@ void VGraphic::editTransform(int copies, bool all,
     // The simulation draws from the list: no edit while it runs.
     if (simulating)
         return;
-    const bool moving = copies <= 0;
+    // A negative number of copies adds nothing, but is a step of its own like any edit.
+    if (copies < 0) {
+        finishEdit();
+        return;
+    }
+    const bool moving = copies == 0;
     const int n = moving ? 1 : copies;
     // The appended results lie past this count; only the elements before it are replaced.
     const qsizetype count = elements.size();
@@ -103,25 +121,76 @@ void VGraphic::editTransform(int copies, bool all,
     finishEdit();
 }
 
-void VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, float dx, float dy, bool all,
-                        bool draw)
+void VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, double dx, double dy,
+                        bool all, bool draw)
 {
+    // The offset stays in double: target - base of two floats is exact there, so a base
+    // point on an element lands exactly on the target.
     editTransform(
-        copies, all,
-        [=](VElement &e, int i) {
-            // A move shifts the box with the element: a text's box need not be laid out anew.
-            const double ox = i * double(dx);
-            const double oy = i * double(dy);
-            const VElement before(e);
-            e.move(ox, oy, false);
-            if (e.x1 != before.x1 || e.y1 != before.y1) {
-                e.left = float(e.left + ox);
-                e.right = float(e.right + ox);
-                e.top = float(e.top + oy);
-                e.bottom = float(e.bottom + oy);
-            }
-        },
-        draw);
+        copies, all, [=](VElement &e, int i) { moveWithBox(e, i * dx, i * dy); }, draw);
+}
+
+void VGraphic::editMoveLive(double dx, double dy, bool draw)
+{
+    // The simulation draws from the list: no edit while it runs.
+    if (simulating)
+        return;
+    const auto isLive = [](const VElement *e) {
+        return e->hasFlags(VElement::ACTIVE) && !e->hasFlags(VElement::DELETED);
+    };
+    const qsizetype count = elements.size();
+    QList<VElement *> moved;
+    for (qsizetype k = 0; k < count; ++k) {
+        const VElement *source = elements.at(k);
+        if (!isLive(source))
+            continue;
+        VElement *element = newEditElement(source);
+        if (!element) {
+            // Moving needs every element: after a failure nothing moves.
+            qDeleteAll(moved);
+            return;
+        }
+        moveWithBox(*element, dx, dy);
+        moved.append(element);
+    }
+    {
+        VEditPainter painter(this, draw);
+        for (qsizetype k = 0; k < count; ++k) {
+            VElement *source = elements.at(k);
+            if (!isLive(source))
+                continue;
+            if (source->hasFlags(VElement::VISIBLE))
+                painter.erase(source);
+            markEditDeleted(source);
+        }
+        for (VElement *element : std::as_const(moved)) {
+            elements.append(element);
+            painter.draw(element);
+        }
+    }
+    finishEdit();
+}
+
+bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
+{
+    if (!isEditable(text) || text->type != VElement::TEXT || newText.isEmpty())
+        return false;
+    VElement *element = newElement();
+    if (!element)
+        return false;
+    element->setText(text->x1, text->y1, textFont, newText, textFlags & VElement::TEXTFLAGS,
+                     textHeight, textAngle, textRadius, textLetterSpacing, textWordSpacing,
+                     textLineDistance, text->layer);
+    element->createdStep = nextUndoStep;
+    {
+        VEditPainter painter(this, draw);
+        painter.erase(text);
+        markEditDeleted(text);
+        elements.append(element);
+        painter.draw(element);
+    }
+    finishEdit();
+    return true;
 }
 
 void VGraphic::editRotate(int copies, float angle, float cx, float cy, bool draw)
@@ -143,7 +212,7 @@ void VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bo
         copies, false, [=](VElement &e, int) { e.mirror(x1, y1, x2, y2); }, draw);
 }
 
-void VGraphic::editMoveRotate(int copies, float angle, float dx, float dy, float /*refX*/,
+void VGraphic::editMoveRotate(int copies, float angle, double dx, double dy, float /*refX*/,
                               float /*refY*/, float cx, float cy, bool draw)
 {
     editTransform(

@@ -5,6 +5,7 @@
 #include "core/vgraphic.h"
 #include "core/vpointbehavior.h"
 #include "menuwindowtest.h"
+#include "modalscript.h"
 
 #include <QAction>
 #include <QMenu>
@@ -207,12 +208,14 @@ TEST_P(CommandSlotTest, SetsItsNumber)
         EXPECT_EQ(graphic->pendingAction, c.behaviour);
         EXPECT_EQ(win->getCurrentMenu(), 15);
         EXPECT_TRUE(events.isEmpty());
-        win->tagEnough();
-        EXPECT_EQ(graphic->action, c.behaviour);
+        // Delete and change layer are over once begun (the layer dialog is cancelled).
+        const bool oneShot = c.behaviour == 215 || c.behaviour == 216;
+        runWithModals([&] { win->tagEnough(); }, {});
+        EXPECT_EQ(graphic->action, oneShot ? -1 : c.behaviour);
         // Confirming again starts the same command again.
         graphic->action = -1;
-        win->tagEnough();
-        EXPECT_EQ(graphic->action, c.behaviour);
+        runWithModals([&] { win->tagEnough(); }, {});
+        EXPECT_EQ(graphic->action, oneShot ? -1 : c.behaviour);
         EXPECT_EQ(events.size(), 2);
     }
 }

@@ -1,0 +1,170 @@
+#include "cam/vcombobox.h"
+#include "cam/vinputdialog.h"
+#include "core/vini.h"
+#include "core/vstrokefonts.h"
+#include "editcommandfixture.h"
+#include "files/vfonts.h"
+#include "widgets/vfontdialog.h"
+#include "widgets/vmultilineedit.h"
+#include "widgets/vstatuspanel.h"
+
+
+namespace {
+
+using MiscCommandTest = EditCommandTest;
+
+// The shipped stroke fonts lay the texts out: texts get their strokes and boxes. (The
+// window has read the empty fonts folder of the test's program folder already.)
+void useShippedFonts()
+{
+    static const VFonts shipped(sourceDataPath(QStringLiteral("fonts")));
+    ASSERT_GT(shipped.numFonts(), 0);
+    VStrokeFonts::setProvider([]() -> const VStrokeFonts * { return &shipped; });
+}
+
+TEST_P(MiscCommandTest, DeleteRemovesTheTaggedAndUndoBringsThemBack)
+{
+    addLine(0, 0, 10, 0);
+    const int kept = addLine(0, 5, 10, 5);
+    graphic->tagAll(false);
+    graphic->elements.at(kept)->clearFlags(VElement::TAGGED);
+    startTagged("editDelete");
+    EXPECT_EQ(graphic->action, -1);
+    EXPECT_EQ(graphic->actionStep, -1);
+    EXPECT_EQ(drawing(), QStringList{ "line 0.000,5.000 10.000,5.000" });
+    graphic->undo();
+    EXPECT_EQ(drawing().size(), 2);
+}
+
+// The layer dialog: a typed name, an existing layer, or cancelled.
+struct LayerCase
+{
+    const char *name;
+    const char *answer; // null: cancelled
+    bool moved;
+};
+
+TEST_P(MiscCommandTest, ChangeLayerMovesTheTaggedToTheNamedLayer)
+{
+    const LayerCase cases[] = {
+        { "NewName", "milled", true },
+        { "Existing", "existing", true },
+        { "Cancelled", nullptr, false },
+    };
+    graphic->addLayer("existing");
+    for (const LayerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        graphic->deleteElements();
+        addLine(0, 0, 10, 0);
+        graphic->tagAll(false);
+        const int step = graphic->nextUndoStep;
+        const int shown = runWithModals([&] { startTagged("editLayer"); },
+                                        { [&](QWidget *top) {
+                                            auto *dialog = qobject_cast<VInputDialog *>(top);
+                                            ASSERT_TRUE(dialog);
+                                            EXPECT_EQ(dialog->getText(), "default");
+                                            if (!c.answer) {
+                                                dialog->reject();
+                                                return;
+                                            }
+                                            dialog->comboBox()->setEditText(c.answer);
+                                            dialog->accept();
+                                        } });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(graphic->action, -1);
+        ASSERT_EQ(drawing().size(), 1);
+        const VElement *line = graphic->elements.last();
+        if (c.moved) {
+            EXPECT_EQ(graphic->getLayerName(line->layer), c.answer);
+            EXPECT_FALSE(line->hasFlags(VElement::TAGGED));
+            graphic->undo();
+            EXPECT_NE(graphic->getLayerName(graphic->elements.first()->layer), c.answer);
+        } else {
+            EXPECT_EQ(graphic->nextUndoStep, step);
+        }
+    }
+}
+
+TEST_P(MiscCommandTest, TextToElementsReplacesTheTaggedTextByStrokes)
+{
+    useShippedFonts();
+    graphic->addText(base, base, 0, "L", graphic->textFlags, 10, 0, 0, 2, 6, 14, 0, true);
+    graphic->startUndoStep();
+    graphic->tagAll(false);
+    startTagged("editTextElements");
+    const QStringList strokes = drawing();
+    EXPECT_FALSE(strokes.isEmpty());
+    for (const QString &s : strokes)
+        EXPECT_FALSE(s.startsWith("text")) << s.toStdString();
+    EXPECT_EQ(graphic->actionStep, 1);
+    rightClick();
+    EXPECT_EQ(graphic->action, -1);
+    graphic->undo();
+    EXPECT_EQ(drawing(), QStringList{ "text L 0.000,0.000" });
+}
+
+TEST_P(MiscCommandTest, EditTextKeepsTheLayerAndIsOneUndoStep)
+{
+    useShippedFonts();
+    const int layer = graphic->addLayer("words");
+    graphic->addText(base, base, 0, "old", graphic->textFlags, 10, 0, 0, 2, 6, 14, layer, true);
+    graphic->startUndoStep();
+    start("editText");
+    EXPECT_EQ(win->statusPanelWidget()->text1(), VIni::instance()->getText(410));
+    // Cancelled first: nothing changes.
+    EXPECT_EQ(clickWith(3, 3, { [](QWidget *top) { qobject_cast<QDialog *>(top)->reject(); } }),
+              1);
+    EXPECT_EQ(drawing(), QStringList{ "text old 0.000,0.000" });
+    QString shown;
+    EXPECT_EQ(clickWith(3, 3,
+                        { [&](QWidget *top) {
+                            auto *dialog = qobject_cast<VFontDialog *>(top);
+                            ASSERT_TRUE(dialog);
+                            shown = dialog->editor()->toPlainText();
+                            dialog->editor()->setPlainText("new");
+                            dialog->okButton()->click();
+                        } }),
+              1);
+    EXPECT_EQ(shown, "old");
+    EXPECT_EQ(drawing(), QStringList{ "text new 0.000,0.000" });
+    EXPECT_EQ(graphic->getLayerName(graphic->elements.last()->layer), "words");
+    // A click on nothing does nothing.
+    EXPECT_EQ(clickWith(300, 300, {}), 0);
+    graphic->undo();
+    EXPECT_EQ(drawing(), QStringList{ "text old 0.000,0.000" });
+    rightClick();
+    EXPECT_EQ(graphic->action, -1);
+}
+
+TEST_P(MiscCommandTest, ZeroPointMovesEveryLiveElementHiddenLayersToo)
+{
+    addLine(10, 5, 20, 5);
+    addLine(0, 50, 0, 60, graphic->addLayer("hidden"));
+    // Undone, kept for redo: never moved.
+    addLine(30, 30, 40, 40);
+    graphic->undo();
+    graphic->switchLayer("hidden");
+    start("editZero");
+    EXPECT_EQ(win->getCurrentMenu(), VAppWin::SnapPanel);
+    EXPECT_EQ(win->statusPanelWidget()->text1(), VIni::instance()->getText(413));
+    click(10, 5);
+    // The drawing now lies about the origin: look there.
+    base = 0;
+    graphic->offsetX = 300;
+    graphic->offsetY = 300;
+    EXPECT_EQ(drawing(), (QStringList{ "line 0.000,0.000 10.000,0.000",
+                                       "line -10.000,45.000 -10.000,55.000 hidden" }));
+    click(10, 0);
+    graphic->switchLayer("hidden");
+    EXPECT_EQ(drawing(), (QStringList{ "line -10.000,0.000 0.000,0.000",
+                                       "line -20.000,45.000 -20.000,55.000" }));
+    // One step for each click.
+    graphic->undo();
+    EXPECT_EQ(drawing().first(), "line 0.000,0.000 10.000,0.000");
+    rightClick();
+    EXPECT_EQ(graphic->action, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(NearAndFar, MiscCommandTest, ::testing::Values(0.0, 25000.0));
+
+} // namespace
