@@ -106,7 +106,7 @@ const QList<Panel> panels = {
 
 // Slots whose click opens a dialog or runs the CAM command: their buttons are checked by
 // place and tip only.
-const QSet<QByteArray> interactiveSlots = { "tagDoubles", "snapDist", "camAuto" };
+const QSet<QByteArray> interactiveSlots = { "tagDoubles", "snapDist", "camAuto", "textsNormal" };
 
 QList<VToolButton *> visibleButtons(VAppWin *win)
 {

@@ -5,6 +5,7 @@
 #include "core/vgraphic.h"
 #include "core/vpointbehavior.h"
 #include "menuwindowtest.h"
+#include "widgets/vfontdialog.h"
 #include "modalscript.h"
 
 #include <QAction>
@@ -192,7 +193,16 @@ TEST_P(CommandSlotTest, SetsItsNumber)
     const CommandCase &c = GetParam();
     VGraphic *graphic = win->currentGraphic();
     ASSERT_TRUE(graphic);
-    ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), c.slot));
+    // The text command asks for its text first.
+    runWithModals([&] { ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), c.slot)); },
+                  { [](QWidget *window) {
+                      if (auto *dialog = qobject_cast<VFontDialog *>(window)) {
+                          dialog->setText(QStringLiteral("A"));
+                          dialog->accept();
+                      } else if (auto *other = qobject_cast<QDialog *>(window)) {
+                          other->reject();
+                      }
+                  } });
     if (c.start == Direct) {
         EXPECT_EQ(graphic->action, c.behaviour);
         EXPECT_EQ(graphic->pendingAction, -1);
