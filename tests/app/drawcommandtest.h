@@ -20,7 +20,7 @@
 // its point exactly, near the origin and 25 m out.
 class DrawCommandTest : public AppWinTest, public ::testing::WithParamInterface<double>
 {
-protected:
+public:
     void SetUp() override
     {
         AppWinTest::SetUp();
@@ -28,9 +28,15 @@ protected:
         graphic = win->currentGraphic();
         ASSERT_TRUE(graphic);
         base = GetParam();
-        graphic->zoom = 1.0f;
-        graphic->offsetX = int(-base) + 300;
-        graphic->offsetY = int(base) + 300;
+        place(graphic);
+    }
+
+    // Zoom 1, the base point 300 pixels right of and below the view's corner.
+    void place(VGraphic *g) const
+    {
+        g->zoom = 1.0f;
+        g->offsetX = int(-base) + 300;
+        g->offsetY = int(base) + 300;
     }
 
     // The mouse over (x, y) drawing units from the base point.

@@ -3,7 +3,7 @@
 
 #include "app/vaction.h"
 #include "app/vappwin.h"
-#include "appwinfixture.h"
+#include "drawcommandtest.h"
 #include "core/velement.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
@@ -20,38 +20,13 @@
 #include <functional>
 #include <vector>
 
-// The edit commands driven by event codes, as the document hands them on, with the mouse on
-// drawing coordinates relative to a base point (the parameter). Zoom 1 on integer
-// coordinates: every free click lands on its point exactly, near the origin and 25 m out.
-class EditCommandTest : public AppWinTest, public ::testing::WithParamInterface<double>
+// The edit commands on the tagged elements, driven like the construction commands, with
+// their dialogs answered.
+class TaggedEditTest : public DrawCommandTest
 {
 protected:
     using Modal = std::function<void(QWidget *)>;
 
-    void SetUp() override
-    {
-        AppWinTest::SetUp();
-        showAt(1280, 800);
-        graphic = win->currentGraphic();
-        ASSERT_TRUE(graphic);
-        base = GetParam();
-        graphic->zoom = 1.0f;
-        graphic->offsetX = int(-base) + 300;
-        graphic->offsetY = int(base) + 300;
-    }
-
-    void moveTo(double x, double y)
-    {
-        graphic->mouseX = int(graphic->realToScreenX(base + x));
-        graphic->mouseY = int(graphic->realToScreenY(base + y));
-        VAction::sendEvent(graphic, VEventCode::MouseMoved);
-    }
-    void click(double x, double y)
-    {
-        moveTo(x, y);
-        VAction::sendEvent(graphic, VEventCode::LeftPressed);
-        VAction::sendEvent(graphic, VEventCode::LeftReleased);
-    }
     // A click whose release opens dialogs, answered by the steps; the number shown.
     int clickWith(double x, double y, const std::vector<Modal> &steps)
     {
@@ -59,15 +34,6 @@ protected:
         VAction::sendEvent(graphic, VEventCode::LeftPressed);
         return runWithModals([&] { VAction::sendEvent(graphic, VEventCode::LeftReleased); },
                              steps);
-    }
-    void rightClick()
-    {
-        VAction::sendEvent(graphic, VEventCode::RightPressed);
-        VAction::sendEvent(graphic, VEventCode::RightReleased);
-    }
-    void start(const char *slot)
-    {
-        ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), slot));
     }
     // A command on the tagged elements: its slot, then the tag panel's "enough".
     void startTagged(const char *slot)
@@ -131,8 +97,6 @@ protected:
         return lines;
     }
 
-    VGraphic *graphic = nullptr;
-    double base = 0.0;
 };
 
 #endif // EDITCOMMANDFIXTURE_H

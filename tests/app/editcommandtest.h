@@ -4,7 +4,7 @@
 #include "app/vaction.h"
 #include "app/vappwin.h"
 #include "app/vsnap.h"
-#include "appwinfixture.h"
+#include "drawcommandtest.h"
 #include "core/velement.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
@@ -28,26 +28,9 @@ struct Pick
 
 // The picking edit commands driven by event codes at drawing coordinates. Zoom 1 on integer
 // coordinates: every click lands on its point exactly, near the origin and 25 m out.
-class EditCommandTest : public AppWinTest, public ::testing::WithParamInterface<double>
+class PickEditTest : public DrawCommandTest
 {
 public:
-    void SetUp() override
-    {
-        AppWinTest::SetUp();
-        showAt(1280, 800);
-        graphic = win->currentGraphic();
-        ASSERT_TRUE(graphic);
-        base = GetParam();
-        place(graphic);
-    }
-
-    void place(VGraphic *g) const
-    {
-        g->zoom = 1.0f;
-        g->offsetX = int(-base) + 300;
-        g->offsetY = int(base) + 300;
-    }
-
     // A new empty document becomes the current one.
     void freshDocument()
     {
@@ -69,12 +52,6 @@ public:
         graphic->startUndoStep();
     }
 
-    void moveTo(double x, double y)
-    {
-        graphic->mouseX = graphic->realToScreenX(base + x);
-        graphic->mouseY = graphic->realToScreenY(base + y);
-        VAction::sendEvent(graphic, VEventCode::MouseMoved);
-    }
     // Moves there twice, so that the pick highlights what lies under the mouse, and clicks.
     void click(double x, double y)
     {
@@ -83,12 +60,6 @@ public:
         VAction::sendEvent(graphic, VEventCode::LeftPressed);
         VAction::sendEvent(graphic, VEventCode::LeftReleased);
     }
-    void rightClick()
-    {
-        VAction::sendEvent(graphic, VEventCode::RightPressed);
-        VAction::sendEvent(graphic, VEventCode::RightReleased);
-    }
-    void start(const char *slot) { ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), slot)); }
     void type(int row, const QString &value)
     {
         VLineEdit *field = win->inputPanelWidget()->lineEdit(row);
@@ -121,9 +92,6 @@ public:
         std::sort(lines.begin(), lines.end());
         return lines;
     }
-
-    VGraphic *graphic = nullptr;
-    double base = 0.0;
 };
 
 // Near the origin and 25 m out, where a float step is 0.002.

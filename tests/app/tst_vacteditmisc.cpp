@@ -11,7 +11,7 @@
 
 namespace {
 
-using MiscCommandTest = EditCommandTest;
+using MiscCommandTest = TaggedEditTest;
 
 // The shipped stroke fonts lay the texts out: texts get their strokes and boxes. (The
 // window has read the empty fonts folder of the test's program folder already.)

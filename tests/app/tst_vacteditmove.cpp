@@ -7,7 +7,7 @@
 
 namespace {
 
-using MoveCommandTest = EditCommandTest;
+using MoveCommandTest = TaggedEditTest;
 
 // One transforming command on the tagged line from (0, 0) to (10, 0).
 struct TransformCase
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(NearAndFar, MoveCommandTest, ::testing::Values(0.0, 250
 
 // The base point is an element's end far out, the target an end near the origin: the copy
 // begins exactly on the target, although the offset has no exact float.
-class MoveFarTest : public EditCommandTest
+class MoveFarTest : public TaggedEditTest
 {
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class RoundCommandTest : public EditCommandTest
+class RoundCommandTest : public PickEditTest
 {
 public:
     QString hint1() const { return win->statusPanelWidget()->text1(); }

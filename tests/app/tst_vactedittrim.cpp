@@ -9,7 +9,7 @@
 
 namespace {
 
-class TrimCommandTest : public EditCommandTest
+class TrimCommandTest : public PickEditTest
 {
 public:
     QString hint1() const { return win->statusPanelWidget()->text1(); }
