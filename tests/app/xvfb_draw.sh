@@ -14,6 +14,7 @@ enter_xvfb "$@"
 start_program
 # Room for the clicks below: the window at 1280 x 800.
 xdotool windowsize --sync "$window" 1280 800
+xdotool windowmove --sync "$window" 0 0
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 window_layout
