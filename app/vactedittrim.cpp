@@ -326,8 +326,7 @@ void VActEdit::editStretch(int code)
             stopSnapper();
             graphic->tagRange(s.cornerX1, s.cornerY1, s.cornerX2, s.cornerY2, true, true, true);
             // The displacement in double, rounded once.
-            graphic->editStretch(float(double(x) - double(s.baseX)),
-                                 float(double(y) - double(s.baseY)), true);
+            graphic->editStretch(double(x) - double(s.baseX), double(y) - double(s.baseY), true);
             graphic->actionStep = 1;
             setFirstHint(HintStretchFirst);
         }

@@ -257,8 +257,8 @@ public:
     void rotate(double angle, float cx, float cy, bool recalc = true);
     void scale(float factor, float cx, float cy, bool recalc = true);
     void mirror(float ax1, float ay1, float ax2, float ay2, bool recalc = true);
-    void moveStartPoint(float dx, float dy, bool recalc = true);
-    void moveEndPoint(float dx, float dy, bool recalc = true);
+    void moveStartPoint(double dx, double dy, bool recalc = true);
+    void moveEndPoint(double dx, double dy, bool recalc = true);
     // Moves the start (or with atEnd the end) point to (x, y). A CIRCLE becomes the ARC from
     // (x, y) to (x2, y2) that contains keepAngle (seen from the centre).
     void trimTo(bool atEnd, float x, float y, float x2, float y2, float keepAngle);
@@ -317,7 +317,7 @@ private:
     void drawSimulatedLine(VPainter *painter) const;
     void drawSimulatedArc(VPainter *painter) const;
     // Moves one end (x1/y1 or x2/y2) of a point, line, rectangle or rapid move.
-    void moveCorner(float &x, float &y, float dx, float dy, bool recalc);
+    void moveCorner(float &x, float &y, double dx, double dy, bool recalc);
     void setBasic(int newType, quint8 newLayer);
     // Line, rectangle and rapid move: a type and two points.
     void setTwoPoints(int newType, float sx, float sy, float ex, float ey, quint8 newLayer);

@@ -186,25 +186,26 @@ void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
     finishChange(before, recalc);
 }
 
-void VElement::moveStartPoint(float dx, float dy, bool recalc)
+void VElement::moveStartPoint(double dx, double dy, bool recalc)
 {
     moveCorner(x1, y1, dx, dy, recalc);
 }
 
-void VElement::moveEndPoint(float dx, float dy, bool recalc)
+void VElement::moveEndPoint(double dx, double dy, bool recalc)
 {
     moveCorner(x2, y2, dx, dy, recalc);
 }
 
-void VElement::moveCorner(float &x, float &y, float dx, float dy, bool recalc)
+void VElement::moveCorner(float &x, float &y, double dx, double dy, bool recalc)
 {
-    if (!allFinite({ dx, dy }))
+    if (!std::isfinite(dx) || !std::isfinite(dy))
         return;
     if (type != POINT && type != LINE && type != RECT && type != RAPID)
         return;
     const VElement before(*this);
-    x += dx;
-    y += dy;
+    // The displacement in double, the sum rounded once.
+    x = float(double(x) + dx);
+    y = float(double(y) + dy);
     finishChange(before, recalc);
 }
 

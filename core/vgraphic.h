@@ -286,7 +286,7 @@ public:
     // nothing, for every other type (a circle has no ends to keep).
     bool editCut(VElement *element, float x, float y, bool draw);
     // Tagged elements moved by (dx, dy); of the others, tagged start or end points.
-    void editStretch(float dx, float dy, bool draw);
+    void editStretch(double dx, double dy, bool draw);
     // A fillet arc of the radius about (cx, cy) between the two elements, on element1's
     // layer; with trim the elements end at the tangent points. False, changing nothing,
     // when the fillet circle does not meet both elements.

@@ -74,7 +74,7 @@ bool VGraphic::editCut(VElement *element, float x, float y, bool draw)
     return true;
 }
 
-void VGraphic::editStretch(float dx, float dy, bool draw)
+void VGraphic::editStretch(double dx, double dy, bool draw)
 {
     if (simulating)
         return;

@@ -268,6 +268,20 @@ TEST_F(EditTest, StretchMovesOnlyTaggedStartPoints)
     EXPECT_FALSE(g->elements[0]->hasAnyFlag(VElement::TAGSTP | VElement::TAGEND));
 }
 
+// A start point 25 m out stretched onto a point near the origin: the displacement is taken in
+// double and added once, so the point lands on the target's float itself (a float displacement
+// would miss it by a fraction of a float step at 25 m).
+TEST_F(EditTest, StretchLandsOnTheTargetFromFarAway)
+{
+    g->addLine(25000, 0, 25010, 0, layer, false);
+    g->elements[0]->setFlags(VElement::TAGSTP);
+    const float target = 0.1f;
+    g->editStretch(double(target) - 25000.0, 0.0, false);
+    ASSERT_EQ(g->elements.size(), 2);
+    EXPECT_EQ(g->elements[1]->x1, target);
+    EXPECT_EQ(g->elements[1]->x2, 25010.0f);
+}
+
 // A closed contour 25 m out, turned about a far centre and copied: every joint stays closed.
 TEST_F(EditTest, JointsStayClosedAtDrawingScale)
 {
