@@ -83,7 +83,8 @@ bool copyFile(const QString &source, const QString &destination, const QString &
     return VSaveFile::commit(out);
 }
 
-bool confirmDeleteFile(const QString &fileName, const QString &objectWord, QWidget *parent)
+bool confirmDeleteFile(const QString &fileName, const QString &objectWord, QWidget *parent,
+                       QString *reason)
 {
     if (fileName.isNull() || objectWord.isNull() || !QFileInfo::exists(fileName))
         return false;
@@ -91,7 +92,12 @@ bool confirmDeleteFile(const QString &fileName, const QString &objectWord, QWidg
         = QStringLiteral("%1 %2\n'%3'?").arg(text(TextDelete), objectWord, fileName);
     if (!VShell::instance()->askYesNo(question, text(TextYes), text(TextNo), parent))
         return false;
-    return QFile::remove(fileName);
+    QFile file(fileName);
+    if (file.remove())
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    return false;
 }
 
 namespace {

@@ -17,7 +17,9 @@ bool showFileMessage(const QString &fileName, const QString &message, QWidget *p
 
 // Asks whether the file may be deleted ("Delete <objectWord> '<file>'?") and removes it on
 // yes. True only when the file was removed; a null argument or a missing file asks nothing.
-bool confirmDeleteFile(const QString &fileName, const QString &objectWord, QWidget *parent);
+// When the removal itself fails, reason gets the system's words (it stays empty on a no).
+bool confirmDeleteFile(const QString &fileName, const QString &objectWord, QWidget *parent,
+                       QString *reason = nullptr);
 
 // True when the file's "Format" and "Version" headers match the expected values (compared
 // without regard to case); a null expected value is not checked.

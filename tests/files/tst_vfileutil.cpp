@@ -151,9 +151,17 @@ TEST_F(FileUtilTest, DeleteReportsWhetherTheFileWasRemoved)
     ASSERT_TRUE(QDir(dir.path()).mkdir("busy"));
     write("busy/inner.txt", "x");
     shell.answer = true;
-    EXPECT_FALSE(confirmDeleteFile(path("busy"), "File", nullptr));
+    QString reason;
+    EXPECT_FALSE(confirmDeleteFile(path("busy"), "File", nullptr, &reason));
     EXPECT_EQ(shell.questions.size(), 1);
     EXPECT_TRUE(QFileInfo(path("busy")).isDir());
+    // The system's words say why; a no says nothing.
+    EXPECT_FALSE(reason.isEmpty());
+    write("kept.txt", "x");
+    shell.answer = false;
+    reason.clear();
+    EXPECT_FALSE(confirmDeleteFile(path("kept.txt"), "File", nullptr, &reason));
+    EXPECT_TRUE(reason.isEmpty());
 }
 
 TEST(VFileUtil, HeaderLines)
