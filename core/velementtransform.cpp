@@ -1,4 +1,5 @@
 #include "core/velement.h"
+#include "core/vrefusedchanges.h"
 #include "core/vgraphic.h"
 
 #include <algorithm>
@@ -362,11 +363,25 @@ bool VElement::isOnScreen() const
         && view->realToScreenY(top) <= view->height();
 }
 
+namespace {
+
+// Changes refused so far on this thread; the edits compare it around a transform.
+thread_local int t_refusedChanges = 0;
+
+} // namespace
+
+int refusedElementChanges()
+{
+    return t_refusedChanges;
+}
+
 void VElement::finishChange(const VElement &before, bool recalc)
 {
     if (recalc)
         recalculateBorders();
     // A result that floats cannot hold never reaches the drawing.
-    if (!isFinite())
+    if (!isFinite()) {
         *this = before;
+        ++t_refusedChanges;
+    }
 }

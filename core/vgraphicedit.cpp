@@ -2,6 +2,9 @@
 
 #include "core/veditpainter.h"
 #include "core/velement.h"
+#include "core/vrefusedchanges.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -88,6 +91,8 @@ void VGraphic::editTransform(int copies, bool all,
         // list: the preview lies at minus the reference point, and moving it back would round
         // every coordinate a second time (0.003 at 25 m with a far reference point).
         bool failed = false;
+        // Sources whose result floats cannot hold: no copy is added, a moved one stays.
+        QSet<const VElement *> refused;
         for (int i = 1; i <= n && !failed; ++i) {
             for (qsizetype k = 0; k < count; ++k) {
                 const VElement *source = elements.at(k);
@@ -98,7 +103,13 @@ void VGraphic::editTransform(int copies, bool all,
                     failed = true;
                     break;
                 }
+                const int refusedBefore = refusedElementChanges();
                 transform(*element, i);
+                if (refusedElementChanges() != refusedBefore) {
+                    delete element;
+                    refused.insert(source);
+                    continue;
+                }
                 if (!all)
                     element->clearFlags(VElement::TAGGED);
                 elements.append(element);
@@ -108,8 +119,13 @@ void VGraphic::editTransform(int copies, bool all,
         // Replacing needs every result: after a failure the originals stay.
         if (moving && !failed) {
             for (qsizetype k = 0; k < count; ++k) {
-                if (isSelected(elements.at(k), all))
-                    markEditDeleted(elements.at(k));
+                VElement *element = elements.at(k);
+                if (!isSelected(element, all))
+                    continue;
+                if (refused.contains(element))
+                    painter.draw(element);
+                else
+                    markEditDeleted(element);
             }
         } else if (moving) {
             for (qsizetype k = 0; k < count; ++k) {

@@ -268,6 +268,32 @@ TEST_F(EditTest, StretchMovesOnlyTaggedStartPoints)
     EXPECT_FALSE(g->elements[0]->hasAnyFlag(VElement::TAGSTP | VElement::TAGEND));
 }
 
+// A copy whose transform floats cannot hold is left out; a moved element whose result could
+// not be held stays where it was.
+TEST_F(EditTest, ResultsFloatsCannotHoldAreLeftOut)
+{
+    g->addLine(1e19f, 0, 2e19f, 0, layer, false);
+    g->addLine(1, 1, 2, 1, layer, false);
+    g->tagAll(false);
+    // Scaled by 1e10 the first line still fits a float, by 1e20 (the second copy) it does not.
+    g->editScale(2, 1e10f, 0, 0, false);
+    ASSERT_EQ(g->elements.size(), 5);
+    for (qsizetype k = 2; k < g->elements.size(); ++k)
+        EXPECT_TRUE(g->elements.at(k)->isFinite()) << k;
+    EXPECT_FLOAT_EQ(g->elements.at(2)->x1, 1e29f);
+    EXPECT_FLOAT_EQ(g->elements.at(3)->x1, 1e10f);
+    EXPECT_FLOAT_EQ(g->elements.at(4)->x1, 1e20f);
+
+    // Replacing: the line that would overflow stays, the other is replaced.
+    g->tagNothing(false);
+    g->elements.at(0)->setFlags(VElement::TAGGED);
+    g->elements.at(1)->setFlags(VElement::TAGGED);
+    g->editScale(0, 1e20f, 0, 0, false);
+    EXPECT_FALSE(g->elements.at(0)->hasFlags(VElement::DELETED));
+    EXPECT_TRUE(g->elements.at(1)->hasFlags(VElement::DELETED));
+    EXPECT_FLOAT_EQ(g->elements.last()->x1, 1e20f);
+}
+
 // A start point 25 m out stretched onto a point near the origin: the displacement is taken in
 // double and added once, so the point lands on the target's float itself (a float displacement
 // would miss it by a fraction of a float step at 25 m).
