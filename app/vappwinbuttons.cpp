@@ -213,22 +213,22 @@ void VAppWin::createToolBars()
     ftoolbar->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     const VIni *ini = VIni::instance();
-    const auto addButton = [&](int panel, const PanelButton &spec, int width) {
+    const auto addButton = [&](int panel, const PanelButton &entry, int width) {
         auto *button = new VToolButton(ftoolbar, QString(), true);
         // The keys stay with the drawing.
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(picture(spec.picture));
+        button->setIcon(picture(entry.picture));
         button->setIconSize(QSize(18, 19));
-        button->setToolTip(ini->getText(spec.tip));
-        connect(button, &QAbstractButton::clicked, this, spec.slot);
-        button->setGeometry(spec.x, spec.y, width, ButtonSize);
+        button->setToolTip(ini->getText(entry.tip));
+        connect(button, &QAbstractButton::clicked, this, entry.slot);
+        button->setGeometry(entry.x, entry.y, width, ButtonSize);
         if (panel >= 0)
             panelButtonLists[panelSlot(panel)].append(button);
         return button;
     };
-    const auto addPanel = [&](int panel, const auto &specs) {
-        for (const PanelButton &spec : specs)
-            addButton(panel, spec, ButtonSize);
+    const auto addPanel = [&](int panel, const auto &entries) {
+        for (const PanelButton &entry : entries)
+            addButton(panel, entry, ButtonSize);
     };
 
     // createButtonPanels, in its order.
@@ -241,14 +241,14 @@ void VAppWin::createToolBars()
     addPanel(EditPanel, EditButtons);
 
     for (int i = 0; i < SnapModes; ++i) {
-        const SnapButton &spec = SnapButtons[i];
-        VToolButton *button = addButton(SnapPanel, spec.button, ButtonSize);
+        const SnapButton &entry = SnapButtons[i];
+        VToolButton *button = addButton(SnapPanel, entry.button, ButtonSize);
         button->setCheckable(true);
         button->setChecked(i == 0);
-        if (spec.key) {
+        if (entry.key) {
             // A window-wide shortcut: a button's own shortcut would work only while its panel
             // is shown. An edit field with the focus still takes the letter first.
-            auto *shortcut = new QShortcut(QKeySequence(QChar(spec.key)), this);
+            auto *shortcut = new QShortcut(QKeySequence(QChar(entry.key)), this);
             connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
         }
     }
@@ -256,25 +256,25 @@ void VAppWin::createToolBars()
     addPanel(TagPanel, TagButtons);
     tagEnoughButtonPtr = addButton(-1, TagEnoughButton, TagEnoughWidth);
 
-    const auto makeToolBar = [&](const char *title, const char *name, const auto &specs) {
+    const auto makeToolBar = [&](const char *title, const char *name, const auto &entries) {
         auto *bar = new QToolBar(QLatin1String(title), this);
         bar->setObjectName(QLatin1String(name));
         bar->setMovable(false);
         QMainWindow::addToolBar(Qt::TopToolBarArea, bar);
-        for (const TopButton &spec : specs) {
-            if (!spec.run) {
+        for (const TopButton &entry : entries) {
+            if (!entry.run) {
                 bar->addSeparator();
                 continue;
             }
-            auto *button = new VToolButton(bar, QLatin1String(spec.name));
+            auto *button = new VToolButton(bar, QLatin1String(entry.name));
             button->setFocusPolicy(Qt::NoFocus);
-            button->setIcon(picture(spec.picture));
+            button->setIcon(picture(entry.picture));
             button->setIconSize(QSize(18, 19));
-            button->setToolTip(ini->getText(spec.tip));
-            button->setStatusTip(ini->getText(spec.status));
-            button->setCheckable(spec.toggle);
+            button->setToolTip(ini->getText(entry.tip));
+            button->setStatusTip(ini->getText(entry.status));
+            button->setCheckable(entry.toggle);
             button->setFixedSize(TopButtonSize);
-            const auto run = spec.run;
+            const auto run = entry.run;
             connect(button, &QAbstractButton::clicked, this, [this, run] { run(this); });
             bar->addWidget(button);
         }

@@ -83,7 +83,7 @@ TEST_P(ZoomWindowFits, TheDraggedPartFillsTheViewAndTheOutputFollows)
     EXPECT_EQ(output->offsetY, graphic->offsetY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ZoomWindowFits, ::testing::ValuesIn(partCases),
+INSTANTIATE_TEST_SUITE_P(Placements, ZoomWindowFits, ::testing::ValuesIn(partCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct DragCase
