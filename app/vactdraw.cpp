@@ -94,6 +94,14 @@ void stopSnapper()
         snap->stop();
 }
 
+void stepBack(VGraphic *graphic, int step, int hint)
+{
+    stopSnapper();
+    graphic->actionStep = step;
+    showMarker();
+    setFirstHint(hint);
+}
+
 void drawAdded(VGraphic *graphic, int index)
 {
     // A failed addition (out of memory) has no element to draw.

@@ -107,15 +107,6 @@ void addClickedArc(VGraphic *graphic, float endX, float endY)
     graphic->startUndoStep();
 }
 
-// Back from step to step - 1 with that step's hint.
-void stepBackTo(VGraphic *graphic, int step, int hint)
-{
-    stopSnapper();
-    graphic->actionStep = step;
-    setFirstHint(hint);
-    showMarker();
-}
-
 } // namespace
 
 void VActDraw::arcsCRAA(int code)
@@ -200,11 +191,11 @@ void VActDraw::arcsCRAA(int code)
         if (step == 1)
             end(graphic, true);
         else if (step == 2)
-            stepBackTo(graphic, 1, HintCentre);
+            stepBack(graphic, 1, HintCentre);
         else if (step == 3)
-            stepBackTo(graphic, 2, HintRadius);
+            stepBack(graphic, 2, HintRadius);
         else if (step == 4)
-            stepBackTo(graphic, 3, HintStartAngle);
+            stepBack(graphic, 3, HintStartAngle);
         break;
     default:
         break;
@@ -252,9 +243,9 @@ void VActDraw::arcsPPP(int code)
         if (step == 1)
             end(graphic, false);
         else if (step == 2)
-            stepBackTo(graphic, 1, HintArcFirst);
+            stepBack(graphic, 1, HintArcFirst);
         else if (step == 3)
-            stepBackTo(graphic, 2, HintArcSecond);
+            stepBack(graphic, 2, HintArcSecond);
         break;
     default:
         break;
@@ -303,7 +294,7 @@ void VActDraw::circlesCR(int code)
         if (step == 1)
             end(graphic, false);
         else if (step == 2)
-            stepBackTo(graphic, 1, HintCentre);
+            stepBack(graphic, 1, HintCentre);
         break;
     default:
         break;

@@ -40,15 +40,6 @@ constexpr int NameTangent2 = 27;
 constexpr int LabelDistance = 300;
 constexpr int LabelLength = 301;
 
-// A right release at a later step: back to step 1 with the first hint.
-void stepBack(VGraphic *graphic, int hint)
-{
-    stopSnapper();
-    graphic->actionStep = 1;
-    showMarker();
-    setFirstHint(hint);
-}
-
 } // namespace
 
 void VActDraw::pointsSingle(int code)
@@ -135,7 +126,7 @@ void runTwoPoints(VGraphic *graphic, int code, const TwoPoints &c)
         if (step == 1)
             end(graphic, false);
         else if (step == 2)
-            stepBack(graphic, c.hintFirst);
+            stepBack(graphic, 1, c.hintFirst);
         break;
     default:
         break;

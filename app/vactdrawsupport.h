@@ -52,6 +52,8 @@ bool trackPoint(float *x, float *y);
 // Draws the preview element again when it changed.
 void showPreview(VGraphic *graphic, bool changed);
 void stopSnapper();
+// A right release at a later step: back to step with its first hint.
+void stepBack(VGraphic *graphic, int step, int hint);
 // Draws the element added at index (nothing when it could not be added).
 void drawAdded(VGraphic *graphic, int index);
 // Stops the snapper, adds a copy of the element as one undo step and draws it.

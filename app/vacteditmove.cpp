@@ -140,15 +140,14 @@ bool fitsCopies(VGraphic *graphic, int copies, int caption)
     return false;
 }
 
-// A right release at a later step: back one step with its first hint.
-void stepBack(VGraphic *graphic, int step, int hint)
+// A right release at a later step: back one step with its first hint, the moving preview
+// gone.
+void stepBackErased(VGraphic *graphic, int step, int hint)
 {
     stopSnapper();
     graphic->moveAfterPaint = false;
     graphic->drawPreviewAt(0, 0, false, false);
-    graphic->actionStep = step;
-    showMarker();
-    setFirstHint(hint);
+    stepBack(graphic, step, hint);
 }
 
 // The end at step 1: no preview is left behind.
@@ -239,7 +238,7 @@ void VActEdit::editMove(int code)
         break;
     case VEventCode::RightReleased:
         if (step == 2)
-            stepBack(graphic, 1, HintMoveBase);
+            stepBackErased(graphic, 1, HintMoveBase);
         else if (step == 1)
             finish(graphic);
         break;
@@ -320,7 +319,7 @@ void VActEdit::editMirror(int code)
         if (step == 2) {
             graphic->drawPreviewElement(false, false);
             graphic->resetPreviewElement();
-            stepBack(graphic, 1, HintMirrorFirst);
+            stepBackErased(graphic, 1, HintMirrorFirst);
         } else if (step == 1) {
             finish(graphic);
         }
@@ -374,9 +373,9 @@ void VActEdit::editMoveRotate(int code)
         break;
     case VEventCode::RightReleased:
         if (step == 3)
-            stepBack(graphic, 2, HintMoveRotateCentre);
+            stepBackErased(graphic, 2, HintMoveRotateCentre);
         else if (step == 2)
-            stepBack(graphic, 1, HintMoveRotateBase);
+            stepBackErased(graphic, 1, HintMoveRotateBase);
         else if (step == 1)
             finish(graphic);
         break;
@@ -421,7 +420,7 @@ void VActEdit::editRotateRotate(int code)
         break;
     case VEventCode::RightReleased:
         if (step == 2)
-            stepBack(graphic, 1, HintRotate2First);
+            stepBackErased(graphic, 1, HintRotate2First);
         else if (step == 1)
             finish(graphic);
         break;
