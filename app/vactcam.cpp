@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -81,6 +82,12 @@ void VActCam::serveEvent(int behavior, int code)
 
 void VActCam::camManual(int) { }
 
+bool VActCam::isPlainExtension(const QString &extension)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,16}$"));
+    return plain.match(extension).hasMatch();
+}
+
 QString VActCam::completeFileName(const QString &name, const QString &extension)
 {
     // Only the file name counts: folders with a point in their name are common.
@@ -137,6 +144,11 @@ void VActCam::camAuto(int code)
             return;
     }
     drawing->actionStep = 2;
+    const QString extension = drawing->getExtension();
+    if (!isPlainExtension(extension)) {
+        postMessage(QStringLiteral("%1 '%2'").arg(text(TextBadExtension), extension));
+        return;
+    }
     const QString name = askFileName(drawing);
     if (name.isNull())
         return;

@@ -23,6 +23,8 @@ public:
     static constexpr int TextSortFailed = 43;
     // "NC program written to", followed by the path.
     static constexpr int TextWritten = 460;
+    // The generator's extension is no plain file extension; followed by it.
+    static constexpr int TextBadExtension = 503;
     static constexpr int MessageTime = 2000;
 
     // graphic: the document the command works on; without one it works on the shell's
@@ -36,6 +38,10 @@ public:
     // The automatic CAM run on the begin code; every other code is ignored.
     void camAuto(int code);
     void camManual(int code);
+
+    // Whether an NC file extension is 1 to 16 characters of letters, digits, '_' and '-'
+    // (a generator's extension may come from a parameter the user typed).
+    static bool isPlainExtension(const QString &extension);
 
     // The document the command works on now; may be null.
     VGraphic *document() const;

@@ -2,6 +2,8 @@
 
 #include "app/vaction.h"
 #include "app/vsnap.h"
+#include "cam/vchoosemach.h"
+#include "cam/vconfigmach.h"
 #include "cam/vinputdialog.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
@@ -345,7 +347,15 @@ void VAppWin::camManual()
 
 void VAppWin::configMachineGenerator()
 {
-    // The generator chooser and editor open here once they exist.
+    QString name;
+    {
+        VChooseMach chooser(this, QStringLiteral("choosemach"));
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        name = chooser.machineName();
+    }
+    VConfigMach editor(name, this, QStringLiteral("configmach"));
+    editor.exec();
 }
 
 void VAppWin::setSnapMode(int mode)

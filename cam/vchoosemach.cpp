@@ -66,14 +66,9 @@ QString failure(int message, const QString &file, const QString &why = QString()
     return line;
 }
 
-// A generator file may be written or removed only as a plain file (no link, which would
-// lead elsewhere) directly in the machines folder.
 bool plainInMachines(const QString &path, QString *reason)
 {
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(VIni::instance()->machinesFolder()).canonicalFilePath();
-    if (!folder.isEmpty() && !info.isSymLink() && (!info.exists() || info.isFile())
-        && QFileInfo(info.absolutePath()).canonicalFilePath() == folder)
+    if (VMachineFolder::isPlainInFolder(path))
         return true;
     *reason = failure(TextNotPlain, path);
     return false;

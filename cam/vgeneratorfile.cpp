@@ -108,6 +108,8 @@ void VGeneratorFile::setDefaults()
 {
     m_standards = fromChars(StandardDefaults, int(std::size(StandardDefaults)));
     m_pointing = fromChars(PointingDefaults, int(std::size(PointingDefaults)));
+    m_read.clear();
+    description.clear();
     parameters.clear();
     orders.clear();
 }
@@ -130,6 +132,7 @@ void VGeneratorFile::readKeyLine(const QStringList &keys, QStringList &values, c
     for (int i = 0; i < keys.size(); ++i) {
         if (line.contains(keys.at(i))) {
             values[i] = keyValue(line);
+            m_read.append(keys.at(i));
             return;
         }
     }
@@ -191,7 +194,10 @@ void VGeneratorFile::parse(const QByteArray &bytes)
             continue;
         }
         const QByteArray &section = format.section();
-        if (section == VGeneratorFormat::StandardsSection) {
+        if (section == "[Description]") {
+            if (!line.isEmpty() || !description.isEmpty())
+                description.append(line);
+        } else if (section == VGeneratorFormat::StandardsSection) {
             readKeyLine(standardKeys(), m_standards, line);
         } else if (section == VGeneratorFormat::PointingSection) {
             // "Pointing" is part of every other pointing key: it is tried last.
@@ -207,11 +213,16 @@ void VGeneratorFile::parse(const QByteArray &bytes)
             readParameterLine(line, section == VGeneratorFormat::LayerParameterSection);
         }
     }
+    while (!description.isEmpty() && description.constLast().isEmpty())
+        description.removeLast();
 }
 
 QByteArray VGeneratorFile::toText() const
 {
-    QByteArray text = "[Description]\n{Selfmade}\n\n[Standards]\n";
+    QByteArray text = "[Description]\n";
+    text += description.isEmpty() ? QByteArray("{Selfmade}")
+                                  : description.join(QLatin1Char('\n')).toLatin1();
+    text += "\n\n[Standards]\n";
     const QStringList &keys = standardKeys();
     for (int i = 0; i < keys.size(); ++i) {
         const QString &key = keys.at(i);
@@ -249,9 +260,9 @@ QByteArray VGeneratorFile::toText() const
     return text;
 }
 
-bool VGeneratorFile::write(const QString &path) const
+bool VGeneratorFile::write(const QString &path, QString *reason) const
 {
-    return VSaveFile::write(path, toText());
+    return VSaveFile::write(path, toText(), reason);
 }
 
 QString VGeneratorFile::value(const QString &key) const

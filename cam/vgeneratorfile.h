@@ -60,19 +60,25 @@ public:
     bool read(const QString &path);
     // Parses a file's bytes (for read and for tests).
     void parse(const QByteArray &bytes);
-    // The editor's whole file: description "{Selfmade}", keys with a value (the pointing keys
-    // always), parameters, orders, "//EOF". True only when every byte was written.
-    bool write(const QString &path) const;
+    // The editor's whole file: the description, keys with a value (the pointing keys
+    // always), parameters, orders, "//EOF". True only when every byte was written; the
+    // system's reason otherwise.
+    bool write(const QString &path, QString *reason = nullptr) const;
     QByteArray toText() const;
 
     // A key of [Standards] or [Pointing]; a null string for an unknown key.
     QString value(const QString &key) const;
+    // Whether the file read gave the key a line (else value() is the default template's).
+    bool contains(const QString &key) const { return m_read.contains(key); }
     // Sets a known key; an unknown key is ignored.
     void setValue(const QString &key, const QString &value);
     // The order of that exact name, or null.
     const VGeneratorOrder *order(const QString &name) const;
     QStringList orderNames() const;
 
+    // The lines of [Description] as read, trailing empty lines left out; the editor writes
+    // them back ("{Selfmade}" when there are none).
+    QStringList description;
     QList<VGeneratorParameter> parameters;
     QList<VGeneratorOrder> orders;
 
@@ -85,6 +91,7 @@ private:
 
     QStringList m_standards; // values at the positions of standardKeys()
     QStringList m_pointing; // values at the positions of pointingKeys()
+    QStringList m_read; // the keys that had a line
 };
 
 #endif // VGENERATORFILE_H

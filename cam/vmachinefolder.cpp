@@ -63,3 +63,11 @@ QString VMachineFolder::generatorKey(const QString &nameOrPath)
         key.truncate(point);
     return key.toLower();
 }
+
+bool VMachineFolder::isPlainInFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(VIni::instance()->machinesFolder()).canonicalFilePath();
+    return !folder.isEmpty() && !info.isSymLink() && (!info.exists() || info.isFile())
+        && QFileInfo(info.absolutePath()).canonicalFilePath() == folder;
+}

@@ -20,6 +20,9 @@ public:
     // The base name of a generator name or path: the text after the last '/' up to the first
     // '.', in lower case.
     static QString generatorKey(const QString &nameOrPath);
+    // Whether a generator file may be written or removed at path: a plain file (no link,
+    // which would lead elsewhere) or none yet, directly in the machines folder.
+    static bool isPlainInFolder(const QString &path);
 };
 
 #endif // VMACHINEFOLDER_H

@@ -2,7 +2,13 @@
 
 #include "core/vini.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 TestShell::TestShell()
     : previous(VShell::instance())
@@ -117,4 +123,40 @@ QString goldenNumber(double v)
     if (s.endsWith(QLatin1Char('.')))
         s.chop(1);
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+SmallDisk::SmallDisk(const QString &folder)
+    : m_folder(folder)
+{
+    if (::geteuid() != 0) {
+        m_why = QStringLiteral("mounting needs root");
+        return;
+    }
+    if (!QDir().mkpath(folder)
+        || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                   "size=256k,mode=0700")
+            != 0) {
+        m_why = QStringLiteral("tmpfs cannot be mounted here: ") + qt_error_string(errno);
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::fill() const
+{
+    const int fd = ::open(QFile::encodeName(m_folder + QStringLiteral("/filler")).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    static const char block[4096] = {};
+    while (::write(fd, block, sizeof block) > 0) { }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
 }

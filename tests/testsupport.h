@@ -72,6 +72,27 @@ protected:
     QString previousFolder;
 };
 
+// A small file system (256 KiB) mounted on a fresh folder, unmounted again at the end. Only
+// root may mount: mounted() is false elsewhere, and why() says why.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    // Takes every free byte: no new file can get a block any more.
+    bool fill() const;
+
+private:
+    QString m_folder;
+    QString m_why;
+    bool m_mounted = false;
+};
+
 // A number as golden files hold it: three decimals at most, no trailing zeros, no "-0".
 QString goldenNumber(double v);
 

@@ -388,6 +388,31 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
     }
 }
 
+// A generator's extension may come from a parameter: one that is no plain file extension
+// stops the run before a file name is asked for.
+TEST_F(VActCamTest, AnExtensionThatIsNoPlainExtensionStopsTheRun)
+{
+    for (const char *extension : { "../x", "abcdefghijklmnopq", "a.b" }) {
+        SCOPED_TRACE(extension);
+        shell.messages.clear();
+        writeFile("machines/iso.vmg",
+                  generatorText("Extension = $e\n",
+                                "Parameter free $e Extension " + QByteArray(extension) + " ngc\n",
+                                ""));
+        // The dialog keeps a value chosen before: the value is chosen anew.
+        run({ pressOk([extension](VCamDialog *dialog) {
+            dialog->parameterCombo(0)->setCurrentText(QLatin1String(extension));
+        }) });
+        EXPECT_EQ(seen, QStringList({ "VCamDialog" }));
+        ASSERT_EQ(shell.messages.size(), 1) << qPrintable(shell.messages.join('|'));
+        EXPECT_EQ(shell.messages.first(), ini->getText(VActCam::TextBadExtension) + " '"
+                      + QLatin1String(extension) + "'")
+            << qPrintable(shell.messages.first());
+        EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*", "*.x" }, QDir::Files).isEmpty());
+        drawing.action = VActCam::BehaviorAuto;
+    }
+}
+
 // Memory running out while the contours are built: the sorter only gives the reason, the run
 // says it once, in the status line; no box pops up beside it.
 TEST_F(VActCamTest, SortingOutOfMemoryIsOneMessageWithItsReason)

@@ -97,7 +97,7 @@ TEST(VGeneratorFile, WritesTheEditorsFileAndReadsItBack)
 
     const QByteArray text = readAll(path);
     EXPECT_TRUE(
-        text.startsWith("[Description]\n{Selfmade}\n\n[Standards]\nContourStartInHeader = 1\n"));
+        text.startsWith("[Description]\n{g}\n\n[Standards]\nContourStartInHeader = 1\n"));
     EXPECT_FALSE(text.contains("Extension"));
     EXPECT_TRUE(text.contains("\n[Parameter]\nParameter free $c - 0 0\n"));
     EXPECT_TRUE(text.contains("\n[LayerParameter]\nLayerParameter fixed $d Cut_depth -1 -1 -2\n"));
@@ -106,6 +106,7 @@ TEST(VGeneratorFile, WritesTheEditorsFileAndReadsItBack)
 
     VGeneratorFile back;
     ASSERT_TRUE(back.read(path));
+    EXPECT_EQ(back.description, QStringList { QStringLiteral("{g}") });
     // A missing Extension line keeps the reader's default.
     EXPECT_EQ(back.value(QStringLiteral("Extension")), QStringLiteral("NC"));
     EXPECT_EQ(back.value(QStringLiteral("ContourStartInHeader")), QStringLiteral("1"));

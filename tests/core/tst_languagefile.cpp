@@ -62,6 +62,8 @@ const int usedTexts[] = {
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
     // The transforming edit commands' refusal of too many copies.
     477,
+    // The generator editor's refusals of option values, and the CAM run's of an extension.
+    500, 501, 502, 503,
 };
 
 // Longest text the loader keeps.

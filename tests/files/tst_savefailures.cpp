@@ -19,9 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,57 +40,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// A small file system mounted on a fresh folder, unmounted again at the end.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &folder)
-        : m_folder(folder)
-    {
-        if (::geteuid() != 0) {
-            m_why = QStringLiteral("mounting needs root");
-            return;
-        }
-        if (!QDir().mkpath(folder)
-            || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                       MS_NOSUID | MS_NODEV, "size=256k,mode=0700")
-                != 0) {
-            m_why = QStringLiteral("tmpfs cannot be mounted here: ") + qt_error_string(errno);
-            return;
-        }
-        m_mounted = true;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString why() const { return m_why; }
-
-    // Takes every free byte: no new file can get a block any more.
-    bool fill() const
-    {
-        const int fd = ::open(QFile::encodeName(m_folder + QStringLiteral("/filler")).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        static const char block[4096] = {};
-        while (::write(fd, block, sizeof block) > 0) { }
-        const bool full = errno == ENOSPC;
-        ::close(fd);
-        return full;
-    }
-
-private:
-    QString m_folder;
-    QString m_why;
-    bool m_mounted = false;
-};
 
 // Files may grow to FileSizeLimit bytes only while it lives.
 class FileSizeLimited
