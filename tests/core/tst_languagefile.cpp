@@ -62,13 +62,15 @@ const int usedTexts[] = {
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
     // The transforming edit commands' refusal of too many copies.
     477,
+    // The order page's refusals of a new order's name and of items the file cannot keep.
+    490, 491, 492, 493, 494,
 };
 
 // Longest text the loader keeps.
 constexpr int maxTextLength = 256;
 
 // Texts that are questions of two lines.
-const QSet<int> multiLineTexts = { 166, 174, 200, 203 };
+const QSet<int> multiLineTexts = { 166, 174, 200, 203, 490, 491, 492 };
 
 // Groups of texts that the toolkit shows with a keyboard mnemonic ('&'): the menu bar, each
 // popup and the tabs of the generator editor. Within a group the mnemonics must differ.
