@@ -444,8 +444,8 @@ void VOrderTab::presaveOrder(const QString &name)
     // Rows belong to the order they were built for.
     if (!order || !m_built || orderName != m_shown)
         return;
-    m_refusals.remove(orderName);
     QString code;
+    QString refusal;
     for (int i = 0; i < m_rowCombos.size(); ++i) {
         VComboBox *combo = m_rowCombos.at(i);
         int span = 1;
@@ -457,18 +457,24 @@ void VOrderTab::presaveOrder(const QString &name)
             // A parameter entry stands in its row as "$" and the letter.
             if (combo->objectName() == ItemName && written.startsWith(QLatin1Char('$')))
                 combo->setCurrentText(written);
-            const bool condition = combo->objectName() == IfName;
+            const bool condition = combo->objectName() == IfName
+                && written.startsWith(QLatin1String("<if:$"));
             const QString value = condition ? m_rowCombos.at(i + 2)->currentText() : QString();
-            if (!VOrderBody::typedItemAllowed(written) && !m_refusals.contains(orderName))
-                m_refusals.insert(orderName, text(TextBraceInItem) + QLatin1Char(' ')
-                                      + orderName + QStringLiteral(": ") + written);
-            else if (condition && written.startsWith(QLatin1String("<if:$"))
-                     && !VOrderBody::ifValueAllowed(value) && !m_refusals.contains(orderName))
-                m_refusals.insert(orderName, text(TextBadIfValue) + QLatin1Char(' ')
-                                      + orderName + QStringLiteral(": ") + value);
+            if (refusal.isEmpty() && !VOrderBody::typedItemAllowed(written))
+                refusal = text(TextBraceInItem) + QLatin1Char(' ') + orderName
+                    + QStringLiteral(": ") + written;
+            else if (refusal.isEmpty() && condition && !VOrderBody::ifValueAllowed(value))
+                refusal = text(TextBadIfValue) + QLatin1Char(' ') + orderName
+                    + QStringLiteral(": ") + value;
         }
         i += span - 1;
     }
+    // A refused item never reaches the template: it would break the file or the tag.
+    if (!refusal.isEmpty()) {
+        m_refusals.insert(orderName, refusal);
+        return;
+    }
+    m_refusals.remove(orderName);
     order->code = code;
 }
 

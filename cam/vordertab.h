@@ -64,7 +64,8 @@ private:
     QStringList orderNames() const;
     // Builds the rows of the order of that exact name; nothing for a name not in the list.
     void updateOrderFromString(const QString &name);
-    // Writes the rows back into the order of that name (empty: the chosen one).
+    // Writes the rows back into the order of that name (empty: the chosen one). Rows holding
+    // what the file cannot keep leave the template as it was and note the refusal.
     void presaveOrder(const QString &name);
     void clearRows();
     void scheduleRebuild();
@@ -83,7 +84,8 @@ private:
     QList<VGeneratorOrder> m_orders;
     QList<VGeneratorParameter> m_parameters;
     QString m_shown; // the order whose rows are built
-    // Items typed into the rows that the file cannot keep, by order name.
+    // The refusal of the last write-back of each order whose rows held what the file cannot
+    // keep, by order name.
     QMap<QString, QString> m_refusals;
 
     VLabel *m_label = nullptr;

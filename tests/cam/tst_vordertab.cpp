@@ -347,6 +347,8 @@ TEST_F(OrderTabTest, ItemsTheFileCannotKeepAreRefused)
         EXPECT_FALSE(tab->storeOrders(&reason));
         EXPECT_TRUE(reason.startsWith(row.reason)) << qPrintable(reason);
         EXPECT_TRUE(reason.contains(QStringLiteral("OrderTest"))) << qPrintable(reason);
+        // The template keeps what it held.
+        EXPECT_EQ(tab->orders().value(0).code, body);
         // Put right, the order is taken.
         tab->loadOrders({ { QStringLiteral("OrderTest"), QStringLiteral("OrderTest\n"), body } });
         EXPECT_TRUE(tab->storeOrders(&reason));
