@@ -166,8 +166,8 @@ QString replaceCondition(const QString &body, int index, const QString &conditio
     const QList<Item> items = split(body);
     if (index < 0 || index >= items.size() || items.at(index).kind != Kind::IfStart)
         return body;
-    return replaceItem(body, items.at(index), QStringLiteral("<if:") + condition
-                           + QLatin1Char('>'));
+    return replaceItem(body, items.at(index),
+                       QStringLiteral("<if:") + condition + QLatin1Char('>'));
 }
 
 QString modGroup(QStringView item)

@@ -64,9 +64,9 @@ const char *const ShownProperty = "orderItemShown";
 bool isStandardOrder(const QString &name)
 {
     static const QStringList names = {
-        "OrderPoint",        "OrderLine",       "OrderLineOffsetLeft", "OrderLineOffsetRight",
-        "OrderLineOffsetOff", "OrderArcCW",     "OrderArcCCW",         "OrderContourStart",
-        "OrderContourEnd",   "OrderLayerStart", "OrderLayerEnd",       "ProgramStart",
+        "OrderPoint",         "OrderLine",       "OrderLineOffsetLeft", "OrderLineOffsetRight",
+        "OrderLineOffsetOff", "OrderArcCW",      "OrderArcCCW",         "OrderContourStart",
+        "OrderContourEnd",    "OrderLayerStart", "OrderLayerEnd",       "ProgramStart",
         "ProgramEnd",
     };
     return names.contains(name);
@@ -213,8 +213,8 @@ QString VOrderTab::parameterEntry(QChar letter) const
     return QStringLiteral("$") + letter;
 }
 
-VComboBox *VOrderTab::addRowCombo(const QString &objectName, bool editable,
-                                  const QRect &geometry, const QString &original)
+VComboBox *VOrderTab::addRowCombo(const QString &objectName, bool editable, const QRect &geometry,
+                                  const QString &original)
 {
     auto *combo = new VComboBox(editable, m_content, objectName);
     combo->setGeometry(geometry);
@@ -239,6 +239,16 @@ VPushButton *VOrderTab::addToggle(const QString &objectName, bool insert, int x,
     (insert ? m_insertButtons : m_deleteButtons).append(button);
     button->show();
     return button;
+}
+
+void VOrderTab::addRowLabel(const QString &caption, const QRect &geometry)
+{
+    auto *label = new VLabel(caption, m_content);
+    label->setFont(m_rowFont);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(geometry);
+    m_labels.append(label);
+    label->show();
 }
 
 void VOrderTab::addSeparator(int x, int y, int width)
@@ -306,12 +316,7 @@ void VOrderTab::updateOrderFromString(const QString &name)
             y += 15;
         }
         if (item.kind == Kind::IfStart) {
-            auto *label = new VLabel(QStringLiteral("If"), m_content);
-            label->setFont(m_rowFont);
-            label->setAlignment(Qt::AlignCenter);
-            label->setGeometry(Margin + indent, y, 15, 20);
-            label->show();
-            m_labels.append(label);
+            addRowLabel(QStringLiteral("If"), QRect(Margin + indent, y, 15, 20));
             const int x = 2 * Margin + indent;
             VComboBox *parameter
                 = addRowCombo(IfName, false, QRect(x + 15, y, 120, RowHeight), item.text);
@@ -344,12 +349,7 @@ void VOrderTab::updateOrderFromString(const QString &name)
             }
             connect(parameter, &QComboBox::textActivated, this, &VOrderTab::ifParameterChanged);
         } else if (item.kind == Kind::ModStart) {
-            auto *label = new VLabel(QStringLiteral("Modal"), m_content);
-            label->setFont(m_rowFont);
-            label->setAlignment(Qt::AlignCenter);
-            label->setGeometry(2 * Margin + indent, y, 50, 20);
-            label->show();
-            m_labels.append(label);
+            addRowLabel(QStringLiteral("Modal"), QRect(2 * Margin + indent, y, 50, 20));
             VComboBox *group = addRowCombo(
                 ModName, false, QRect(2 * Margin + indent + 65, y, 40, RowHeight), item.text);
             for (int g = 0; g <= 9; ++g)
@@ -359,8 +359,8 @@ void VOrderTab::updateOrderFromString(const QString &name)
             group->setCurrentText(VOrderBody::modGroup(item.text));
             connect(group, &QComboBox::textActivated, this, &VOrderTab::modParameterChanged);
         } else if (closes) {
-            VComboBox *end = addRowCombo(item.kind == Kind::IfEnd ? IfEndName : ModEndName,
-                                         false, QRect(), item.text);
+            VComboBox *end = addRowCombo(item.kind == Kind::IfEnd ? IfEndName : ModEndName, false,
+                                         QRect(), item.text);
             if (item.kind == Kind::ModEnd) {
                 end->insertUnique(VOrderBody::modGroup(item.text));
                 end->setCurrentText(VOrderBody::modGroup(item.text));
@@ -457,15 +457,15 @@ void VOrderTab::presaveOrder(const QString &name)
             // A parameter entry stands in its row as "$" and the letter.
             if (combo->objectName() == ItemName && written.startsWith(QLatin1Char('$')))
                 combo->setCurrentText(written);
-            const bool condition = combo->objectName() == IfName
-                && written.startsWith(QLatin1String("<if:$"));
+            const bool condition
+                = combo->objectName() == IfName && written.startsWith(QLatin1String("<if:$"));
             const QString value = condition ? m_rowCombos.at(i + 2)->currentText() : QString();
             if (refusal.isEmpty() && !VOrderBody::typedItemAllowed(written))
                 refusal = text(TextBraceInItem) + QLatin1Char(' ') + orderName
                     + QStringLiteral(": ") + written;
             else if (refusal.isEmpty() && condition && !VOrderBody::ifValueAllowed(value))
-                refusal = text(TextBadIfValue) + QLatin1Char(' ') + orderName
-                    + QStringLiteral(": ") + value;
+                refusal = text(TextBadIfValue) + QLatin1Char(' ') + orderName + QStringLiteral(": ")
+                    + value;
         }
         i += span - 1;
     }
@@ -583,8 +583,8 @@ void VOrderTab::addOrder()
 {
     QString name;
     for (;;) {
-        VInputDialog dialog(text(TextNewOrderName), VComboBox::MaxOrderNameLength, QString(),
-                            this, QStringLiteral("inpName"));
+        VInputDialog dialog(text(TextNewOrderName), VComboBox::MaxOrderNameLength, QString(), this,
+                            QStringLiteral("inpName"));
         if (dialog.exec() != QDialog::Accepted)
             return;
         name = dialog.getText();

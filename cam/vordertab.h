@@ -76,6 +76,7 @@ private:
                            const QString &original);
     VPushButton *addToggle(const QString &objectName, bool insert, int x, int y,
                            const QString &toolTip);
+    void addRowLabel(const QString &caption, const QRect &geometry);
     void addSeparator(int x, int y, int width);
     // What the row of combo i writes back, and the number of combos it spans.
     QString rowText(int i, int *span) const;

@@ -25,9 +25,9 @@ TEST(OrderBody, SplitsIntoTagsReferencesAndLiteralRuns)
         QStringList items;
     } rows[] = {
         { "empty", "", {} },
-        { "line order", "N<Number> G1 X<X2Abs><mod:1> F$f</mod:1><NewLine>",
-          { "N", "<Number>", " G1 X", "<X2Abs>", "<mod:1>", " F", "$f", "</mod:1>",
-            "<NewLine>" } },
+        { "line order",
+          "N<Number> G1 X<X2Abs><mod:1> F$f</mod:1><NewLine>",
+          { "N", "<Number>", " G1 X", "<X2Abs>", "<mod:1>", " F", "$f", "</mod:1>", "<NewLine>" } },
         { "line breaks stay in the literal", "A<NewLine>\nN$t", { "A", "<NewLine>", "\nN", "$t" } },
         { "a lone $ at the end", "X$", { "X", "$" } },
         { "an unclosed tag runs to the end", "A<if:$a=1", { "A", "<if:$a=1" } },
@@ -86,16 +86,13 @@ TEST(OrderBody, DeleteCountsWithoutEndTagsAndTakesTheBlocksEnd)
         { "a literal", "A<B>C", 0, "<B>C" },
         { "after an end tag", "<mod:1>A</mod:1>B", 2, "<mod:1>A</mod:1>" },
         // The outer block's own end goes, the inner block stays whole.
-        { "an outer if", "<if:poschanged1>A<if:$a=1>B</if>C</if>D", 0,
-          "A<if:$a=1>B</if>CD" },
+        { "an outer if", "<if:poschanged1>A<if:$a=1>B</if>C</if>D", 0, "A<if:$a=1>B</if>CD" },
         { "an inner if", "<if:poschanged1>A<if:$a=1>B</if>C</if>D", 2,
           "<if:poschanged1>ABC</if>D" },
         { "an unclosed if", "<if:poschanged1>A", 0, "A" },
         // Another group's end is left alone.
-        { "mod 1 before an end of group 2", "<mod:1>A</mod:2>B</mod:1>C", 0,
-          "A</mod:2>BC" },
-        { "only the first end of the group", "<mod:1>A</mod:1>B</mod:1>", 0,
-          "AB</mod:1>" },
+        { "mod 1 before an end of group 2", "<mod:1>A</mod:2>B</mod:1>C", 0, "A</mod:2>BC" },
+        { "only the first end of the group", "<mod:1>A</mod:1>B</mod:1>", 0, "AB</mod:1>" },
         { "groups of two digits", "<mod:12>A</mod:1></mod:12>", 0, "A</mod:1>" },
         { "past the end changes nothing", "A</if>", 1, "A</if>" },
         { "negative changes nothing", "A", -1, "A" },
@@ -160,8 +157,7 @@ TEST(OrderBody, ConditionsAreReadAndReplacedInPlace)
     }
     // The end tag stays where it was.
     EXPECT_EQ(replaceCondition("A<if:poschanged1>B</if>", 1, "$a!=3"), "A<if:$a!=3>B</if>");
-    EXPECT_EQ(replaceCondition("A<if:poschanged1>B</if>", 0, "$a!=3"),
-              "A<if:poschanged1>B</if>");
+    EXPECT_EQ(replaceCondition("A<if:poschanged1>B</if>", 0, "$a!=3"), "A<if:poschanged1>B</if>");
 }
 
 TEST(OrderBody, EmptyPlaceholdersAreDropped)
