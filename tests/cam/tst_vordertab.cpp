@@ -161,6 +161,22 @@ TEST_F(OrderTabTest, DeleteOrderIsOfferedForOwnOrdersOnly)
     EXPECT_TRUE(del->isEnabled());
 }
 
+TEST_F(OrderTabTest, OrdersAreFoundByTheirExactName)
+{
+    // A name that begins another one, listed after it; and a name the list does not hold.
+    tab->loadOrders({ { QStringLiteral("OrderLineLong"), QStringLiteral("OrderLineLong\n"),
+                        QStringLiteral("L") },
+                      { QStringLiteral("OrderLine"), QStringLiteral("OrderLine\n"),
+                        QStringLiteral("S") } });
+    show(QStringLiteral("OrderLine"));
+    EXPECT_EQ(combos(QStringLiteral("mbOrderItem")).value(0)->currentText(), "S");
+    combos(QStringLiteral("mbOrderItem")).value(0)->setEditText(QStringLiteral("T"));
+    tab->orderChanged(QStringLiteral("Order"));
+    EXPECT_EQ(combos(QStringLiteral("mbOrderItem")).value(0)->currentText(), "T");
+    EXPECT_EQ(code(QStringLiteral("OrderLine")), "T");
+    EXPECT_EQ(code(QStringLiteral("OrderLineLong")), "L");
+}
+
 TEST_F(OrderTabTest, OpeningAndStoringKeepsEveryTemplate)
 {
     // Every order shown in turn, its rows written back each time it is left.
