@@ -303,6 +303,9 @@ void VOrderTab::updateOrderFromString(const QString &name)
     entries.fillInOrderTags(templates, QLatin1Char('<') + name + QLatin1Char('>'), true);
     for (const VGeneratorParameter &p : std::as_const(m_parameters))
         entries.insertUnique(VComboBox::parameterEntry(p.code, p.description));
+    QStringList entryList;
+    for (int i = 0; i < entries.count(); ++i)
+        entryList << entries.itemText(i);
 
     addToggle(QStringLiteral("bInsertItem"), true, Margin + indent, y, text(TextInsertFirstTip));
     y += 9;
@@ -377,7 +380,8 @@ void VOrderTab::updateOrderFromString(const QString &name)
             VComboBox *combo = addRowCombo(
                 ItemName, true, QRect(2 * Margin + indent + 20, y, width - indent, RowHeight),
                 item.text);
-            combo->fillInStrings(&entries, false);
+            // The list is unique already: added whole, not item by item.
+            combo->addItems(entryList);
             combo->setCurrentText(VOrderBody::shown(item.text));
             connect(combo, &QComboBox::textActivated, this, &VOrderTab::checkOrders);
         } else {

@@ -164,10 +164,10 @@ TEST_F(OrderTabTest, DeleteOrderIsOfferedForOwnOrdersOnly)
 TEST_F(OrderTabTest, OrdersAreFoundByTheirExactName)
 {
     // A name that begins another one, listed after it; and a name the list does not hold.
-    tab->loadOrders({ { QStringLiteral("OrderLineLong"), QStringLiteral("OrderLineLong\n"),
-                        QStringLiteral("L") },
-                      { QStringLiteral("OrderLine"), QStringLiteral("OrderLine\n"),
-                        QStringLiteral("S") } });
+    tab->loadOrders(
+        { { QStringLiteral("OrderLineLong"), QStringLiteral("OrderLineLong\n"),
+            QStringLiteral("L") },
+          { QStringLiteral("OrderLine"), QStringLiteral("OrderLine\n"), QStringLiteral("S") } });
     show(QStringLiteral("OrderLine"));
     EXPECT_EQ(combos(QStringLiteral("mbOrderItem")).value(0)->currentText(), "S");
     combos(QStringLiteral("mbOrderItem")).value(0)->setEditText(QStringLiteral("T"));
@@ -197,9 +197,9 @@ TEST_F(OrderTabTest, OpeningAndStoringKeepsEveryTemplate)
 TEST_F(OrderTabTest, UnknownBlocksAndBlanksAreKept)
 {
     // Group 12 and a condition the lists do not offer; a tag of two blanks; a condition on a
-    // letter that is no parameter.
-    const QString body
-        = QStringLiteral("<mod:12>A</mod:12><if:whatever>B</if>X<  >Y<if:$q!=7>\nC</if>");
+    // letter that is no parameter; a literal of one blank, shown empty.
+    const QString body = QStringLiteral(
+        "<mod:12>A</mod:12><if:whatever>B</if>X<  >Y<if:$q!=7>\nC</if><X1Abs> <Y1Abs>");
     tab->loadOrders({ { QStringLiteral("OrderTest"), QStringLiteral("OrderTest\n  "), body } });
     const QList<VComboBox *> groups = combos(QStringLiteral("mbmodgroup"));
     ASSERT_EQ(groups.size(), 1);
