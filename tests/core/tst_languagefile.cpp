@@ -64,13 +64,15 @@ const int usedTexts[] = {
     477,
     // The generator editor's refusals of option values, and the CAM run's of an extension.
     500, 501, 502, 503,
+    // The order page's refusals of a new order's name and of items the file cannot keep.
+    490, 491, 492, 493, 494,
 };
 
 // Longest text the loader keeps.
 constexpr int maxTextLength = 256;
 
 // Texts that are questions of two lines.
-const QSet<int> multiLineTexts = { 166, 174, 200, 203 };
+const QSet<int> multiLineTexts = { 166, 174, 200, 203, 490, 491, 492 };
 
 // Groups of texts that the toolkit shows with a keyboard mnemonic ('&'): the menu bar, each
 // popup and the tabs of the generator editor. Within a group the mnemonics must differ.
