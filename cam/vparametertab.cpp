@@ -180,8 +180,13 @@ void VParameterTab::updateParameterFromGenerator(const QList<VGeneratorParameter
     m_parameters.clear();
     m_shown = 0;
     m_shownEntry = -1;
-    // The editor holds the first parameters of the file only; the rest is dropped on save.
-    const QList<VGeneratorParameter> kept = parameters.mid(0, MaxParameters);
+    // The editor holds the first parameters of the file only; the rest is dropped on save. A
+    // parameter without a letter cannot be referred to: it is none.
+    QList<VGeneratorParameter> kept;
+    for (const VGeneratorParameter &p : parameters) {
+        if (kept.size() < MaxParameters && isLetter(QLatin1Char(p.code)))
+            kept.append(p);
+    }
     // The list shows the parameters of [Parameter] first, then those of [LayerParameter].
     for (const bool layerSection : { false, true }) {
         for (const VGeneratorParameter &p : kept) {

@@ -395,6 +395,23 @@ TEST_F(ParameterTabTest, EmptyFieldsOfTheFileShowTheirDefaults)
               QByteArray("[Parameter]\nParameter fixed $a - 0 0\n\n[LayerParameter]\n\n"));
 }
 
+TEST_F(ParameterTabTest, ParameterWithoutALetterIsNone)
+{
+    QList<VGeneratorParameter> parameters = readParameters("Parameter free $a first 1 1\n");
+    ASSERT_EQ(parameters.size(), 1);
+    for (const char code : { '\0', '1', ' ' }) {
+        VGeneratorParameter none = parameters[0];
+        none.code = code;
+        none.description = QStringLiteral("none");
+        parameters.prepend(none);
+    }
+    page->updateParameterFromGenerator(parameters);
+    EXPECT_EQ(page->parameterEntries(), QStringList { QStringLiteral("$a (first)") });
+    EXPECT_EQ(code()->text(), QStringLiteral("a"));
+    ASSERT_EQ(page->parameters().size(), 1);
+    EXPECT_EQ(page->parameters()[0].code, 'a');
+}
+
 TEST_F(ParameterTabTest, FieldsTheFileCannotHoldAreRefusedWithTheFieldName)
 {
     struct Row
