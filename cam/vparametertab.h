@@ -56,6 +56,46 @@ public slots:
     void delParameter();
 
 private:
+    void buildPage();
+    VLabel *addLabel(const QString &name, int textNumber, int row, int column, int columns);
+    // Position of the letter in the parameter letters, -1 when absent.
+    int parameterIndex(char letter) const;
+    // The letter after the '$' of the list's current entry; 0 without one.
+    char currentLetter() const;
+    // Shows the parameter of the list's current entry; false (fields untouched) when the
+    // entry names no parameter.
+    bool updateParameterValues();
+    // Fills empty fields with their defaults.
+    void checkParameterFields();
+    // Stores the fields into the parameter with that letter, when the letter field holds it.
+    void presaveParameter(char letter);
+    // Why the fields cannot be stored into the shown parameter; empty when they can. A
+    // standard value with a blank would run into the value list when the file is read.
+    QString refusal(bool letterRequired) const;
+    // Shows a refusal over the page.
+    void refuse(const QString &reason);
+    void clearFields();
+
+    VComboBox *m_list = nullptr;
+    VPushButton *m_add = nullptr;
+    VPushButton *m_delete = nullptr;
+    VLabel *m_codeLabel = nullptr;
+    VLabel *m_standardValueLabel = nullptr;
+    VLineEdit *m_code = nullptr;
+    QCheckBox *m_layer = nullptr;
+    QCheckBox *m_fix = nullptr;
+    VLineEdit *m_description = nullptr;
+    VLineEdit *m_valueList = nullptr;
+    VLineEdit *m_standardValue = nullptr;
+
+    // One letter per parameter, in the order of m_parameters.
+    QString m_letters;
+    QList<VGeneratorParameter> m_parameters;
+    // The parameter whose values the fields show (0: none), and its list entry.
+    char m_shown = 0;
+    int m_shownEntry = -1;
+    // Off while the page fills the fields itself.
+    bool m_reactions = true;
     bool m_parametersChanged = false;
 };
 

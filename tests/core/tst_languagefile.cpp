@@ -58,6 +58,8 @@ const int usedTexts[] = {
     472, 473, 474, 475, 476,
     // The generator chooser's refusals of a name and its reasons for a failed copy or delete.
     478, 479, 480, 481, 482, 483,
+    // The generator editor's refusals of a parameter field.
+    484, 485,
     // The readers' reasons and remarks, and the open dialog's filters.
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
     // The transforming edit commands' refusal of too many copies.
