@@ -196,8 +196,8 @@ void VParameterTab::updateParameterFromGenerator(const QList<VGeneratorParameter
         }
     }
     for (VGeneratorParameter p : kept) {
-        // The kind is the line's own word, not the section it stands in.
-        p.layerParameter = p.layerWord;
+        // The kind is the section the line stands in, as the CAM dialog takes it.
+        p.layerWord = p.layerParameter;
         p.description = orDefault(p.description, "-");
         p.standardValue = orDefault(p.standardValue, "0");
         p.list = orDefault(p.list, "0");

@@ -365,22 +365,24 @@ TEST_F(ParameterTabTest, DeletingAsksAndRemovesTheCurrentParameter)
     EXPECT_EQ(remove(true), 0);
 }
 
-TEST_F(ParameterTabTest, KindIsTheLineOwnWordNotItsSection)
+// The CAM dialog takes a parameter by the section it stands in, whatever the line's first
+// word says: so does the page, and a generator saved unchanged keeps what it writes.
+TEST_F(ParameterTabTest, KindIsTheSectionTheLineStandsIn)
 {
     page->updateParameterFromGenerator(readParameters("LayerParameter free $l depth 1 1 2\n"
                                                       "Parameter free $p speed 3 3\n",
-                                                      "Parameter free $q feed 4 4\n"));
+                                                      "LayerParameter free $q feed 4 4\n"));
     EXPECT_EQ(page->parameterEntries(),
               QStringList({ QStringLiteral("$l (depth)"), QStringLiteral("$p (speed)"),
                             QStringLiteral("$q (feed)") }));
-    EXPECT_TRUE(layer()->isChecked());
-    pick(QStringLiteral("$q (feed)"));
     EXPECT_FALSE(layer()->isChecked());
+    pick(QStringLiteral("$q (feed)"));
+    EXPECT_TRUE(layer()->isChecked());
     QString reason;
     ASSERT_TRUE(page->storeFields(&reason)) << qPrintable(reason);
     EXPECT_EQ(writtenSections(page->parameters()),
-              QByteArray("[Parameter]\nParameter free $p speed 3 3\nParameter free $q feed 4 4\n\n"
-                         "[LayerParameter]\nLayerParameter free $l depth 1 1 2\n\n"));
+              QByteArray("[Parameter]\nParameter free $l depth 1 1 2\nParameter free $p speed 3 3\n\n"
+                         "[LayerParameter]\nLayerParameter free $q feed 4 4\n\n"));
 }
 
 TEST_F(ParameterTabTest, EmptyFieldsOfTheFileShowTheirDefaults)

@@ -1,0 +1,146 @@
+// A generator opened in the editor and saved unchanged writes the very NC programs it wrote
+// before, byte for byte: the shipped generator, the generator fixtures of the tests and a new
+// generator, on the golden drawings.
+#include "cam/vconfigmach.h"
+
+#include "cam/vgeneratorfile.h"
+#include "camtestsupport.h"
+#include "core/vdrawing.h"
+#include "core/vini.h"
+#include "files/ncgoldendrawings.h"
+#include "files/vfilenc.h"
+#include "files/vfonts.h"
+#include "modalscript.h"
+#include "widgets/vpushbutton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Program
+{
+    bool written = false;
+    QByteArray bytes;
+    bool operator==(const Program &other) const = default;
+};
+
+class ConfigMachRoundTrip : public CamFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        CamFolderTest::SetUp();
+        // The text drawing needs the shipped fonts, read once per process from this folder.
+        ASSERT_TRUE(QFile::link(sourceDataPath(QStringLiteral("fonts")),
+                                dir.filePath(QStringLiteral("fonts"))));
+        fonts();
+    }
+
+    // The drawing with the generator's standard parameters, as the CAM dialog would set them.
+    std::unique_ptr<VDrawing> makeDrawing(const ncgolden::Drawing &d, const QString &generator)
+    {
+        auto g = std::make_unique<VDrawing>();
+        d.build(*g);
+        g->machineGenerator = generator;
+        VGeneratorFile file;
+        EXPECT_TRUE(file.read(generator));
+        for (const VGeneratorParameter &p : std::as_const(file.parameters)) {
+            if (!p.layerParameter) {
+                g->setParameter(QLatin1Char(p.code), p.standardValue);
+                continue;
+            }
+            for (int row = 0; row < g->layers.size(); ++row)
+                g->setLayerParameter(row, QLatin1Char(p.code), p.standardValue);
+        }
+        for (const auto &[name, depth] : d.depths)
+            g->setLayerParameter(g->getLayerIndex(g->getLayerNumber(name)), QLatin1Char('d'),
+                                 depth);
+        return g;
+    }
+
+    QList<Program> programs(const QString &generator)
+    {
+        QList<Program> list;
+        for (const ncgolden::Drawing &d : ncgolden::drawings) {
+            auto g = makeDrawing(d, generator);
+            const QString path = dir.filePath(QStringLiteral("out.nc"));
+            QFile::remove(path);
+            Program p;
+            p.written = VFileNc(path, g.get()).save();
+            p.bytes = contents(path);
+            list.append(p);
+        }
+        return list;
+    }
+};
+
+TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
+{
+    QMap<QString, QByteArray> generators;
+    generators.insert(QStringLiteral("iso"),
+                      contents(sourceDataPath(QStringLiteral("machines/iso.vmg"))));
+    generators.insert(QStringLiteral("new"), VGeneratorFile::defaultTemplate(QStringLiteral("new")));
+    const QDir fixtures(testDataPath(QStringLiteral("generators")));
+    for (const QString &file : fixtures.entryList({ QStringLiteral("*.vmg") }, QDir::Files))
+        generators.insert(QFileInfo(file).baseName(), contents(fixtures.filePath(file)));
+    ASSERT_GE(generators.size(), 5);
+
+    for (auto it = generators.cbegin(); it != generators.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_FALSE(it.value().isEmpty());
+        const QString original = writeFile(QStringLiteral("original/") + it.key() + ".vmg",
+                                           it.value());
+        const QString path = writeFile(QStringLiteral("machines/") + it.key() + ".vmg",
+                                       it.value());
+        const QList<Program> before = programs(original);
+        {
+            VConfigMach editor(it.key());
+            bool accepted = false;
+            QObject::connect(&editor, &QDialog::accepted, [&accepted] { accepted = true; });
+            QStringList messages;
+            runWithModals([&] { editor.okButton()->click(); },
+                          { [&messages](QWidget *top) {
+                              if (auto *box = qobject_cast<QMessageBox *>(top)) {
+                                  messages << box->text();
+                                  box->accept();
+                              }
+                          } });
+            ASSERT_TRUE(accepted) << messages.join('\n').toStdString();
+        }
+        const QByteArray saved = contents(path);
+        EXPECT_NE(saved, it.value()) << "the editor did not write the file";
+        const QList<Program> after = programs(path);
+        ASSERT_EQ(after.size(), before.size());
+        int written = 0;
+        for (int i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(ncgolden::drawings[i].name);
+            EXPECT_EQ(after[i].written, before[i].written);
+            EXPECT_EQ(after[i].bytes.toStdString(), before[i].bytes.toStdString())
+                << "saved generator:\n" << saved.toStdString();
+            written += before[i].written ? 1 : 0;
+        }
+        // Every generator but the empty template and the odd one writes programs.
+        if (it.key() == QLatin1String("iso") || it.key() == QLatin1String("features"))
+            EXPECT_EQ(written, before.size());
+
+        // A second round writes them again (an empty value read as "no line" now shows and
+        // writes the default the writer took for it).
+        {
+            VConfigMach editor(it.key());
+            runWithModals([&] { editor.okButton()->click(); }, {});
+        }
+        EXPECT_TRUE(programs(path) == before);
+    }
+}
+
+} // namespace
