@@ -62,8 +62,8 @@ enum class Kind {
 const char SortingCodes[] = "nalc";
 const int SortingTexts[] = { TextSortNone, TextSortAlpha, TextSortLayer, TextSortContour };
 const char DirectionCodes[] = "n23s";
-const int DirectionTexts[] = { TextDirectionNone, TextDirection2, TextDirection3,
-                               TextDirectionSmallest };
+const int DirectionTexts[]
+    = { TextDirectionNone, TextDirection2, TextDirection3, TextDirectionSmallest };
 
 struct OptionSpec
 {
@@ -85,12 +85,11 @@ const OptionSpec Options[] = {
     { "Extension", "lextension", "mbextension", 1, 0, 104, 105, Kind::Value, true, "", "" },
     { "Optimization", "loptimization", "mboptimization", 2, 0, 106, 107, Kind::Switch, false, "",
       "1" },
-    { "ContourCenter", "lContourCenter", "mbContourCenter", 3, 0, 110, 111, Kind::Switch, false,
-      "", "0" },
+    { "ContourCenter", "lContourCenter", "mbContourCenter", 3, 0, 110, 111, Kind::Switch, false, "",
+      "0" },
     { "Sorting", "lSorting", "mbSorting", 4, 0, 112, 113, Kind::Sorting, false, "", "n" },
     { "Direction", "lDirection", "mbDirection", 5, 0, 114, 115, Kind::Direction, false, "", "n" },
-    { "StartNumber", "lStartNumber", "mbStartNumber", 6, 0, 116, 117, Kind::Value, true, "",
-      "10" },
+    { "StartNumber", "lStartNumber", "mbStartNumber", 6, 0, 116, 117, Kind::Value, true, "", "10" },
     { "NumberStep", "lNumberStep", "mbNumberStep", 7, 0, 118, 119, Kind::Value, true, "", "10" },
     { "MaxArcAngle", "lMaxArcAngle", "mbMaxArcAngle", 8, 0, 120, 121, Kind::Value, true, "",
       nullptr },
@@ -105,8 +104,8 @@ const OptionSpec Options[] = {
       "2.0", "0.2" },
     { "PointingLimit", "lPointingLimit", "mbPointingLimit", 6, 2, 134, 135, Kind::Value, true,
       "10.0|5.0|2.5", "5.0" },
-    { "PointingMaxLength", "lPointingMaxLength", "mbPointingMaxLength", 7, 2, 136, 137,
-      Kind::Value, true, "10.0|20.0|50.0", "20.0" },
+    { "PointingMaxLength", "lPointingMaxLength", "mbPointingMaxLength", 7, 2, 136, 137, Kind::Value,
+      true, "10.0|20.0|50.0", "20.0" },
 };
 
 // The suggestions of the boxes that may also name a parameter; text 102 stands for null.

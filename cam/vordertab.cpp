@@ -102,6 +102,9 @@ VOrderTab::VOrderTab(QWidget *parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scOrder"));
     m_scroll->setWidgetResizable(false);
+    // The rows are laid out for the width beside the vertical scroll bar, which is always
+    // there: a bar that came only once the rows were built would cover their Delete buttons.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("wdOrder"));
     m_scroll->setWidget(m_content);
@@ -290,9 +293,7 @@ void VOrderTab::updateOrderFromString(const QString &name)
 
     int indent = 0;
     int y = 0;
-    int width = viewWidth - 40 - 4 * Margin;
-    if (m_scroll->verticalScrollBar()->isVisible())
-        width -= m_scroll->verticalScrollBar()->width();
+    const int width = viewWidth - 40 - 4 * Margin;
 
     // The entries every item combo offers: the tags of all orders, the parameters.
     QStringList templates;

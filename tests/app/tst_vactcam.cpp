@@ -405,8 +405,8 @@ TEST_F(VActCamTest, AnExtensionThatIsNoPlainExtensionStopsTheRun)
         }) });
         EXPECT_EQ(seen, QStringList({ "VCamDialog" }));
         ASSERT_EQ(shell.messages.size(), 1) << qPrintable(shell.messages.join('|'));
-        EXPECT_EQ(shell.messages.first(), ini->getText(VActCam::TextBadExtension) + " '"
-                      + QLatin1String(extension) + "'")
+        EXPECT_EQ(shell.messages.first(),
+                  ini->getText(VActCam::TextBadExtension) + " '" + QLatin1String(extension) + "'")
             << qPrintable(shell.messages.first());
         EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*", "*.x" }, QDir::Files).isEmpty());
         drawing.action = VActCam::BehaviorAuto;

@@ -68,3 +68,44 @@ xdotool key Return
 wait_dialog "^Machine generator 'fastmill'" 10 || fail "the generator editor did not appear"
 editor=$dialog
 import -window root "$work"/editor-options.png
+
+# The parameter page through its mnemonic; from the tab bar Tab leads into the parameter list,
+# where typing picks the feed, and on to the standard value (the eighth field after it).
+xdotool key --clearmodifiers alt+p
+sleep 0.5
+xdotool key Tab
+sleep 0.3
+xdotool type --delay 100 '$f'
+sleep 0.5
+for i in 1 2 3 4 5 6 7 8; do xdotool key Tab; sleep 0.1; done
+xdotool key ctrl+a
+xdotool type --delay 20 1234
+sleep 0.5
+import -window root "$work"/editor-parameter.png
+
+# OK saves the generator and ends the editor.
+xdotool key Return
+sleep 1
+xdotool search --onlyvisible --name "^Machine generator" >/dev/null 2>&1 && fail "the editor is still open"
+grep -q '^Parameter free \$f Feed_mm/min 1234 300 600 1200$' "$work/machines/fastmill.vmg" \
+    || fail "the new feed was not saved: $(grep 'Parameter free \$f' "$work/machines/fastmill.vmg")"
+cmp -s "$work/machines/iso.vmg" "$data/machines/iso.vmg" || fail "the shipped generator changed"
+
+# An automatic CAM run through the new generator writes the new feed.
+open_drawing
+run_auto_cam "$work/part.ngc"
+import -window root "$work"/camrun.png
+grep -q 'F1234' "$program_file" || fail "the NC program does not feed at 1234"
+grep -q 'F600' "$program_file" && fail "the NC program still feeds at the old 600"
+# The interpreter reads the program; every cutting move is fed at 1234 (plunges at 200) and
+# none above the work.
+if command -v rs274 >/dev/null; then
+    rs274 -g "$program_file" </dev/null >"$work"/rs274.txt 2>&1 || fail "rs274 refused the program: $(tail -3 "$work"/rs274.txt)"
+    grep -o "SET_FEED_RATE([0-9.]*)" "$work"/rs274.txt | grep -v "(0.0000)" | sort -u >"$work"/feeds.txt
+    [ "$(cat "$work"/feeds.txt | tr '\n' ' ')" = "SET_FEED_RATE(1234.0000) SET_FEED_RATE(200.0000) " ] \
+        || fail "feed rates: $(cat "$work"/feeds.txt | tr '\n' ' ')"
+    awk -F'[(,)]' '/STRAIGHT_FEED|ARC_FEED/ { z = /STRAIGHT/ ? $4 : $7; if (z + 0 > 0) { print; bad = 1 } } END { exit bad }' \
+        "$work"/rs274.txt || fail "a move is fed above the work"
+fi
+echo "the derived generator wrote $(grep -c F1234 "$program_file") blocks with F1234"
+exit 0

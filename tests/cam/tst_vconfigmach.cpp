@@ -94,20 +94,16 @@ protected:
     {
         messages.clear();
         bool accepted = false;
-        QObject::connect(&editor, &QDialog::accepted, [&accepted] { accepted = true; });
-        runWithModals([&] { editor.okButton()->click(); },
-                      { [this](QWidget *top) {
-                            if (auto *box = qobject_cast<QMessageBox *>(top)) {
-                                messages << box->text();
-                                box->accept();
-                            }
-                        },
-                        [this](QWidget *top) {
-                            if (auto *box = qobject_cast<QMessageBox *>(top)) {
-                                messages << box->text();
-                                box->accept();
-                            }
-                        } });
+        // The connection ends with this call.
+        QObject scope;
+        QObject::connect(&editor, &QDialog::accepted, &scope, [&accepted] { accepted = true; });
+        const auto noteBox = [this](QWidget *top) {
+            if (auto *box = qobject_cast<QMessageBox *>(top)) {
+                messages << box->text();
+                box->accept();
+            }
+        };
+        runWithModals([&] { editor.okButton()->click(); }, { noteBox, noteBox });
         return accepted;
     }
 
@@ -171,10 +167,10 @@ TEST_F(ConfigMachTest, OptionsPageAsTheUserSeesItWithoutAGenerator)
         EXPECT_EQ(label->text(), text(row.text));
         EXPECT_EQ(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
-    EXPECT_EQ(items(editor.optionBox("Sorting")), QStringList({ text(97), text(94), text(95),
-                                                                 text(96) }));
-    EXPECT_EQ(items(editor.optionBox("Direction")), QStringList({ text(98), text(99), text(100),
-                                                                   text(101) }));
+    EXPECT_EQ(items(editor.optionBox("Sorting")),
+              QStringList({ text(97), text(94), text(95), text(96) }));
+    EXPECT_EQ(items(editor.optionBox("Direction")),
+              QStringList({ text(98), text(99), text(100), text(101) }));
     EXPECT_EQ(items(editor.optionBox("MaxArcAngle")),
               QStringList({ text(102), "45.0", "90.0", "180.0" }));
     EXPECT_EQ(items(editor.optionBox("PointingLimit")), QStringList({ "10.0", "5.0", "2.5" }));
@@ -199,23 +195,63 @@ TEST_F(ConfigMachTest, OptionsAreShownAndWrittenBackAsTheyWere)
         QStringList written; // lines of [Standards] or [Pointing] that must be there
         QStringList absent;
     } rows[] = {
-        { "sorting by layer", "Sorting = l\n", "Pointing = 0\n", "Sorting", text(95),
-          { "Sorting=l" }, {} },
-        { "no optimization", "Optimization = 0\n", "Pointing = 0\n", "Optimization", text(109),
-          { "Optimization=0" }, {} },
+        { "sorting by layer",
+          "Sorting = l\n",
+          "Pointing = 0\n",
+          "Sorting",
+          text(95),
+          { "Sorting=l" },
+          {} },
+        { "no optimization",
+          "Optimization = 0\n",
+          "Pointing = 0\n",
+          "Optimization",
+          text(109),
+          { "Optimization=0" },
+          {} },
         { "pointing on", "", "Pointing = 1\n", "Pointing", text(108), { "Pointing=1" }, {} },
-        { "pointing depth", "", "PointingDepth = 2.2\n", "PointingDepth", "2.2",
-          { "PointingDepth=2.2" }, {} },
-        { "no pointing section", "", QByteArray(), "PointingDepth", "0.2",
-          { "PointingDepth=0.2", "PointingAngle=60.0", "Pointing=0" }, {} },
-        { "arc angle without limit", "", "", "MaxArcAngle", text(102),
-          { "MaxArcAngle=" + text(102) }, {} },
-        { "header starts kept", "ContourStartInHeader = 1\nLayerStartInHeader = 1\n", "",
-          "Sorting", text(97), { "ContourStartInHeader=1", "LayerStartInHeader=1" }, {} },
-        { "direction both ways", "Direction = 3\n", "", "Direction", text(100),
-          { "Direction=3" }, {} },
-        { "extension from a parameter", "Extension = $e\n", "", "Extension", "$e",
-          { "Extension=$e" }, {} },
+        { "pointing depth",
+          "",
+          "PointingDepth = 2.2\n",
+          "PointingDepth",
+          "2.2",
+          { "PointingDepth=2.2" },
+          {} },
+        { "no pointing section",
+          "",
+          QByteArray(),
+          "PointingDepth",
+          "0.2",
+          { "PointingDepth=0.2", "PointingAngle=60.0", "Pointing=0" },
+          {} },
+        { "arc angle without limit",
+          "",
+          "",
+          "MaxArcAngle",
+          text(102),
+          { "MaxArcAngle=" + text(102) },
+          {} },
+        { "header starts kept",
+          "ContourStartInHeader = 1\nLayerStartInHeader = 1\n",
+          "",
+          "Sorting",
+          text(97),
+          { "ContourStartInHeader=1", "LayerStartInHeader=1" },
+          {} },
+        { "direction both ways",
+          "Direction = 3\n",
+          "",
+          "Direction",
+          text(100),
+          { "Direction=3" },
+          {} },
+        { "extension from a parameter",
+          "Extension = $e\n",
+          "",
+          "Extension",
+          "$e",
+          { "Extension=$e" },
+          {} },
         { "no extension", "", "", "Extension", QString(), {}, { "Extension=NC" } },
     };
     for (const auto &row : rows) {
@@ -230,7 +266,8 @@ TEST_F(ConfigMachTest, OptionsAreShownAndWrittenBackAsTheyWere)
         EXPECT_EQ(editor.optionBox(QString::fromLatin1(row.key))->currentText(), row.shown);
         ASSERT_TRUE(pressOk(editor)) << messages.join('\n').toStdString();
         const QByteArray written = contents(path);
-        const QStringList lines = keyLines(written, "[Standards]") + keyLines(written, "[Pointing]");
+        const QStringList lines
+            = keyLines(written, "[Standards]") + keyLines(written, "[Pointing]");
         for (const QString &line : row.written)
             EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << written.data();
         for (const QString &line : row.absent)
@@ -266,17 +303,28 @@ TEST(ConfigMachRefusals, OptionValues)
         const char *value;
         bool taken;
     } rows[] = {
-        { "StartNumber", "10", true },      { "StartNumber", "-5", true },
-        { "StartNumber", "1.5", false },    { "StartNumber", "10a", false },
-        { "NumberStep", "$n", true },       { "NumberStep", "$", false },
-        { "NumberStep", "$1", false },      { "Tolerance", "0.001", true },
-        { "Tolerance", "1e-3", true },      { "Tolerance", "1,5", false },
-        { "Factor", "100.", false },        { "Factor", "2.54", true },
-        { "Factor", "-.5", true },          { "MaxArcAngle", "90", true },
-        { "MaxArcAngle", "ninety", false }, { "MaxArcLength", "5 0", false },
-        { "Extension", "ngc", true },       { "Extension", "my_nc-2", true },
-        { "Extension", "$e", true },        { "Extension", "n c", false },
-        { "Extension", "../x", false },     { "Extension", "abcdefghijklmnopq", false },
+        { "StartNumber", "10", true },
+        { "StartNumber", "-5", true },
+        { "StartNumber", "1.5", false },
+        { "StartNumber", "10a", false },
+        { "NumberStep", "$n", true },
+        { "NumberStep", "$", false },
+        { "NumberStep", "$1", false },
+        { "Tolerance", "0.001", true },
+        { "Tolerance", "1e-3", true },
+        { "Tolerance", "1,5", false },
+        { "Factor", "100.", false },
+        { "Factor", "2.54", true },
+        { "Factor", "-.5", true },
+        { "MaxArcAngle", "90", true },
+        { "MaxArcAngle", "ninety", false },
+        { "MaxArcLength", "5 0", false },
+        { "Extension", "ngc", true },
+        { "Extension", "my_nc-2", true },
+        { "Extension", "$e", true },
+        { "Extension", "n c", false },
+        { "Extension", "../x", false },
+        { "Extension", "abcdefghijklmnopq", false },
         { "Extension", "abcdefghijklmnop", true },
         { "Extension", "", true }, // no line: the writer's default
         { "PointingAngle", "anything", true },
@@ -354,8 +402,8 @@ TEST_F(ConfigMachTest, AFullDiskKeepsTheOldFileAndTheEditor)
 
 TEST_F(ConfigMachTest, NothingIsWrittenThroughALinkOutOfTheFolder)
 {
-    const QString outside
-        = writeFile(QStringLiteral("outside.vmg"), contents(machinePath(QStringLiteral("iso.vmg"))));
+    const QString outside = writeFile(QStringLiteral("outside.vmg"),
+                                      contents(machinePath(QStringLiteral("iso.vmg"))));
     const QByteArray before = contents(outside);
     ASSERT_TRUE(QFile::link(outside, machinePath(QStringLiteral("link.vmg"))));
     VConfigMach editor(QStringLiteral("link"));

@@ -89,7 +89,8 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
     QMap<QString, QByteArray> generators;
     generators.insert(QStringLiteral("iso"),
                       contents(sourceDataPath(QStringLiteral("machines/iso.vmg"))));
-    generators.insert(QStringLiteral("new"), VGeneratorFile::defaultTemplate(QStringLiteral("new")));
+    generators.insert(QStringLiteral("new"),
+                      VGeneratorFile::defaultTemplate(QStringLiteral("new")));
     const QDir fixtures(testDataPath(QStringLiteral("generators")));
     for (const QString &file : fixtures.entryList({ QStringLiteral("*.vmg") }, QDir::Files))
         generators.insert(QFileInfo(file).baseName(), contents(fixtures.filePath(file)));
@@ -98,18 +99,16 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
     for (auto it = generators.cbegin(); it != generators.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         ASSERT_FALSE(it.value().isEmpty());
-        const QString original = writeFile(QStringLiteral("original/") + it.key() + ".vmg",
-                                           it.value());
-        const QString path = writeFile(QStringLiteral("machines/") + it.key() + ".vmg",
-                                       it.value());
+        const QString original
+            = writeFile(QStringLiteral("original/") + it.key() + ".vmg", it.value());
+        const QString path = writeFile(QStringLiteral("machines/") + it.key() + ".vmg", it.value());
         const QList<Program> before = programs(original);
         {
             VConfigMach editor(it.key());
             bool accepted = false;
             QObject::connect(&editor, &QDialog::accepted, [&accepted] { accepted = true; });
             QStringList messages;
-            runWithModals([&] { editor.okButton()->click(); },
-                          { [&messages](QWidget *top) {
+            runWithModals([&] { editor.okButton()->click(); }, { [&messages](QWidget *top) {
                               if (auto *box = qobject_cast<QMessageBox *>(top)) {
                                   messages << box->text();
                                   box->accept();
@@ -126,7 +125,8 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
             SCOPED_TRACE(ncgolden::drawings[i].name);
             EXPECT_EQ(after[i].written, before[i].written);
             EXPECT_EQ(after[i].bytes.toStdString(), before[i].bytes.toStdString())
-                << "saved generator:\n" << saved.toStdString();
+                << "saved generator:\n"
+                << saved.toStdString();
             written += before[i].written ? 1 : 0;
         }
         // Every generator but the empty template and the odd one writes programs.

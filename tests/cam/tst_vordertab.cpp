@@ -18,6 +18,7 @@
 #include "widgets/vpushbutton.h"
 #include "widgets/vyesnodialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPointer>
 #include <QScrollArea>
@@ -148,6 +149,22 @@ TEST_F(OrderTabTest, RowsFollowTheTemplate)
     EXPECT_EQ(insert->toolTip(), text(170));
     EXPECT_EQ(buttons(QStringLiteral("bInsertItem")).at(1)->toolTip(), text(172));
     EXPECT_EQ(buttons(QStringLiteral("bDeleteItem")).at(0)->toolTip(), text(171));
+}
+
+// A template taller than the view, shown after a short one: the rows keep clear of the
+// vertical scroll bar, so every Delete button can be reached without scrolling sideways.
+TEST_F(OrderTabTest, RowsKeepClearOfTheScrollBar)
+{
+    tab->resize(600, 250);
+    show(QStringLiteral("OrderLayerStart"));
+    show(QStringLiteral("OrderLine"));
+    QApplication::processEvents();
+    auto *scroll = tab->findChild<QScrollArea *>(QStringLiteral("scOrder"));
+    ASSERT_TRUE(scroll);
+    ASSERT_GT(content()->height(), scroll->viewport()->height());
+    EXPECT_LE(content()->width(), scroll->viewport()->width());
+    for (const VPushButton *button : buttons(QStringLiteral("bDeleteItem")))
+        EXPECT_LE(button->geometry().right(), scroll->viewport()->width());
 }
 
 TEST_F(OrderTabTest, DeleteOrderIsOfferedForOwnOrdersOnly)

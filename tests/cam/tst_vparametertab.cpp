@@ -380,9 +380,10 @@ TEST_F(ParameterTabTest, KindIsTheSectionTheLineStandsIn)
     EXPECT_TRUE(layer()->isChecked());
     QString reason;
     ASSERT_TRUE(page->storeFields(&reason)) << qPrintable(reason);
-    EXPECT_EQ(writtenSections(page->parameters()),
-              QByteArray("[Parameter]\nParameter free $l depth 1 1 2\nParameter free $p speed 3 3\n\n"
-                         "[LayerParameter]\nLayerParameter free $q feed 4 4\n\n"));
+    EXPECT_EQ(
+        writtenSections(page->parameters()),
+        QByteArray("[Parameter]\nParameter free $l depth 1 1 2\nParameter free $p speed 3 3\n\n"
+                   "[LayerParameter]\nLayerParameter free $q feed 4 4\n\n"));
 }
 
 TEST_F(ParameterTabTest, EmptyFieldsOfTheFileShowTheirDefaults)
