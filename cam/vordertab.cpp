@@ -10,9 +10,9 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -184,8 +184,11 @@ void VOrderTab::orderChanged(const QString &name)
 {
     if (!findOrder(name))
         return;
-    if (!m_shown.isEmpty())
-        presaveOrder(m_shown);
+    // An item that cannot be kept stays in its row, to be put right, until it can be.
+    if (!m_shown.isEmpty() && !writeBack()) {
+        m_orderBox->setCurrentText(m_shown);
+        return;
+    }
     updateOrderFromString(name);
     m_shown = name;
     m_orderBox->setCurrentText(name);
@@ -490,6 +493,26 @@ void VOrderTab::saveOldItems()
         m_oldItems << combo->currentText();
 }
 
+bool VOrderTab::writeBack()
+{
+    presaveOrder(m_shown);
+    const auto refusal = m_refusals.constFind(m_shown);
+    if (refusal == m_refusals.cend())
+        return true;
+    QMessageBox box(QMessageBox::Warning, window()->windowTitle(), *refusal, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("refusal"));
+    box.exec();
+    return false;
+}
+
+void VOrderTab::releaseToggle(VPushButton *button)
+{
+    if (!button)
+        return;
+    const QSignalBlocker quiet(button);
+    button->setChecked(false);
+}
+
 void VOrderTab::scheduleRebuild()
 {
     QTimer::singleShot(RebuildDelay, this, &VOrderTab::updateOrderLayout);
@@ -505,8 +528,8 @@ void VOrderTab::checkOrders(const QString &choice)
     if (choice.startsWith(QLatin1Char('$'))) {
         presaveOrder(QString());
     } else if (choice == QLatin1String("<if:>") || choice == QLatin1String("<mod:>")) {
-        presaveOrder(QString());
-        scheduleRebuild();
+        if (writeBack())
+            scheduleRebuild();
     }
 }
 
@@ -560,8 +583,12 @@ void VOrderTab::insertItem(bool down)
 {
     if (!down)
         return;
-    const int n = m_insertButtons.indexOf(qobject_cast<VPushButton *>(sender()));
-    presaveOrder(QString());
+    auto *button = qobject_cast<VPushButton *>(sender());
+    const int n = m_insertButtons.indexOf(button);
+    if (!writeBack()) {
+        releaseToggle(button);
+        return;
+    }
     if (VGeneratorOrder *order = findOrder(m_shown); order && n >= 0)
         order->code = VOrderBody::insertItemAt(order->code, n, QStringLiteral("<>"));
     scheduleRebuild();
@@ -571,8 +598,12 @@ void VOrderTab::deleteItem(bool down)
 {
     if (!down)
         return;
-    const int n = m_deleteButtons.indexOf(qobject_cast<VPushButton *>(sender()));
-    presaveOrder(QString());
+    auto *button = qobject_cast<VPushButton *>(sender());
+    const int n = m_deleteButtons.indexOf(button);
+    if (!writeBack()) {
+        releaseToggle(button);
+        return;
+    }
     if (VGeneratorOrder *order = findOrder(m_shown); order && n >= 0)
         order->code = VOrderBody::deleteItemAt(order->code, n);
     scheduleRebuild();

@@ -67,6 +67,11 @@ private:
     // Writes the rows back into the order of that name (empty: the chosen one). Rows holding
     // what the file cannot keep leave the template as it was and note the refusal.
     void presaveOrder(const QString &name);
+    // Writes the shown rows back; an item that cannot be kept is said at once, and false
+    // leaves the rows as they are, to be put right.
+    bool writeBack();
+    // Lets a pressed Insert or Delete toggle up again without a signal.
+    void releaseToggle(VPushButton *button);
     void clearRows();
     void scheduleRebuild();
     void fillIfValues(VComboBox *values, QChar letter);

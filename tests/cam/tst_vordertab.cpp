@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -386,6 +387,53 @@ TEST_F(OrderTabTest, ItemsTheFileCannotKeepAreRefused)
         tab->loadOrders({ { QStringLiteral("OrderTest"), QStringLiteral("OrderTest\n"), body } });
         EXPECT_TRUE(tab->storeOrders(&reason));
     }
+}
+
+// An item that cannot be kept is said at once when the rows are to be written back for an
+// Insert, a Delete or another order, and it stays in its row to be put right: nothing is
+// lost without a word.
+TEST_F(OrderTabTest, ARefusedItemIsSaidAtOnceAndStaysToBePutRight)
+{
+    show(QStringLiteral("OrderLine"));
+    const QString before = code(QStringLiteral("OrderLine"));
+    VComboBox *first = combos(QStringLiteral("mbOrderItem")).at(0);
+    first->setEditText(QStringLiteral("N{"));
+    QStringList said;
+    const auto noteBox = [&said](QWidget *top) {
+        if (auto *box = qobject_cast<QMessageBox *>(top)) {
+            said << box->text();
+            box->accept();
+        }
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> action;
+    } actions[] = {
+        { "insert", [this] { buttons(QStringLiteral("bInsertItem")).at(1)->click(); } },
+        { "delete", [this] { buttons(QStringLiteral("bDeleteItem")).at(2)->click(); } },
+        { "another order", [this] { show(QStringLiteral("OrderArcCW")); } },
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        said.clear();
+        EXPECT_EQ(runWithModals(action.action, { noteBox }), 1);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.at(0).startsWith(text(493))) << qPrintable(said.at(0));
+        QTest::qWait(250);
+        // The same rows, the typed text in its row, no toggle left down.
+        ASSERT_EQ(combos(QStringLiteral("mbOrderItem")).value(0), first);
+        EXPECT_EQ(first->currentText(), QStringLiteral("N{"));
+        EXPECT_EQ(orderBox()->currentText(), QStringLiteral("OrderLine"));
+        for (const VPushButton *b :
+             buttons(QStringLiteral("bInsertItem")) + buttons(QStringLiteral("bDeleteItem")))
+            EXPECT_FALSE(b->isChecked());
+    }
+    // Put right, the Insert goes through.
+    first->setEditText(QStringLiteral("N"));
+    pressAndWait(buttons(QStringLiteral("bInsertItem")).at(1));
+    EXPECT_EQ(combos(QStringLiteral("mbOrderItem")).at(1)->currentText(), QStringLiteral("<>"));
+    EXPECT_EQ(code(QStringLiteral("OrderLine")), before);
 }
 
 TEST_F(OrderTabTest, UnfilledPlaceholdersAreDroppedOnSave)
