@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "cam/vgeneratorfile.h"
+#include "core/vdrawing.h"
 #include "core/vini.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 TestShell::TestShell()
@@ -159,4 +162,40 @@ bool SmallDisk::fill() const
     const bool full = errno == ENOSPC;
     ::close(fd);
     return full;
+}
+
+FileSizeLimited::FileSizeLimited(qint64 bytes)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_previous = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimited::~FileSizeLimited()
+{
+    if (!m_set)
+        return;
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_previous);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void setStandardParameters(VDrawing &drawing, const VGeneratorFile &generator,
+                           const QString &layerValue)
+{
+    drawing.clearParameters();
+    drawing.clearLayerParameters();
+    for (const VGeneratorParameter &p : generator.parameters) {
+        if (!p.layerParameter) {
+            drawing.setParameter(QLatin1Char(p.code), p.standardValue);
+            continue;
+        }
+        for (int row = 0; row < drawing.layers.size(); ++row)
+            drawing.setLayerParameter(row, QLatin1Char(p.code),
+                                      layerValue.isNull() ? p.standardValue : layerValue);
+    }
 }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+class VDrawing;
+class VGeneratorFile;
 class VIni;
 
 // A shell double: records what the code under test asked and answers questions with a
@@ -92,6 +94,28 @@ private:
     QString m_why;
     bool m_mounted = false;
 };
+
+// Files may grow to the given size only while it lives: a write past it fails as on a full
+// disk (the tests ignore the limit's signal, as the program does).
+class FileSizeLimited
+{
+public:
+    explicit FileSizeLimited(qint64 bytes = 64);
+    ~FileSizeLimited();
+    FileSizeLimited(const FileSizeLimited &) = delete;
+    FileSizeLimited &operator=(const FileSizeLimited &) = delete;
+    // Whether the limit is in force.
+    bool set() const { return m_set; }
+
+private:
+    qint64 m_previous = -1;
+    bool m_set = false;
+};
+
+// Sets the drawing's parameters to the generator's standard values, as the CAM dialog does:
+// the layer parameters for every layer, at layerValue instead when one is given.
+void setStandardParameters(VDrawing &drawing, const VGeneratorFile &generator,
+                           const QString &layerValue = QString());
 
 // A number as golden files hold it: three decimals at most, no trailing zeros, no "-0".
 QString goldenNumber(double v);

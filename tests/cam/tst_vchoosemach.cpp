@@ -16,9 +16,6 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 QString text(int number)
@@ -468,35 +465,6 @@ TEST_F(ChooseMachTest, DeleteKeepsAVerifiedBackupFirst)
               QStringList({ QStringLiteral("iso.vm_"), QStringLiteral("other.vmg") }));
 }
 
-// Files may grow to a few bytes only while it lives; a write past that fails as on a full
-// disk.
-class TinyFiles
-{
-public:
-    TinyFiles()
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        m_set = ::getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
-        rlimit small = m_previous;
-        small.rlim_cur = 64;
-        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~TinyFiles()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    TinyFiles(const TinyFiles &) = delete;
-    TinyFiles &operator=(const TinyFiles &) = delete;
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_previous {};
-    void (*m_handler)(int) = nullptr;
-    bool m_set = false;
-};
-
 TEST_F(ChooseMachTest, AFailingWriteKeepsTheOldFilesAndSaysWhyOnce)
 {
     const auto before = snapshot();
@@ -507,7 +475,7 @@ TEST_F(ChooseMachTest, AFailingWriteKeepsTheOldFilesAndSaysWhyOnce)
     };
 
     {
-        TinyFiles tiny;
+        FileSizeLimited tiny;
         ASSERT_TRUE(tiny.set());
         // New over the existing generator: the old file stays whole.
         shell.replies = { true };

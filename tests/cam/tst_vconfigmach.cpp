@@ -17,9 +17,6 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 QString text(int number)
@@ -55,35 +52,6 @@ QStringList keyLines(const QByteArray &file, const QByteArray &section)
     }
     return lines;
 }
-
-// Files may grow to a few bytes only while it lives: a write past that fails as on a full
-// disk (the signal of the limit is ignored, as the program does).
-class TinyFiles
-{
-public:
-    TinyFiles()
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        m_set = ::getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
-        rlimit small = m_previous;
-        small.rlim_cur = 64;
-        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~TinyFiles()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    TinyFiles(const TinyFiles &) = delete;
-    TinyFiles &operator=(const TinyFiles &) = delete;
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_previous {};
-    void (*m_handler)(int) = nullptr;
-    bool m_set = false;
-};
 
 class ConfigMachTest : public CamFolderTest
 {
@@ -333,9 +301,10 @@ TEST(ConfigMachRefusals, OptionValues)
         const QString refusal = VConfigMach::optionRefusal(
             QString::fromLatin1(row.key), QString::fromLatin1(row.value), QStringLiteral("Field"));
         EXPECT_EQ(refusal.isEmpty(), row.taken) << row.key << " " << row.value;
-        if (!refusal.isEmpty())
+        if (!refusal.isEmpty()) {
             EXPECT_TRUE(refusal.startsWith(QStringLiteral("Field: '") + row.value + "'"))
                 << refusal.toStdString();
+        }
     }
 }
 
@@ -365,7 +334,7 @@ TEST_F(ConfigMachTest, AFailedWriteSaysWhyOnceAndKeepsTheOldFileAndTheEditor)
     VConfigMach editor(QStringLiteral("iso"));
     editor.optionBox(QStringLiteral("Tolerance"))->setCurrentText(QStringLiteral("0.01"));
     {
-        TinyFiles tiny;
+        FileSizeLimited tiny;
         ASSERT_TRUE(tiny.set());
         EXPECT_FALSE(pressOk(editor));
     }

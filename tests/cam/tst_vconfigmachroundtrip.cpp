@@ -54,14 +54,7 @@ protected:
         g->machineGenerator = generator;
         VGeneratorFile file;
         EXPECT_TRUE(file.read(generator));
-        for (const VGeneratorParameter &p : std::as_const(file.parameters)) {
-            if (!p.layerParameter) {
-                g->setParameter(QLatin1Char(p.code), p.standardValue);
-                continue;
-            }
-            for (int row = 0; row < g->layers.size(); ++row)
-                g->setLayerParameter(row, QLatin1Char(p.code), p.standardValue);
-        }
+        setStandardParameters(*g, file);
         for (const auto &[name, depth] : d.depths)
             g->setLayerParameter(g->getLayerIndex(g->getLayerNumber(name)), QLatin1Char('d'),
                                  depth);
@@ -129,9 +122,10 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
                 << saved.toStdString();
             written += before[i].written ? 1 : 0;
         }
-        // Every generator but the empty template and the odd one writes programs.
-        if (it.key() == QLatin1String("iso") || it.key() == QLatin1String("features"))
+        // The shipped generator and the one with every construct write every program.
+        if (it.key() == QLatin1String("iso") || it.key() == QLatin1String("features")) {
             EXPECT_EQ(written, before.size());
+        }
 
         // A second round writes them again (an empty value read as "no line" now shows and
         // writes the default the writer took for it).

@@ -557,17 +557,8 @@ public:
         VDrawing g;
         ncgolden::contour(g, 100, 200, ncgolden::layer(g, "cut"));
         g.machineGenerator = generator;
-        g.clearParameters();
-        g.clearLayerParameters();
         // The parameters' standards, the layers at 2 mm.
-        for (const VGeneratorParameter &p : std::as_const(edited.parameters)) {
-            if (!p.layerParameter) {
-                g.setParameter(QLatin1Char(p.code), p.standardValue);
-                continue;
-            }
-            for (int row = 0; row < g.layers.size(); ++row)
-                g.setLayerParameter(row, QLatin1Char(p.code), QStringLiteral("-2"));
-        }
+        setStandardParameters(g, edited, QStringLiteral("-2"));
         const QString path = dir.filePath(name + QStringLiteral(".ngc"));
         VFileNc nc(path, &g);
         EXPECT_TRUE(nc.save()) << qPrintable(nc.errorString());

@@ -2,8 +2,8 @@
 // shipped ISO generator, accepted by the interpreter, and read back into the tool path.
 #include "cam/vgeneratorfile.h"
 #include "core/vcamoptions.h"
-#include "core/velement.h"
 #include "core/vdrawing.h"
+#include "core/velement.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "files/vfilenc.h"
@@ -30,14 +30,7 @@ void setGeneratorParameters(VDrawing &g)
     g.machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
     VGeneratorFile generator;
     ASSERT_TRUE(generator.read(g.machineGenerator));
-    for (const VGeneratorParameter &p : generator.parameters) {
-        if (!p.layerParameter) {
-            g.setParameter(QLatin1Char(p.code), p.standardValue);
-            continue;
-        }
-        for (int row = 0; row < g.layers.size(); ++row)
-            g.setLayerParameter(row, QLatin1Char(p.code), p.standardValue);
-    }
+    setStandardParameters(g, generator);
 }
 
 // A nesting sheet 20 to 25 m out: plates with round holes and a slot of lines and arcs,

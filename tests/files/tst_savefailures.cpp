@@ -7,8 +7,8 @@
 #include "core/vini.h"
 #include "core/vsavefile.h"
 #include "files/vfilenc.h"
-#include "files/vfonts.h"
 #include "files/vfileutil.h"
+#include "files/vfonts.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -20,14 +20,13 @@
 
 #include <cerrno>
 #include <functional>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 // The file that is there before each save; no writer produces fewer bytes than the limit.
 const QByteArray OldBytes = "the file as it was\n";
-constexpr rlim_t FileSizeLimit = 64;
+constexpr qint64 FileSizeLimit = 64;
 
 QByteArray readAll(const QString &path)
 {
@@ -40,31 +39,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// Files may grow to FileSizeLimit bytes only while it lives.
-class FileSizeLimited
-{
-public:
-    FileSizeLimited()
-    {
-        m_set = ::getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
-        rlimit small = m_previous;
-        small.rlim_cur = FileSizeLimit;
-        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimited()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_FSIZE, &m_previous);
-    }
-    FileSizeLimited(const FileSizeLimited &) = delete;
-    FileSizeLimited &operator=(const FileSizeLimited &) = delete;
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_previous {};
-    bool m_set = false;
-};
 
 // One writer of the program: it writes the file at path, and says whether it did.
 struct Writer
@@ -94,13 +68,7 @@ protected:
         VGeneratorFile generator;
         ASSERT_TRUE(generator.read(sourceDataPath(QStringLiteral("machines/iso.vmg"))));
         drawing.machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
-        for (const VGeneratorParameter &p : std::as_const(generator.parameters)) {
-            if (p.layerParameter)
-                drawing.setLayerParameter(drawing.getLayerIndex(layer), QLatin1Char(p.code),
-                                          p.standardValue);
-            else
-                drawing.setParameter(QLatin1Char(p.code), p.standardValue);
-        }
+        setStandardParameters(drawing, generator);
         copySource = dir.filePath(QStringLiteral("source.txt"));
         ASSERT_TRUE(writeBytes(copySource, QByteArray(300, 'c')));
         shell.answer = true; // overwrite the copy's target
@@ -112,7 +80,8 @@ protected:
             { "plain bytes",
               [](const QString &path) { return VSaveFile::write(path, QByteArray(200, 'b')); } },
             { "drawing", [this](const QString &path) { return drawing.saveFile(path); } },
-            { "NC program", [this](const QString &path) { return VFileNc(path, &drawing).save(); } },
+            { "NC program",
+              [this](const QString &path) { return VFileNc(path, &drawing).save(); } },
             { "generator",
               [](const QString &path) {
                   VGeneratorFile generator;
@@ -196,7 +165,7 @@ TEST_F(SaveFailureTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile)
         {
             // The process ignores the signal of the limit (as the program does), so that the
             // write fails instead of ending it.
-            FileSizeLimited limit;
+            FileSizeLimited limit(FileSizeLimit);
             ASSERT_TRUE(limit.set());
             saved = w.save(path);
         }
@@ -217,7 +186,7 @@ TEST(VSaveFile, FailuresGiveTheSystemsReason)
     ASSERT_TRUE(writeBytes(path, OldBytes));
     reason.clear();
     {
-        FileSizeLimited limit;
+        FileSizeLimited limit(FileSizeLimit);
         ASSERT_TRUE(limit.set());
         EXPECT_FALSE(VSaveFile::write(path, QByteArray(100, 'x'), &reason));
     }

@@ -1,8 +1,8 @@
 // Small drawings written through the shipped ISO generator, compared with the programs kept
 // beside the tests and run through a G-code interpreter whose moves must be the drawing's.
 #include "cam/vgeneratorfile.h"
-#include "core/velement.h"
 #include "core/vdrawing.h"
+#include "core/velement.h"
 #include "core/vini.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
@@ -48,16 +48,7 @@ protected:
         g->machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
         VGeneratorFile generator;
         EXPECT_TRUE(generator.read(g->machineGenerator));
-        g->clearParameters();
-        g->clearLayerParameters();
-        for (const VGeneratorParameter &p : generator.parameters) {
-            if (!p.layerParameter) {
-                g->setParameter(QLatin1Char(p.code), p.standardValue);
-                continue;
-            }
-            for (int row = 0; row < g->layers.size(); ++row)
-                g->setLayerParameter(row, QLatin1Char(p.code), p.standardValue);
-        }
+        setStandardParameters(*g, generator);
         for (const auto &[name, depth] : d.depths)
             g->setLayerParameter(g->getLayerIndex(g->getLayerNumber(name)), QLatin1Char('d'),
                                  depth);
