@@ -1,15 +1,20 @@
 #include "rs274support.h"
 
-#include "core/velement.h"
 #include "core/vdrawing.h"
+#include "core/velement.h"
 #include "core/vmath.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 QList<Rs274Move> canonicalMoves(const QByteArray &output)
 {
@@ -40,9 +45,34 @@ QString rs274Program()
 
 namespace {
 
+// Interpreters running at the same time crash each other now and then (a bus error), in
+// whatever folders they run: the test processes take turns through a lock file.
+class InterpreterTurn
+{
+public:
+    InterpreterTurn()
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("vantrel-rs274.lock"));
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~InterpreterTurn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InterpreterTurn(const InterpreterTurn &) = delete;
+    InterpreterTurn &operator=(const InterpreterTurn &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 bool runOnce(const QString &program, QByteArray &output, QByteArray &errors,
              const QString &workingDirectory)
 {
+    const InterpreterTurn turn;
     QProcess process;
     process.setWorkingDirectory(workingDirectory.isEmpty() ? QFileInfo(program).absolutePath()
                                                            : workingDirectory);
@@ -64,8 +94,7 @@ bool runOnce(const QString &program, QByteArray &output, QByteArray &errors,
 bool runRs274(const QString &program, QByteArray &output, QByteArray &errors,
               const QString &workingDirectory)
 {
-    // Interpreters started at the same moment by parallel tests now and then disturb each
-    // other; a second run tells such a clash from a program the interpreter refuses.
+    // A second run tells any other clash from a program the interpreter refuses.
     return runOnce(program, output, errors, workingDirectory)
         || runOnce(program, output, errors, workingDirectory);
 }
