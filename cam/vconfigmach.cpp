@@ -65,7 +65,7 @@ const char DirectionCodes[] = "n23s";
 const int DirectionTexts[]
     = { TextDirectionNone, TextDirection2, TextDirection3, TextDirectionSmallest };
 
-struct OptionSpec
+struct OptionEntry
 {
     const char *key;
     const char *label;
@@ -81,7 +81,7 @@ struct OptionSpec
 };
 
 // Rows 1 to 9 on the left, 1 to 7 on the right.
-const OptionSpec Options[] = {
+const OptionEntry Options[] = {
     { "Extension", "lextension", "mbextension", 1, 0, 104, 105, Kind::Value, true, "", "" },
     { "Optimization", "loptimization", "mboptimization", 2, 0, 106, 107, Kind::Switch, false, "",
       "1" },
@@ -123,9 +123,9 @@ const struct
     { "Factor", { "1.0" } },
 };
 
-QString initialValue(const OptionSpec &spec)
+QString initialValue(const OptionEntry &entry)
 {
-    return spec.initial ? QString::fromLatin1(spec.initial) : text(TextNoLimit);
+    return entry.initial ? QString::fromLatin1(entry.initial) : text(TextNoLimit);
 }
 
 // The item of a coded box for a value, by its first letter; the first item otherwise.
@@ -208,18 +208,18 @@ void VConfigMach::buildOptionsTab()
     for (int row = 0; row < 11; ++row)
         grid->setRowStretch(row, row == 0 || row == 10 ? 1 : 2);
 
-    for (const OptionSpec &spec : Options) {
+    for (const OptionEntry &entry : Options) {
         Option option;
-        option.key = QString::fromLatin1(spec.key);
-        option.label = new VLabel(text(spec.text), m_options, QString::fromLatin1(spec.label));
+        option.key = QString::fromLatin1(entry.key);
+        option.label = new VLabel(text(entry.text), m_options, QString::fromLatin1(entry.label));
         option.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        option.label->setToolTip(text(spec.tip));
-        option.box = new VComboBox(spec.editable, m_options, QString::fromLatin1(spec.box));
-        option.box->setToolTip(text(spec.tip));
-        switch (spec.kind) {
+        option.label->setToolTip(text(entry.tip));
+        option.box = new VComboBox(entry.editable, m_options, QString::fromLatin1(entry.box));
+        option.box->setToolTip(text(entry.tip));
+        switch (entry.kind) {
         case Kind::Value:
             for (const QString &item :
-                 QString::fromLatin1(spec.items).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+                 QString::fromLatin1(entry.items).split(QLatin1Char('|'), Qt::SkipEmptyParts))
                 option.box->insertUnique(item);
             break;
         case Kind::Switch:
@@ -235,8 +235,8 @@ void VConfigMach::buildOptionsTab()
                 option.box->insertUnique(text(item));
             break;
         }
-        grid->addWidget(option.label, spec.row, spec.column);
-        grid->addWidget(option.box, spec.row, spec.column + 1);
+        grid->addWidget(option.label, entry.row, entry.column);
+        grid->addWidget(option.box, entry.row, entry.column + 1);
         m_optionRows.append(option);
     }
 }
@@ -253,11 +253,11 @@ VComboBox *VConfigMach::optionBox(const QString &key) const
 void VConfigMach::loadStandards()
 {
     for (int i = 0; i < m_optionRows.size(); ++i) {
-        const OptionSpec &spec = Options[i];
+        const OptionEntry &entry = Options[i];
         VComboBox *box = m_optionRows.at(i).box;
         const QString key = m_optionRows.at(i).key;
-        const QString value = m_file.contains(key) ? m_file.value(key) : initialValue(spec);
-        switch (spec.kind) {
+        const QString value = m_file.contains(key) ? m_file.value(key) : initialValue(entry);
+        switch (entry.kind) {
         case Kind::Value:
             box->setCurrentText(value);
             break;
@@ -292,9 +292,9 @@ void VConfigMach::updateComboBoxes()
 
 QString VConfigMach::optionValue(int option) const
 {
-    const OptionSpec &spec = Options[option];
+    const OptionEntry &entry = Options[option];
     const VComboBox *box = m_optionRows.at(option).box;
-    switch (spec.kind) {
+    switch (entry.kind) {
     case Kind::Switch:
         return box->currentIndex() == 0 ? QStringLiteral("1") : QStringLiteral("0");
     case Kind::Sorting:
