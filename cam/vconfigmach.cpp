@@ -10,6 +10,7 @@
 #include "widgets/vlabel.h"
 #include "widgets/vpushbutton.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -37,7 +38,10 @@ enum Text {
     TextOptionsTab = 162,
     TextParameterTab = 163,
     TextOrderTab = 164,
+    TextNotRead = 475,
     TextNotSaved = 476,
+    TextNotPlain = 481,
+    TextTooLarge = 482,
     TextBadWhole = 500,
     TextBadDecimal = 501,
     TextBadExtension = 502,
@@ -179,8 +183,17 @@ VConfigMach::VConfigMach(const QString &generatorName, QWidget *parent, const QS
     disconnect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ok, &QPushButton::clicked, this, &VConfigMach::okDialog);
 
-    if (!generatorName.isEmpty())
-        m_file.read(VMachineFolder::generatorPath(generatorName));
+    if (!generatorName.isEmpty()) {
+        const QString path = VMachineFolder::generatorPath(generatorName);
+        QString error;
+        bool tooLarge = false;
+        // The defaults stand in for a file that is there but cannot be read; OK must not
+        // write them over it.
+        if (!m_file.read(path, &error, &tooLarge) && QFileInfo::exists(path))
+            m_readFailure
+                = QStringLiteral("%1 '%2'").arg(text(tooLarge ? TextTooLarge : TextNotRead), path)
+                + (error.isEmpty() ? QString() : QLatin1Char('\n') + error);
+    }
     m_parameters->updateParameterFromGenerator(m_file.parameters);
     updateComboBoxes();
     loadStandards();
@@ -379,9 +392,12 @@ bool VConfigMach::saveMachine()
         return false;
     }
     const QString path = VMachineFolder::generatorPath(m_generatorName);
-    QString why;
-    // Only a plain file of the machines folder is replaced, and only by a complete one.
-    if (!VMachineFolder::isPlainInFolder(path) || !generator.write(path, &why)) {
+    QString why = m_readFailure;
+    // Only a plain file of the machines folder that was read is replaced, and only by a
+    // complete one.
+    if (why.isEmpty() && !VMachineFolder::isPlainInFolder(path))
+        why = QStringLiteral("%1 '%2'").arg(text(TextNotPlain), path);
+    if (!why.isEmpty() || !generator.write(path, &why)) {
         QString message = QStringLiteral("%1 '%2'").arg(text(TextNotSaved), path);
         if (!why.isEmpty())
             message += QLatin1Char('\n') + why;

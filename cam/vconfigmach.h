@@ -73,6 +73,7 @@ private:
 
     QString m_generatorName;
     VGeneratorFile m_file; // as read: keys the pages do not edit are written back from it
+    QString m_readFailure; // why a file that is there could not be read
     QTabWidget *m_tabs = nullptr;
     QWidget *m_options = nullptr;
     QList<Option> m_optionRows;

@@ -114,13 +114,16 @@ void VGeneratorFile::setDefaults()
     orders.clear();
 }
 
-bool VGeneratorFile::read(const QString &path)
+bool VGeneratorFile::read(const QString &path, QString *error, bool *tooLarge)
 {
     setDefaults();
     QByteArray bytes;
-    bool tooLarge = false;
+    bool larger = false;
+    const bool opened = VGeneratorFormat::readFile(path, &bytes, &larger, error);
+    if (tooLarge)
+        *tooLarge = larger;
     // A larger file is no generator.
-    if (!VGeneratorFormat::readFile(path, &bytes, &tooLarge) || tooLarge)
+    if (!opened || larger)
         return false;
     parse(bytes);
     return true;

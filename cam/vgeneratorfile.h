@@ -55,9 +55,10 @@ public:
     // A generator with the values of the default template and no parameters or orders.
     VGeneratorFile();
 
-    // Reads every section. False, with the defaults in place, when the file cannot be read or
-    // is larger than VGeneratorFormat::MaxFileSize.
-    bool read(const QString &path);
+    // Reads every section. False, with the defaults in place, when the file cannot be read
+    // (the system's reason in error) or is larger than VGeneratorFormat::MaxFileSize
+    // (tooLarge).
+    bool read(const QString &path, QString *error = nullptr, bool *tooLarge = nullptr);
     // Parses a file's bytes (for read and for tests).
     void parse(const QByteArray &bytes);
     // The editor's whole file: the description, keys with a value (the pointing keys

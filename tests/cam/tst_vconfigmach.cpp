@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
 
@@ -379,8 +380,39 @@ TEST_F(ConfigMachTest, NothingIsWrittenThroughALinkOutOfTheFolder)
     editor.optionBox(QStringLiteral("Tolerance"))->setCurrentText(QStringLiteral("0.01"));
     EXPECT_FALSE(pressOk(editor));
     ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains(text(481))) << qPrintable(messages.at(0));
     EXPECT_EQ(contents(outside), before);
     EXPECT_TRUE(QFileInfo(machinePath(QStringLiteral("link.vmg"))).isSymLink());
+}
+
+// A generator that is there but cannot be read opens with the defaults; OK never writes them
+// over it, and says why.
+TEST_F(ConfigMachTest, AFileThatCouldNotBeReadIsNotWrittenOver)
+{
+    // Larger than any generator: a sparse file takes no room.
+    const QString large = machinePath(QStringLiteral("large.vmg"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(17) * 1024 * 1024));
+    }
+    ASSERT_TRUE(QDir().mkpath(machinePath(QStringLiteral("folder.vmg"))));
+    const struct
+    {
+        const char *name;
+        int reason;
+    } rows[] = { { "large", 482 }, { "folder", 475 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        VConfigMach editor(QString::fromLatin1(row.name));
+        EXPECT_EQ(editor.optionBox(QStringLiteral("Tolerance"))->currentText(), "0.001");
+        EXPECT_FALSE(pressOk(editor));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.at(0).startsWith(text(476))) << qPrintable(messages.at(0));
+        EXPECT_TRUE(messages.at(0).contains(text(row.reason))) << qPrintable(messages.at(0));
+    }
+    EXPECT_EQ(QFileInfo(large).size(), qint64(17) * 1024 * 1024);
+    EXPECT_TRUE(QFileInfo(machinePath(QStringLiteral("folder.vmg"))).isDir());
 }
 
 TEST_F(ConfigMachTest, CancelLeavesTheFileAsItWas)
