@@ -99,6 +99,7 @@ private:
     double posX = 0;
     double posY = 0;
     bool drawing = false;
+    bool relative = false;
     int pen = 0;
 };
 
@@ -163,40 +164,31 @@ void PltParser::lineTo(double x, double y)
     posY = y;
 }
 
-// Each command takes a list of x,y pairs; without pairs PU and PD only lift or lower the pen.
-// PA and PR with the pen up move through their pairs and leave the pen down.
+// Each command takes a list of x,y pairs. PU and PD lift or lower the pen and move through
+// their pairs; PA and PR move through theirs with the pen as PU and PD left it. PA makes
+// the pairs of the commands that follow absolute, PR relative to the pen's position, until
+// the other one comes.
 void PltParser::penCommand(char letter, NumberList &numbers)
 {
+    if (letter == 'U')
+        drawing = false;
+    else if (letter == 'D')
+        drawing = true;
+    else
+        relative = letter == 'R';
     double x = 0;
     double y = 0;
-    switch (letter) {
-    case 'U':
-        drawing = false;
-        while (numbers.nextPair(x, y)) {
+    while (numbers.nextPair(x, y)) {
+        if (relative) {
+            x += posX;
+            y += posY;
+        }
+        if (drawing) {
+            lineTo(x, y);
+        } else {
             posX = x;
             posY = y;
         }
-        break;
-    case 'D':
-        drawing = true;
-        while (numbers.nextPair(x, y))
-            lineTo(x, y);
-        break;
-    default: // 'A' and 'R'
-        while (numbers.nextPair(x, y)) {
-            if (letter == 'R') {
-                x += posX;
-                y += posY;
-            }
-            if (drawing) {
-                lineTo(x, y);
-            } else {
-                posX = x;
-                posY = y;
-            }
-        }
-        drawing = true;
-        break;
     }
 }
 

@@ -79,7 +79,24 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
 {
     const std::vector<CommandCase> cases = {
         { "InitScalesAndSelectsPen", "IN;SP1;PU10,10;PD20,10;PU;", { "LINE 1 1 1 2 1" } },
-        { "FirstPaAfterPuOnlyMoves", "PU;PA0,0;PA10,0", { "LINE default 0 0 10 0" } },
+        // PA and PR move with the pen as PU and PD left it.
+        { "PaKeepsThePenUp", "PU;PA0,0;PA10,0", {} },
+        { "PaMovesThenDraws",
+          "IN;SP1;PU;PA0,0;PA4000,0;PD;PA4000,4000;PU;",
+          { "LINE 1 400 0 400 400" } },
+        { "PrKeepsThePenUp", "PU10,10;PR5,5;PD20,20", { "LINE default 15 15 20 20" } },
+        { "PdTakesEveryPair",
+          "PD1000,0,0,1000",
+          { "LINE default 0 0 1000 0", "LINE default 1000 0 0 1000" } },
+        // PR makes the pairs of PU and PD relative until PA.
+        { "PrMakesPenPairsRelative",
+          "PR;PU1000,1000;PD500,0;PA;PU0,0;PD100,0",
+          { "LINE default 1000 1000 1500 1000", "LINE default 0 0 100 0" } },
+        { "RelativeFarOut",
+          "PU25000,12000;PR;PD0.5,0,0,0.25;PA;PD25000,12000",
+          { "LINE default 25000 12000 25000.5 12000",
+            "LINE default 25000.5 12000 25000.5 12000.25",
+            "LINE default 25000.5 12000.25 25000 12000" } },
         // A third number is no part of a pair: the 5 pairs with the 10 behind it, and the
         // last 10 stands alone.
         { "PairsAreReadAsPairs", "PD;PA0,0,5,10,10", { "LINE default 0 0 5 10" } },
