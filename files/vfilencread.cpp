@@ -24,6 +24,8 @@ constexpr int ProgressInterval = 1000;
 constexpr bool Stamp = true;
 // Longest Z text that names a layer.
 constexpr int MaxZText = 14;
+// Millimetres in an inch: after G20 lengths are inches, after G21 millimetres again.
+constexpr double MillimetresPerInch = 25.4;
 
 enum Offset { NoOffset, OffsetOff, OffsetLeft, OffsetRight };
 
@@ -106,6 +108,15 @@ void blankComments(char *text, qint64 length)
             inside = text[i] != ')';
             text[i] = ' ';
         }
+    }
+}
+
+// Word letters count whatever their case ("g20" is G20); the comments are blank by now.
+void upperCaseWords(char *text, qint64 length)
+{
+    for (qint64 i = 0; i < length; ++i) {
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = char(text[i] - 'a' + 'A');
     }
 }
 
@@ -204,6 +215,8 @@ public:
     bool run();
     // Whether a word's value came from an expression or a parameter and was passed over.
     bool passedOver() const { return computed; }
+    // Whether any part of the program gave its lengths in inches.
+    bool usedInches() const { return inchesSeen; }
 
 private:
     void block(const Block &b);
@@ -242,6 +255,9 @@ private:
     std::unordered_map<int, qint64> labels;
     bool labelsIndexed = false;
     bool computed = false;
+    // Millimetres per unit of the lengths in the blocks (G20 inches, G21 millimetres).
+    double unit = 1.0;
+    bool inchesSeen = false;
 };
 
 bool NcReader::run()
@@ -290,6 +306,7 @@ void NcReader::block(const Block &b)
         bool relative = false;
         if (!wordValue(word, b.end, v, &relative))
             return false;
+        v *= unit;
         const double to = incremental || relative ? last + v : v;
         if (!(std::fabs(to) <= VFileNc::MaxReadValue))
             return false;
@@ -300,10 +317,10 @@ void NcReader::block(const Block &b)
     const bool hasY = coordinate(b.y, lastY, targetY);
     const bool hasI = wordValue(b.i, b.end, value, &relativeI);
     if (hasI)
-        valueI = value;
+        valueI = value * unit;
     const bool hasJ = wordValue(b.j, b.end, value, &relativeJ);
     if (hasJ)
-        valueJ = value;
+        valueJ = value * unit;
     // An arc block that gives I or J alone has no offset from its start on the other axis.
     const bool hasIJ = hasI || hasJ;
     if (hasIJ && !hasI) {
@@ -318,7 +335,7 @@ void NcReader::block(const Block &b)
         computed = computed || computedWord(word, b.end);
     bool hasR = false;
     if (wordValue(b.r, b.end, value)) {
-        valueR = value;
+        valueR = value * unit;
         hasR = true;
     }
     if (b.z)
@@ -418,6 +435,13 @@ bool NcReader::gWords(const Block &b)
         case 12:
         case 13:
             motion = int(value);
+            break;
+        case 20:
+            unit = MillimetresPerInch;
+            inchesSeen = true;
+            break;
+        case 21:
+            unit = 1.0;
             break;
         case 40:
             offset = OffsetOff;
@@ -564,6 +588,7 @@ bool VFileNc::parseNc()
         return false;
     }
     blankComments(data(), length());
+    upperCaseWords(data(), length());
     NcReader reader(*this, graphic);
     const bool complete = reader.run();
     graphic->startUndoStep();
@@ -572,5 +597,7 @@ bool VFileNc::parseNc()
         m_note = VReadNote::EndlessProgram;
     else if (reader.passedOver())
         m_note = VReadNote::ValuesPassedOver;
+    else if (reader.usedInches())
+        m_note = VReadNote::InInches;
     return complete;
 }

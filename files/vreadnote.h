@@ -25,6 +25,7 @@ public:
     static constexpr int NoElements = 450;
     static constexpr int CutShort = 451;
     static constexpr int ValuesPassedOver = 452;
+    static constexpr int InInches = 458;
 
     // Why the file cannot be taken into memory as a whole (the reasons of VFileBase::loadFile
     // failing), or Unreadable when nothing more is known.

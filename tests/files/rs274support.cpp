@@ -19,17 +19,23 @@
 QList<Rs274Move> canonicalMoves(const QByteArray &output)
 {
     static const QRegularExpression call(
-        QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)"));
+        QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|USE_LENGTH_UNITS)\\(([^)]*)\\)"));
     QList<Rs274Move> moves;
+    // The interpreter speaks in the program's units; the moves are kept in millimetres.
+    double unit = 1.0;
     for (const QByteArray &line : output.split('\n')) {
         const QRegularExpressionMatch m = call.match(QString::fromLatin1(line));
         if (!m.hasMatch())
             continue;
+        if (m.captured(1) == QLatin1String("USE_LENGTH_UNITS")) {
+            unit = m.captured(2).contains(QLatin1String("INCHES")) ? 25.4 : 1.0;
+            continue;
+        }
         QList<double> v;
         for (const QString &part : m.captured(2).split(QLatin1Char(',')))
-            v.append(part.trimmed().toDouble());
+            v.append(part.trimmed().toDouble() * unit);
         if (m.captured(1) == QLatin1String("ARC_FEED") && v.size() >= 6)
-            moves.append({ Rs274Move::Arc, v[0], v[1], v[5], v[2], v[3], int(v[4]) });
+            moves.append({ Rs274Move::Arc, v[0], v[1], v[5], v[2], v[3], qRound(v[4] / unit) });
         else if (v.size() >= 3)
             moves.append({ m.captured(1) == QLatin1String("STRAIGHT_FEED") ? Rs274Move::Feed
                                                                            : Rs274Move::Rapid,

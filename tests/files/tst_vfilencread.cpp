@@ -238,6 +238,20 @@ const ReadCase readCases[] = {
       "D",
       true,
       { "LAYERS default", "LINE default 0 0 1 0" } },
+    // After G20 lengths are inches (coordinates, centre offsets, radii), after G21
+    // millimetres again; words count in either case.
+    { "InchesUntilG21",
+      "g20 G1 X1 Y0\nG2 X2 Y0 I0.5\nG3 X3 Y0 R0.5\nG91 G1 X1\nG21 G90 G1 X0 Y0",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 25.4 0", "ARC default 38.1 0 12.7 180 0 CW",
+        "ARC default 63.5 0 12.7 180 0", "LINE default 76.2 0 101.6 0",
+        "LINE default 101.6 0 0 0" } },
+    { "InchesFarOut",
+      "G20 G0 X984.25 Y393.7\nG1 X984.3 Y393.7",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 24999.95 9999.98 25001.22 9999.98" } },
     // A program that calls itself for ever is cut off and reported.
     { "EndlessCallsStop", "N1 G71 L2\nN2 G72 G71 L1", "D", true, { "LAYERS default" }, false },
     { "EmptyProgram", "", "NC", false, { "LAYERS default" }, false },
@@ -563,7 +577,9 @@ TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
     if (rs274Program().isEmpty())
         GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
     const char *const programs[] = { "/usr/share/linuxcnc/ncfiles/plasmatest.ngc",
-                                     "/usr/share/linuxcnc/ncfiles/plasmac/metric_wrench.ngc" };
+                                     "/usr/share/linuxcnc/ncfiles/plasmac/metric_wrench.ngc",
+                                     // A part in inches.
+                                     "/usr/share/linuxcnc/ncfiles/cds.ngc" };
     int compared = 0;
     for (const char *program : programs) {
         QFile source(QString::fromLatin1(program));

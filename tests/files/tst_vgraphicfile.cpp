@@ -116,6 +116,7 @@ TEST_F(GraphicFileTest, EveryLoadSaysWhatHappened)
         { "someexpressions.nc", "G1 X10\nG1 X[10+#1]\nG1 Y5\n", true,
           VReadNote::ValuesPassedOver, 2 },
         { "comments.nc", "(X10 Y10)\n", true, VReadNote::NoElements, 0 },
+        { "inches.ngc", "G20\nG0 X0 Y0\nG1 X4 Y0\n", true, VReadNote::InInches, 1 },
         { "empty.nc", "", false, VReadNote::Empty, 0 },
         { "endless.d", "N1 G71 L2\nN2 G72 G71 L1\n", false, VReadNote::EndlessProgram, 0 },
         { "init.plt", "IN;", true, VReadNote::NoElements, 0 },
