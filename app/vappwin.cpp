@@ -308,8 +308,12 @@ void VAppWin::showLayerPanels(bool on)
 
 void VAppWin::setMode(char newMode)
 {
+    const bool switched = newMode != mode;
     mode = newMode;
     resizeChildren();
+    // The views changed their widths: each shows its drawing whole in the mode switched to.
+    if (switched)
+        zoomAuto(true);
 }
 
 void VAppWin::resizeEvent(QResizeEvent *event)
