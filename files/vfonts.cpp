@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <memory>
 
@@ -464,9 +465,21 @@ bool VFonts::getPlacedElement(const LetterPlacement &p, int n, VElement *target)
 
 VFonts *fonts()
 {
-    static const std::unique_ptr<VFonts> list
-        = std::make_unique<VFonts>(VIni::instance()->fontsFolder());
-    return list.get();
+    // The list follows the program folder of the settings: the program has one, but a test
+    // run points the settings at folders of its own, one after another. A list once read stays
+    // until the end, so that no pointer to it handed out before ever dangles.
+    static std::map<QString, std::unique_ptr<VFonts>> lists;
+    static VFonts *current = nullptr;
+    static QString currentFolder;
+    const QString folder = VIni::instance()->fontsFolder();
+    if (current && folder == currentFolder)
+        return current;
+    std::unique_ptr<VFonts> &list = lists[folder];
+    if (!list)
+        list = std::make_unique<VFonts>(folder);
+    current = list.get();
+    currentFolder = folder;
+    return current;
 }
 
 void useProgramFonts()

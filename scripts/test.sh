@@ -1,8 +1,10 @@
 #!/bin/sh
-# Sets up a Debian 12 machine, builds, and runs every test twice: a normal build and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the readers for
-# a bounded time (VANTREL_FUZZ_SECONDS for all readers together, default 150; see
-# fuzz/run.sh for how it is shared). Exits non-zero on any failure or sanitizer report.
+# Sets up a Debian 12 machine, builds, and runs every test twice: a normal build (g++) whose
+# test programs also run whole, one process each, and a clang build with AddressSanitizer
+# and UndefinedBehaviorSanitizer, whose library is instrumented for the fuzzers too; then
+# fuzzes the readers with that build for a bounded time (VANTREL_FUZZ_SECONDS for all
+# readers together, default 150; see fuzz/run.sh for how it is shared). Exits non-zero on any
+# failure or sanitizer report.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -18,21 +20,20 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=O
     -DVANTREL_BENCH=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS"
+echo "== the test programs run whole"
+"$ROOT/scripts/run-test-binaries.sh" build "$JOBS"
 
-echo "== sanitizer build"
+echo "== sanitizer build (clang, also the fuzz targets)"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON \
-    -DVANTREL_TESTS=ON
+# -O1 keeps the sanitized tests quick; line tables are enough for the reports' stacks.
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVANTREL_SANITIZE=ON \
+    -DVANTREL_FUZZ=ON -DVANTREL_TESTS=ON
 cmake --build build-asan -j "$JOBS"
 ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
-if [ -f fuzz/CMakeLists.txt ]; then
-    echo "== fuzzing"
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
-    cmake --build build-fuzz -j "$JOBS"
-    "$ROOT/fuzz/run.sh" build-fuzz "${VANTREL_FUZZ_SECONDS:-150}"
-fi
+echo "== fuzzing"
+"$ROOT/fuzz/run.sh" build-asan "${VANTREL_FUZZ_SECONDS:-150}"
 echo "== all tests passed"

@@ -19,19 +19,6 @@ set(faults "")
 foreach(folder core files widgets cam)
     file(GLOB sources ${VANTREL_REPO}/${folder}/*.h ${VANTREL_REPO}/${folder}/*.cpp)
     foreach(source ${sources})
-        # A forwarding header, left where a header used to live so that old include lines
-        # still work, holds nothing but comments and the one include of the same header in
-        # its new place: it is no code of its folder.
-        file(STRINGS ${source} code REGEX "^[ \t]*[^/ \t]")
-        list(LENGTH code codeLines)
-        if(codeLines EQUAL 1 AND source MATCHES "\\.h$")
-            list(GET code 0 only)
-            get_filename_component(header ${source} NAME)
-            if(only MATCHES "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/([a-z0-9]+\\.h)\"[ \t]*$"
-               AND CMAKE_MATCH_1 STREQUAL header)
-                continue()
-            endif()
-        endif()
         file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
         foreach(line ${lines})
             string(REGEX MATCH "\"([a-z]+)/" found "${line}")

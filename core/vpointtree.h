@@ -1,2 +1,0 @@
-// The contour sorting lives beside the NC writer now.
-#include "files/vpointtree.h"

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Runs every test program of a build whole, each as one process, as a developer runs it by
+# hand. CTest runs one test per process, which hides state that one test leaves behind for
+# the next; this run shows it.
+#   scripts/run-test-binaries.sh <build-folder> [parallel jobs]
+set -e
+BUILD=${1:?usage: scripts/run-test-binaries.sh <build-folder> [jobs]}
+JOBS=${2:-$(nproc)}
+export QT_QPA_PLATFORM=offscreen
+export LC_ALL=C.UTF-8
+LOGS=$(mktemp -d)
+trap 'rm -rf "$LOGS"' EXIT INT TERM
+
+find "$BUILD/tests" -maxdepth 1 -type f -name 'tests_*' -perm -u+x | sort > "$LOGS/programs"
+[ -s "$LOGS/programs" ] || { echo "no test programs in $BUILD/tests" >&2; exit 1; }
+# Each program writes its log beside the others and leaves a mark when it fails.
+xargs -P "$JOBS" -I{} sh -c \
+    'name=$(basename "$1"); if "$1" --gtest_brief=1 > "$2/$name.log" 2>&1; then :; else touch "$2/$name.failed"; fi' \
+    sh {} "$LOGS" < "$LOGS/programs"
+
+failed=0
+while read -r program; do
+    name=$(basename "$program")
+    if [ -e "$LOGS/$name.failed" ]; then
+        echo "== $name FAILED when run whole:"
+        tail -n 80 "$LOGS/$name.log"
+        failed=1
+    else
+        echo "== $name passed when run whole ($(grep -Eo '[0-9]+ tests? from [0-9]+ test suites? ran' "$LOGS/$name.log" | head -1))"
+    fi
+done < "$LOGS/programs"
+[ "$failed" -eq 0 ]
