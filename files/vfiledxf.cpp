@@ -705,7 +705,7 @@ void DxfParser::readText()
         switch (code) {
         case 1: {
             const std::string_view v = scanner.rawValue().substr(0, MaxTextLength);
-            text = QString::fromLatin1(v.data(), qsizetype(v.size()));
+            text = VDxfString::decodeText(v, codePage);
             break;
         }
         case 7:

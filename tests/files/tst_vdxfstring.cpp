@@ -189,4 +189,38 @@ TEST(VDxfStringTest, EncodingReadsBackTheSame)
     }
 }
 
+// Files that ezdxf wrote (tests/data/dxftext/makefixtures.py) in each way a DXF holds its
+// strings: texts and layer names read whole.
+TEST(VDxfStringTest, FilesOfOtherProgramsReadWhole)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    const struct
+    {
+        const char *file;
+        QString layer;
+        QStringList texts;
+    } cases[] = {
+        { "utf8-r2018", QStringLiteral("Слой"),
+          { QStringLiteral("Ø20 ±0.1 45°"), QStringLiteral("Ø20 ±0.1 45°"),
+            QStringLiteral("100% done"), QStringLiteral("Łódź") } },
+        { "cp1251-r12", QStringLiteral("Деталь"), { QStringLiteral("Размер 5") } },
+        { "cp1250-r12", QStringLiteral("Część"), { QStringLiteral("Łódź żółć") } },
+        { "escapes-r12", QStringLiteral("Ωmega"), { QStringLiteral("5€ Ω"), QStringLiteral("Слой") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        VGraphic g;
+        VFileDxf file(testDataPath(QStringLiteral("dxftext/%1.dxf").arg(QLatin1String(c.file))), &g);
+        ASSERT_TRUE(file.load());
+        QStringList texts;
+        for (const VElement *e : g.elements) {
+            if (e->type != VElement::TEXT)
+                continue;
+            texts << e->text;
+            EXPECT_EQ(g.getLayerName(e->layer), c.layer);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
 } // namespace
