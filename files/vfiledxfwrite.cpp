@@ -460,7 +460,7 @@ void DxfWriter::writeTexts(const VElement *e)
             entities += fileString(style);
             entities += '\n';
             appendCode(entities, 1);
-            entities += oneLine(line).toLatin1();
+            entities += VDxfString::encodeText(oneLine(line), FileCodePage);
             entities += '\n';
             writeTextSettings(e, radius);
         }

@@ -221,4 +221,35 @@ TEST_F(VFileDxfKeepTest, LayerNamesOutsideTheCodePageComeBack)
     }
 }
 
+TEST_F(VFileDxfKeepTest, TextLettersOutsideTheCodePageComeBack)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        { "Latin-2", QStringLiteral("Zażółć gęślą jaźń") },
+        { "Cyrillic", QStringLiteral("Съешь же ещё") },
+        { "euro and omega", QStringLiteral("5€ Ω") },
+        { "signs the fonts draw", QStringLiteral("Ø20 ±0.1 45°") },
+        { "what reads as a control code", QStringLiteral("%%c 100% %%%") },
+        { "what reads as an escape", QStringLiteral("C:\\U+0041") },
+    };
+    for (const auto &place : Places) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + place.name);
+            VGraphic g;
+            g.addText(place.x, place.y, 0, c.text, VElement::TEXTSTRAIGHT | VElement::TEXTLEFT, 5,
+                      0, 0, 1, 3, 7, g.addLayer(QStringLiteral("T")), false);
+            QByteArray file;
+            auto back = reopen(g, &file);
+            EXPECT_TRUE(file.contains("  9\n$DWGCODEPAGE\n  3\nANSI_1252\n"));
+            EXPECT_FALSE(file.contains("$ACADVER")) << "the version stays as it was";
+            const QList<const VElement *> texts = live(*back);
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_EQ(texts[0]->text, c.text);
+        }
+    }
+}
+
 } // namespace

@@ -570,7 +570,7 @@ TEST_F(VFileDxfWriteTest, WrittenFilesPassTheAudit)
     auto kept = newDrawing();
     const int cyrillic = kept->addLayer(QStringLiteral("Слой/1"));
     kept->addLine(0, 0, 1, 1, cyrillic, false);
-    kept->addText(25000, -25000, 0, QStringLiteral("Größe"), VElement::TEXTARCCW, 3, 0, 12,
+    kept->addText(25000, -25000, 0, QStringLiteral("5€ Ω Łódź"), VElement::TEXTARCCW, 3, 0, 12,
                   0, 2, 4, cyrillic, false);
     kept->addText(1, 2, 1, QStringLiteral("%%c 100%"), VElement::TEXTRIGHT, 3, 0, 0, 5, 2, 4,
                   kept->addLayer(QStringLiteral("Größe")), false);
