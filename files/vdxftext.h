@@ -49,6 +49,58 @@ private:
     Settings m_settings;
 };
 
+// What a TEXT says about its place: 10/20 the first point, 11/21 the alignment point (when
+// given), 72 the horizontal alignment (0 left, 1 centre, 2 right, 3 aligned, 4 middle,
+// 5 fit), 73 the vertical one (0 baseline, 1 bottom, 2 middle, 3 top).
+struct Groups
+{
+    VPointD first;
+    VPointD second;
+    bool haveSecond = false;
+    double height = 10;
+    double angle = 0; // degrees
+    int horizontal = 0;
+    int vertical = 0;
+};
+
+// Where the text element stands and how large it is: its reference point, height, angle,
+// alignment flag (TEXTLEFT, TEXTCENTER or TEXTRIGHT) and spacings.
+struct Placement
+{
+    VPointD at;
+    double height = 10;
+    double angle = 0;
+    quint32 alignment = 0;
+    double letterSpacing = 0;
+    double wordSpacing = 0;
+    double lineDistance = 0;
+};
+
+// Places a straight text of the font as the groups define it, laid out with the given
+// spacings: the first point for left/baseline, else the alignment point; bottom, middle and
+// top move the baseline by the font's descender, half and whole height. An aligned text
+// takes the height and a fit text the letter spacing that span it from the first point to
+// the alignment point.
+Placement place(const Groups &groups, int font, const QString &text, double letterSpacing,
+                double wordSpacing, double lineDistance);
+
+// A text on an arc stands at the centre of its arc: the alignment point when the codes name
+// one, with the horizontal alignment of the codes (left for all but centre and right).
+Placement placeOnArc(const Groups &groups, double letterSpacing, double wordSpacing,
+                     double lineDistance);
+
+// What a style name tells: the font ("cursive" when the name holds it, else "normal") and,
+// only with the writer's own mark <font>_ro#<radius> (counter-clockwise) or
+// <font>_ri#<radius> (clockwise) and a positive radius, a text on an arc. Any other name
+// (a "Roman" or "Arial" style of another program) is straight text.
+struct Style
+{
+    QString font;
+    quint32 layout = 0;
+    double radius = 0;
+};
+Style readStyle(std::string_view name);
+
 } // namespace VDxfText
 
 #endif // VDXFTEXT_H

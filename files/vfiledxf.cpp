@@ -689,10 +689,10 @@ void DxfParser::readSeqend()
 
 void DxfParser::readText()
 {
-    double height = 10;
-    double angle = 0;
-    double radius = 0;
-    quint32 flags = 0;
+    // 72 and 73 are the alignment; a text that names neither has no alignment flag, as it
+    // had none in the file.
+    VDxfText::Groups groups;
+    bool aligned = false;
     QString text;
     std::string_view style;
     bool haveStyle = false;
@@ -718,63 +718,59 @@ void DxfParser::readText()
         case 20:
             take(textPos.y);
             break;
+        case 11:
+            take(groups.second.x);
+            groups.haveSecond = true;
+            break;
+        case 21:
+            take(groups.second.y);
+            groups.haveSecond = true;
+            break;
         case 40:
-            take(height);
+            take(groups.height);
             break;
         case 50:
-            take(angle);
+            take(groups.angle);
             break;
-        case 72: {
-            int j = 0;
-            takeInt(j);
-            flags |= j == 1 ? VElement::TEXTCENTER
-                            : (j == 2 ? VElement::TEXTRIGHT : VElement::TEXTLEFT);
+        case 72:
+            takeInt(groups.horizontal);
+            aligned = true;
             break;
-        }
+        case 73:
+            takeInt(groups.vertical);
+            aligned = true;
+            break;
         default:
             break;
         }
     });
-    QString fontName;
-    if (haveStyle) {
-        fontName = style.find("cursive"sv) != std::string_view::npos ? QStringLiteral("cursive")
-                                                                     : QStringLiteral("normal");
-        // Arc text only with our writer's mark: <font>_ro#<radius> (counter-clockwise) or
-        // <font>_ri#<radius> (clockwise) with a positive radius. Other style names (a
-        // "Roman" or "Arial" style of another program) are straight text.
-        quint32 layout = VElement::TEXTSTRAIGHT;
-        const size_t hash = style.rfind(VFileDxf::ArcTextRadiusMark);
-        if (hash != std::string_view::npos) {
-            const std::string_view head = style.substr(0, hash);
-            double r = 0;
-            const bool ccw = head.ends_with(VFileDxf::ArcTextCcwMark);
-            const bool isArc = ccw || head.ends_with(VFileDxf::ArcTextCwMark);
-            if (isArc && VDecimal::toDouble(style.substr(hash + 1), r) && r > 0
-                && r <= VFileDxf::MaxValue) {
-                layout = ccw ? VElement::TEXTARCCCW : VElement::TEXTARCCW;
-                radius = r;
-            }
-        }
-        flags |= layout;
-    }
     if (implausible || text.isEmpty())
         return;
-    const int font = fonts()->getFontNumber(fontName);
+    VDxfText::Style look;
+    if (haveStyle)
+        look = VDxfText::readStyle(style);
     // A text without our settings has the spacings in proportion to its height.
+    const double height = groups.height;
     double letterSpacing = 0.2 * height;
     double wordSpacing = 0.6 * height;
     double lineDistance = 1.4 * height;
     if (settings.valid()) {
         const VDxfText::Settings &s = settings.settings();
-        flags = (flags & ~(VElement::TEXTSTRAIGHT | VElement::TEXTARCCW | VElement::TEXTARCCCW))
-            | s.layout;
-        radius = s.layout == VElement::TEXTSTRAIGHT ? 0.0 : s.radius;
+        look.layout = s.layout;
+        look.radius = s.layout == VElement::TEXTSTRAIGHT ? 0.0 : s.radius;
         letterSpacing = s.letterSpacing;
         wordSpacing = s.wordSpacing;
         lineDistance = s.lineDistance;
     }
-    graphic->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, letterSpacing,
-                     wordSpacing, lineDistance, layer, Stamp);
+    const int font = fonts()->getFontNumber(look.font);
+    groups.first = textPos;
+    const bool onArc = look.layout == VElement::TEXTARCCW || look.layout == VElement::TEXTARCCCW;
+    const VDxfText::Placement p = onArc
+        ? VDxfText::placeOnArc(groups, letterSpacing, wordSpacing, lineDistance)
+        : VDxfText::place(groups, font, text, letterSpacing, wordSpacing, lineDistance);
+    const quint32 flags = look.layout | (aligned ? p.alignment : 0);
+    graphic->addText(p.at.x, p.at.y, font, text, flags, p.height, p.angle, look.radius,
+                     p.letterSpacing, p.wordSpacing, p.lineDistance, layer, Stamp);
 }
 
 } // namespace

@@ -443,15 +443,26 @@ void DxfWriter::writeTexts(const VElement *e)
                 style += QLatin1Char(VFileDxf::ArcTextRadiusMark) + QString::fromLatin1(number);
             }
             styleTable.add(style);
+            // An aligned text is placed by its alignment point (11/21); the first point is
+            // then the left end of its baseline, as other programs expect it. A text on an
+            // arc has the centre of its arc at both.
+            double firstX = x;
+            double firstY = y;
+            if (justification != 0 && !ccw && !cw) {
+                const double width = double(fonts()->getLineWidth(
+                    int(e->a2), line, 0, e->y2, e->x2, e->cx));
+                const double shift = justification == 1 ? width / 2 : width;
+                firstX -= shift * std::cos(angle);
+                firstY -= shift * std::sin(angle);
+            }
             startEntity("TEXT"sv, e);
-            appendNumberPair(entities, 10, x);
-            appendNumberPair(entities, 20, y);
+            appendNumberPair(entities, 10, firstX);
+            appendNumberPair(entities, 20, firstY);
             appendNumberPair(entities, 40, double(e->y2));
             appendNumberPair(entities, 50, double(e->a1));
             appendCode(entities, 72);
             entities += QByteArray::number(justification);
             entities += '\n';
-            // An aligned text is placed by its alignment point, the same point here.
             if (justification != 0) {
                 appendNumberPair(entities, 11, x);
                 appendNumberPair(entities, 21, y);

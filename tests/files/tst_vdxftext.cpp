@@ -169,4 +169,88 @@ TEST_F(VDxfTextTest, LayersOffOrFrozenComeInHidden)
     }
 }
 
+// Texts of another program stand where the DXF codes place them: the fixture holds every
+// combination of the horizontal and vertical codes, turned by 0 and 90 degrees, near the
+// origin and 25 m out; the expected boxes (baseline to capitals) are ezdxf's
+// (tests/data/dxftext/makefixtures.py).
+TEST_F(VDxfTextTest, TextsStandWhereTheCodesPlaceThem)
+{
+    QStringList expected;
+    {
+        QFile f(testDataPath(QStringLiteral("dxftext/alignments.expected")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('#'))
+                expected << QString::fromLatin1(line);
+        }
+    }
+    VGraphic g;
+    ASSERT_TRUE(VFileDxf(testDataPath(QStringLiteral("dxftext/alignments.dxf")), &g).load());
+    const QList<const VElement *> texts = live(g);
+    ASSERT_EQ(texts.size(), expected.size());
+    // Half a millimetre, as a plotted drawing shows it.
+    constexpr double Near = 0.5;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QStringList row = expected[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(row.size(), 5);
+        SCOPED_TRACE(qPrintable(row[0]));
+        float left = 0, top = 0, right = 0, bottom = 0;
+        g.textToElements(texts[i], false, false, nullptr, true, &left, &top, &right, &bottom);
+        EXPECT_NEAR(left, row[1].toDouble(), Near) << "left";
+        EXPECT_NEAR(bottom, row[2].toDouble(), Near) << "bottom";
+        EXPECT_NEAR(right, row[3].toDouble(), Near) << "right";
+        EXPECT_NEAR(top, row[4].toDouble(), Near) << "top";
+    }
+}
+
+// Every alignment and layout the program's texts have reads back where it was drawn.
+TEST_F(VDxfTextTest, OwnTextsReadBackWhereTheyStood)
+{
+    const quint32 alignments[] = { VElement::TEXTLEFT, VElement::TEXTCENTER, VElement::TEXTRIGHT };
+    const struct
+    {
+        const char *name;
+        quint32 layout;
+        double angle, radius;
+    } layouts[] = {
+        { "straight", VElement::TEXTSTRAIGHT, 0, 0 },
+        { "straight, turned", VElement::TEXTSTRAIGHT, 90, 0 },
+        { "straight, turned askew", VElement::TEXTSTRAIGHT, -33, 0 },
+        { "on an arc counter-clockwise", VElement::TEXTARCCCW, 30, 25 },
+        { "on an arc clockwise", VElement::TEXTARCCW, 200, 40 },
+    };
+    const struct
+    {
+        const char *name;
+        double x, y;
+    } places[] = { { "origin", 3, 4 }, { "25 m out", -25000.5, 24000.25 } };
+    for (const auto &place : places) {
+        for (const auto &layout : layouts) {
+            for (const quint32 alignment : alignments) {
+                SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(alignment) + " at "
+                             + place.name);
+                VGraphic g;
+                g.addText(place.x, place.y, 0, QStringLiteral("Ab 12"), layout.layout | alignment,
+                          5, layout.angle, layout.radius, 1, 3, 7, g.addLayer(QStringLiteral("T")),
+                          false);
+                const QString path = dir.filePath(QStringLiteral("own.dxf"));
+                ASSERT_TRUE(VFileDxf(path, &g).save());
+                VGraphic back;
+                ASSERT_TRUE(VFileDxf(path, &back).load());
+                const QList<const VElement *> texts = live(back);
+                ASSERT_EQ(texts.size(), 1);
+                EXPECT_EQ(texts[0]->flags & VElement::TEXTFLAGS, layout.layout | alignment);
+                float l1 = 0, t1 = 0, r1 = 0, b1 = 0, l2 = 0, t2 = 0, r2 = 0, b2 = 0;
+                g.textToElements(g.elements.first(), false, false, nullptr, true, &l1, &t1, &r1,
+                                 &b1);
+                back.textToElements(texts[0], false, false, nullptr, true, &l2, &t2, &r2, &b2);
+                EXPECT_NEAR(l2, l1, 0.01);
+                EXPECT_NEAR(t2, t1, 0.01);
+                EXPECT_NEAR(r2, r1, 0.01);
+                EXPECT_NEAR(b2, b1, 0.01);
+            }
+        }
+    }
+}
+
 } // namespace
