@@ -3,10 +3,13 @@
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
+#include "core/vlayer.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
 #include "files/vdecimal.h"
 #include "files/vdxfscanner.h"
+#include "files/vdxfstring.h"
+#include "files/vdxftext.h"
 #include "files/vfonts.h"
 #include "files/vreadnote.h"
 
@@ -80,6 +83,8 @@ private:
         }
     }
     void takeLayer(std::string_view name);
+    // $ACADVER and $DWGCODEPAGE name the encoding of the strings that follow them.
+    void readHeaderVariable();
     void addSegment(const VPointD &from, const VPointD &to, double bulge);
 
     void readLayer();
@@ -97,6 +102,8 @@ private:
 
     VDrawing *graphic;
     VDxfScanner &scanner;
+    std::string version;
+    VDxfString::CodePage codePage = VDxfString::CodePage::Ansi1252;
     int layer = 0;
     std::string layerName;
     bool layerNamed = false;
@@ -180,6 +187,11 @@ int DxfParser::run()
     bool entries = false;
     while (have) {
         shell->setProgress(int(scanner.position()), ProgressInterval);
+        if (scanner.code() == 9 && scanner.numericCode()) {
+            readHeaderVariable();
+            have = scanner.valid();
+            continue;
+        }
         if (scanner.code() != 0 || !scanner.numericCode()) {
             have = scanner.next();
             continue;
@@ -224,11 +236,28 @@ int DxfParser::run()
     return entries ? VReadNote::CutShort : VReadNote::NotDxf;
 }
 
+void DxfParser::readHeaderVariable()
+{
+    const std::string_view name = scanner.value();
+    const bool isVersion = name == "$ACADVER"sv;
+    const bool isCodePage = name == "$DWGCODEPAGE"sv;
+    if (!scanner.next() || (!isVersion && !isCodePage))
+        return;
+    if (isVersion && scanner.code() == 1)
+        version.assign(scanner.value().substr(0, 16));
+    else if (isCodePage && scanner.code() == 3)
+        codePage = VDxfString::codePageNamed(scanner.value());
+    else
+        return;
+    if (VDxfString::holdsUtf8(version))
+        codePage = VDxfString::CodePage::Utf8;
+}
+
 void DxfParser::takeLayer(std::string_view name)
 {
     if (layerNamed && name == layerName)
         return;
-    layer = graphic->addLayer(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    layer = graphic->addLayer(VDxfString::decode(name, codePage));
     layerName.assign(name);
     layerNamed = true;
 }
@@ -246,11 +275,28 @@ void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge)
 
 void DxfParser::readLayer()
 {
-    // Group 8 does not occur in a layer entry; every code is read plainly here.
+    // Group 8 does not occur in a layer entry; every code is read plainly here. A layer that
+    // is off (negative colour) or frozen (flag 1) is not shown: it comes in hidden.
+    bool named = false;
+    bool hidden = false;
     while (scanner.next() && scanner.code() != 0) {
-        if (scanner.code() == 2)
+        if (scanner.code() == 2) {
             takeLayer(scanner.value());
+            named = true;
+        } else if (scanner.code() == 62) {
+            int colour = 0;
+            takeInt(colour);
+            hidden = hidden || colour < 0;
+        } else if (scanner.code() == 70) {
+            int flags = 0;
+            takeInt(flags);
+            hidden = hidden || (flags & 1) != 0;
+        }
     }
+    if (!named || !hidden)
+        return;
+    if (VLayer *entry = graphic->getLayerAt(graphic->getLayerIndex(layer)))
+        entry->clearFlags(VLayer::VISIBLE);
 }
 
 void DxfParser::readPoint()
@@ -643,18 +689,23 @@ void DxfParser::readSeqend()
 
 void DxfParser::readText()
 {
-    double height = 10;
-    double angle = 0;
-    double radius = 0;
-    quint32 flags = 0;
+    // 72 and 73 are the alignment; a text that names neither has no alignment flag, as it
+    // had none in the file.
+    VDxfText::Groups groups;
+    bool aligned = false;
     QString text;
     std::string_view style;
     bool haveStyle = false;
+    VDxfText::SettingsReader settings;
     readPairs([&](int code) {
+        if (code >= 1000) {
+            settings.take(code, scanner.rawValue());
+            return;
+        }
         switch (code) {
         case 1: {
             const std::string_view v = scanner.rawValue().substr(0, MaxTextLength);
-            text = QString::fromLatin1(v.data(), qsizetype(v.size()));
+            text = VDxfString::decodeText(v, codePage);
             break;
         }
         case 7:
@@ -667,50 +718,59 @@ void DxfParser::readText()
         case 20:
             take(textPos.y);
             break;
+        case 11:
+            take(groups.second.x);
+            groups.haveSecond = true;
+            break;
+        case 21:
+            take(groups.second.y);
+            groups.haveSecond = true;
+            break;
         case 40:
-            take(height);
+            take(groups.height);
             break;
         case 50:
-            take(angle);
+            take(groups.angle);
             break;
-        case 72: {
-            int j = 0;
-            takeInt(j);
-            flags |= j == 1 ? VElement::TEXTCENTER
-                            : (j == 2 ? VElement::TEXTRIGHT : VElement::TEXTLEFT);
+        case 72:
+            takeInt(groups.horizontal);
+            aligned = true;
             break;
-        }
+        case 73:
+            takeInt(groups.vertical);
+            aligned = true;
+            break;
         default:
             break;
         }
     });
-    QString fontName;
-    if (haveStyle) {
-        fontName = style.find("cursive"sv) != std::string_view::npos ? QStringLiteral("cursive")
-                                                                     : QStringLiteral("normal");
-        // Arc text only with our writer's mark: <font>_ro#<radius> (counter-clockwise) or
-        // <font>_ri#<radius> (clockwise) with a positive radius. Other style names (a
-        // "Roman" or "Arial" style of another program) are straight text.
-        quint32 layout = VElement::TEXTSTRAIGHT;
-        const size_t hash = style.rfind(VFileDxf::ArcTextRadiusMark);
-        if (hash != std::string_view::npos) {
-            const std::string_view head = style.substr(0, hash);
-            double r = 0;
-            const bool ccw = head.ends_with(VFileDxf::ArcTextCcwMark);
-            const bool isArc = ccw || head.ends_with(VFileDxf::ArcTextCwMark);
-            if (isArc && VDecimal::toDouble(style.substr(hash + 1), r) && r > 0
-                && r <= VFileDxf::MaxValue) {
-                layout = ccw ? VElement::TEXTARCCCW : VElement::TEXTARCCW;
-                radius = r;
-            }
-        }
-        flags |= layout;
-    }
     if (implausible || text.isEmpty())
         return;
-    const int font = fonts()->getFontNumber(fontName);
-    graphic->addText(textPos.x, textPos.y, font, text, flags, height, angle, radius, 0.2 * height,
-                     0.6 * height, 1.4 * height, layer, Stamp);
+    VDxfText::Style look;
+    if (haveStyle)
+        look = VDxfText::readStyle(style);
+    // A text without our settings has the spacings in proportion to its height.
+    const double height = groups.height;
+    double letterSpacing = 0.2 * height;
+    double wordSpacing = 0.6 * height;
+    double lineDistance = 1.4 * height;
+    if (settings.valid()) {
+        const VDxfText::Settings &s = settings.settings();
+        look.layout = s.layout;
+        look.radius = s.layout == VElement::TEXTSTRAIGHT ? 0.0 : s.radius;
+        letterSpacing = s.letterSpacing;
+        wordSpacing = s.wordSpacing;
+        lineDistance = s.lineDistance;
+    }
+    const int font = fonts()->getFontNumber(look.font);
+    groups.first = textPos;
+    const bool onArc = look.layout == VElement::TEXTARCCW || look.layout == VElement::TEXTARCCCW;
+    const VDxfText::Placement p = onArc
+        ? VDxfText::placeOnArc(groups, letterSpacing, wordSpacing, lineDistance)
+        : VDxfText::place(groups, font, text, letterSpacing, wordSpacing, lineDistance);
+    const quint32 flags = look.layout | (aligned ? p.alignment : 0);
+    graphic->addText(p.at.x, p.at.y, font, text, flags, p.height, p.angle, look.radius,
+                     p.letterSpacing, p.wordSpacing, p.lineDistance, layer, Stamp);
 }
 
 } // namespace
@@ -751,6 +811,12 @@ bool VFileDxf::parseDxf()
     VDxfScanner scanner(buffer(), length());
     DxfParser parser(m_graphic, scanner);
     m_note = parser.run();
+    // The elements of a hidden layer are hidden with it.
+    for (VElement *e : std::as_const(m_graphic->elements)) {
+        const VLayer *layer = m_graphic->getLayerAt(m_graphic->getLayerIndex(e->layer));
+        if (layer && !layer->hasFlags(VLayer::VISIBLE))
+            e->clearFlags(VElement::VISIBLE);
+    }
     m_position = scanner.position();
     m_graphic->startUndoStep();
     shell->delProgress();

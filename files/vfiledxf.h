@@ -11,8 +11,11 @@ class VDrawing;
 // and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
 // VERTEX and SEQEND, and TEXT; ellipses and splines become chains of lines, polyline
 // bulges arcs. Everything else is passed over. Entities inside block definitions are read
-// like those of the ENTITIES section; block references are ignored. Writing gives a minimal
-// ASCII DXF (R12) drawing of points, lines, arcs, circles and texts.
+// like those of the ENTITIES section; block references are ignored. Strings are read in the
+// encoding the header names (VDxfString), texts placed by their alignment codes (VDxfText);
+// layers that are off or frozen come in hidden. Writing gives a minimal ASCII DXF (R12)
+// drawing of points, lines, arcs, circles and texts in code page 1252, with the settings of
+// the texts as extended data and hidden layers switched off.
 class VFileDxf : public VFileBase
 {
 public:

@@ -6,6 +6,8 @@
 #include "core/vlayer.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
+#include "files/vdxfstring.h"
+#include "files/vdxftext.h"
 #include "files/vfonts.h"
 
 #include <QSet>
@@ -41,13 +43,21 @@ constexpr std::string_view TablesStart = "  0\nENDSEC\n  0\nSECTION\n  2\nTABLES
                                          "  0\n 40\n0.000000\n  0\nENDTAB\n  0\nTABLE\n"
                                          "  2\nLAYER\n 70\n"sv;
 constexpr std::string_view LayerEntryStart = "  0\nLAYER\n  2\n"sv;
-constexpr std::string_view LayerEntryEnd = " 70\n    64\n 62\n     7\n  6\nCONTINUOUS\n"sv;
+constexpr std::string_view LayerEntryFlags = " 70\n    64\n"sv;
+constexpr std::string_view LayerEntryLineType = "  6\nCONTINUOUS\n"sv;
+// Every layer and entity is drawn in colour 7; a layer that is off has the colour negative.
+constexpr int LayerColour = 7;
+// The file's strings are in this code page, with escapes for the letters it lacks.
+constexpr VDxfString::CodePage FileCodePage = VDxfString::CodePage::Ansi1252;
 constexpr std::string_view TableEnd = "  0\nENDTAB\n"sv;
 constexpr std::string_view StyleTableStart = "  0\nTABLE\n  2\nSTYLE\n 70\n"sv;
 constexpr std::string_view StyleEntryStart = "  0\nSTYLE\n  2\n"sv;
 constexpr std::string_view StyleEntryEnd = " 70\n     0\n 40\n0.000000\n 41\n1.000000\n 50\n"
                                            "0.000000\n 71\n     0\n 42\n1.000000\n  3\ntxt\n"
                                            "  4\n\n"sv;
+constexpr std::string_view AppIdTableStart = "  0\nTABLE\n  2\nAPPID\n 70\n     1\n  0\nAPPID\n"
+                                           "  2\n"sv;
+constexpr std::string_view AppIdEntryEnd = " 70\n     0\n"sv;
 constexpr std::string_view BlocksAndEntities = "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\n"
                                                "ENDSEC\n  0\nSECTION\n  2\nENTITIES\n"sv;
 constexpr std::string_view FileEnd = "  0\nENDSEC\n  0\nEOF"sv;
@@ -91,40 +101,53 @@ void appendCount(QByteArray &out, qsizetype count)
     out += '\n';
 }
 
+void appendIntegerPair(QByteArray &out, int code, int value)
+{
+    appendCode(out, code);
+    appendCount(out, value);
+}
+
+void appendStringPair(QByteArray &out, int code, std::string_view value)
+{
+    appendCode(out, code);
+    append(out, value);
+    out += '\n';
+}
+
 // A value line holds one line of text: control characters (a line break would end the value
 // and shift every pair after it) become blanks.
-QByteArray oneLine(const QString &text, char replacement = ' ')
+QString oneLine(const QString &text, QChar replacement = u' ')
 {
-    QByteArray bytes = text.toLatin1();
-    for (char &c : bytes) {
-        if (uchar(c) < 32)
+    QString line = text;
+    for (QChar &c : line) {
+        if (c.unicode() < 32)
             c = replacement;
     }
-    return bytes;
+    return line;
 }
 
 // A name that every DXF program takes for a layer or a text style.
-QByteArray tableName(const QString &name)
+QString tableName(const QString &name)
 {
-    QByteArray bytes = oneLine(name, '_');
-    for (char &c : bytes) {
-        if (ForbiddenNameChars.find(c) != std::string_view::npos)
-            c = '_';
+    QString line = oneLine(name, u'_');
+    for (QChar &c : line) {
+        if (c.unicode() < 128 && ForbiddenNameChars.find(char(c.unicode())) != std::string_view::npos)
+            c = u'_';
     }
-    return bytes;
+    return line;
 }
 
 // Table names are one name whatever their case.
-QString tableKey(const QByteArray &name)
+QString tableKey(const QString &name)
 {
-    return QString::fromLatin1(name).toCaseFolded();
+    return name.toCaseFolded();
 }
 
 // The entries of one table: every name once, in the order of first use.
 class NameTable
 {
 public:
-    void add(const QByteArray &name)
+    void add(const QString &name)
     {
         const QString key = tableKey(name);
         if (m_keys.contains(key))
@@ -132,13 +155,19 @@ public:
         m_keys.insert(key);
         m_names.push_back(name);
     }
-    bool contains(const QByteArray &name) const { return m_keys.contains(tableKey(name)); }
-    const std::vector<QByteArray> &names() const { return m_names; }
+    bool contains(const QString &name) const { return m_keys.contains(tableKey(name)); }
+    const std::vector<QString> &names() const { return m_names; }
 
 private:
     QSet<QString> m_keys;
-    std::vector<QByteArray> m_names;
+    std::vector<QString> m_names;
 };
+
+// A name or text line as the file holds it.
+QByteArray fileString(const QString &text)
+{
+    return VDxfString::encode(text, FileCodePage);
+}
 
 // A live element: not deleted, whether tagged or shown or not.
 bool isLive(const VElement *element)
@@ -176,12 +205,15 @@ private:
     void writeTexts(const VElement *e);
     // Keyword and the common part of every entity: layer, colour and line type.
     void startEntity(std::string_view keyword, const VElement *e);
-    const QByteArray &layerName(const VElement *e);
+    void writeTextSettings(const VElement *e, double radius);
+    const QString &layerName(const VElement *e);
 
     const VDrawing &graphic;
     // Names of the used layers by number; null where no used layer has the number.
-    std::array<QByteArray, 256> layerNames;
-    QByteArray fallbackLayer;
+    std::array<QString, 256> layerNames;
+    // Whether the layer of the number is hidden: it is written as a layer that is off.
+    std::array<bool, 256> layerHidden {};
+    QString fallbackLayer;
     NameTable layerTable;
     NameTable styleTable;
     QByteArray entities;
@@ -189,7 +221,7 @@ private:
 
 DxfWriter::DxfWriter(const VDrawing &document)
     : graphic(document)
-    , fallbackLayer(FallbackLayer.data(), qsizetype(FallbackLayer.size()))
+    , fallbackLayer(QString::fromLatin1(FallbackLayer.data(), qsizetype(FallbackLayer.size())))
 {
     // The first used layer of a number wins, as in the document's own look-up.
     std::vector<const VLayer *> used;
@@ -199,6 +231,7 @@ DxfWriter::DxfWriter(const VDrawing &document)
             && layer->number < int(layerNames.size())
             && layerNames[size_t(layer->number)].isNull()) {
             layerNames[size_t(layer->number)] = tableName(layer->name);
+            layerHidden[size_t(layer->number)] = !layer->hasFlags(VLayer::VISIBLE);
             used.push_back(layer);
         }
     }
@@ -208,26 +241,26 @@ DxfWriter::DxfWriter(const VDrawing &document)
     // number.
     QSet<QString> taken;
     for (const VLayer *layer : used) {
-        const QByteArray &name = layerNames[size_t(layer->number)];
-        if (name == layer->name.toLatin1())
+        const QString &name = layerNames[size_t(layer->number)];
+        if (name == layer->name)
             taken.insert(tableKey(name));
     }
     for (const VLayer *layer : used) {
-        QByteArray &name = layerNames[size_t(layer->number)];
-        if (name == layer->name.toLatin1())
+        QString &name = layerNames[size_t(layer->number)];
+        if (name == layer->name)
             continue;
-        const QByteArray base = name;
+        const QString base = name;
         for (int n = 2; taken.contains(tableKey(name)); ++n)
-            name = base + '_' + QByteArray::number(n);
+            name = base + u'_' + QString::number(n);
         taken.insert(tableKey(name));
     }
     for (const VLayer *layer : used)
         layerTable.add(layerNames[size_t(layer->number)]);
 }
 
-const QByteArray &DxfWriter::layerName(const VElement *e)
+const QString &DxfWriter::layerName(const VElement *e)
 {
-    const QByteArray &name = layerNames[e->layer];
+    const QString &name = layerNames[e->layer];
     if (!name.isNull())
         return name;
     // The element's layer is gone: it goes to the fallback layer, which the table then holds.
@@ -280,10 +313,10 @@ void DxfWriter::writeHeader(QByteArray &out) const
                       { "$EXTMIN"sv, left, bottom },
                       { "$EXTMAX"sv, right, top } };
     append(out, SectionHeader);
+    appendStringPair(out, 9, "$DWGCODEPAGE"sv);
+    appendStringPair(out, 3, VDxfString::codePageName(FileCodePage));
     for (const auto &v : variables) {
-        append(out, "  9\n"sv);
-        append(out, v.name);
-        out += '\n';
+        appendStringPair(out, 9, v.name);
         appendNumberPair(out, 10, double(v.x));
         appendNumberPair(out, 20, double(v.y));
     }
@@ -293,11 +326,16 @@ void DxfWriter::writeTables(QByteArray &out) const
 {
     append(out, TablesStart);
     appendCount(out, qsizetype(layerTable.names().size()));
-    for (const QByteArray &name : layerTable.names()) {
+    for (const QString &name : layerTable.names()) {
         append(out, LayerEntryStart);
-        out += name;
+        out += fileString(name);
         out += '\n';
-        append(out, LayerEntryEnd);
+        append(out, LayerEntryFlags);
+        const int number = int(std::find(layerNames.cbegin(), layerNames.cend(), name)
+                               - layerNames.cbegin());
+        const bool hidden = number < int(layerHidden.size()) && layerHidden[size_t(number)];
+        appendIntegerPair(out, 62, hidden ? -LayerColour : LayerColour);
+        append(out, LayerEntryLineType);
     }
     append(out, TableEnd);
     // Every style a text names is declared, so that other programs keep it; an empty
@@ -305,14 +343,20 @@ void DxfWriter::writeTables(QByteArray &out) const
     if (!styleTable.names().empty()) {
         append(out, StyleTableStart);
         appendCount(out, qsizetype(styleTable.names().size()));
-        for (const QByteArray &name : styleTable.names()) {
+        for (const QString &name : styleTable.names()) {
             append(out, StyleEntryStart);
-            out += name;
+            out += fileString(name);
             out += '\n';
             append(out, StyleEntryEnd);
         }
         append(out, TableEnd);
     }
+    // The application name under which the texts carry their settings.
+    append(out, AppIdTableStart);
+    append(out, VDxfText::ApplicationName);
+    out += '\n';
+    append(out, AppIdEntryEnd);
+    append(out, TableEnd);
 }
 
 void DxfWriter::startEntity(std::string_view keyword, const VElement *e)
@@ -320,7 +364,7 @@ void DxfWriter::startEntity(std::string_view keyword, const VElement *e)
     append(entities, "  0\n"sv);
     append(entities, keyword);
     append(entities, "\n  8\n"sv);
-    entities += layerName(e);
+    entities += fileString(layerName(e));
     entities += '\n';
     append(entities, EntityColourAndLineType);
 }
@@ -373,13 +417,15 @@ void DxfWriter::writeTexts(const VElement *e)
         = e->hasFlags(VElement::TEXTRIGHT) ? 2 : (e->hasFlags(VElement::TEXTCENTER) ? 1 : 0);
     const bool ccw = e->hasFlags(VElement::TEXTARCCCW);
     const bool cw = e->hasFlags(VElement::TEXTARCCW);
-    QByteArray font = tableName(fonts()->getFontName(int(e->a2)));
+    QString font = tableName(fonts()->getFontName(int(e->a2)));
     if (font.isEmpty())
-        font = QByteArray(FallbackFont.data(), qsizetype(FallbackFont.size()));
+        font = QString::fromLatin1(FallbackFont.data(), qsizetype(FallbackFont.size()));
     if (ccw)
-        font.append(VFileDxf::ArcTextCcwMark.data(), qsizetype(VFileDxf::ArcTextCcwMark.size()));
+        font += QLatin1StringView(VFileDxf::ArcTextCcwMark.data(),
+                                  qsizetype(VFileDxf::ArcTextCcwMark.size()));
     else if (cw)
-        font.append(VFileDxf::ArcTextCwMark.data(), qsizetype(VFileDxf::ArcTextCwMark.size()));
+        font += QLatin1StringView(VFileDxf::ArcTextCwMark.data(),
+                                  qsizetype(VFileDxf::ArcTextCwMark.size()));
 
     const double distance = double(e->cy);
     const double angle = degToRad(double(e->a1));
@@ -390,31 +436,44 @@ void DxfWriter::writeTexts(const VElement *e)
     for (int i = 0; i < lines; ++i) {
         const QString line = e->textLine(i).left(MaxTextLineLength);
         if (!line.isEmpty()) {
-            QByteArray style = font;
+            QString style = font;
             if (ccw || cw) {
-                style += VFileDxf::ArcTextRadiusMark;
-                appendNumber(style, radius);
+                QByteArray number;
+                appendNumber(number, radius);
+                style += QLatin1Char(VFileDxf::ArcTextRadiusMark) + QString::fromLatin1(number);
             }
             styleTable.add(style);
+            // An aligned text is placed by its alignment point (11/21); the first point is
+            // then the left end of its baseline, as other programs expect it. A text on an
+            // arc has the centre of its arc at both.
+            double firstX = x;
+            double firstY = y;
+            if (justification != 0 && !ccw && !cw) {
+                const double width = double(fonts()->getLineWidth(
+                    int(e->a2), line, 0, e->y2, e->x2, e->cx));
+                const double shift = justification == 1 ? width / 2 : width;
+                firstX -= shift * std::cos(angle);
+                firstY -= shift * std::sin(angle);
+            }
             startEntity("TEXT"sv, e);
-            appendNumberPair(entities, 10, x);
-            appendNumberPair(entities, 20, y);
+            appendNumberPair(entities, 10, firstX);
+            appendNumberPair(entities, 20, firstY);
             appendNumberPair(entities, 40, double(e->y2));
             appendNumberPair(entities, 50, double(e->a1));
             appendCode(entities, 72);
             entities += QByteArray::number(justification);
             entities += '\n';
-            // An aligned text is placed by its alignment point, the same point here.
             if (justification != 0) {
                 appendNumberPair(entities, 11, x);
                 appendNumberPair(entities, 21, y);
             }
             appendCode(entities, 7);
-            entities += style;
+            entities += fileString(style);
             entities += '\n';
             appendCode(entities, 1);
-            entities += oneLine(line);
+            entities += VDxfString::encodeText(oneLine(line), FileCodePage);
             entities += '\n';
+            writeTextSettings(e, radius);
         }
         if (cw) {
             radius -= distance;
@@ -425,6 +484,23 @@ void DxfWriter::writeTexts(const VElement *e)
             y -= std::cos(angle) * distance;
         }
     }
+}
+
+// What DXF has no group for, as extended data that other programs pass over.
+void DxfWriter::writeTextSettings(const VElement *e, double radius)
+{
+    int layout = VDxfText::Straight;
+    if (e->hasFlags(VElement::TEXTARCCCW))
+        layout = VDxfText::ArcCcw;
+    else if (e->hasFlags(VElement::TEXTARCCW))
+        layout = VDxfText::ArcCw;
+    appendStringPair(entities, 1001, VDxfText::ApplicationName);
+    appendStringPair(entities, 1000, VDxfText::TextRecord);
+    appendIntegerPair(entities, 1070, layout);
+    appendNumberPair(entities, 1040, layout == VDxfText::Straight ? 0.0 : radius);
+    appendNumberPair(entities, 1040, double(e->x2));
+    appendNumberPair(entities, 1040, double(e->cx));
+    appendNumberPair(entities, 1040, double(e->cy));
 }
 
 } // namespace

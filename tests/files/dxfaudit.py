@@ -6,18 +6,32 @@ space, or "FAIL <path>: <problems>". A file fails when ezdxf cannot read it, whe
 finds an error or has to fix anything, or when an entity names a layer or text style that
 its tables do not declare. Exit status: 0 all files passed, 1 some failed, 3 ezdxf missing.
 """
+import io
 import sys
 
 try:
     import ezdxf
+    import ezdxf.filemanagement
 except ImportError as error:
     print(f"MISSING ezdxf: {error}")
     sys.exit(3)
 
 
+def read(path):
+    """Reads the file with its strings as DXF defines them: a \\U+XXXX escape is the letter
+    it stands for. ezdxf's plain loader keeps the escapes as they stand, and would judge a
+    layer name by the backslash of its escape."""
+    info = ezdxf.filemanagement.dxf_file_info(path)
+    with open(path, encoding=info.encoding, errors="surrogateescape") as stream:
+        text = stream.read()
+    if ezdxf.has_dxf_unicode(text):
+        text = ezdxf.decode_dxf_unicode(text)
+    return ezdxf.read(io.StringIO(text))
+
+
 def check(path):
     try:
-        doc = ezdxf.readfile(path)
+        doc = read(path)
     except Exception as error:  # any reading failure is a finding
         return [f"unreadable: {error}"], {}
     auditor = doc.audit()

@@ -566,6 +566,16 @@ TEST_F(VFileDxfWriteTest, WrittenFilesPassTheAudit)
     odd->addText(0, 0, 99, QStringLiteral("no font"), VElement::TEXTARCCCW, 3, 0, 12, 1, 2, 4,
                  layer, false);
     add(*odd, QStringLiteral("odd.dxf"), QStringLiteral("LINE=2 TEXT=1"));
+    // Hidden layers, names and letters outside the code page, texts with their settings.
+    auto kept = newDrawing();
+    const int cyrillic = kept->addLayer(QStringLiteral("Слой/1"));
+    kept->addLine(0, 0, 1, 1, cyrillic, false);
+    kept->addText(25000, -25000, 0, QStringLiteral("5€ Ω Łódź"), VElement::TEXTARCCW, 3, 0, 12,
+                  0, 2, 4, cyrillic, false);
+    kept->addText(1, 2, 1, QStringLiteral("%%c 100%"), VElement::TEXTRIGHT, 3, 0, 0, 5, 2, 4,
+                  kept->addLayer(QStringLiteral("Größe")), false);
+    kept->switchLayer(QStringLiteral("Слой/1"));
+    add(*kept, QStringLiteral("kept.dxf"), QStringLiteral("LINE=1 TEXT=2"));
     int n = 0;
     for (const QString &source : roundTripFiles()) {
         auto g = load(source);

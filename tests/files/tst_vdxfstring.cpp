@@ -1,0 +1,226 @@
+// The strings of DXF files: code pages, UTF-8, \U+XXXX escapes and the control codes of texts.
+#include "files/vdxfstring.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "files/vfiledxf.h"
+#include "files/vfonts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using CodePage = VDxfString::CodePage;
+using namespace std::literals;
+
+const QString Python = QStringLiteral("/usr/bin/python3");
+
+const struct
+{
+    const char *name; // as the header names it
+    CodePage page;
+    const char *codec; // Python's codec of the code page
+} CodePages[] = {
+    { "ANSI_1250", CodePage::Ansi1250, "cp1250" }, { "ANSI_1251", CodePage::Ansi1251, "cp1251" },
+    { "ANSI_1252", CodePage::Ansi1252, "cp1252" }, { "ANSI_1253", CodePage::Ansi1253, "cp1253" },
+    { "ANSI_1254", CodePage::Ansi1254, "cp1254" }, { "ANSI_1255", CodePage::Ansi1255, "cp1255" },
+    { "ANSI_1256", CodePage::Ansi1256, "cp1256" }, { "ANSI_1257", CodePage::Ansi1257, "cp1257" },
+    { "ANSI_1258", CodePage::Ansi1258, "cp1258" },
+};
+
+// The tables hold what the code page definitions say: every byte from 0x80 up is compared
+// with the codecs of Python, which carry the definitions independently of this program.
+TEST(VDxfStringTest, CodePageTablesFollowTheDefinitions)
+{
+    ASSERT_TRUE(QFileInfo(Python).isExecutable()) << "no " << qPrintable(Python);
+    for (const auto &c : CodePages) {
+        SCOPED_TRACE(c.name);
+        QProcess python;
+        python.start(Python, { QStringLiteral("-c"),
+                               QStringLiteral("import sys\n"
+                                              "for b in range(128, 256):\n"
+                                              "    try: print(ord(bytes([b]).decode(sys.argv[1])))\n"
+                                              "    except UnicodeDecodeError: print(b)\n"),
+                               QString::fromLatin1(c.codec) });
+        ASSERT_TRUE(python.waitForFinished(30000));
+        const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 128);
+        const char16_t *table = VDxfString::upperHalf(c.page);
+        ASSERT_NE(table, nullptr);
+        for (int b = 0; b < 128; ++b)
+            EXPECT_EQ(int(table[b]), lines[b].toInt()) << "byte " << 0x80 + b;
+    }
+    EXPECT_EQ(VDxfString::upperHalf(CodePage::Utf8), nullptr);
+}
+
+TEST(VDxfStringTest, HeaderNamesTheEncoding)
+{
+    for (const auto &c : CodePages) {
+        EXPECT_EQ(VDxfString::codePageNamed(c.name), c.page) << c.name;
+        EXPECT_EQ(VDxfString::codePageName(c.page), std::string_view(c.name));
+    }
+    const struct
+    {
+        const char *name;
+        std::string_view value;
+        CodePage page;
+    } names[] = {
+        { "lower case", "ansi_1251"sv, CodePage::Ansi1251 },
+        { "none", ""sv, CodePage::Ansi1252 },
+        { "a DOS code page", "DOS850"sv, CodePage::Ansi1252 },
+        { "unknown", "ANSI_932"sv, CodePage::Ansi1252 },
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(VDxfString::codePageNamed(n.value), n.page) << n.name;
+    const struct
+    {
+        std::string_view version;
+        bool utf8;
+    } versions[] = { { "AC1009"sv, false }, { "AC1015"sv, false }, { "AC1018"sv, false },
+                     { "AC1021"sv, true },  { "AC1032"sv, true },  { "ac1027"sv, true },
+                     { ""sv, false },       { "AC10"sv, false },   { "AC10x1"sv, false } };
+    for (const auto &v : versions)
+        EXPECT_EQ(VDxfString::holdsUtf8(v.version), v.utf8) << v.version;
+}
+
+TEST(VDxfStringTest, DecodesBytesEscapesAndControlCodes)
+{
+    const struct
+    {
+        const char *name;
+        std::string_view bytes;
+        CodePage page;
+        QString name_; // decode
+        QString text; // decodeText
+    } cases[] = {
+        { "UTF-8", "\xC3\x98" "20 \xC2\xB1" "0.1 45\xC2\xB0"sv, CodePage::Utf8,
+          QStringLiteral("Ø20 ±0.1 45°"), QStringLiteral("Ø20 ±0.1 45°") },
+        { "no UTF-8 in a UTF-8 file: code page 1252", "\xD8" "20 \x80"sv, CodePage::Utf8,
+          QStringLiteral("Ø20 €"), QStringLiteral("Ø20 €") },
+        { "1252", "\xD8" "20 \xB1" "0.1 45\xB0 \x80"sv, CodePage::Ansi1252,
+          QStringLiteral("Ø20 ±0.1 45° €"), QStringLiteral("Ø20 ±0.1 45° €") },
+        { "1250", "\xA3\xF3" "d\x9F"sv, CodePage::Ansi1250, QStringLiteral("Łódź"),
+          QStringLiteral("Łódź") },
+        { "1251", "\xD1\xEB\xEE\xE9"sv, CodePage::Ansi1251, QStringLiteral("Слой"),
+          QStringLiteral("Слой") },
+        { "escapes in either case", "\\U+0421\\U+043b x"sv, CodePage::Ansi1252,
+          QStringLiteral("Сл x"), QStringLiteral("Сл x") },
+        { "escapes in UTF-8", "\\U+03A9 \xCE\xA9"sv, CodePage::Utf8, QStringLiteral("Ω Ω"),
+          QStringLiteral("Ω Ω") },
+        { "a surrogate pair", "\\U+D835\\U+DCB3"sv, CodePage::Ansi1252,
+          QStringLiteral("\U0001D4B3"), QStringLiteral("\U0001D4B3") },
+        { "what an escape gives is not read again", "\\U+005CU+0041"sv, CodePage::Ansi1252,
+          QStringLiteral("\\U+0041"), QStringLiteral("\\U+0041") },
+        { "no escapes", "\\U+04 \\u+0041 \\U0041 \\U+00G1 \\"sv, CodePage::Ansi1252,
+          QStringLiteral("\\U+04 \\u+0041 \\U0041 \\U+00G1 \\"),
+          QStringLiteral("\\U+04 \\u+0041 \\U0041 \\U+00G1 \\") },
+        { "an escaped line break is a blank", "a\\U+000Ab"sv, CodePage::Ansi1252,
+          QStringLiteral("a b"), QStringLiteral("a b") },
+        { "control codes", "%%c20 %%p0.1 45%%d"sv, CodePage::Ansi1252,
+          QStringLiteral("%%c20 %%p0.1 45%%d"), QStringLiteral("Ø20 ±0.1 45°") },
+        { "control codes in upper case", "%%C %%D %%P"sv, CodePage::Ansi1252,
+          QStringLiteral("%%C %%D %%P"), QStringLiteral("Ø ° ±") },
+        { "a percent sign", "100%%% and 5%"sv, CodePage::Ansi1252,
+          QStringLiteral("100%%% and 5%"), QStringLiteral("100% and 5%") },
+        { "underline, overline and strike-through pass", "%%uon%%U %%ox%%k"sv,
+          CodePage::Ansi1252, QStringLiteral("%%uon%%U %%ox%%k"), QStringLiteral("on x") },
+        { "other codes stay", "%%x %%1 %%"sv, CodePage::Ansi1252, QStringLiteral("%%x %%1 %%"),
+          QStringLiteral("%%x %%1 %%") },
+        { "what a control code gives is not read again", "%%%%%c"sv, CodePage::Ansi1252,
+          QStringLiteral("%%%%%c"), QStringLiteral("%Ø") },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(VDxfString::decode(c.bytes, c.page), c.name_) << c.name;
+        EXPECT_EQ(VDxfString::decodeText(c.bytes, c.page), c.text) << c.name;
+    }
+}
+
+TEST(VDxfStringTest, EncodingReadsBackTheSame)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        CodePage page;
+        QByteArray bytes; // as a text
+    } cases[] = {
+        { "Latin-1 in 1252", QStringLiteral("Größe Ø20 ±0.1 45°"), CodePage::Ansi1252,
+          "Gr\xF6\xDF" "e \xD8" "20 \xB1" "0.1 45\xB0" },
+        { "the euro sign of 1252", QStringLiteral("5€ Ω"), CodePage::Ansi1252,
+          "5\x80 \\U+03A9" },
+        { "Latin-2 in 1252", QStringLiteral("Łódź"), CodePage::Ansi1252,
+          "\\U+0141\xF3" "d\\U+017A" },
+        { "Latin-2 in 1250", QStringLiteral("Łódź"), CodePage::Ansi1250, "\xA3\xF3" "d\x9F" },
+        { "Cyrillic in 1251", QStringLiteral("Слой"), CodePage::Ansi1251, "\xD1\xEB\xEE\xE9" },
+        { "Cyrillic in 1252", QStringLiteral("Слой"), CodePage::Ansi1252,
+          "\\U+0421\\U+043B\\U+043E\\U+0439" },
+        { "a place the code page leaves undefined", QString(QChar(0x81)), CodePage::Ansi1252,
+          "\\U+0081" },
+        { "beyond 16 bits", QStringLiteral("\U0001D4B3"), CodePage::Ansi1252,
+          "\\U+D835\\U+DCB3" },
+        { "UTF-8", QStringLiteral("Ω\U0001D4B3"), CodePage::Utf8, "\xCE\xA9\xF0\x9D\x92\xB3" },
+        { "a backslash that would read as an escape", QStringLiteral("a\\U+0041 b\\c"),
+          CodePage::Ansi1252, "a\\U+005CU+0041 b\\c" },
+        { "percent signs that would read as a control code", QStringLiteral("%%c 5% %%%"),
+          CodePage::Ansi1252, "%%%%%%c 5% %%%%%%%%%" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = VDxfString::encodeText(c.text, c.page);
+        EXPECT_EQ(text.toStdString(), c.bytes.toStdString());
+        EXPECT_EQ(VDxfString::decodeText(std::string_view(text.constData(), size_t(text.size())),
+                                         c.page),
+                  c.text);
+        const QByteArray name = VDxfString::encode(c.text, c.page);
+        EXPECT_EQ(VDxfString::decode(std::string_view(name.constData(), size_t(name.size())),
+                                     c.page),
+                  c.text);
+    }
+}
+
+// Files that ezdxf wrote (tests/data/dxftext/makefixtures.py) in each way a DXF holds its
+// strings: texts and layer names read whole.
+TEST(VDxfStringTest, FilesOfOtherProgramsReadWhole)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    const struct
+    {
+        const char *file;
+        QString layer;
+        QStringList texts;
+    } cases[] = {
+        { "utf8-r2018", QStringLiteral("Слой"),
+          { QStringLiteral("Ø20 ±0.1 45°"), QStringLiteral("Ø20 ±0.1 45°"),
+            QStringLiteral("100% done"), QStringLiteral("Łódź") } },
+        { "cp1251-r12", QStringLiteral("Деталь"), { QStringLiteral("Размер 5") } },
+        { "cp1250-r12", QStringLiteral("Część"), { QStringLiteral("Łódź żółć") } },
+        { "escapes-r12", QStringLiteral("Ωmega"), { QStringLiteral("5€ Ω"), QStringLiteral("Слой") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        VGraphic g;
+        VFileDxf file(testDataPath(QStringLiteral("dxftext/%1.dxf").arg(QLatin1String(c.file))), &g);
+        ASSERT_TRUE(file.load());
+        QStringList texts;
+        for (const VElement *e : g.elements) {
+            if (e->type != VElement::TEXT)
+                continue;
+            texts << e->text;
+            EXPECT_EQ(g.getLayerName(e->layer), c.layer);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+} // namespace
