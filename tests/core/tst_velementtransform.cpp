@@ -680,10 +680,10 @@ TEST_P(ArcTransformChain, EndsLinesAndFileValuesStayOneSet)
     VElement a = arc(c.x + r, c.y + r, r, 180, 270);
     if (c.reversed)
         a.turn();
-    VElement in = line(c.x, c.y + 100, a.hasFlags(VElement::REVERSED) ? a.x2 : a.x1,
-                       a.hasFlags(VElement::REVERSED) ? a.y2 : a.y1);
-    VElement out = line(a.hasFlags(VElement::REVERSED) ? a.x1 : a.x2,
-                        a.hasFlags(VElement::REVERSED) ? a.y1 : a.y2, c.x + 200, c.y);
+    // The lines meet the arc's stored ends; a mirror turns the arc's sense, not its ends.
+    const bool inAtEnd = a.hasFlags(VElement::REVERSED);
+    VElement in = line(c.x, c.y + 100, inAtEnd ? a.x2 : a.x1, inAtEnd ? a.y2 : a.y1);
+    VElement out = line(inAtEnd ? a.x1 : a.x2, inAtEnd ? a.y1 : a.y2, c.x + 200, c.y);
     const float ox = c.x + 400, oy = c.y + 200;
     const std::function<void(VElement &)> steps[] = {
         [&](VElement &e) { e.scale(1.37f, c.x, c.y); },
@@ -702,17 +702,17 @@ TEST_P(ArcTransformChain, EndsLinesAndFileValuesStayOneSet)
                 steps[i](*e);
             const bool reversed = a.hasFlags(VElement::REVERSED);
             // The lines meet the arc exactly, as before the step.
-            EXPECT_EQ(in.x2, reversed ? a.x2 : a.x1);
-            EXPECT_EQ(in.y2, reversed ? a.y2 : a.y1);
-            EXPECT_EQ(out.x1, reversed ? a.x1 : a.x2);
-            EXPECT_EQ(out.y1, reversed ? a.y1 : a.y2);
+            EXPECT_EQ(in.x2, inAtEnd ? a.x2 : a.x1);
+            EXPECT_EQ(in.y2, inAtEnd ? a.y2 : a.y1);
+            EXPECT_EQ(out.x1, inAtEnd ? a.x1 : a.x2);
+            EXPECT_EQ(out.y1, inAtEnd ? a.y1 : a.y2);
             float ends[4];
             endsReadBack(a, ends);
             EXPECT_NEAR(ends[0], a.x1, c.slack);
             EXPECT_NEAR(ends[1], a.y1, c.slack);
             EXPECT_NEAR(ends[2], a.x2, c.slack);
             EXPECT_NEAR(ends[3], a.y2, c.slack);
-            // Still the same quarter circle of the same size.
+            // Still a quarter circle, its ends on it.
             EXPECT_NEAR(getAngleDiff(reversed ? a.a2 : a.a1, reversed ? a.a1 : a.a2), 90, 0.01);
             EXPECT_NEAR(a.getDistanceToPoint(a.x1, a.y1, true), 0, 0.003);
         }
