@@ -1,7 +1,9 @@
 #include "app/vactzoom.h"
 #include "core/veventcode.h"
 #include "core/vpointbehavior.h"
+#include "modalscript.h"
 #include "viewcommandtest.h"
+#include "widgets/vfontdialog.h"
 #include "widgets/vstatuspanel.h"
 
 #include <QCursor>
@@ -373,7 +375,14 @@ protected:
     void startAt(int step)
     {
         const ResumeCase &c = GetParam();
-        ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), c.slot));
+        // The text command asks for its text first.
+        runWithModals([&] { ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), c.slot)); },
+                      { [](QWidget *window) {
+                          auto *dialog = qobject_cast<VFontDialog *>(window);
+                          ASSERT_TRUE(dialog);
+                          dialog->setText(QStringLiteral("AB"));
+                          dialog->accept();
+                      } });
         if (c.tagged)
             win->tagEnough();
         ASSERT_GE(graphic->action, 21) << c.slot;
