@@ -1,8 +1,8 @@
 // Read-only measures of one element: spans, lengths, points along it, directions,
 // distances and the small point tests of snapping, tagging, trimming and NC output.
 
-#include "core/velement.h"
 #include "core/varcends.h"
+#include "core/velement.h"
 #include "core/vgraphic.h"
 
 #include <cfloat>

@@ -1,7 +1,8 @@
 #include "core/velement.h"
+
 #include "core/varcends.h"
-#include "core/vrefusedchanges.h"
 #include "core/vgraphic.h"
+#include "core/vrefusedchanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,8 +72,7 @@ void fitArcToEnds(VElement &e)
     const bool reversed = e.hasAnyFlag(VElement::REVERSED);
     // How far the ends read back from this centre, radius and angles miss the stored ones;
     // 0 when each rounds to its float with the margin to spare.
-    const auto readBackMiss = [&](double centreX, double centreY, double r, float b1,
-                                  float b2) {
+    const auto readBackMiss = [&](double centreX, double centreY, double r, float b1, float b2) {
         const double start = reversed ? b2 : b1;
         const double end = reversed ? b1 : b2;
         const VPointD first = pointOnCircle(centreX, centreY, r, start);
@@ -418,7 +418,6 @@ void VElement::calculateAngles()
     a1 = getAngle(cx, cy, x1, y1);
     a2 = getAngle(cx, cy, x2, y2);
 }
-
 
 void VElement::recalculateBorders()
 {

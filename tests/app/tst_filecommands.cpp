@@ -561,10 +561,10 @@ TEST_P(PrintPreviewButtonTest, ButtonFollowsThePreview)
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, PrintPreviewButtonTest,
-    ::testing::Values(PreviewSwitch{ "ButtonPrinterReady", true, true, true },
-                      PreviewSwitch{ "ButtonPrinterDialogCancelled", true, false, false },
-                      PreviewSwitch{ "MenuPrinterReady", false, true, true },
-                      PreviewSwitch{ "MenuPrinterDialogCancelled", false, false, false }),
+    ::testing::Values(PreviewSwitch { "ButtonPrinterReady", true, true, true },
+                      PreviewSwitch { "ButtonPrinterDialogCancelled", true, false, false },
+                      PreviewSwitch { "MenuPrinterReady", false, true, true },
+                      PreviewSwitch { "MenuPrinterDialogCancelled", false, false, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -269,8 +269,7 @@ TEST_P(RoundCommandTest, EachCommandShowsItsOwnCornerPictures)
     }
     for (const char *button : { "edittrim", "editround", "editbevel" }) {
         const QImage other(QStringLiteral(":/resources/%1.xpm").arg(QLatin1String(button)));
-        EXPECT_FALSE(pictures.contains(other.convertToFormat(pictures.first().format())))
-            << button;
+        EXPECT_FALSE(pictures.contains(other.convertToFormat(pictures.first().format()))) << button;
     }
 }
 

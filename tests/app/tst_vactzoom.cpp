@@ -341,14 +341,14 @@ struct ResumeCase
 };
 
 const ResumeCase resumeCases[] = {
-    { "pointsSingle", 1, false },   { "linesNormal", 2, false },     { "linesRect", 2, false },
-    { "linesPara", 1, false },      { "linesBisector", 3, false },   { "linesTan1", 2, false },
-    { "linesTan2", 2, false },      { "arcsCRAA", 2, false },        { "arcsPPP", 3, false },
-    { "arcsPara", 1, false },       { "circlesCR", 2, false },       { "textsNormal", 1, false },
-    { "editMove", 2, true },        { "editRotate", 1, true },       { "editScale", 1, true },
-    { "editMirror", 2, true },      { "editMoveRotate", 3, true },   { "editRotateRotate", 2, true },
-    { "editTrim", 1, false },       { "editTrim2", 2, false },       { "editCut", 1, false },
-    { "editStretch", 2, false },    { "editRound", 2, false },       { "editBevel", 2, false },
+    { "pointsSingle", 1, false }, { "linesNormal", 2, false },   { "linesRect", 2, false },
+    { "linesPara", 1, false },    { "linesBisector", 3, false }, { "linesTan1", 2, false },
+    { "linesTan2", 2, false },    { "arcsCRAA", 2, false },      { "arcsPPP", 3, false },
+    { "arcsPara", 1, false },     { "circlesCR", 2, false },     { "textsNormal", 1, false },
+    { "editMove", 2, true },      { "editRotate", 1, true },     { "editScale", 1, true },
+    { "editMirror", 2, true },    { "editMoveRotate", 3, true }, { "editRotateRotate", 2, true },
+    { "editTrim", 1, false },     { "editTrim2", 2, false },     { "editCut", 1, false },
+    { "editStretch", 2, false },  { "editRound", 2, false },     { "editBevel", 2, false },
     { "editZero", 1, false },
 };
 
@@ -367,9 +367,8 @@ protected:
     CommandView view() const
     {
         VStatusPanel *status = win->statusPanelWidget();
-        return { graphic->action,        graphic->actionStep, graphic->behavior,
-                 graphic->cursor().shape(), status->text1(),   status->text2(),
-                 status->text3() };
+        return { graphic->action, graphic->actionStep, graphic->behavior, graphic->cursor().shape(),
+                 status->text1(), status->text2(),     status->text3() };
     }
     // The command at the step, as the user left it before asking for the zoom.
     void startAt(int step)

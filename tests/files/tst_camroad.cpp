@@ -322,8 +322,7 @@ TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
     const QList<const VElement *> sorted = cutElements(g);
     QList<QList<const VElement *>> contours;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (i == 0 || sorted[i]->type == VElement::CIRCLE
-            || sorted[i - 1]->type == VElement::CIRCLE
+        if (i == 0 || sorted[i]->type == VElement::CIRCLE || sorted[i - 1]->type == VElement::CIRCLE
             || !samePoint(sorted[i - 1]->x2, sorted[i - 1]->y2, sorted[i]->x1, sorted[i]->y1))
             contours.emplaceBack();
         contours.last().append(sorted[i]);
@@ -357,8 +356,8 @@ TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
             if (other.first() == first)
                 break;
             const VElement *h = other.first();
-            if (h->layer != plateLayer && h->left > left && h->right < right
-                && h->bottom > bottom && h->top < top)
+            if (h->layer != plateLayer && h->left > left && h->right < right && h->bottom > bottom
+                && h->top < top)
                 ++holesBefore;
         }
         EXPECT_EQ(holesBefore, 2) << "plate at " << first->x1 << ", " << first->y1;
