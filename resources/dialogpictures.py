@@ -176,13 +176,14 @@ def dialog_move_rotate():
     moved = then(shift(*base), shift(*move), turn_about(centre[0] + move[0], centre[1] + move[1],
                                                          50))
     draw_part(p, moved, "b", bold=True)
-    label(p, 1, moved(30, 14))
+    label(p, 1, moved(18, 22))
     draw_part(p, shift(*base), "r")
     mark(p, *base)
     ring(p, *[round(v) for v in screen(*centre)], "k")
     thin_arrow(p, (base[0] + 5, base[1] + 6), (base[0] + move[0] - 5, base[1] + move[1] - 6))
     cx, cy = screen(centre[0] + move[0], centre[1] + move[1])
-    curved_arrow(p, cx, cy, 24, 195, 245, "k")
+    ring(p, round(cx), round(cy), "k")
+    curved_arrow(p, cx, cy, 34, 196, 196 + 46, "k")
     mark(p, base[0] + move[0], base[1] + move[1])
     save(p, "dialogmoverotate", BUTTON_COLOURS)
 
@@ -192,26 +193,26 @@ def dialog_rotate_rotate():
     # along) by the second angle.
     p = CrispPicture(WIDTH, HEIGHT, "t")
     frame(p)
-    first = (14, 14)
-    second = (88, 20)
-    a1, a2 = 35, 50
-    original = shift(70, 30)
+    first = (14, 12)
+    second = (104, 18)
+    a1, a2 = 50, 60
+    original = shift(76, 6)
     second_turned = turn_about(first[0], first[1], a1)(*second)
     copy = then(original, turn_about(first[0], first[1], a1),
                 turn_about(second_turned[0], second_turned[1], a2))
     draw_part(p, copy, "b", bold=True)
-    label(p, 1, copy(30, 2))
+    label(p, 1, copy(36, 5))
     draw_part(p, original, "r")
     for point, name in ((first, "1"), (second, "2")):
         mark(p, *point)
         x, y = screen(*point)
         digit(p, round(x) + 4, round(y) + 3, name, "k")
     fx, fy = screen(*first)
-    curved_arrow(p, fx, fy, 70, 8, 8 + a1, "k")
+    dashed(p, fx + 5, fy, WIDTH - 6, fy, "l")
+    curved_arrow(p, fx, fy, 96, 8, 8 + a1 - 6, "k")
     sx, sy = screen(*second_turned)
     ring(p, round(sx), round(sy), "k")
-    dashed(p, fx, fy, sx, sy, "l")
-    curved_arrow(p, sx, sy, 14, 330, 330 + a2, "k")
+    curved_arrow(p, sx, sy, 14, 250, 250 + a2, "k")
     save(p, "dialogrotaterotate", BUTTON_COLOURS)
 
 
