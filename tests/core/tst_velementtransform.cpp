@@ -670,7 +670,7 @@ class ArcTransformChain : public ::testing::TestWithParam<ArcChainCase>
 {
 };
 
-// A rounded corner (line, arc, line) put through the review's chain of transforms and more:
+// A rounded corner (line, arc, line) put through a chain of scales, turns, moves and mirrors:
 // after every step the lines still meet the arc's ends, and the arc's centre, radius and
 // angles give those very ends back as a file read back does.
 TEST_P(ArcTransformChain, EndsLinesAndFileValuesStayOneSet)

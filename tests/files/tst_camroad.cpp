@@ -277,7 +277,7 @@ void addRoundedPlate(VDrawing &g, double x, double y, double w, double h, double
     g.addArc(x + r, y + r, r, 180, 270, false, layer, false);
 }
 
-// The review's sheet 25 m out: twelve 200 x 100 plates rounded with R10, each with a round
+// A nesting sheet 25 m out: twelve 200 x 100 plates rounded with R10, each with a round
 // hole and a rounded slot, then scaled, turned, moved and turned back a little, as the edit
 // commands do it to every element. Outlines on layer "plate", holes on layer "hole".
 void drawTransformedPlates(VDrawing &g)
