@@ -712,8 +712,10 @@ TEST_P(ArcTransformChain, EndsLinesAndFileValuesStayOneSet)
             EXPECT_NEAR(ends[1], a.y1, c.slack);
             EXPECT_NEAR(ends[2], a.x2, c.slack);
             EXPECT_NEAR(ends[3], a.y2, c.slack);
-            // Still a quarter circle, its ends on it.
-            EXPECT_NEAR(getAngleDiff(reversed ? a.a2 : a.a1, reversed ? a.a1 : a.a2), 90, 0.01);
+            // Still a quarter circle, its ends on it. Each step rounds the ends to a float step
+            // (0.002 far out), which turns the span by that much over the radius.
+            EXPECT_NEAR(getAngleDiff(reversed ? a.a2 : a.a1, reversed ? a.a1 : a.a2), 90,
+                        radToDeg(0.02 / a.cr));
             EXPECT_NEAR(a.getDistanceToPoint(a.x1, a.y1, true), 0, 0.003);
         }
     }
