@@ -229,7 +229,7 @@ void VActEdit::editMove(int code)
             showMarker();
         } else if (step == 2 && takePoint(&x, &y)) {
             prepare(graphic, s.baseX, s.baseY);
-            if (askValues(CaptionMove, "editmove", { { LabelCopies, nullptr, &s.moveCopies } })
+            if (askValues(CaptionMove, "dialogmove", { { LabelCopies, nullptr, &s.moveCopies } })
                 && fitsCopies(graphic, s.moveCopies, CaptionMove))
                 graphic->editMove(s.moveCopies, s.baseX, s.baseY, double(x) - s.baseX,
                                   double(y) - s.baseY, false, true);
@@ -252,7 +252,7 @@ void VActEdit::editRotate(int code)
     VGraphic *graphic = currentGraphic();
     EditState &s = editState();
     runCentreCommand(graphic, code, HintRotateCentre, NameRotate, [&](float x, float y) {
-        if (askValues(CaptionRotate, "editrotate",
+        if (askValues(CaptionRotate, "dialogrotate",
                       { { LabelAngle, &s.rotateAngle, nullptr },
                         { LabelCopies, nullptr, &s.rotateCopies } })
             && fitsCopies(graphic, s.rotateCopies, CaptionRotate))
@@ -265,7 +265,7 @@ void VActEdit::editScale(int code)
     VGraphic *graphic = currentGraphic();
     EditState &s = editState();
     runCentreCommand(graphic, code, HintScaleCentre, NameScale, [&](float x, float y) {
-        if (askValues(CaptionScale, "editscale",
+        if (askValues(CaptionScale, "dialogscale",
                       { { LabelFactor, &s.scaleFactor, nullptr },
                         { LabelCopies, nullptr, &s.scaleCopies } })
             && std::fabs(double(s.scaleFactor)) >= MinScaleFactor
@@ -305,7 +305,7 @@ void VActEdit::editMirror(int code)
             graphic->resetPreviewElement();
             if (found) {
                 prepare(graphic, 0, 0);
-                if (askValues(CaptionMirror, "editmirror",
+                if (askValues(CaptionMirror, "dialogmirror",
                               { { LabelMirrorCopies, nullptr, &s.mirrorCopies } })
                     && fitsCopies(graphic, s.mirrorCopies, CaptionMirror))
                     graphic->editMirror(s.mirrorCopies, s.baseX, s.baseY, x, y, true);
@@ -361,7 +361,7 @@ void VActEdit::editMoveRotate(int code)
             setFirstHint(HintMoveTarget);
         } else if (step == 3) {
             prepare(graphic, s.baseX, s.baseY);
-            if (askValues(CaptionMoveRotate, "editmoverotate",
+            if (askValues(CaptionMoveRotate, "dialogmoverotate",
                           { { LabelMoveRotateAngle, &s.moveRotateAngle, nullptr },
                             { LabelCopies, nullptr, &s.moveRotateCopies } })
                 && fitsCopies(graphic, s.moveRotateCopies, CaptionMoveRotate))
@@ -408,7 +408,7 @@ void VActEdit::editRotateRotate(int code)
             setFirstHint(HintRotate2Second);
         } else if (step == 2) {
             prepare(graphic, 0, 0);
-            if (askValues(CaptionRotate2, "editrotaterotate",
+            if (askValues(CaptionRotate2, "dialogrotaterotate",
                           { { LabelFirstAngle, &s.rotate2First, nullptr },
                             { LabelSecondAngle, &s.rotate2Second, nullptr },
                             { LabelCopies, nullptr, &s.rotate2Copies } })

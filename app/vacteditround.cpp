@@ -68,7 +68,7 @@ RoundState &roundState()
 
 // The input panel: the typed values, then the choice between trimming and keeping.
 void fillInput(VGraphic *graphic, const QList<QPair<int, float>> &rows, bool trim,
-               const char *keepPicture)
+               const char *command)
 {
     VInputPanel *input = VAction::inputPanel();
     if (!input)
@@ -80,9 +80,10 @@ void fillInput(VGraphic *graphic, const QList<QPair<int, float>> &rows, bool tri
         input->setValue(int(row), rows.at(row).second);
     }
     input->addButtonGroup(text(LabelGroup));
-    input->addRadioButton(QPixmap(QStringLiteral(":/resources/edittrim.xpm")), text(LabelTrim), 0,
-                          1);
-    input->addRadioButton(QPixmap(QString::fromLatin1(keepPicture)), text(LabelKeep), 0, 1);
+    // Each command shows its own corner, trimmed and kept.
+    const QString picture = QStringLiteral(":/resources/%1%2.xpm").arg(QLatin1String(command));
+    input->addRadioButton(QPixmap(picture.arg(QLatin1String("trim"))), text(LabelTrim), 0, 1);
+    input->addRadioButton(QPixmap(picture.arg(QLatin1String("keep"))), text(LabelKeep), 0, 1);
     input->arrangeRows();
     input->setRadioChecked(trim ? 0 : 1);
     input->adjustSize();
@@ -212,7 +213,7 @@ void VActEdit::editRound(int code)
     case VEventCode::Begin:
         begin(graphic, false, HintRoundFirst, NameRound);
         armNextElement(graphic);
-        fillInput(graphic, { { LabelRadius, s.radius } }, s.roundTrim, ":/resources/editround.xpm");
+        fillInput(graphic, { { LabelRadius, s.radius } }, s.roundTrim, "round");
         break;
     case RecomputeCandidates:
         computeCandidates(s);
@@ -289,7 +290,7 @@ void VActEdit::editBevel(int code)
         begin(graphic, false, HintBevelFirst, NameBevel);
         armNextElement(graphic, VElement::GROUP_LINE_ARC);
         fillInput(graphic, { { LabelDistance1, s.distance1 }, { LabelDistance2, s.distance2 } },
-                  s.bevelTrim, ":/resources/editbevel.xpm");
+                  s.bevelTrim, "bevel");
         break;
     case VEventCode::MouseMoved:
         pick(graphic, code, VElement::GROUP_LINE_ARC, HintBevelSecond, nullptr);

@@ -69,8 +69,30 @@ void VActZoom::finish()
         graphic->setCursor(Qt::ArrowCursor);
         graphic->restoreState();
     }
-    if (VStatusPanel *panel = statusPanel())
+    // The current document's command, if one goes on, shows its hints again.
+    VStatusPanel *panel = statusPanel();
+    VGraphic *current = currentGraphic();
+    if (!panel)
+        return;
+    if (current && current->action != -1 && current->action != BehaviorWindow
+        && current->action != BehaviorPan && current->actZoom) {
+        const QString *hints = current->actZoom->m_resumedHints;
+        panel->setTexts(hints[0], hints[1], hints[2]);
+    } else {
         panel->clear();
+    }
+}
+
+void VActZoom::keepResumedHints()
+{
+    // Only the current document's command shows in the status panel; the output's begin
+    // comes second and would keep the zoom's own hints.
+    VStatusPanel *panel = statusPanel();
+    if (!panel || m_graphic != currentGraphic())
+        return;
+    m_resumedHints[0] = panel->text1();
+    m_resumedHints[1] = panel->text2();
+    m_resumedHints[2] = panel->text3();
 }
 
 void VActZoom::zoomWindow(int code)
@@ -78,6 +100,7 @@ void VActZoom::zoomWindow(int code)
     VGraphic *g = m_graphic;
     switch (code) {
     case VEventCode::Begin:
+        keepResumedHints();
         g->setBehavior(VPointBehavior::FreePoint);
         g->actionStep = 1;
         if (QCursor *cursor = VAppWin::getAppWin()->zoomCursor)
@@ -141,6 +164,7 @@ void VActZoom::zoomPan(int code)
     VGraphic *g = m_graphic;
     switch (code) {
     case VEventCode::Begin:
+        keepResumedHints();
         g->actionStep = 1;
         if (QCursor *cursor = VAppWin::getAppWin()->zoomCursor)
             g->setCursor(*cursor);

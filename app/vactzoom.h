@@ -3,6 +3,8 @@
 
 #include "app/vaction.h"
 
+#include <QString>
+
 class VGraphic;
 
 // The zoom commands of one document: zoom window drags a rectangle that becomes the view;
@@ -53,8 +55,13 @@ private:
     void finish();
     // Takes away a pan frame that is shown.
     void eraseFrame();
+    // At the begin: keeps the status texts of the interrupted command.
+    void keepResumedHints();
 
     VGraphic *m_graphic;
+    // The status texts of the command the zoom interrupted in the current document, shown
+    // again when it goes on.
+    QString m_resumedHints[3];
     bool m_mouseInside = false;
     // Far outside any widget: no corner yet.
     int m_firstX = 32000;

@@ -9,10 +9,12 @@
 #include "widgets/vstatuspanel.h"
 #include "widgets/vsimulationpanel.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 
 // The file commands: new, open, save, print, close, and the recent part of the File popup.
 
@@ -288,6 +290,12 @@ void VAppWin::filePrintSetup()
 
 void VAppWin::filePrintPreview()
 {
+    // The tool button toggles itself when clicked; it shows the preview as it is whichever
+    // way this ends (menu entry, cancelled printer dialog, no document).
+    const auto showState = qScopeGuard([this] {
+        if (auto *button = findChild<QAbstractButton *>(QStringLiteral("printpreview")))
+            button->setChecked(cadWidget1 && cadWidget1->printPreview);
+    });
     VGraphic *graphic = currentGraphic();
     if (!cadWidget1 || !graphic)
         return;

@@ -1,5 +1,6 @@
 #include "core/velement.h"
 
+#include "core/varcends.h"
 #include "core/vlog.h"
 
 #include <algorithm>
@@ -246,10 +247,9 @@ void VElement::setArc(const VPointD &centre, double r, double startAngle, double
            newLayer);
     if (type != ARC || cx != float(centre.x) || cy != float(centre.y) || cr != float(r))
         return;
-    const float ends[4] = { float(centre.x + r * std::cos(degToRad(startAngle))),
-                            float(centre.y + r * std::sin(degToRad(startAngle))),
-                            float(centre.x + r * std::cos(degToRad(endAngle))),
-                            float(centre.y + r * std::sin(degToRad(endAngle))) };
+    const VPointD start = pointOnCircle(centre.x, centre.y, r, startAngle);
+    const VPointD end = pointOnCircle(centre.x, centre.y, r, endAngle);
+    const float ends[4] = { float(start.x), float(start.y), float(end.x), float(end.y) };
     if (!allFinite({ ends[0], ends[1], ends[2], ends[3] }))
         return;
     x1 = ends[0];

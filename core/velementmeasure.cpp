@@ -1,6 +1,7 @@
 // Read-only measures of one element: spans, lengths, points along it, directions,
 // distances and the small point tests of snapping, tagging, trimming and NC output.
 
+#include "core/varcends.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 
@@ -35,13 +36,6 @@ void putPoint(float *x, float *y, double px, double py)
     const bool ok = storable(px) && storable(py);
     put(x, ok ? px : double(VNoValue));
     put(y, ok ? py : double(VNoValue));
-}
-
-// The point at the angle (degrees) on the circle about (cx, cy) with radius r.
-void pointOnCircle(double cx, double cy, double r, double angle, double *x, double *y)
-{
-    *x = cx + r * std::cos(degToRad(angle));
-    *y = cy + r * std::sin(degToRad(angle));
 }
 
 } // namespace
@@ -200,7 +194,9 @@ void VElement::getDistPoint(float *x, float *y, float distance, bool fromStart) 
             angle = reversed ? a2 + delta : a2 - delta;
         if (!std::isfinite(angle))
             return;
-        pointOnCircle(cx, cy, cr, std::fmod(angle, 360.0), &px, &py);
+        const VPointD p = pointOnCircle(cx, cy, cr, std::fmod(angle, 360.0));
+        px = p.x;
+        py = p.y;
     } else {
         return;
     }

@@ -1,11 +1,162 @@
 #include "core/velement.h"
-#include "core/vrefusedchanges.h"
+
+#include "core/varcends.h"
 #include "core/vgraphic.h"
+#include "core/vrefusedchanges.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// How far the six decimals a file keeps of centre, radius and angles can move an end read
+// back: half a millionth each from the centre and the radius, and r times half a millionth
+// of a degree (8.7e-9 r) from the angle.
+double fileDecimalsReach(double radius)
+{
+    return 1.0e-6 + 1.0e-8 * radius;
+}
+
+// The half step round a float value, the smaller one below a power of two.
+double halfStepAround(float value)
+{
+    return 0.5 * floatStepAt(std::nextafter(std::fabs(value), 0.0f));
+}
+
+// Whether a coordinate computed in double reads back as the float f: it rounds to f with the
+// margin to spare. Where the half step is no larger than a few margins, the file's decimals
+// and the float angles' own resolution (r * 5e-7 near 360 degrees) decide the last digits;
+// a read-back lands far inside the tolerance whatever is done, and any value is taken there.
+bool readsBackAs(double value, float f, double margin)
+{
+    const double halfStep = halfStepAround(f);
+    if (halfStep <= 4.0 * margin)
+        return true;
+    return float(value) == f && std::fabs(value - double(f)) <= halfStep - margin;
+}
+
+// The direction from the centre to a point in degrees, in double, rounded once.
+float angleFrom(double centreX, double centreY, float x, float y)
+{
+    return correctAngle(radToDeg(std::atan2(double(y) - centreY, double(x) - centreX)));
+}
+
+// A file keeps of an arc only centre, radius and angles, and the reader makes the ends
+// float(c + r (cos a, sin a)) from them (setArc with doubles). A transform, though, rounds
+// the ends, the centre, the radius and the angles each on its own, so these drift apart by
+// a float step or two; far out (a step is 0.002 at 25 m) the ends read back then miss the
+// lines that met them by more than the tolerance. The ends stay as they are, for the joined
+// elements went the same way, and centre, radius and angles are chosen to give them back:
+//   - for a float centre c the angles are the directions from c to the ends (atan2 in
+//     double, rounded once) and the radius the mean of the distances d1, d2 to the ends;
+//   - in double, the file's ends are then c + r (cos s, sin s) and the same at s + span
+//     (arcFileSpan), with s the start the file gets (a2 for a clockwise arc); the radius
+//     puts each (d1 - d2) / 2 off its end along the ray from c, the angle's float adds
+//     r * 1e-7 at most across it;
+//   - a choice is kept when each of those rounds to its stored end with a margin for the
+//     decimals the file keeps, which needs |d1 - d2| within about a float step.
+// Tried in order: the centre and radius as they are; the float centres up to two steps
+// from it; the float centres round c*, the point of the ends' perpendicular bisector
+// nearest the centre, which is as far from both ends in double. Rounding c* moves d1 - d2
+// by less than |u1 - u2| times a step (u the unit rays), so one of its neighbours serves.
+// On a short arc c* may lie some way along the chord from the old centre (the ends' drift
+// times r / chord), but the arc between the ends moves by that shift times chord / 2r only,
+// about the drift of the ends themselves. The candidate whose read-back lands nearest is
+// kept when none is exact.
+void fitArcToEnds(VElement &e)
+{
+    if (e.type != VElement::ARC)
+        return;
+    const bool reversed = e.hasAnyFlag(VElement::REVERSED);
+    // How far the ends read back from this centre, radius and angles miss the stored ones;
+    // 0 when each rounds to its float with the margin to spare.
+    const auto readBackMiss = [&](double centreX, double centreY, double r, float b1, float b2) {
+        const double start = reversed ? b2 : b1;
+        const double end = reversed ? b1 : b2;
+        const VPointD first = pointOnCircle(centreX, centreY, r, start);
+        const VPointD last = pointOnCircle(centreX, centreY, r, start + arcFileSpan(start, end));
+        const VPointD &p1 = reversed ? last : first;
+        const VPointD &p2 = reversed ? first : last;
+        const double margin = fileDecimalsReach(r);
+        double miss = 0;
+        const auto add = [&](double value, float f) {
+            if (!readsBackAs(value, f, margin))
+                miss = std::max(miss, std::fabs(value - double(f)) + halfStepAround(f));
+        };
+        add(p1.x, e.x1);
+        add(p1.y, e.y1);
+        add(p2.x, e.x2);
+        add(p2.y, e.y2);
+        return miss;
+    };
+    float bestX = e.cx, bestY = e.cy, bestR = e.cr;
+    float best1 = angleFrom(e.cx, e.cy, e.x1, e.y1);
+    float best2 = angleFrom(e.cx, e.cy, e.x2, e.y2);
+    double bestMiss = readBackMiss(e.cx, e.cy, e.cr, best1, best2);
+    // The float centres up to two steps from (x, y), the nearest first.
+    const auto tryAround = [&](double x, double y) {
+        const double stepX = floatStepAt(x);
+        const double stepY = floatStepAt(y);
+        constexpr int Reach = 2;
+        for (int ring = 0; ring <= 2 * Reach && bestMiss > 0; ++ring) {
+            for (int i = -Reach; i <= Reach && bestMiss > 0; ++i) {
+                for (int j = -Reach; j <= Reach && bestMiss > 0; ++j) {
+                    if (std::abs(i) + std::abs(j) != ring)
+                        continue;
+                    const float centreX = float(x + i * stepX);
+                    const float centreY = float(y + j * stepY);
+                    const double d1 = std::hypot(double(e.x1) - centreX, double(e.y1) - centreY);
+                    const double d2 = std::hypot(double(e.x2) - centreX, double(e.y2) - centreY);
+                    const float r = float((d1 + d2) / 2.0);
+                    if (!(r > 0.0f))
+                        continue;
+                    const float b1 = angleFrom(centreX, centreY, e.x1, e.y1);
+                    const float b2 = angleFrom(centreX, centreY, e.x2, e.y2);
+                    const double miss = readBackMiss(centreX, centreY, r, b1, b2);
+                    if (miss < bestMiss) {
+                        bestMiss = miss;
+                        bestX = centreX;
+                        bestY = centreY;
+                        bestR = r;
+                        best1 = b1;
+                        best2 = b2;
+                    }
+                }
+            }
+        }
+    };
+    if (bestMiss > 0)
+        tryAround(e.cx, e.cy);
+    if (bestMiss > 0) {
+        // The centre moved onto the bisector: c* = c - ((c - m) . w / |w|^2) w with m the
+        // middle of the ends and w = end - start.
+        const double wx = double(e.x2) - e.x1;
+        const double wy = double(e.y2) - e.y1;
+        const double w2 = wx * wx + wy * wy;
+        if (w2 > 0) {
+            const double mx = (double(e.x1) + e.x2) / 2.0;
+            const double my = (double(e.y1) + e.y2) / 2.0;
+            const double along = ((e.cx - mx) * wx + (e.cy - my) * wy) / w2;
+            tryAround(e.cx - along * wx, e.cy - along * wy);
+        }
+    }
+    e.cx = bestX;
+    e.cy = bestY;
+    e.cr = bestR;
+    e.a1 = best1;
+    e.a2 = best2;
+}
+
+// Whether the counter-clockwise way from `from` to `to` passes the axis direction `axis`
+// strictly inside (the endpoints already bound the box).
+bool passesAxis(float from, float to, float axis)
+{
+    return (from < axis && to > axis) || (to < from && to > axis) || (to < from && from < axis);
+}
+
+} // namespace
 
 void VElement::turn()
 {
@@ -62,6 +213,7 @@ void VElement::move(double dx, double dy, bool recalc)
         shift(cx, cy);
         shift(x1, y1);
         shift(x2, y2);
+        fitArcToEnds(*this);
         break;
     case TEXT:
         shift(x1, y1);
@@ -98,6 +250,7 @@ void VElement::rotate(double angle, float ox, float oy, bool recalc)
         rotatePoint(ox, oy, x2, y2, angle);
         a1 = correctAngle(a1 + angle);
         a2 = correctAngle(a2 + angle);
+        fitArcToEnds(*this);
         break;
     case TEXT:
         rotatePoint(ox, oy, x1, y1, angle);
@@ -139,6 +292,7 @@ void VElement::scale(float factor, float ox, float oy, bool recalc)
             a1 = correctAngle(a1 + 180.0f);
             a2 = correctAngle(a2 + 180.0f);
         }
+        fitArcToEnds(*this);
         break;
     case TEXT:
         scalePoint(x1, y1);
@@ -176,6 +330,7 @@ void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
         mirrorPoint(ax1, ay1, ax2, ay2, x2, y2);
         mirrorPoint(ax1, ay1, ax2, ay2, cx, cy);
         calculateAngles();
+        fitArcToEnds(*this);
         break;
     case TEXT:
         flags ^= REVERSED;
@@ -263,17 +418,6 @@ void VElement::calculateAngles()
     a1 = getAngle(cx, cy, x1, y1);
     a2 = getAngle(cx, cy, x2, y2);
 }
-
-namespace {
-
-// Whether the counter-clockwise way from `from` to `to` passes the axis direction `axis`
-// strictly inside (the endpoints already bound the box).
-bool passesAxis(float from, float to, float axis)
-{
-    return (from < axis && to > axis) || (to < from && to > axis) || (to < from && from < axis);
-}
-
-} // namespace
 
 void VElement::recalculateBorders()
 {

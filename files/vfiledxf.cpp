@@ -1,5 +1,6 @@
 #include "files/vfiledxf.h"
 
+#include "core/varcends.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
@@ -360,15 +361,8 @@ void DxfParser::readArc()
     });
     if (implausible || !(arcRadius > 0))
         return;
-    // A span of one turn is a full circle (0 to 360 is a common way to write one). Any other
-    // span is taken modulo one turn, in double: -10 to 370 is the 20 degrees from 350 to 10,
-    // 90 to 89.9995 a circle again. Only a span near 0 is no arc.
-    double span = arcEnd - arcStart;
-    if (!withinTolerance(span, 360.0)) {
-        span = std::fmod(span, 360.0);
-        if (span < 0)
-            span += 360.0;
-    }
+    // A span of one turn is a full circle; only a span near 0 is no arc.
+    const double span = arcFileSpan(arcStart, arcEnd);
     if (withinTolerance(span, 360.0)) {
         graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;

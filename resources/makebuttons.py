@@ -10,9 +10,9 @@ import math
 
 import barbuttons  # noqa: F401  (registers its pictures)
 import editbuttons  # noqa: F401
-from picturekit import (CrispPicture, arrow, arrow_head, bold_arc, bold_line, bold_polyline,
-                        buttonpicture, cursor, dashed, digit, draw_buttons, letter, pencil,
-                        play, point, polyline, ring, mirrored, save)
+from picturekit import (BUTTON_COLOURS, CrispPicture, arrow, arrow_head, bold_arc, bold_line,
+                        bold_polyline, buttonpicture, cursor, dashed, digit, draw_buttons,
+                        letter, pencil, play, point, polyline, ring, mirrored, save)
 
 
 # Tangents, worked in screen coordinates. From a point P at distance d from the centre C of a
@@ -322,6 +322,25 @@ def arc_directions():
     save(q, "arccw", ARC_DIRECTION_COLOURS)
 
 
+# The round and bevel commands' choice between trimming the two elements to the new corner
+# and keeping them as they are: a corner at the top right, the lines black, the arc or the
+# bevel blue. Trimmed, the lines end where the new corner starts; kept, they run on to their
+# sharp corner. 14 x 15, one picture each.
+
+def corner_choices():
+    for name, bevel in (("round", False), ("bevel", True)):
+        for keep in (False, True):
+            p = CrispPicture(14, 15, "t")
+            p.line(0, 2, 12 if keep else 5, 2, "k")
+            p.line(12, 2 if keep else 9, 12, 14, "k")
+            if bevel:
+                bold_line(p, 5, 3, 11, 9, "b")
+            else:
+                bold_arc(p, 5, 9, 7, 0, 90, "b")
+            save(p, name + ("keep" if keep else "trim"), BUTTON_COLOURS)
+
+
 if __name__ == "__main__":
     draw_buttons()
     arc_directions()
+    corner_choices()

@@ -3,6 +3,7 @@
 
 Run it again after a change; the XPM files are committed and compiled in as Qt resources.
 """
+import dialogpictures
 from picturekit import Picture, play, sheet, word
 
 
@@ -339,3 +340,4 @@ if __name__ == "__main__":
     layer_remove()
     layer_rename()
     layer_remove_empty()
+    dialogpictures.draw_all()

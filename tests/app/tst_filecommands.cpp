@@ -5,6 +5,7 @@
 #include "widgets/vcadwidget.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -498,6 +499,73 @@ TEST_F(FileCommandTest, PrintPreviewAsksForThePrinterOnlyTheFirstTime)
     EXPECT_FALSE(win->documentPanel()->printPreview);
     EXPECT_EQ(graphic->frameStyle(), QFrame::WinPanel | QFrame::Sunken);
 }
+
+} // namespace
+
+namespace {
+
+// One way of switching the print preview: the tool button or the File menu entry, with the
+// printer set up already or its dialog cancelled.
+struct PreviewSwitch
+{
+    const char *name;
+    bool byButton;
+    bool printerReady;
+    bool previewAfter;
+};
+
+class PrintPreviewButtonTest : public FileCommandTest,
+                               public ::testing::WithParamInterface<PreviewSwitch>
+{
+protected:
+    QAbstractButton *button() const
+    {
+        return win->findChild<QAbstractButton *>(QStringLiteral("printpreview"));
+    }
+    void trigger(bool byButton) const
+    {
+        if (byButton) {
+            button()->click();
+            return;
+        }
+        for (QAction *entry : win->menu(0)->actions()) {
+            if (entry->objectName() == QLatin1String("filePrintPreview"))
+                entry->trigger();
+        }
+    }
+};
+
+TEST_P(PrintPreviewButtonTest, ButtonFollowsThePreview)
+{
+    const PreviewSwitch &row = GetParam();
+    ASSERT_TRUE(button());
+    ASSERT_TRUE(button()->isCheckable());
+    win->printerReady = row.printerReady;
+    if (!row.printerReady) {
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog) << "no printer dialog";
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+    }
+    trigger(row.byButton);
+    EXPECT_EQ(win->documentPanel()->printPreview, row.previewAfter);
+    EXPECT_EQ(button()->isChecked(), row.previewAfter);
+    if (!row.previewAfter)
+        return;
+    // And off again the same way.
+    trigger(row.byButton);
+    EXPECT_FALSE(win->documentPanel()->printPreview);
+    EXPECT_FALSE(button()->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PrintPreviewButtonTest,
+    ::testing::Values(PreviewSwitch { "ButtonPrinterReady", true, true, true },
+                      PreviewSwitch { "ButtonPrinterDialogCancelled", true, false, false },
+                      PreviewSwitch { "MenuPrinterReady", false, true, true },
+                      PreviewSwitch { "MenuPrinterDialogCancelled", false, false, false }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 

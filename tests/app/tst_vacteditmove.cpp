@@ -3,7 +3,11 @@
 #include "editcommandfixture.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -208,5 +212,41 @@ TEST_P(MoveFarTest, BasePointLandsExactlyOnTheSnappedTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Far, MoveFarTest, ::testing::Values(0.0));
+
+} // namespace
+
+namespace {
+
+// Each transforming command's dialog shows a picture of its own, 125 x 135.
+TEST_P(MoveCommandTest, EachDialogShowsItsOwnPicture)
+{
+    QList<QImage> pictures;
+    for (const TransformCase &c : transformCases) {
+        SCOPED_TRACE(c.name);
+        graphic->deleteElements();
+        addLine(0, 0, 10, 0);
+        graphic->tagAll(false);
+        startTagged(c.slot);
+        for (size_t i = 0; i + 1 < c.clicks.size(); ++i)
+            click(c.clicks[i].first, c.clicks[i].second);
+        QImage shown;
+        clickWith(c.clicks.back().first, c.clicks.back().second, { [&shown](QWidget *top) {
+                      auto *label = top->findChild<QLabel *>(QStringLiteral("picture"));
+                      ASSERT_TRUE(label);
+                      shown = label->pixmap().toImage();
+                      qobject_cast<QDialog *>(top)->reject();
+                  } });
+        EXPECT_EQ(shown.size(), QSize(125, 135));
+        // Several rows of the table run one command: one picture per command.
+        if (std::none_of(pictures.cbegin(), pictures.cend(),
+                         [&shown](const QImage &seen) { return seen == shown; }))
+            pictures.append(shown);
+        rightClick();
+        rightClick();
+        rightClick();
+        EXPECT_EQ(graphic->action, -1);
+    }
+    EXPECT_EQ(pictures.size(), 6);
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/vini.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QImage>
 #include <QRadioButton>
 
 #include <functional>
@@ -245,6 +246,31 @@ TEST_P(RoundCommandTest, PicksThatGoAwayCountAsNone)
     moveTo(0, 30);
     EXPECT_EQ(graphic->actionStep, 1);
     EXPECT_EQ(drawing(), shape({ "line -50.000,0.000 50.000,0.000" }));
+}
+
+// Round and bevel each show their own corner on both choices, trimmed and kept, and none
+// is the picture of another button.
+TEST_P(RoundCommandTest, EachCommandShowsItsOwnCornerPictures)
+{
+    QList<QImage> pictures;
+    for (const char *slot : { "editRound", "editBevel" }) {
+        SCOPED_TRACE(slot);
+        start(slot);
+        for (int choice : { 0, 1 }) {
+            QRadioButton *button = input()->radioButton(choice);
+            ASSERT_TRUE(button);
+            const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+            EXPECT_FALSE(picture.isNull());
+            EXPECT_LE(picture.height(), VInputPanel::RowHeight);
+            EXPECT_FALSE(pictures.contains(picture));
+            pictures.append(picture);
+        }
+        rightClick();
+    }
+    for (const char *button : { "edittrim", "editround", "editbevel" }) {
+        const QImage other(QStringLiteral(":/resources/%1.xpm").arg(QLatin1String(button)));
+        EXPECT_FALSE(pictures.contains(other.convertToFormat(pictures.first().format()))) << button;
+    }
 }
 
 INSTANTIATE_EDIT_PLACES(RoundCommandTest);

@@ -1,11 +1,14 @@
 #include "app/vactzoom.h"
 #include "core/veventcode.h"
 #include "core/vpointbehavior.h"
+#include "modalscript.h"
 #include "viewcommandtest.h"
+#include "widgets/vfontdialog.h"
 #include "widgets/vstatuspanel.h"
 
 #include <QCursor>
 #include <QImage>
+#include <QMetaObject>
 
 namespace {
 
@@ -146,10 +149,13 @@ TEST_F(ZoomCommandTest, RightClickEndsInBothViewsAndResumesTheInterruptedCommand
     graphic->actionStep = 2;
     graphic->setCursor(Qt::CrossCursor);
     graphic->behavior = VPointBehavior::FreePoint;
+    VStatusPanel *status = win->statusPanelWidget();
+    const QString lineHint1 = status->text1();
+    const QString lineHint3 = status->text3();
+    ASSERT_FALSE(lineHint3.isEmpty());
     win->zoomWindow();
     ASSERT_EQ(graphic->action, VActZoom::BehaviorWindow);
     EXPECT_EQ(graphic->cursor().shape(), win->zoomCursor->shape());
-    VStatusPanel *status = win->statusPanelWidget();
     EXPECT_EQ(status->text1(), ini->getText(VActZoom::TextFirstCorner));
     EXPECT_EQ(status->text2(), ini->getText(270));
     EXPECT_EQ(status->text3(), ini->getText(VActZoom::TextWindowName));
@@ -174,8 +180,9 @@ TEST_F(ZoomCommandTest, RightClickEndsInBothViewsAndResumesTheInterruptedCommand
     EXPECT_EQ(output->action, -1);
     EXPECT_EQ(output->actionStep, -1);
     EXPECT_EQ(output->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(status->text1().isEmpty());
-    EXPECT_TRUE(status->text3().isEmpty());
+    // The line command's hints come back with it.
+    EXPECT_EQ(status->text1(), lineHint1);
+    EXPECT_EQ(status->text3(), lineHint3);
 }
 
 TEST_F(ZoomCommandTest, TheRubberRectangleLeavesWithTheMouseAndComesBack)
@@ -319,5 +326,110 @@ TEST_F(ZoomCommandTest, AnOutputUnderSimulationKeepsItsViewAndItsCommand)
     send(output, VEventCode::RightReleased);
     EXPECT_EQ(output->action, -1);
 }
+
+} // namespace
+
+namespace {
+
+// A construction or edit command, started by its slot, with the steps it runs; a command on
+// the tagged elements starts once the tag panel says "enough".
+struct ResumeCase
+{
+    const char *slot;
+    int steps;
+    bool tagged;
+};
+
+const ResumeCase resumeCases[] = {
+    { "pointsSingle", 1, false }, { "linesNormal", 2, false },   { "linesRect", 2, false },
+    { "linesPara", 1, false },    { "linesBisector", 3, false }, { "linesTan1", 2, false },
+    { "linesTan2", 2, false },    { "arcsCRAA", 2, false },      { "arcsPPP", 3, false },
+    { "arcsPara", 1, false },     { "circlesCR", 2, false },     { "textsNormal", 1, false },
+    { "editMove", 2, true },      { "editRotate", 1, true },     { "editScale", 1, true },
+    { "editMirror", 2, true },    { "editMoveRotate", 3, true }, { "editRotateRotate", 2, true },
+    { "editTrim", 1, false },     { "editTrim2", 2, false },     { "editCut", 1, false },
+    { "editStretch", 2, false },  { "editRound", 2, false },     { "editBevel", 2, false },
+    { "editZero", 1, false },
+};
+
+// What the user sees of a running command.
+struct CommandView
+{
+    int action, step, behavior;
+    Qt::CursorShape cursor;
+    QString hint1, hint2, hint3;
+    bool operator==(const CommandView &) const = default;
+};
+
+class ZoomResumeTest : public ZoomCommandTest, public ::testing::WithParamInterface<ResumeCase>
+{
+protected:
+    CommandView view() const
+    {
+        VStatusPanel *status = win->statusPanelWidget();
+        return { graphic->action, graphic->actionStep, graphic->behavior, graphic->cursor().shape(),
+                 status->text1(), status->text2(),     status->text3() };
+    }
+    // The command at the step, as the user left it before asking for the zoom.
+    void startAt(int step)
+    {
+        const ResumeCase &c = GetParam();
+        // The text command asks for its text first.
+        runWithModals([&] { ASSERT_TRUE(QMetaObject::invokeMethod(win.get(), c.slot)); },
+                      { [](QWidget *window) {
+                          auto *dialog = qobject_cast<VFontDialog *>(window);
+                          ASSERT_TRUE(dialog);
+                          dialog->setText(QStringLiteral("AB"));
+                          dialog->accept();
+                      } });
+        if (c.tagged)
+            win->tagEnough();
+        ASSERT_GE(graphic->action, 21) << c.slot;
+        graphic->actionStep = step;
+    }
+};
+
+TEST_P(ZoomResumeTest, CommandGoesOnAfterAZoomWindowOrAPanInEachStep)
+{
+    const ResumeCase &c = GetParam();
+    graphic->addLine(25000, 25000, 25100, 25050, 0, false);
+    graphic->addLine(0, 0, 100, 50, 0, false);
+    graphic->tagAll(false);
+    for (int step = 1; step <= c.steps; ++step) {
+        for (bool pan : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "step " << step << (pan ? ", pan" : ", window"));
+            startAt(step);
+            const CommandView before = view();
+            if (pan) {
+                win->zoomPan();
+                ASSERT_EQ(graphic->action, VActZoom::BehaviorPan);
+                send(graphic, VEventCode::MouseEntered);
+                moveTo(graphic, 300, 200);
+                send(graphic, VEventCode::LeftReleased);
+            } else {
+                win->zoomWindow();
+                ASSERT_EQ(graphic->action, VActZoom::BehaviorWindow);
+                mouseAt(graphic, 60, 60);
+                send(graphic, VEventCode::LeftPressed);
+                moveTo(graphic, 260, 200);
+                send(graphic, VEventCode::LeftReleased);
+            }
+            send(graphic, VEventCode::RightReleased);
+            const CommandView after = view();
+            EXPECT_EQ(after.action, before.action);
+            EXPECT_EQ(after.step, before.step);
+            EXPECT_EQ(after.behavior, before.behavior);
+            EXPECT_EQ(after.cursor, before.cursor);
+            EXPECT_EQ(after.hint1, before.hint1);
+            EXPECT_EQ(after.hint2, before.hint2);
+            EXPECT_EQ(after.hint3, before.hint3);
+            // The output, which ran nothing, runs nothing again.
+            EXPECT_EQ(output->action, -1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ZoomResumeTest, ::testing::ValuesIn(resumeCases),
+                         [](const auto &info) { return std::string(info.param.slot); });
 
 } // namespace

@@ -1,10 +1,14 @@
+#include "core/varcends.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "testelements.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -613,3 +617,111 @@ TEST(VElementTransform, RotatingAJoinedArcAndLineKeepsTheJoint)
         EXPECT_NEAR(a.getDistanceToPoint(a.x2, a.y2, true), 0, 0.003) << turn;
     }
 }
+
+namespace {
+
+// A value as a drawing file keeps it: six decimals.
+double asWritten(double value)
+{
+    return QByteArray::number(value, 'f', 6).toDouble();
+}
+
+// The end points an arc gets back from a file that keeps its centre, radius and angles
+// (counter-clockwise from the start, a clockwise arc from its end), as the reader makes them.
+void endsReadBack(const VElement &a, float *ends)
+{
+    const bool reversed = a.hasFlags(VElement::REVERSED);
+    const double start = asWritten(reversed ? a.a2 : a.a1);
+    const double end = asWritten(reversed ? a.a1 : a.a2);
+    const double cx = asWritten(a.cx), cy = asWritten(a.cy), r = asWritten(a.cr);
+    const VPointD first = pointOnCircle(cx, cy, r, start);
+    const VPointD last = pointOnCircle(cx, cy, r, start + arcFileSpan(start, end));
+    const VPointD &p1 = reversed ? last : first;
+    const VPointD &p2 = reversed ? first : last;
+    ends[0] = float(p1.x);
+    ends[1] = float(p1.y);
+    ends[2] = float(p2.x);
+    ends[3] = float(p2.y);
+}
+
+struct ArcChainCase
+{
+    const char *name;
+    float x, y; // lower left corner of the rounded plate corner
+    float radius;
+    bool reversed;
+    // Where the ends must come back: exactly the stored floats far out; near the origin,
+    // where a float angle and the decimals of the file limit it, within a tenth of the
+    // tolerance.
+    float slack;
+};
+
+const ArcChainCase arcChainCases[] = {
+    { "originCounterClockwise", 10, 20, 10, false, 1e-4f },
+    { "originClockwise", -40, 35, 2.5f, true, 1e-4f },
+    { "farCounterClockwise", 25000, 25000, 10, false, 0 },
+    { "farClockwise", 25120, 24890, 10, true, 0 },
+    { "farSmallRadius", 24000.5f, 26000.25f, 0.8f, false, 0 },
+    { "farLargeRadius", 28000, 21000, 900, true, 0 },
+    { "farNegative", -25000, -23000, 10, false, 0 },
+};
+
+class ArcTransformChain : public ::testing::TestWithParam<ArcChainCase>
+{
+};
+
+// A rounded corner (line, arc, line) put through a chain of scales, turns, moves and mirrors:
+// after every step the lines still meet the arc's ends, and the arc's centre, radius and
+// angles give those very ends back as a file read back does.
+TEST_P(ArcTransformChain, EndsLinesAndFileValuesStayOneSet)
+{
+    const ArcChainCase &c = GetParam();
+    const float r = c.radius;
+    VElement a = arc(c.x + r, c.y + r, r, 180, 270);
+    if (c.reversed)
+        a.turn();
+    // The lines meet the arc's stored ends; a mirror turns the arc's sense, not its ends.
+    const bool inAtEnd = a.hasFlags(VElement::REVERSED);
+    VElement in = line(c.x, c.y + 100, inAtEnd ? a.x2 : a.x1, inAtEnd ? a.y2 : a.y1);
+    VElement out = line(inAtEnd ? a.x1 : a.x2, inAtEnd ? a.y1 : a.y2, c.x + 200, c.y);
+    const float ox = c.x + 400, oy = c.y + 200;
+    const std::function<void(VElement &)> steps[] = {
+        [&](VElement &e) { e.scale(1.37f, c.x, c.y); },
+        [&](VElement &e) { e.rotate(33, ox, oy); },
+        [&](VElement &e) { e.move(-123.456, 78.9); },
+        [&](VElement &e) { e.rotate(-12.5, ox - 300, oy + 100); },
+        [&](VElement &e) { e.mirror(ox, oy, ox + 17.3f, oy + 101.1f); },
+        [&](VElement &e) { e.scale(-0.73f, ox, oy); },
+        [&](VElement &e) { e.rotate(271.3, c.x, c.y); },
+        [&](VElement &e) { e.move(0.0007, -0.0013); },
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", step " << i);
+            for (VElement *e : { &in, &a, &out })
+                steps[i](*e);
+            const bool reversed = a.hasFlags(VElement::REVERSED);
+            // The lines meet the arc exactly, as before the step.
+            EXPECT_EQ(in.x2, inAtEnd ? a.x2 : a.x1);
+            EXPECT_EQ(in.y2, inAtEnd ? a.y2 : a.y1);
+            EXPECT_EQ(out.x1, inAtEnd ? a.x1 : a.x2);
+            EXPECT_EQ(out.y1, inAtEnd ? a.y1 : a.y2);
+            float ends[4];
+            endsReadBack(a, ends);
+            EXPECT_NEAR(ends[0], a.x1, c.slack);
+            EXPECT_NEAR(ends[1], a.y1, c.slack);
+            EXPECT_NEAR(ends[2], a.x2, c.slack);
+            EXPECT_NEAR(ends[3], a.y2, c.slack);
+            // Still a quarter circle, its ends on it. Each step rounds the ends to a float step
+            // (0.002 far out), which turns the span by that much over the radius.
+            EXPECT_NEAR(getAngleDiff(reversed ? a.a2 : a.a1, reversed ? a.a1 : a.a2), 90,
+                        radToDeg(0.02 / a.cr));
+            EXPECT_NEAR(a.getDistanceToPoint(a.x1, a.y1, true), 0, 0.003);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, ArcTransformChain, ::testing::ValuesIn(arcChainCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

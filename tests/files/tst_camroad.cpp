@@ -263,4 +263,106 @@ TEST(CamRoad, PointsAndLayerChangesInsideContoursAreCutAtTheirOwnDepths)
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
 }
 
+// A plate of w x h with its corners rounded to r, its lower left corner at (x, y), drawn as
+// the round command leaves it: each side from one arc's end to the next arc's start.
+void addRoundedPlate(VDrawing &g, double x, double y, double w, double h, double r, int layer)
+{
+    g.addLine(x + r, y, x + w - r, y, layer, false);
+    g.addArc(x + w - r, y + r, r, 270, 360, false, layer, false);
+    g.addLine(x + w, y + r, x + w, y + h - r, layer, false);
+    g.addArc(x + w - r, y + h - r, r, 0, 90, false, layer, false);
+    g.addLine(x + w - r, y + h, x + r, y + h, layer, false);
+    g.addArc(x + r, y + h - r, r, 90, 180, false, layer, false);
+    g.addLine(x, y + h - r, x, y + r, layer, false);
+    g.addArc(x + r, y + r, r, 180, 270, false, layer, false);
+}
+
+// A nesting sheet 25 m out: twelve 200 x 100 plates rounded with R10, each with a round
+// hole and a rounded slot, then scaled, turned, moved and turned back a little, as the edit
+// commands do it to every element. Outlines on layer "plate", holes on layer "hole".
+void drawTransformedPlates(VDrawing &g)
+{
+    const int plate = g.addLayer(QStringLiteral("plate"));
+    const int hole = g.addLayer(QStringLiteral("hole"));
+    for (int i = 0; i < 12; ++i) {
+        const double x = 25000 + 230.0 * (i % 4);
+        const double y = 25000 + 130.0 * (i / 4);
+        addRoundedPlate(g, x, y, 200, 100, 10, plate);
+        g.addCircle(x + 50, y + 50, 20, 0, 0, false, hole, false);
+        addRoundedPlate(g, x + 110, y + 35, 60, 30, 5, hole);
+    }
+    for (VElement *e : std::as_const(g.elements)) {
+        e->scale(1.37f, 25000.0f, 25000.0f);
+        e->rotate(33, 25400.0f, 25200.0f);
+        e->move(-123.456, 78.9);
+        e->rotate(-12.5, 25300.0f, 25100.0f);
+    }
+}
+
+TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    if (interpreterMissing())
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    VDrawing source;
+    drawTransformedPlates(source);
+    const QString sheet = dir.filePath(QStringLiteral("plates.dxf"));
+    ASSERT_TRUE(source.saveFile(sheet));
+    VDrawing g;
+    ASSERT_TRUE(g.loadFile(sheet));
+    ASSERT_EQ(g.elements.size(), source.elements.size());
+
+    const QStringList problems = camRoadProblems(g, dir.filePath(QStringLiteral("plates.ngc")));
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
+
+    // As sorted: every contour closed, one per plate, round hole and slot, and each plate
+    // cut after the holes it holds (the holes lie inside its box).
+    const QList<const VElement *> sorted = cutElements(g);
+    QList<QList<const VElement *>> contours;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || sorted[i]->type == VElement::CIRCLE || sorted[i - 1]->type == VElement::CIRCLE
+            || !samePoint(sorted[i - 1]->x2, sorted[i - 1]->y2, sorted[i]->x1, sorted[i]->y1))
+            contours.emplaceBack();
+        contours.last().append(sorted[i]);
+    }
+    ASSERT_EQ(contours.size(), 12 * 3);
+    const int plateLayer = g.getLayerNumber(QStringLiteral("plate"));
+    QList<qsizetype> holesLeft;
+    int platesSeen = 0;
+    for (const QList<const VElement *> &contour : std::as_const(contours)) {
+        const VElement *first = contour.first();
+        const VElement *last = contour.last();
+        EXPECT_TRUE(first->type == VElement::CIRCLE
+                    || (contour.size() == 8 && samePoint(last->x2, last->y2, first->x1, first->y1)))
+            << "open contour of " << contour.size() << " at " << first->x1 << ", " << first->y1;
+        if (first->layer != plateLayer)
+            continue;
+        ++platesSeen;
+        // Two holes inside this plate's box were cut before it.
+        float left, bottom, right, top;
+        first->getBorders(&left, &bottom, &right, &top);
+        for (const VElement *e : contour) {
+            float l, b, r, t;
+            e->getBorders(&l, &b, &r, &t);
+            left = std::min(left, l);
+            bottom = std::min(bottom, b);
+            right = std::max(right, r);
+            top = std::max(top, t);
+        }
+        int holesBefore = 0;
+        for (const QList<const VElement *> &other : std::as_const(contours)) {
+            if (other.first() == first)
+                break;
+            const VElement *h = other.first();
+            if (h->layer != plateLayer && h->left > left && h->right < right && h->bottom > bottom
+                && h->top < top)
+                ++holesBefore;
+        }
+        EXPECT_EQ(holesBefore, 2) << "plate at " << first->x1 << ", " << first->y1;
+    }
+    EXPECT_EQ(platesSeen, 12);
+}
+
 } // namespace
