@@ -68,6 +68,9 @@ const int usedTexts[] = {
     500, 501, 502, 503,
     // The order page's refusals of a new order's name and of items the file cannot keep.
     490, 491, 492, 493, 494,
+    // What the DXF reader passed over: its remark on references cut short, the list's lead
+    // word, the names of meshes and refused references; the question before writing over it.
+    458, 504, 505, 506, 507, 508, 509, 510, 511,
 };
 
 // Longest text the loader keeps.
