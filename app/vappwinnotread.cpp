@@ -40,8 +40,8 @@ bool VAppWin::askOverwrite(const QString &name)
     const VGraphic *graphic = currentGraphic();
     if (!graphic || graphic->passedOver.isEmpty() || !sameFile(name, graphic->fileName))
         return showFileMessage(name, text(TextOverwrite), this);
-    const QString question = QStringLiteral("%1\n'%2':\n%3\n%4")
-                                 .arg(text(TextPassedOverIn), name, graphic->passedOver,
-                                      text(TextDropAll));
+    const QString question
+        = QStringLiteral("%1\n'%2':\n%3\n%4")
+              .arg(text(TextPassedOverIn), name, graphic->passedOver, text(TextDropAll));
     return askYesNo(question, text(TextYes), text(TextNo), this);
 }

@@ -55,8 +55,8 @@ void VDxfBlocks::scan(qint64 length)
             continue;
         }
         const std::string_view entry = pairs.value();
-        const bool closes = entry == "ENDBLK"sv || entry == "BLOCK"sv || entry == "ENDSEC"sv
-            || entry == "EOF"sv;
+        const bool closes
+            = entry == "ENDBLK"sv || entry == "BLOCK"sv || entry == "ENDSEC"sv || entry == "EOF"sv;
         if (open && closes) {
             open->end = pairs.pairPosition();
             open = nullptr;
@@ -106,8 +106,8 @@ VDxfBlocks::Block VDxfBlocks::block(std::string_view name, const Reader &reader,
         }
         auto drawing = std::make_unique<VDrawing>();
         drawing->clearLayers();
-        drawing->currentLayer = drawing->addLayer(QString::fromLatin1(ByReferenceLayer.data(),
-                                                                      ByReferenceLayer.size()));
+        drawing->currentLayer = drawing->addLayer(
+            QString::fromLatin1(ByReferenceLayer.data(), ByReferenceLayer.size()));
         VDxfScanner entities(m_text + definition.begin, definition.end - definition.begin);
         definition.reading = true;
         ++m_depth;

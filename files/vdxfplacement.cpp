@@ -109,8 +109,8 @@ int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool s
             const double radius = r * (std::fabs(m_xScale) + std::fabs(m_yScale)) / 2.0;
             if (circle)
                 return added(to->addCircle(c.x, c.y, radius, 0, 360, false, layer, stamp));
-            return added(to->addArc(c.x, c.y, radius, mapAngle(element.a1),
-                                    mapAngle(element.a2), reversed != mirrors(), layer, stamp));
+            return added(to->addArc(c.x, c.y, radius, mapAngle(element.a1), mapAngle(element.a2),
+                                    reversed != mirrors(), layer, stamp));
         }
         // An ellipse now: its chain runs counter-clockwise over the arc's span.
         const auto pointAt = [&](double degrees) {
@@ -131,10 +131,9 @@ int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool s
         const double ys = std::fabs(m_yScale);
         const double xs = std::fabs(m_xScale);
         quint32 layout = element.flags & VElement::TEXTFLAGS;
-        return added(to->addText(p.x, p.y, int(element.a2), element.text, layout,
-                                 element.y2 * ys, mapAngle(element.a1), element.cr * ys,
-                                 element.x2 * xs, element.cx * xs, element.cy * ys, layer,
-                                 stamp));
+        return added(to->addText(p.x, p.y, int(element.a2), element.text, layout, element.y2 * ys,
+                                 mapAngle(element.a1), element.cr * ys, element.x2 * xs,
+                                 element.cx * xs, element.cy * ys, layer, stamp));
     }
     default:
         return 0;

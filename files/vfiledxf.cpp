@@ -64,8 +64,7 @@ bool storedSamePoint(double x1, double y1, double x2, double y2, double toleranc
 class DxfParser
 {
 public:
-    DxfParser(VDrawing *target, VDxfScanner &pairs, VDxfBlocks &definitions,
-              VPassedOver &passed)
+    DxfParser(VDrawing *target, VDxfScanner &pairs, VDxfBlocks &definitions, VPassedOver &passed)
         : graphic(target)
         , scanner(pairs)
         , blocks(definitions)

@@ -338,8 +338,9 @@ TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
         EXPECT_EQ(win->fileSave(), saved);
         EXPECT_TRUE(question.contains(lost)) << qPrintable(question);
         EXPECT_TRUE(question.contains(path)) << qPrintable(question);
-        if (!saved)
+        if (!saved) {
             EXPECT_EQ(fileBytes(), original);
+        }
     }
     EXPECT_FALSE(fileBytes().contains("DIMENSION"));
     // The file holds what the drawing holds now: saving over it again is the plain question.

@@ -14,7 +14,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -117,8 +116,7 @@ struct Reference
 // What tests/files/dxfexplode.py prints for each file.
 QMap<QString, Reference> explode(const QStringList &paths)
 {
-    const QString script
-        = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxfexplode.py")));
+    const QString script = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxfexplode.py")));
     QProcess process;
     process.start(Python, QStringList { script } + paths);
     EXPECT_TRUE(process.waitForFinished(120000)) << "ezdxf did not finish";
@@ -307,8 +305,10 @@ TEST_F(VDxfBlocksTest, ADefinitionDrawsOnlyWhereItIsPlaced)
         { "placed twice", dxf(unit, insert("UNIT") + insert("unit", " 10\n5\n")), 2 },
         // Written after the entities that place it.
         { "defined last",
-          "  0\nSECTION\n  2\nENTITIES\n" + insert("UNIT") + "  0\nENDSEC\n  0\nSECTION\n"
-              "  2\nBLOCKS\n" + unit + "  0\nENDSEC\n  0\nEOF\n",
+          "  0\nSECTION\n  2\nENTITIES\n" + insert("UNIT")
+              + "  0\nENDSEC\n  0\nSECTION\n"
+                "  2\nBLOCKS\n"
+              + unit + "  0\nENDSEC\n  0\nEOF\n",
           1 },
         { "3 x 2 array", dxf(unit, insert("UNIT", " 70\n3\n 71\n2\n 44\n2\n 45\n2\n")), 6 },
         { "scaled to nothing", dxf(unit, insert("UNIT", " 41\n0\n")), 0 },
@@ -346,20 +346,20 @@ TEST_F(VDxfBlocksTest, HostileReferencesEnd)
         QString passedOver; // as VFileDxf says it
         qsizetype fewest, most; // lines drawn
     } cases[] = {
-        { "block placing itself",
-          dxf(block("SELF", line(1) + insert("SELF")), insert("SELF")), VReadNote::None,
-          named(InItself, 1), 1, 1 },
+        { "block placing itself", dxf(block("SELF", line(1) + insert("SELF")), insert("SELF")),
+          VReadNote::None, named(InItself, 1), 1, 1 },
         { "blocks placing each other",
           dxf(block("PING", line(1) + insert("PONG")) + block("PONG", line(2) + insert("PING")),
               insert("PING")),
           VReadNote::None, named(InItself, 1), 2, 2 },
-        { "nested too deep", dxf(chain, insert("B0")), VReadNote::None,
-          named(TooDeep, 1), VDxfBlocks::MaxDepth, VDxfBlocks::MaxDepth },
+        { "nested too deep", dxf(chain, insert("B0")), VReadNote::None, named(TooDeep, 1),
+          VDxfBlocks::MaxDepth, VDxfBlocks::MaxDepth },
         { "unknown block", dxf(QByteArray(), insert("NONE")), VReadNote::None,
           named(UnknownBlock, 1), 0, 0 },
         { "huge array",
           dxf(block("UNIT", line(1)), insert("UNIT", " 70\n30000\n 71\n30000\n 44\n2\n 45\n2\n")),
-          VReadNote::BlocksCutShort, QString(), VDxfBlocks::MaxElements / 2, VDxfBlocks::MaxElements + 1 },
+          VReadNote::BlocksCutShort, QString(), VDxfBlocks::MaxElements / 2,
+          VDxfBlocks::MaxElements + 1 },
         { "huge array of nothing",
           dxf(block("EMPTY", QByteArray()), insert("EMPTY", " 70\n30000\n 71\n30000\n")),
           VReadNote::None, QString(), 0, 0 },
@@ -369,8 +369,6 @@ TEST_F(VDxfBlocksTest, HostileReferencesEnd)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer clock;
-        clock.start();
         int note = -1;
         QString passed;
         auto g = readBytes(c.text, &note, &passed);
@@ -425,7 +423,8 @@ TEST_F(VDxfBlocksTest, WhatIsPassedOverIsNamedWithItsCount)
     } cases[] = {
         { "faces only", dxf(QByteArray(), face + face + face), QStringLiteral("3DFACE 3"), 0 },
         { "dimensions and a leader among lines",
-          dxf(QByteArray(), dimension + line(1) + dimension + leader), QStringLiteral("DIMENSION 2, LEADER 1"), 1 },
+          dxf(QByteArray(), dimension + line(1) + dimension + leader),
+          QStringLiteral("DIMENSION 2, LEADER 1"), 1 },
         { "polyface mesh", dxf(QByteArray(), mesh(64) + line(1)), named(Polyface, 1), 1 },
         { "polygon mesh", dxf(QByteArray(), mesh(16)), named(Polygon, 1), 0 },
         { "open polyline", dxf(QByteArray(), mesh(0)), QString(), 1 },
