@@ -407,6 +407,10 @@ private:
     // The new document of a read-back or an open: fitted, drawn, listed in the window popup,
     // and the message (a remark of the reader in place of "Opened").
     void finishOpen(const QString &name, int remark);
+    // What the drawing's file held that the reader passed over (app/vappwinnotread.cpp): said
+    // once after the open message; asked about before the file is written over.
+    void openedMessage(const QString &name, int text, const QString &passedOver);
+    bool askOverwrite(const QString &name);
     // Deletes the document at index and makes next current (-1: none).
     void closeDocument(int index, int next);
 

@@ -27,7 +27,6 @@ constexpr int TextSaved = 7;
 constexpr int TextPrinting = 8;
 constexpr int TextPrinted = 9;
 constexpr int TextNothingPrinted = 10;
-constexpr int TextOverwrite = 327;
 constexpr int TextOpenFailed = 440;
 constexpr int TextSaveFailed = 441;
 constexpr int TextReadBackFailed = 442;
@@ -168,7 +167,7 @@ void VAppWin::finishOpen(const QString &name, int remark)
     addWindowEntry(graphic);
     setActiveGraphic(graphic);
     updateCaption();
-    fileMessage(remark != 0 ? remark : TextOpened, name);
+    openedMessage(name, remark != 0 ? remark : TextOpened, graphic->passedOver);
     changeMenu(0, false);
 }
 
@@ -221,7 +220,7 @@ bool VAppWin::fileSave()
     // Only the file's own name counts: folders often hold points.
     if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
         name += QLatin1String(".DXF");
-    if (QFileInfo::exists(name) && !showFileMessage(name, text(TextOverwrite), this))
+    if (QFileInfo::exists(name) && !askOverwrite(name))
         return false;
     if (!fileSave(name))
         return false;

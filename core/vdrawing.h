@@ -132,7 +132,8 @@ public:
     // NGC, TAP and D; PLT and HP); other types read nothing. On success fileName is the name.
     // The views hear of the load once, at the end, whatever the result. note (when given)
     // receives a VReadNote language text: the reason of a failure, or a remark on a success
-    // (no elements read, the file cut short); 0 when there is nothing to tell.
+    // (no elements read, the file cut short); 0 when there is nothing to tell. passedOver then
+    // says what the file holds that was not read.
     bool loadFile(const QString &name, int *note = nullptr);
     // The kinds of file loadFile reads, and the suffixes of each (upper case).
     enum FileKind { DrawingFile, NcFile, PlotFile };
@@ -210,6 +211,9 @@ public:
 
     // --- the document ---
     QString fileName;
+    // What the reader passed over in fileName ("DIMENSION 8, LEADER 1"): lost when the
+    // drawing is written over that file. Empty when nothing.
+    QString passedOver;
     QList<VElement *> elements; // owned
     QList<VLayer *> layers; // owned
     // Whether the views hear of layer and element changes; VQuietChanges holds them back

@@ -52,10 +52,12 @@ bool VDrawing::loadFile(const QString &name, int *note)
     const QString type = fileType(name);
     bool loaded = false;
     int said = VReadNote::None;
+    QString notRead;
     if (fileSuffixes(DrawingFile).contains(type)) {
         VFileDxf file(name, this);
         loaded = file.load();
         said = file.note();
+        notRead = file.passedOver();
     } else if (fileSuffixes(NcFile).contains(type)) {
         VFileNc file(name, this);
         loaded = file.load();
@@ -70,6 +72,7 @@ bool VDrawing::loadFile(const QString &name, int *note)
     }
     if (loaded) {
         fileName = name;
+        passedOver = notRead;
         // An empty drawing is said as such; a file cut short says that first.
         if (said != VReadNote::CutShort && !hasLiveElement(elements))
             said = VReadNote::NoElements;
@@ -105,6 +108,8 @@ bool VDrawing::saveFile(const QString &name, QString *reason)
             *reason = file.errorString();
         return false;
     }
+    // The file holds what the drawing holds, nothing more.
     fileName = name;
+    passedOver.clear();
     return true;
 }

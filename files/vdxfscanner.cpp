@@ -62,6 +62,7 @@ bool VDxfScanner::next()
 {
     int code = 0;
     bool numeric = false;
+    m_pairStart = m_pos - m_begin;
     m_valid = readCode(code, numeric) && nextLine(m_value);
     m_numeric = m_valid && numeric;
     if (!m_valid) {

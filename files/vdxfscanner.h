@@ -34,6 +34,8 @@ public:
 
     // Offset of the next unread line.
     qint64 position() const { return m_pos - m_begin; }
+    // Offset of the code line of the last pair read.
+    qint64 pairPosition() const { return m_pairStart; }
 
 private:
     bool nextLine(std::string_view &line);
@@ -43,6 +45,7 @@ private:
     const char *m_begin;
     const char *m_pos;
     const char *m_end;
+    qint64 m_pairStart = 0;
     int m_code = -1;
     std::string_view m_value;
     bool m_valid = false;

@@ -8,10 +8,14 @@
 #include "core/vmath.h"
 #include "core/vshell.h"
 #include "files/vdecimal.h"
+#include "files/vdxfblocks.h"
+#include "files/vdxfplacement.h"
 #include "files/vdxfscanner.h"
 #include "files/vdxfstring.h"
 #include "files/vdxftext.h"
+#include "files/vellipsechain.h"
 #include "files/vfonts.h"
+#include "files/vpassedover.h"
 #include "files/vreadnote.h"
 
 #include <cmath>
@@ -33,8 +37,6 @@ constexpr size_t MaxStyleLength = 248;
 // Spline points closer than this (in x and in y) make no line.
 constexpr double SplineStepTolerance = 0.0015;
 constexpr double SplineEndTolerance = 0.0001;
-// Smallest step of an ellipse chain in degrees.
-constexpr double MinEllipseStep = 0.01;
 // Every element carries the step that the load closes: one undo takes the whole drawing
 // away and one redo brings it back, as with the other readers.
 constexpr bool Stamp = true;
@@ -42,6 +44,17 @@ constexpr bool Stamp = true;
 // the first.
 constexpr int PolyfaceRecord = 128;
 constexpr int PolyfaceVertex = 64;
+// Polyline flags (group 70) of the meshes: their vertices are no outline.
+constexpr int PolygonMesh = 16;
+constexpr int PolyfaceMesh = 64;
+// Names of what is passed over: refused block references and meshes.
+constexpr int PolyfaceMeshText = 505;
+constexpr int PolygonMeshText = 506;
+constexpr int UnknownBlockText = 507;
+constexpr int BlockInItselfText = 508;
+constexpr int NestedTooDeepText = 509;
+// Longest entry name kept in the list of what was passed over.
+constexpr size_t MaxKindLength = 32;
 
 // Compared as the elements will store them: two values that round to one float are one point.
 bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
@@ -54,15 +67,19 @@ bool storedSamePoint(double x1, double y1, double x2, double y2, double toleranc
 class DxfParser
 {
 public:
-    DxfParser(VDrawing *target, VDxfScanner &pairs)
+    DxfParser(VDrawing *target, VDxfScanner &pairs, VDxfBlocks &definitions, VPassedOver &passed)
         : graphic(target)
         , scanner(pairs)
+        , blocks(definitions)
+        , passedOver(passed)
     {
     }
 
     // Reads the pairs into the document; None, or what the reader has to tell about the
     // text: NotDxf, or CutShort when it ends before its end mark.
     int run();
+    // Reads the entities of a block definition (the scanner holds nothing else).
+    void runEntities();
 
 private:
     // Takes the value of the current pair into the slot. A value that is no number reads as
@@ -86,6 +103,11 @@ private:
     void takeLayer(std::string_view name);
     // $ACADVER and $DWGCODEPAGE name the encoding of the strings that follow them.
     void readHeaderVariable();
+    // Reads the entity the scanner stands on; false, reading nothing, for any other entry.
+    bool readEntity(std::string_view key);
+    // Counts an entry that is not read, and steps over its code 0 pair.
+    void passOver(std::string_view key);
+    void passOver(int text);
     void addSegment(const VPointD &from, const VPointD &to, double bulge);
 
     void readLayer();
@@ -100,11 +122,14 @@ private:
     void readVertex();
     void readSeqend();
     void readText();
+    void readInsert();
 
     VDrawing *graphic;
     VDxfScanner &scanner;
     std::string version;
     VDxfString::CodePage codePage = VDxfString::CodePage::Ansi1252;
+    VDxfBlocks &blocks;
+    VPassedOver &passedOver;
     int layer = 0;
     std::string layerName;
     bool layerNamed = false;
@@ -186,6 +211,10 @@ int DxfParser::run()
     if (!have || !scanner.numericCode())
         return VReadNote::NotDxf;
     bool entries = false;
+    // Entities are drawn from the ENTITIES section, or from a text without sections. Those
+    // of a block definition are drawn only where a reference places them.
+    enum { Outside, Entities, Other } section = Outside;
+    bool inBlock = false;
     while (have) {
         shell->setProgress(int(scanner.position()), ProgressInterval);
         if (scanner.code() == 9 && scanner.numericCode()) {
@@ -201,37 +230,25 @@ int DxfParser::run()
         const std::string_view key = scanner.value();
         if (key == "EOF"sv)
             return VReadNote::None;
-        // Keywords are upper case from 'A' to 'V'; anything else is passed over quickly.
-        if (key.empty() || key.front() < 'A' || key.front() > 'V') {
+        if (key == "SECTION"sv) {
             have = scanner.next();
+            if (have && scanner.code() == 2)
+                section = scanner.value() == "ENTITIES"sv ? Entities : Other;
             continue;
         }
-        if (key == "LINE"sv)
-            readLine();
-        else if (key == "ARC"sv)
-            readArc();
-        else if (key == "CIRCLE"sv)
-            readCircle();
-        else if (key == "LWPOLYLINE"sv)
-            readLwPolyline();
-        else if (key == "VERTEX"sv)
-            readVertex();
-        else if (key == "POINT"sv)
-            readPoint();
-        else if (key == "TEXT"sv)
-            readText();
-        else if (key == "POLYLINE"sv)
-            readPolyline();
-        else if (key == "SEQEND"sv)
-            readSeqend();
-        else if (key == "ELLIPSE"sv)
-            readEllipse();
-        else if (key == "SPLINE"sv)
-            readSpline();
-        else if (key == "LAYER"sv)
+        if (key == "ENDSEC"sv)
+            section = Outside;
+        else if (key == "BLOCK"sv)
+            inBlock = true;
+        else if (key == "ENDBLK"sv)
+            inBlock = false;
+        const bool drawn = !inBlock && section != Other;
+        if (key == "LAYER"sv && !inBlock)
             readLayer();
-        else
+        else if (!drawn || key == "ENDSEC"sv || key == "ENDBLK"sv)
             scanner.next();
+        else if (!readEntity(key))
+            passOver(key);
         have = scanner.valid();
     }
     return entries ? VReadNote::CutShort : VReadNote::NotDxf;
@@ -252,6 +269,67 @@ void DxfParser::readHeaderVariable()
         return;
     if (VDxfString::holdsUtf8(version))
         codePage = VDxfString::CodePage::Utf8;
+}
+
+void DxfParser::runEntities()
+{
+    bool have = scanner.next();
+    while (have) {
+        if (scanner.code() != 0 || !scanner.numericCode()) {
+            have = scanner.next();
+            continue;
+        }
+        const std::string_view key = scanner.value();
+        if (!readEntity(key))
+            passOver(key);
+        have = scanner.valid();
+    }
+}
+
+bool DxfParser::readEntity(std::string_view key)
+{
+    // Keywords are upper case from 'A' to 'V'; anything else is passed over quickly.
+    if (key.empty() || key.front() < 'A' || key.front() > 'V')
+        return false;
+    if (key == "LINE"sv)
+        readLine();
+    else if (key == "ARC"sv)
+        readArc();
+    else if (key == "CIRCLE"sv)
+        readCircle();
+    else if (key == "LWPOLYLINE"sv)
+        readLwPolyline();
+    else if (key == "VERTEX"sv)
+        readVertex();
+    else if (key == "POINT"sv)
+        readPoint();
+    else if (key == "TEXT"sv)
+        readText();
+    else if (key == "POLYLINE"sv)
+        readPolyline();
+    else if (key == "SEQEND"sv)
+        readSeqend();
+    else if (key == "ELLIPSE"sv)
+        readEllipse();
+    else if (key == "SPLINE"sv)
+        readSpline();
+    else if (key == "INSERT"sv)
+        readInsert();
+    else
+        return false;
+    return true;
+}
+
+void DxfParser::passOver(std::string_view key)
+{
+    const std::string_view kind = key.substr(0, MaxKindLength);
+    passedOver.add(QString::fromLatin1(kind.data(), qsizetype(kind.size())));
+    scanner.next();
+}
+
+void DxfParser::passOver(int text)
+{
+    passedOver.add(VIni::instance()->getText(text));
 }
 
 void DxfParser::takeLayer(std::string_view name)
@@ -434,9 +512,6 @@ void DxfParser::readEllipse()
     });
     if (implausible)
         return;
-    double step = double(VIni::instance()->dxfEllipseSegmentAngle);
-    if (!(step >= MinEllipseStep))
-        step = MinEllipseStep;
     const bool mirrored = std::trunc(extrusionZ) == -1.0;
 
     const double cx = ellipseCentre.x;
@@ -465,24 +540,7 @@ void DxfParser::readEllipse()
     }
     if (span > 360.0)
         span = 360.0;
-    const double endDeg = startDeg + span;
-
-    VPointD previous = pointAt(startDeg);
-    const int steps = int(std::ceil(span / step));
-    for (int i = 1; i < steps; ++i) {
-        const double t = startDeg + i * step;
-        if (t > endDeg - VTolerance)
-            break;
-        const VPointD p = pointAt(t);
-        if (!storedSamePoint(previous.x, previous.y, p.x, p.y)) {
-            graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
-            previous = p;
-        }
-    }
-    // The chain always ends at the end point itself.
-    const VPointD last = pointAt(endDeg);
-    if (!storedSamePoint(previous.x, previous.y, last.x, last.y))
-        graphic->addLine(previous.x, previous.y, last.x, last.y, layer, Stamp);
+    VEllipseChain::add(graphic, pointAt, startDeg, span, layer, Stamp);
 }
 
 void DxfParser::readSpline()
@@ -620,6 +678,11 @@ void DxfParser::readPolyline()
     });
     poly.closed = (flags & 1) != 0;
     poly.dropped = implausible;
+    // A mesh's vertices are the corners of its faces, no outline: none of them is drawn.
+    if (!implausible && (flags & (PolygonMesh | PolyfaceMesh))) {
+        passOver((flags & PolyfaceMesh) ? PolyfaceMeshText : PolygonMeshText);
+        poly.dropped = true;
+    }
 }
 
 void DxfParser::readVertex()
@@ -679,6 +742,107 @@ void DxfParser::readSeqend()
     if (poly.open && poly.closed && poly.haveFirst && poly.havePrevious)
         addSegment(poly.previous, poly.first, poly.bulge);
     poly = {};
+}
+
+void DxfParser::readInsert()
+{
+    std::string name;
+    VDxfPlacement::Reference reference;
+    int columns = 1;
+    int rows = 1;
+    double columnSpacing = 0;
+    double rowSpacing = 0;
+    double extrusionZ = 1;
+    readPairs([&](int code) {
+        switch (code) {
+        case 2:
+            name.assign(scanner.value());
+            break;
+        case 10:
+            take(reference.insertion.x);
+            break;
+        case 20:
+            take(reference.insertion.y);
+            break;
+        case 41:
+            take(reference.xScale);
+            break;
+        case 42:
+            take(reference.yScale);
+            break;
+        case 50:
+            take(reference.rotation);
+            break;
+        case 44:
+            take(columnSpacing);
+            break;
+        case 45:
+            take(rowSpacing);
+            break;
+        case 70:
+            takeInt(columns);
+            break;
+        case 71:
+            takeInt(rows);
+            break;
+        case 230:
+            take(extrusionZ);
+            break;
+        default:
+            break;
+        }
+    });
+    if (implausible || reference.xScale == 0.0 || reference.yScale == 0.0)
+        return;
+    const int ownLayer = layer;
+    VDxfBlocks::Refusal why = VDxfBlocks::Placed;
+    const VDxfBlocks::Block block = blocks.block(
+        name,
+        [this](VDrawing *drawing, VDxfScanner &entities) {
+            DxfParser inner(drawing, entities, blocks, passedOver);
+            // A block's strings are in the encoding the header named.
+            inner.version = version;
+            inner.codePage = codePage;
+            inner.runEntities();
+        },
+        &why);
+    if (!block.drawing) {
+        passOver(why == VDxfBlocks::OfItself
+                     ? BlockInItselfText
+                     : (why == VDxfBlocks::TooDeep ? NestedTooDeepText : UnknownBlockText));
+        return;
+    }
+    if (block.drawing->elements.isEmpty())
+        return;
+    reference.base = block.base;
+    reference.seenFromBelow = extrusionZ < 0;
+    // Block elements on the layer that follows the reference, or on none, take its layer.
+    std::vector<int> layerOf(size_t(VDrawing::MaxLayers) + 1, ownLayer);
+    for (const VLayer *blockLayer : block.drawing->layers) {
+        if (blockLayer->number > 0 && blockLayer->number <= VDrawing::MaxLayers
+            && blockLayer->name != QLatin1String(VDxfBlocks::ByReferenceLayer))
+            layerOf[size_t(blockLayer->number)] = graphic->addLayer(blockLayer->name);
+    }
+    // Every copy of an array costs at least one element, so that an array of copies that
+    // make nothing still ends.
+    columns = qMax(1, columns);
+    rows = qMax(1, rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            reference.cellOffset = VPointD { column * columnSpacing, row * rowSpacing };
+            const VDxfPlacement placement(reference);
+            int made = 0;
+            for (const VElement *element : block.drawing->elements) {
+                if (blocks.exhausted())
+                    return;
+                if (element->hasFlags(VElement::ACTIVE))
+                    made += placement.copy(*element, graphic, layerOf[size_t(element->layer)],
+                                           Stamp);
+            }
+            if (!blocks.spend(qMax(1, made)))
+                return;
+        }
+    }
 }
 
 void DxfParser::readText()
@@ -790,6 +954,7 @@ bool VFileDxf::load()
 bool VFileDxf::parseDxf()
 {
     m_note = VReadNote::None;
+    m_passedOver.clear();
     if (!m_graphic)
         return false;
     m_graphic->clearLayers();
@@ -802,8 +967,10 @@ bool VFileDxf::parseDxf()
         m_note = VReadNote::Empty;
         return false;
     }
+    VDxfBlocks blocks(buffer(), length());
+    VPassedOver passed;
     VDxfScanner scanner(buffer(), length());
-    DxfParser parser(m_graphic, scanner);
+    DxfParser parser(m_graphic, scanner, blocks, passed);
     m_note = parser.run();
     // The elements of a hidden layer are hidden with it.
     for (VElement *e : std::as_const(m_graphic->elements)) {
@@ -811,6 +978,9 @@ bool VFileDxf::parseDxf()
         if (layer && !layer->hasFlags(VLayer::VISIBLE))
             e->clearFlags(VElement::VISIBLE);
     }
+    if (m_note == VReadNote::None && blocks.exhausted())
+        m_note = VReadNote::BlocksCutShort;
+    m_passedOver = passed.text();
     m_position = scanner.position();
     m_graphic->startUndoStep();
     shell->delProgress();

@@ -9,9 +9,10 @@ class VDrawing;
 
 // An ASCII DXF drawing read into (and written from) a document. Reading takes the layers
 // and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
-// VERTEX and SEQEND, and TEXT; ellipses and splines become chains of lines, polyline
-// bulges arcs. Everything else is passed over. Entities inside block definitions are read
-// like those of the ENTITIES section; block references are ignored. Strings are read in the
+// VERTEX and SEQEND, TEXT and INSERT; ellipses and splines become chains of lines, polyline
+// bulges arcs. A block reference (INSERT) draws its block's entities where it places them;
+// a block definition draws nothing by itself. Polyface and polygon meshes and every other
+// entity are passed over, and passedOver() says which and how often. Strings are read in the
 // encoding the header names (VDxfString), texts placed by their alignment codes (VDxfText);
 // layers that are off or frozen come in hidden. Writing gives a minimal ASCII DXF (R12)
 // drawing of points, lines, arcs, circles and texts in code page 1252, with the settings of
@@ -46,6 +47,9 @@ public:
     bool parseDxf();
     // What the last load or parse has to tell: a VReadNote text, None when nothing.
     int note() const { return m_note; }
+    // What the last load or parse passed over, "3DFACE 1021, DIMENSION 8"; empty when
+    // nothing.
+    QString passedOver() const { return m_passedOver; }
     // Writes every live point, line, arc, circle and text of the document, tagged or hidden
     // alike. The file is replaced only when the whole drawing was written: false, with the
     // previous file left as it was, when it could not be.
@@ -54,6 +58,7 @@ public:
 private:
     VDrawing *m_graphic;
     int m_note = 0;
+    QString m_passedOver;
 };
 
 #endif // VFILEDXF_H

@@ -28,13 +28,13 @@ QString text(int n)
     return VIni::instance()->getText(n);
 }
 
+} // namespace
+
 bool sameFile(const QString &a, const QString &b)
 {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
-
-} // namespace
 
 bool showFileMessage(const QString &fileName, const QString &message, QWidget *parent)
 {

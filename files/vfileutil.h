@@ -14,6 +14,8 @@ bool copyFile(const QString &source, const QString &destination, const QString &
 // Asks whether the existing file may be overwritten; false without asking for a null name or
 // message.
 bool showFileMessage(const QString &fileName, const QString &message, QWidget *parent);
+// Whether both names lead to one existing file (links and ".." resolved).
+bool sameFile(const QString &a, const QString &b);
 
 // Asks whether the file may be deleted ("Delete <objectWord> '<file>'?") and removes it on
 // yes. True only when the file was removed; a null argument or a missing file asks nothing.

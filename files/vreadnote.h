@@ -25,7 +25,11 @@ public:
     static constexpr int NoElements = 450;
     static constexpr int CutShort = 451;
     static constexpr int ValuesPassedOver = 452;
-    static constexpr int InInches = 458;
+    // Block references would have made more elements than a drawing takes.
+    static constexpr int BlocksCutShort = 458;
+    // Stands before the list of what a reader passed over.
+    static constexpr int PassedOver = 504;
+    static constexpr int InInches = 459;
 
     // Why the file cannot be taken into memory as a whole (the reasons of VFileBase::loadFile
     // failing), or Unreadable when nothing more is known.

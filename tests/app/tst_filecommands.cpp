@@ -3,7 +3,9 @@
 #include "files/vreadnote.h"
 #include "menuwindowtest.h"
 #include "widgets/vcadwidget.h"
+#include "widgets/vlabel.h"
 #include "widgets/vstatuspanel.h"
+#include "widgets/vyesnodialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <cerrno>
 
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // A file that opens but gives nothing, or less than it should, says so in place of
-// "Opened"; the document is there to see.
+// "Opened", and names what it holds that was not read; the document is there to see.
 TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
 {
     const struct
@@ -172,11 +175,12 @@ TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
         QByteArray content;
         int said;
         int elements;
+        const char *passedOver = nullptr; // after the name, when something was
     } cases[] = {
         { "faces.dxf",
-          "  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n 10\n0\n 20\n0\n 30\n0\n  0\nENDSEC\n"
-          "  0\nEOF\n",
-          450, 0 },
+          "  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n 10\n0\n 20\n0\n 30\n0\n  0\n3DFACE\n"
+          "  0\nENDSEC\n  0\nEOF\n",
+          450, 0, "3DFACE 2" },
         { "cut.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0\n 20\n0\n 11\n9\n 21\n9\n  0\n",
           451, 1 },
         { "program.ngc", "G0 X0 Y0\nG1 X10 Y0 (X50 Y50 IS THE CLAMP)\nG1 Y10\nM2\n", 5, 2 },
@@ -197,7 +201,10 @@ TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
         for (const VElement *e : std::as_const(win->currentGraphic()->elements))
             elements += e->type != VElement::RAPID ? 1 : 0;
         EXPECT_EQ(elements, c.elements) << c.file;
-        EXPECT_EQ(message(), text(c.said) + QLatin1Char(' ') + path) << c.file;
+        const QString passed = c.passedOver
+            ? QStringLiteral("; ") + text(504) + QLatin1Char(' ') + QLatin1String(c.passedOver)
+            : QString();
+        EXPECT_EQ(message(), text(c.said) + QLatin1Char(' ') + path + passed) << c.file;
     }
 }
 
@@ -287,6 +294,59 @@ TEST_F(FileCommandTest, FailedSaveKeepsTheDrawingAndTheOldFile)
     EXPECT_FALSE(win->fileSave(other));
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_EQ(win->currentGraphic(), current);
+}
+
+// Writing over the drawing's own file drops what the reader passed over in it: the open says
+// what that is, once, and the save asks first, naming it; a no leaves the file as it was.
+TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
+{
+    const QString path = tempPath(QStringLiteral("dims.dxf"));
+    const QByteArray original = "  0\nSECTION\n  2\nENTITIES\n"
+                                "  0\nDIMENSION\n  8\n0\n  2\n*D1\n"
+                                "  0\nLINE\n  8\n0\n 10\n25000\n 20\n25000\n 11\n25010\n 21\n25000\n"
+                                "  0\nDIMENSION\n  8\n0\n  2\n*D2\n  0\nLEADER\n  8\n0\n"
+                                "  0\nENDSEC\n  0\nEOF\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    ASSERT_TRUE(win->fileOpen(path));
+    const QString lost = QStringLiteral("DIMENSION 2, LEADER 1");
+    EXPECT_EQ(message(), text(5) + QLatin1Char(' ') + path + QStringLiteral("; ") + text(504)
+                  + QLatin1Char(' ') + lost);
+
+    const auto fileBytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const auto &[key, saved] :
+         { std::pair { Qt::Key_Escape, false }, std::pair { Qt::Key_Return, true } }) {
+        SCOPED_TRACE(saved ? "yes" : "no");
+        answerFileDialog(path);
+        // The question comes once the file dialog has closed.
+        QString question;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&, key = key] {
+            auto *dialog = qobject_cast<VYesNoDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            question = dialog->textLabel()->text();
+            QTest::keyClick(dialog, key);
+        });
+        poll.start(10);
+        EXPECT_EQ(win->fileSave(), saved);
+        EXPECT_TRUE(question.contains(lost)) << qPrintable(question);
+        EXPECT_TRUE(question.contains(path)) << qPrintable(question);
+        if (!saved) {
+            EXPECT_EQ(fileBytes(), original);
+        }
+    }
+    EXPECT_FALSE(fileBytes().contains("DIMENSION"));
+    // The file holds what the drawing holds now: saving over it again is the plain question.
+    ASSERT_TRUE(win->currentGraphic());
+    EXPECT_TRUE(win->currentGraphic()->passedOver.isEmpty());
 }
 
 TEST_F(FileCommandTest, SavingAnEmptyDrawingKeepsADocument)

@@ -63,13 +63,16 @@ const int usedTexts[] = {
     // The readers' reasons and remarks, and the open dialog's filters.
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
     // The NC reader's remark on a program in inches.
-    458,
+    459,
     // The transforming edit commands' refusal of too many copies.
     477,
     // The generator editor's refusals of option values, and the CAM run's of an extension.
     500, 501, 502, 503,
     // The order page's refusals of a new order's name and of items the file cannot keep.
     490, 491, 492, 493, 494,
+    // What the DXF reader passed over: its remark on references cut short, the list's lead
+    // word, the names of meshes and refused references; the question before writing over it.
+    458, 504, 505, 506, 507, 508, 509, 510, 511,
 };
 
 // Longest text the loader keeps.

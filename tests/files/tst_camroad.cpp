@@ -263,6 +263,37 @@ TEST(CamRoad, PointsAndLayerChangesInsideContoursAreCutAtTheirOwnDepths)
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
 }
 
+// Drawings made of block references: every line a reference places is cut once, and nothing
+// of the block definitions where they stand.
+TEST(CamRoad, ReferencedBlocksAreCutOnceWhereTheyArePlaced)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    if (interpreterMissing())
+        GTEST_SKIP();
+    const struct
+    {
+        QString path;
+        int cuts;
+    } cases[] = {
+        { QStringLiteral("/usr/share/openscad/testdata/dxf/transform-insert.dxf"), 60 },
+        { QStringLiteral("/usr/share/openscad/examples/Old/example013.dxf"), 20 },
+        { testDataPath(QStringLiteral("dxf/block-nested.dxf")), 12 },
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        if (!QFileInfo::exists(c.path))
+            continue;
+        SCOPED_TRACE(qPrintable(c.path));
+        VDrawing g;
+        ASSERT_TRUE(g.loadFile(c.path));
+        EXPECT_EQ(expectedCuts(g).size(), c.cuts);
+        const QStringList problems = camRoadProblems(
+            g, dir.filePath(QFileInfo(c.path).completeBaseName() + QStringLiteral(".ngc")));
+        EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
+    }
+}
+
 // A plate of w x h with its corners rounded to r, its lower left corner at (x, y), drawn as
 // the round command leaves it: each side from one arc's end to the next arc's start.
 void addRoundedPlate(VDrawing &g, double x, double y, double w, double h, double r, int layer)

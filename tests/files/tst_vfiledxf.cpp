@@ -105,7 +105,9 @@ TEST_P(VFileDxfGolden, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFileDxfGolden,
                          ::testing::Values("entities", "polylines", "texts", "emptyvalues", "crlf",
-                                           "polyface", "drawingscale", "bom-latin1"),
+                                           "polyface", "drawingscale", "bom-latin1",
+                                           "block-array", "block-mirror", "block-nested",
+                                           "block-base", "block-self"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.remove(QLatin1Char('-')).toStdString();
@@ -192,15 +194,17 @@ TEST_F(VFileDxfTest, LayersAreAddedOnceInFileOrder)
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 1);
 }
 
-TEST_F(VFileDxfTest, EntitiesInBlockDefinitionsAreRead)
+// A block definition draws nothing where it is defined: its line stands where the reference
+// places it, once per reference.
+TEST_F(VFileDxfTest, EntitiesInBlockDefinitionsAreDrawnWhereReferencesPlaceThem)
 {
     const QByteArray text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB1\n  0\nLINE\n"
                             "  8\nblock\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nENDBLK\n  0\nENDSEC\n"
-                            "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB1\n  0\nENDSEC\n"
-                            "  0\nEOF\n";
+                            "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB1\n 10\n25000\n"
+                            " 20\n-25000\n  0\nENDSEC\n  0\nEOF\n";
     auto g = loadBytes(text);
     const QStringList expected { QStringLiteral("LAYERS default block"),
-                                 QStringLiteral("LINE block 0 0 1 0") };
+                                 QStringLiteral("LINE block 25000 -25000 25001 -25000") };
     EXPECT_EQ(describe(*g), expected);
 }
 

@@ -1,0 +1,25 @@
+#ifndef VELLIPSECHAIN_H
+#define VELLIPSECHAIN_H
+
+#include "core/vmath.h"
+
+#include <functional>
+
+class VDrawing;
+
+// An ellipse (or a circle that a scale made one) drawn as a chain of lines, as the DXF reader
+// draws every ellipse: one line per step of the ellipse segment angle setting, the chain
+// always ending at the end point itself.
+class VEllipseChain
+{
+public:
+    // Smallest step in degrees.
+    static constexpr double MinStep = 0.01;
+
+    // Adds the lines through pointAt (the point at a parameter in degrees) from startDeg
+    // counter-clockwise over spanDeg (0 to 360). Returns the number of lines added.
+    static int add(VDrawing *drawing, const std::function<VPointD(double)> &pointAt,
+                   double startDeg, double spanDeg, int layer, bool stamp);
+};
+
+#endif // VELLIPSECHAIN_H
