@@ -761,6 +761,12 @@ TEST(VGraphicUndo, BoundedHistoryForgetsTheOldestStepsAndKeepsTheRestExact)
             g.addLine(c.base + i, c.base, c.base + i, c.base + 10, 0, false);
         // states[k]: the drawing after step k of the history that stands.
         QList<QStringList> states { liveState(g) };
+        const auto tagFirst = [&g](int count) {
+            for (VElement *e : std::as_const(g.elements)) {
+                if (shown(e) && count-- > 0)
+                    e->setFlags(VElement::TAGGED);
+            }
+        };
         for (int k = 1; k <= steps; ++k) {
             const int kind = c.edits == BoundEdits::MoveAll ? 0 : k % 5;
             if (kind == 0) {
@@ -769,11 +775,7 @@ TEST(VGraphicUndo, BoundedHistoryForgetsTheOldestStepsAndKeepsTheRestExact)
                 g.editMove(0, 0, 0, 0.25, -1.5, false, false);
             } else if (kind == 1 || kind == 3) {
                 // Some lines: deleted, or moved to the other layer.
-                int tagged = 0;
-                for (VElement *e : std::as_const(g.elements)) {
-                    if (shown(e) && tagged++ < 3 + k % 4)
-                        e->setFlags(VElement::TAGGED);
-                }
+                tagFirst(3 + k % 4);
                 if (kind == 1)
                     g.editDelete(false);
                 else
@@ -786,7 +788,7 @@ TEST(VGraphicUndo, BoundedHistoryForgetsTheOldestStepsAndKeepsTheRestExact)
                 g.undo();
                 g.undo();
                 states.resize(states.size() - 2);
-                g.tagAll(false);
+                tagFirst(2);
                 EditSupport::fillPreview(g, 0, 0);
                 g.editMove(2, 0, 0, -0.5, 0.75, false, false);
             }
