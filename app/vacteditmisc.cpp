@@ -26,6 +26,7 @@ struct TextSettings
     int font;
     float height, letterSpacing, wordSpacing, lineDistance, angle, radius;
     quint32 flags;
+    bool proportional;
 };
 
 TextSettings settingsOf(const VGraphic *graphic)
@@ -33,13 +34,16 @@ TextSettings settingsOf(const VGraphic *graphic)
     return { graphic->textFont,          graphic->textHeight,
              graphic->textLetterSpacing, graphic->textWordSpacing,
              graphic->textLineDistance,  graphic->textAngle,
-             graphic->textRadius,        graphic->textFlags };
+             graphic->textRadius,        graphic->textFlags,
+             graphic->textProportional };
 }
 
+// A text's own spacings, not proportional: the dialog would work them out anew from the
+// height, and an unchanged OK would change the text.
 TextSettings settingsOf(const VElement *text)
 {
     return { int(text->a2), text->y2, text->x2, text->cx, text->cy, text->a1, text->cr,
-             (text->flags & VElement::TEXTFLAGS) };
+             (text->flags & VElement::TEXTFLAGS), false };
 }
 
 void useSettings(VGraphic *graphic, const TextSettings &s)
@@ -52,6 +56,7 @@ void useSettings(VGraphic *graphic, const TextSettings &s)
     graphic->textAngle = s.angle;
     graphic->textRadius = s.radius;
     graphic->textFlags = (graphic->textFlags & ~VElement::TEXTFLAGS) | s.flags;
+    graphic->textProportional = s.proportional;
 }
 
 // Only texts are highlighted and picked.

@@ -11,7 +11,6 @@
 #include "files/vfonts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -46,40 +45,10 @@ void fillDrawing(VGraphic &g, int count)
     }
 }
 
-// What the move command does before the move: copies of the tagged elements relative to the
-// reference point in the preview list.
-void fillPreview(VGraphic &g, float refX, float refY)
-{
-    qDeleteAll(g.previewList);
-    g.previewList.clear();
-    g.previewList.reserve(g.elements.size());
-    for (const VElement *e : std::as_const(g.elements)) {
-        if (!e->hasFlags(VElement::VISIBLE | VElement::TAGGED))
-            continue;
-        auto *copy = new VElement(&g);
-        copy->copyGeometryFrom(e);
-        // Shifted with its box: the copies are only drawn, never laid out again.
-        copy->move(-refX, -refY, false);
-        copy->left -= refX;
-        copy->right -= refX;
-        copy->top -= refY;
-        copy->bottom -= refY;
-        g.previewList.append(copy);
-    }
-}
-
 struct Times
 {
     std::vector<double> tagAll, move, undo, redo;
 };
-
-template<typename F> double timed(F &&f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return double(timer.nsecsElapsed()) * 1e-6;
-}
 
 void report(const char *name, std::vector<double> times)
 {
@@ -115,17 +84,17 @@ int main(int argc, char **argv)
         g.copyLayersFrom(&source);
         g.zoomAuto();
         g.renderCanvas();
-        t.tagAll.push_back(timed([&] { g.tagAll(true); }));
-        t.move.push_back(timed([&] {
-            fillPreview(g, 22000, 11500);
+        t.tagAll.push_back(timedMs([&] { g.tagAll(true); }));
+        t.move.push_back(timedMs([&] {
+            fillMovePreview(g, 22000, 11500);
             g.editMove(1, 22000, 11500, 500, -250, false, true);
         }));
         if (run == 0)
             std::printf("%lld elements after the move, %d cores, view %d x %d, %d runs\n",
                         static_cast<long long>(g.elements.size()), QThread::idealThreadCount(),
                         g.width(), g.height(), runs);
-        t.undo.push_back(timed([&] { g.undo(); }));
-        t.redo.push_back(timed([&] { g.redo(); }));
+        t.undo.push_back(timedMs([&] { g.undo(); }));
+        t.redo.push_back(timedMs([&] { g.redo(); }));
     }
     report("tag all", t.tagAll);
     report("move with one copy", t.move);

@@ -4,10 +4,12 @@
 #define BENCHSUPPORT_H
 
 #include "app/vaction.h"
+#include "core/velement.h"
 #include "core/vgraphic.h"
 #include "files/vfonts.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -17,6 +19,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 // Documents are widgets: the offscreen platform unless the caller chose another. Call before
 // the application object is made; numbers never follow the user's locale. Documents get the
@@ -66,6 +69,45 @@ inline double peakMiB()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+// What the move command does before the move: copies of the tagged elements relative to the
+// reference point in the preview list.
+inline void fillMovePreview(VGraphic &g, float refX, float refY)
+{
+    qDeleteAll(g.previewList);
+    g.previewList.clear();
+    g.previewList.reserve(g.elements.size());
+    for (const VElement *e : std::as_const(g.elements)) {
+        if (!e->hasFlags(VElement::VISIBLE | VElement::TAGGED))
+            continue;
+        auto *copy = new VElement(&g);
+        copy->copyGeometryFrom(e);
+        // Shifted with its box: the copies are only drawn, never laid out again.
+        copy->move(-refX, -refY, false);
+        copy->left -= refX;
+        copy->right -= refX;
+        copy->top -= refY;
+        copy->bottom -= refY;
+        g.previewList.append(copy);
+    }
+}
+
+// Milliseconds that f takes.
+template<typename F> double timedMs(F &&f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return double(timer.nsecsElapsed()) * 1e-6;
+}
+
+inline double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 #endif // BENCHSUPPORT_H

@@ -64,6 +64,7 @@ void widenBy(const VElement *element, float *left, float *top, float *right, flo
 VDrawing::VDrawing()
 {
     std::fill(std::begin(undoRegister), std::end(undoRegister), '0');
+    std::fill(std::begin(undoStepRecords), std::end(undoStepRecords), 0);
     machineGenerator = VIni::instance()->machineGenerator;
     textFont = lookUpDefaultFont();
     clearParameters();
@@ -243,6 +244,9 @@ void VDrawing::deleteElements()
     forgetAllElements();
     qDeleteAll(elements);
     elements.clear();
+    // The history holds nothing any more.
+    std::fill(std::begin(undoStepRecords), std::end(undoStepRecords), 0);
+    lostUndoRecords = 0;
     graphicHasChanged();
 }
 

@@ -32,6 +32,10 @@ public:
     // Step numbers run 1..249; reaching this one moves every step down by UndoCompactBy.
     static constexpr int UndoStepLimit = 250;
     static constexpr int UndoCompactBy = 50;
+    // The hidden element records (about 120 bytes each) the undo history holds at most by
+    // default: 2 million, some 250 MB, twenty edits of a whole 100,000-element drawing. Every
+    // edit walks them in the list, so the bound keeps the edits quick too.
+    static constexpr qint64 UndoRecordLimit = 2000000;
 
     // What a change report tells the views.
     enum Change { ElementsChanged = 0x1, LayersChanged = 0x2, AllChanges = 0x3 };
@@ -148,9 +152,14 @@ public:
     void startUndoStep();
     void nextUndoNumber();
     void markUndoRedo();
-    // Forgets the oldest UndoCompactBy steps and renumbers the rest; the deleted elements
-    // that no remaining step can bring back leave the list, and their memory is freed.
-    void compactUndo();
+    // Forgets the oldest steps (UndoCompactBy of them by default) and renumbers the rest;
+    // the deleted elements that no remaining step can bring back leave the list, and their
+    // memory is freed.
+    void compactUndo(int steps = UndoCompactBy);
+    // The hidden element records the undo history holds, as last counted: each step's own
+    // (what a done step deleted, what an undone one made) and those no step can bring back
+    // any more, which the next compaction frees.
+    qint64 undoRecords() const;
     bool canUndo() const { return undoStep != 0; }
     bool canRedo() const { return redoStep != 0; }
 
@@ -227,6 +236,13 @@ public:
     quint8 redoStep = 0;
     quint8 nextUndoStep = 1;
     char undoRegister[UndoRegisterSize];
+    // Per step, the hidden records it holds (see undoRecords); counted by the edits and by
+    // undo and redo, and exactly at each compaction.
+    quint32 undoStepRecords[UndoRegisterSize];
+    qint64 lostUndoRecords = 0;
+    // Past this many records the oldest steps are forgotten until a quarter of it is free:
+    // forgetting walks the list, so it is not needed again at the next edit.
+    qint64 undoRecordLimit = UndoRecordLimit;
     // Set while a simulation runs: nothing deletes, empties or reorders the element list
     // until the run ends.
     bool simulating = false;
@@ -300,8 +316,11 @@ private:
     int layerForNew(int layer);
     // Number of the used layer last in the list; 0 without one.
     int lastUsedLayer() const;
-    // Frees the elements that no undo or redo can bring back (compactUndo).
+    // Frees the elements that no undo or redo can bring back (compactUndo) and counts the
+    // records of each remaining step.
     void dropLostElements();
+    // Forgets the oldest steps while the history holds more than undoRecordLimit records.
+    void boundUndoRecords();
     void removeLayerAt(int index);
 };
 

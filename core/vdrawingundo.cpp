@@ -2,6 +2,8 @@
 
 #include "core/velement.h"
 
+#include <algorithm>
+
 // Undo and redo never copy the drawing: every element carries the step that created it
 // and the step that deleted it, and a deleted element stays in the list, hidden, marked
 // DELETED. undoRegister[s] is 'u' when step s can be undone, 'r' when it can be redone.
@@ -31,20 +33,36 @@ bool isKept(const VDrawing &graphic, const VElement *element)
     return made != 0 && made != gone && graphic.undoRegister[made] == 'r';
 }
 
+// The step that holds a kept hidden element: the one that deleted it while that step is done
+// or still open, else the undone one that made it.
+int holdingStep(const VDrawing &graphic, const VElement *element)
+{
+    const int gone = element->deletedStep;
+    if (gone != 0
+        && (graphic.undoRegister[gone] == 'u' || gone == graphic.undoStep
+            || gone >= graphic.nextUndoStep))
+        return gone;
+    return element->createdStep;
+}
+
 } // namespace
 
 void VDrawing::startUndoStep()
 {
     // A new change after an undo starts a new history: the undone steps can no longer be
-    // redone beside it.
-    for (char &mark : undoRegister) {
-        if (mark == 'r')
-            mark = '0';
+    // redone beside it, and what they made is lost.
+    for (int s = 0; s < UndoRegisterSize; ++s) {
+        if (undoRegister[s] != 'r')
+            continue;
+        undoRegister[s] = '0';
+        lostUndoRecords += undoStepRecords[s];
+        undoStepRecords[s] = 0;
     }
     redoStep = 0;
     undoStep = nextUndoStep;
     nextUndoNumber();
     markUndoRedo();
+    boundUndoRecords();
 }
 
 void VDrawing::nextUndoNumber()
@@ -62,20 +80,48 @@ void VDrawing::markUndoRedo()
         undoRegister[redoStep] = 'r';
 }
 
-void VDrawing::compactUndo()
+qint64 VDrawing::undoRecords() const
 {
-    for (VElement *element : std::as_const(elements)) {
-        element->createdStep
-            = element->createdStep > UndoCompactBy ? element->createdStep - UndoCompactBy : 0;
-        element->deletedStep
-            = element->deletedStep > UndoCompactBy ? element->deletedStep - UndoCompactBy : 0;
+    qint64 held = lostUndoRecords;
+    for (const quint32 records : undoStepRecords)
+        held += records;
+    return held;
+}
+
+void VDrawing::boundUndoRecords()
+{
+    const qint64 held = undoRecords();
+    if (held <= undoRecordLimit)
+        return;
+    // Oldest first, down to three quarters of the bound; the step just closed always stays,
+    // so that the last edit can be undone however large it was. The lost records go anyway.
+    qint64 left = held - lostUndoRecords;
+    int steps = 0;
+    while (steps + 1 < undoStep && left > undoRecordLimit / 4 * 3) {
+        ++steps;
+        left -= undoStepRecords[steps];
     }
-    for (int s = 1; s < UndoStepLimit; ++s)
-        undoRegister[s]
-            = s + UndoCompactBy <= UndoStepLimit ? undoRegister[s + UndoCompactBy] : '0';
-    undoStep = undoStep > UndoCompactBy ? undoStep - UndoCompactBy : 0;
-    redoStep = redoStep > UndoCompactBy ? redoStep - UndoCompactBy : 0;
-    nextUndoStep = nextUndoStep > UndoCompactBy ? nextUndoStep - UndoCompactBy : 1;
+    compactUndo(steps);
+}
+
+void VDrawing::compactUndo(int steps)
+{
+    steps = std::clamp(steps, 0, UndoStepLimit - 1);
+    const auto lower = [steps](quint8 step) { return quint8(step > steps ? step - steps : 0); };
+    if (steps > 0) {
+        for (VElement *element : std::as_const(elements)) {
+            element->createdStep = lower(element->createdStep);
+            element->deletedStep = lower(element->deletedStep);
+        }
+    }
+    for (int s = 1; s < UndoStepLimit; ++s) {
+        const bool kept = s + steps <= UndoStepLimit;
+        undoRegister[s] = kept ? undoRegister[s + steps] : '0';
+        undoStepRecords[s] = kept ? undoStepRecords[s + steps] : 0;
+    }
+    undoStep = lower(undoStep);
+    redoStep = lower(redoStep);
+    nextUndoStep = nextUndoStep > steps ? quint8(nextUndoStep - steps) : 1;
     dropLostElements();
 }
 
@@ -84,10 +130,14 @@ void VDrawing::dropLostElements()
     // The simulation and a repaint walk the list while they let events through.
     if (isListBusy())
         return;
+    std::fill(std::begin(undoStepRecords), std::end(undoStepRecords), 0);
+    lostUndoRecords = 0;
     qsizetype kept = 0;
     for (VElement *element : std::as_const(elements)) {
         if (isKept(*this, element)) {
             elements[kept++] = element;
+            if (element->hasFlags(VElement::DELETED))
+                ++undoStepRecords[holdingStep(*this, element)];
             continue;
         }
         forgetElement(element);

@@ -299,6 +299,10 @@ public:
                    bool trim, bool end1, bool end2, float ix, float iy, bool draw);
 
 private:
+    // Undo or redo of one step: the elements that goes picks are hidden, those returns picks
+    // brought back, the view following at once.
+    void switchStep(quint8 step, const std::function<bool(const VElement *)> &goes,
+                    const std::function<bool(const VElement *)> &returns);
     // A new element of the next undo step with the source's geometry, not yet in the list.
     VElement *newEditElement(const VElement *source);
     // Hidden and DELETED by the next undo step; it stays in the list for undo and redo.

@@ -53,6 +53,7 @@ VElement *VGraphic::newEditElement(const VElement *source)
 void VGraphic::markEditDeleted(VElement *element)
 {
     element->deletedStep = nextUndoStep;
+    ++undoStepRecords[nextUndoStep];
     element->clearFlags(VElement::VISIBLE | VElement::TAGGED);
     element->setFlags(VElement::DELETED);
     forgetElement(element);

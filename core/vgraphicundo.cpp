@@ -60,26 +60,11 @@ void VGraphic::undo()
         // The views hear of the step once, at the end.
         VQuietChanges quiet(this, true, ElementsChanged);
         const quint8 step = undoStep;
-        {
-            // The view follows at once: what goes is wiped off, what comes back is drawn.
-            VEditPainter painter(this, true);
-            // Elements that died with their layer stay dead.
-            for (VElement *element : std::as_const(elements)) {
-                if (element->hasFlags(VElement::ACTIVE) && element->createdStep == step) {
-                    painter.erase(element);
-                    hideElement(element);
-                    forgetElement(element);
-                }
-            }
-            for (VElement *element : std::as_const(elements)) {
-                // An element made and deleted within the step did not exist before it either.
-                if (!element->hasFlags(VElement::ACTIVE) || element->deletedStep != step
-                    || element->createdStep == step)
-                    continue;
-                restoreElement(*this, element);
-                painter.draw(element);
-            }
-        }
+        // An element made and deleted within the step did not exist before it either.
+        switchStep(step, [step](const VElement *e) { return e->createdStep == step; },
+                   [step](const VElement *e) {
+                       return e->deletedStep == step && e->createdStep != step;
+                   });
         undoRegister[step] = 'r';
         redoStep = step;
         undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
@@ -97,23 +82,10 @@ void VGraphic::redo()
         // The views hear of the step once, at the end.
         VQuietChanges quiet(this, true, ElementsChanged);
         const quint8 step = redoStep;
-        {
-            VEditPainter painter(this, true);
-            for (VElement *element : std::as_const(elements)) {
-                if (element->hasFlags(VElement::ACTIVE) && element->deletedStep == step) {
-                    painter.erase(element);
-                    hideElement(element);
-                    forgetElement(element);
-                }
-            }
-            for (VElement *element : std::as_const(elements)) {
-                if (!element->hasFlags(VElement::ACTIVE) || element->createdStep != step
-                    || element->deletedStep == step)
-                    continue;
-                restoreElement(*this, element);
-                painter.draw(element);
-            }
-        }
+        switchStep(step, [step](const VElement *e) { return e->deletedStep == step; },
+                   [step](const VElement *e) {
+                       return e->createdStep == step && e->deletedStep != step;
+                   });
         undoRegister[step] = 'u';
         redoStep = quint8(step + 1);
         undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
@@ -133,3 +105,31 @@ void VGraphic::redo()
     update();
 }
 
+void VGraphic::switchStep(quint8 step, const std::function<bool(const VElement *)> &goes,
+                          const std::function<bool(const VElement *)> &returns)
+{
+    // The view follows at once: what goes is wiped off, then what comes back is drawn. One
+    // walk of the list finds both.
+    VEditPainter painter(this, true);
+    QList<VElement *> back;
+    quint32 hidden = 0;
+    // Elements that died with their layer stay dead.
+    for (VElement *element : std::as_const(elements)) {
+        if (!element->hasFlags(VElement::ACTIVE))
+            continue;
+        if (goes(element)) {
+            painter.erase(element);
+            hideElement(element);
+            forgetElement(element);
+            ++hidden;
+        } else if (returns(element)) {
+            back.append(element);
+        }
+    }
+    for (VElement *element : std::as_const(back)) {
+        restoreElement(*this, element);
+        painter.draw(element);
+    }
+    // What the step now holds hidden, for the bound of the history.
+    undoStepRecords[step] = hidden;
+}

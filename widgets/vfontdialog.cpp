@@ -403,8 +403,12 @@ void VFontDialog::accept()
         g.textProportional = m_proportional->isChecked();
         float *values[FieldCount] = { &g.textHeight,       &g.textLetterSpacing, &g.textWordSpacing,
                                       &g.textLineDistance, &g.textAngle,         &g.textRadius };
-        for (int f = 0; f < FieldCount; ++f)
-            *values[f] = m_fields[f]->getFloat();
+        // A field left as it was shown keeps the drawing's exact value: six decimals do not
+        // hold every float (1.4 x 3.33 is 4.6619997, shown as 4.662, read back as 4.6620002).
+        for (int f = 0; f < FieldCount; ++f) {
+            if (m_fields[f]->text() != floatToString(double(*values[f])))
+                *values[f] = m_fields[f]->getFloat();
+        }
         const quint32 alignment = m_alignment[Right]->isChecked() ? VElement::TEXTRIGHT
             : m_alignment[Centre]->isChecked()                    ? VElement::TEXTCENTER
                                                                   : VElement::TEXTLEFT;

@@ -136,6 +136,80 @@ TEST_P(MiscCommandTest, EditTextKeepsTheLayerAndIsOneUndoStep)
     EXPECT_EQ(graphic->action, -1);
 }
 
+// A text and its own settings; Edit text with OK pressed unchanged must leave it as it was.
+struct KeptTextCase
+{
+    const char *name;
+    const char *font;
+    const char *text;
+    quint32 flags;
+    float height, letterSpacing, wordSpacing, lineDistance, angle, radius;
+};
+
+TEST_P(MiscCommandTest, EditTextWithAnUnchangedOkLeavesTheTextAsItWas)
+{
+    useShippedFonts();
+    const quint32 left = VElement::TEXTSTRAIGHT | VElement::TEXTLEFT;
+    // Spacings a file gives as fractions of an uneven height, worked out in float.
+    const float uneven = 3.33f;
+    const KeptTextCase cases[] = {
+        { "OwnSpacings", "normal", "PLATE 7", left, 10, 7, 9, 20, 0, 0 },
+        { "CursiveLetterSpacing0", "cursive", "Cut here", left, 8, 0, 4.8f, 11.2f, 0, 0 },
+        { "SpacingFiveEverywhere", "normal", "SERIAL 0042", left, 12.5f, 5, 5, 5, 0, 0 },
+        { "TwoLinesTurnedRightAligned", "normal", "A1\nB2",
+          VElement::TEXTSTRAIGHT | VElement::TEXTRIGHT, 6, 1.5f, 4, 9.5f, 33.5f, 0 },
+        { "CentredOnAnArc", "cursive", "ROUND", VElement::TEXTARCCW | VElement::TEXTCENTER, 5,
+          1, 3, 7, 0, 40 },
+        { "FractionsOfAnUnevenHeight", "normal", "M6 x 1", left, uneven, 0.2f * uneven,
+          0.6f * uneven, 1.4f * uneven, 0, 0 },
+    };
+    for (const KeptTextCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        graphic->deleteElements();
+        // The settings for new texts stand elsewhere: they must not leak into the text.
+        graphic->textProportional = true;
+        const int font = VStrokeFonts::instance()->getFontNumber(c.font);
+        ASSERT_GE(font, 0);
+        const int index = graphic->addText(base, base, font, c.text,
+                                           c.flags, c.height, c.angle, c.radius, c.letterSpacing,
+                                           c.wordSpacing, c.lineDistance, 0, true);
+        graphic->startUndoStep();
+        ASSERT_GE(index, 0);
+        const VElement old(*graphic->elements.at(index));
+        start("editText");
+        const int shown
+            = clickWith((old.left + old.right) / 2 - base, (old.top + old.bottom) / 2 - base,
+                        { [](QWidget *top) {
+                            auto *dialog = qobject_cast<VFontDialog *>(top);
+                            ASSERT_TRUE(dialog);
+                            dialog->okButton()->click();
+                        } });
+        rightClick();
+        ASSERT_EQ(shown, 1);
+        ASSERT_EQ(graphic->elements.size(), 2);
+        const VElement *now = graphic->elements.last();
+        EXPECT_FALSE(now->hasFlags(VElement::DELETED));
+        EXPECT_EQ(now->text, old.text);
+        EXPECT_EQ(now->flags & VElement::TEXTFLAGS, old.flags & VElement::TEXTFLAGS);
+        EXPECT_EQ(now->layer, old.layer);
+        const struct
+        {
+            const char *field;
+            float was, is;
+        } fields[] = {
+            { "x", old.x1, now->x1 },           { "y", old.y1, now->y1 },
+            { "letter", old.x2, now->x2 },      { "height", old.y2, now->y2 },
+            { "word", old.cx, now->cx },        { "line", old.cy, now->cy },
+            { "radius", old.cr, now->cr },      { "angle", old.a1, now->a1 },
+            { "font", old.a2, now->a2 },        { "left", old.left, now->left },
+            { "top", old.top, now->top },       { "right", old.right, now->right },
+            { "bottom", old.bottom, now->bottom },
+        };
+        for (const auto &f : fields)
+            EXPECT_EQ(f.is, f.was) << f.field;
+    }
+}
+
 TEST_P(MiscCommandTest, ZeroPointMovesEveryLiveElementHiddenLayersToo)
 {
     addLine(10, 5, 20, 5);

@@ -691,3 +691,128 @@ TEST(VGraphicUndo, CompactionFreesWhatNoStepBringsBack)
         g.redo();
     expectLinesAt(10000 + moves, "all redone");
 }
+
+namespace {
+
+// The live elements in list order: the very records, their flags and their numbers. Undo and
+// redo bring back the same records, so a kept state must come back exactly.
+QStringList liveState(const VGraphic &g)
+{
+    QStringList out;
+    for (const VElement *e : g.elements) {
+        if (!e->hasFlags(VElement::ACTIVE) || e->hasAnyFlag(VElement::DELETED))
+            continue;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                   .arg(quintptr(e), 0, 16)
+                   .arg(e->flags & ~quint32(VElement::TAGGED), 0, 16)
+                   .arg(e->layer)
+                   .arg(double(e->x1), 0, 'g', 9)
+                   .arg(double(e->y1), 0, 'g', 9)
+                   .arg(double(e->x2), 0, 'g', 9)
+                   .arg(double(e->y2), 0, 'g', 9);
+    }
+    return out;
+}
+
+qint64 hiddenRecords(const VGraphic &g)
+{
+    return std::count_if(g.elements.cbegin(), g.elements.cend(), [](const VElement *e) {
+        return e->hasFlags(VElement::ACTIVE | VElement::DELETED);
+    });
+}
+
+// The edits of a bounded-history case, one per step.
+enum class BoundEdits { MoveAll, Mixed };
+
+struct BoundCase
+{
+    const char *name;
+    double base;
+    int lines;
+    qint64 limit;
+    BoundEdits edits;
+    int keptAtLeast; // steps that must still undo at the end
+    int keptAtMost;
+};
+
+} // namespace
+
+// Whole-drawing moves and a mix of edits under a small bound on the records the history holds:
+// the oldest steps are forgotten and their hidden copies freed, the history never holds more
+// than the bound, and every step kept undoes and redoes to exactly the state it left. A step
+// larger than the bound on its own still undoes.
+TEST(VGraphicUndo, BoundedHistoryForgetsTheOldestStepsAndKeepsTheRestExact)
+{
+    const BoundCase cases[] = {
+        { "MovesNearTheOrigin", 0, 40, 300, BoundEdits::MoveAll, 5, 7 },
+        { "Moves25mOut", 25000, 40, 300, BoundEdits::MoveAll, 5, 7 },
+        { "MixedEdits25mOut", 25000, 40, 300, BoundEdits::Mixed, 6, 30 },
+        { "MixedEditsNearTheOrigin", -3.5, 40, 300, BoundEdits::Mixed, 6, 30 },
+        { "OneStepAboveTheBound", 25000, 40, 30, BoundEdits::MoveAll, 1, 1 },
+    };
+    constexpr int steps = 40;
+    for (const BoundCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        VGraphic g;
+        VQuietChanges quiet(&g);
+        g.undoRecordLimit = c.limit;
+        const int other = g.addLayer(QStringLiteral("other"));
+        for (int i = 0; i < c.lines; ++i)
+            g.addLine(c.base + i, c.base, c.base + i, c.base + 10, 0, false);
+        // states[k]: the drawing after step k of the history that stands.
+        QList<QStringList> states { liveState(g) };
+        const auto tagFirst = [&g](int count) {
+            for (VElement *e : std::as_const(g.elements)) {
+                if (shown(e) && count-- > 0)
+                    e->setFlags(VElement::TAGGED);
+            }
+        };
+        for (int k = 1; k <= steps; ++k) {
+            const int kind = c.edits == BoundEdits::MoveAll ? 0 : k % 5;
+            if (kind == 0) {
+                g.tagAll(false);
+                EditSupport::fillPreview(g, 0, 0);
+                g.editMove(0, 0, 0, 0.25, -1.5, false, false);
+            } else if (kind == 1 || kind == 3) {
+                // Some lines: deleted, or moved to the other layer.
+                tagFirst(3 + k % 4);
+                if (kind == 1)
+                    g.editDelete(false);
+                else
+                    g.editLayer(g.getLayerName(other), false);
+            } else if (kind == 2) {
+                g.addLine(c.base - k, c.base - k, c.base + k, c.base - k, 0, true);
+                g.startUndoStep();
+            } else {
+                // Two undone steps that a new edit then replaces: what they made is lost.
+                g.undo();
+                g.undo();
+                states.resize(states.size() - 2);
+                tagFirst(2);
+                EditSupport::fillPreview(g, 0, 0);
+                g.editMove(2, 0, 0, -0.5, 0.75, false, false);
+            }
+            states << liveState(g);
+            ASSERT_LE(hiddenRecords(g), std::max<qint64>(c.limit, c.lines)) << "step " << k;
+            ASSERT_EQ(g.undoRecords(), hiddenRecords(g)) << "step " << k;
+        }
+        int kept = 0;
+        for (; g.canUndo(); ++kept) {
+            g.undo();
+            ASSERT_EQ(liveState(g), states.at(states.size() - 2 - kept)) << "undo " << kept + 1;
+            ASSERT_EQ(g.undoRecords(), hiddenRecords(g)) << "undo " << kept + 1;
+        }
+        // The newest steps are the ones kept: the start of the history is gone.
+        EXPECT_GE(kept, c.keptAtLeast);
+        EXPECT_LE(kept, c.keptAtMost);
+        ASSERT_LT(kept, states.size() - 1);
+        for (int r = kept - 1; r >= 0; --r) {
+            ASSERT_TRUE(g.canRedo());
+            g.redo();
+            ASSERT_EQ(liveState(g), states.at(states.size() - 1 - r)) << "redo to " << r;
+            ASSERT_EQ(g.undoRecords(), hiddenRecords(g)) << "redo to " << r;
+        }
+        EXPECT_FALSE(g.canRedo());
+        EXPECT_EQ(liveState(g), states.last());
+    }
+}
