@@ -68,6 +68,8 @@ const int usedTexts[] = {
     500, 501, 502, 503,
     // The order page's refusals of a new order's name and of items the file cannot keep.
     490, 491, 492, 493, 494,
+    // The generator editor's refusal to write over a file that gave no generator section.
+    521,
 };
 
 // Longest text the loader keeps.
