@@ -18,6 +18,8 @@
 #include <QStringListModel>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Language texts of the page.
@@ -367,8 +369,9 @@ void VOrderTab::showRows()
     const int top = -m_content->y();
     const int height = m_scroll->viewport()->height();
     const int reach = qMax(height, MinReach);
-    bool madeAmongOthers = false;
-    bool others = false;
+    const bool others = std::any_of(m_pieceWidgets.cbegin(), m_pieceWidgets.cend(),
+                                    [](const QWidget *widget) { return widget != nullptr; });
+    bool made = false;
     for (qsizetype k = 0; k < m_pieces.size(); ++k) {
         const Piece &piece = m_pieces.at(k);
         const bool inside = piece.geometry.bottom() >= top - reach
@@ -376,10 +379,8 @@ void VOrderTab::showRows()
         QWidget *widget = m_pieceWidgets.at(k);
         if (inside && !widget) {
             m_pieceWidgets[k] = makePiece(piece);
-            madeAmongOthers = madeAmongOthers || others;
-        } else if (inside) {
-            others = true;
-        } else if (widget) {
+            made = true;
+        } else if (!inside && widget) {
             // The combo's text stays with its slot.
             if (piece.type == Piece::Combo) {
                 m_slots[piece.number].text = m_combos.at(piece.number)->currentText();
@@ -393,7 +394,7 @@ void VOrderTab::showRows()
         }
     }
     // The widgets stay in row order among the content's children.
-    if (madeAmongOthers) {
+    if (made && others) {
         for (QWidget *widget : std::as_const(m_pieceWidgets)) {
             if (widget)
                 widget->raise();
