@@ -8,6 +8,8 @@
 #include "core/vlayer.h"
 #include "files/vfonts.h"
 
+#include <QSet>
+
 namespace {
 
 // Language text of the all-layers entry.
@@ -219,12 +221,17 @@ const QStringList &VComboBox::fixedOrderTags()
     return tags;
 }
 
-bool VComboBox::fillInOrderTags(const QStringList &templates, const QString &exclude, bool clear)
+QStringList VComboBox::orderTags(const QStringList &templates, const QString &exclude)
 {
-    if (clear)
-        this->clear();
-    if (templates.isEmpty())
-        return false;
+    QStringList tags;
+    // A long template repeats its tags: each is looked up, not searched for.
+    QSet<QString> seen{ exclude };
+    const auto add = [&](const QString &tag) {
+        if (!seen.contains(tag)) {
+            seen.insert(tag);
+            tags << tag;
+        }
+    };
     bool fixedDone = false;
     for (const QString &text : templates) {
         qsizetype pos = text.indexOf(QLatin1Char('{'));
@@ -240,18 +247,29 @@ bool VComboBox::fillInOrderTags(const QStringList &templates, const QString &exc
                    && text.at(end) != QLatin1Char('}'))
                 ++end;
             const QString tag = text.mid(pos, end - pos) + QLatin1Char('>');
-            if (!isBlockTag(tag) && tag != exclude)
-                insertUnique(tag);
+            if (!isBlockTag(tag))
+                add(tag);
             const qsizetype close = text.indexOf(QLatin1Char('>'), pos);
             pos = close < 0 ? text.size() : close + 1;
         }
         // The fixed tags follow the tags of the first template.
         if (!fixedDone) {
             for (const QString &tag : fixedOrderTags())
-                insertUnique(tag);
+                add(tag);
             fixedDone = true;
         }
     }
+    return tags;
+}
+
+bool VComboBox::fillInOrderTags(const QStringList &templates, const QString &exclude, bool clear)
+{
+    if (clear)
+        this->clear();
+    if (templates.isEmpty())
+        return false;
+    for (const QString &tag : orderTags(templates, exclude))
+        insertUnique(tag);
     if (!exclude.isEmpty())
         removeText(exclude);
     return true;

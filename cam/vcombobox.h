@@ -68,6 +68,8 @@ public:
     static QString parameterEntry(char letter, const QString &description);
     // The fixed tags that fillInOrderTags lists after the tags of the templates.
     static const QStringList &fixedOrderTags();
+    // The entries fillInOrderTags makes of the templates, each once.
+    static QStringList orderTags(const QStringList &templates, const QString &exclude);
 
 private:
     void setUp(bool editable, const QString &name);

@@ -45,6 +45,7 @@ enum Text {
     TextBadWhole = 500,
     TextBadDecimal = 501,
     TextBadExtension = 502,
+    TextNotAGenerator = 521,
 };
 
 constexpr int DialogWidth = 620;
@@ -193,6 +194,9 @@ VConfigMach::VConfigMach(const QString &generatorName, QWidget *parent, const QS
             m_readFailure
                 = QStringLiteral("%1 '%2'").arg(text(tooLarge ? TextTooLarge : TextNotRead), path)
                 + (error.isEmpty() ? QString() : QLatin1Char('\n') + error);
+        // Nor over a file that was read but gave nothing the editor knows: it would be lost.
+        else if (!m_file.recognised())
+            m_readFailure = QStringLiteral("%1 '%2'").arg(text(TextNotAGenerator), path);
     }
     m_parameters->updateParameterFromGenerator(m_file.parameters);
     updateComboBoxes();

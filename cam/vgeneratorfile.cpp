@@ -109,6 +109,7 @@ void VGeneratorFile::setDefaults()
     m_standards = fromChars(StandardDefaults, int(std::size(StandardDefaults)));
     m_pointing = fromChars(PointingDefaults, int(std::size(PointingDefaults)));
     m_read.clear();
+    m_recognised = true;
     description.clear();
     parameters.clear();
     orders.clear();
@@ -127,18 +128,6 @@ bool VGeneratorFile::read(const QString &path, QString *error, bool *tooLarge)
         return false;
     parse(bytes);
     return true;
-}
-
-void VGeneratorFile::readKeyLine(const QStringList &keys, QStringList &values, const QString &line)
-{
-    // The first key, in the order given, whose name occurs in the line.
-    for (int i = 0; i < keys.size(); ++i) {
-        if (line.contains(keys.at(i))) {
-            values[i] = keyValue(line);
-            m_read.append(keys.at(i));
-            return;
-        }
-    }
 }
 
 void VGeneratorFile::readParameterLine(const QString &line, bool layerSection)
@@ -190,7 +179,16 @@ void VGeneratorFile::parse(const QByteArray &bytes)
     setDefaults();
     // The order texts keep their line breaks, so that the editor writes them back as they were.
     VGeneratorFormat format(bytes, VGeneratorFormat::KeepLines);
+    const auto known = [](const QByteArray &section) {
+        return section == "[Description]" || section == VGeneratorFormat::StandardsSection
+            || section == VGeneratorFormat::PointingSection
+            || section == VGeneratorFormat::ParameterSection
+            || section == VGeneratorFormat::LayerParameterSection
+            || section == VGeneratorFormat::CodeSection;
+    };
+    bool sectionFound = false;
     while (format.next()) {
+        sectionFound = sectionFound || known(format.section());
         const QString line = QString::fromLatin1(format.line());
         if (format.isOrder()) {
             readOrder(line, QString::fromLatin1(format.text()));
@@ -200,17 +198,19 @@ void VGeneratorFile::parse(const QByteArray &bytes)
         if (section == "[Description]") {
             if (!line.isEmpty() || !description.isEmpty())
                 description.append(line);
-        } else if (section == VGeneratorFormat::StandardsSection) {
-            readKeyLine(standardKeys(), m_standards, line);
-        } else if (section == VGeneratorFormat::PointingSection) {
-            // "Pointing" is part of every other pointing key: it is tried last.
-            QStringList keys = pointingKeys();
-            keys.move(0, keys.size() - 1);
-            QStringList values = m_pointing;
-            values.move(0, values.size() - 1);
-            readKeyLine(keys, values, line);
-            values.move(values.size() - 1, 0);
-            m_pointing = values;
+        } else if (section == VGeneratorFormat::StandardsSection
+                   || section == VGeneratorFormat::PointingSection) {
+            // A line sets a key of each table as the NC writer finds it, also where it names
+            // keys of several tables.
+            for (const auto table :
+                 { VGeneratorFormat::StandardsTable, VGeneratorFormat::CamOptionsTable,
+                   VGeneratorFormat::ExtensionTable, VGeneratorFormat::PointingTable }) {
+                const QByteArray key = VGeneratorFormat::lineKey(table, section, format.line());
+                if (key.isEmpty())
+                    continue;
+                setValue(QString::fromLatin1(key), keyValue(line));
+                m_read.append(QString::fromLatin1(key));
+            }
         } else if (section == VGeneratorFormat::ParameterSection
                    || section == VGeneratorFormat::LayerParameterSection) {
             readParameterLine(line, section == VGeneratorFormat::LayerParameterSection);
@@ -218,6 +218,9 @@ void VGeneratorFile::parse(const QByteArray &bytes)
     }
     while (!description.isEmpty() && description.constLast().isEmpty())
         description.removeLast();
+    // The last section may have held no line.
+    sectionFound = sectionFound || known(format.section());
+    m_recognised = sectionFound || bytes.trimmed().isEmpty();
 }
 
 QByteArray VGeneratorFile::toText() const
@@ -291,9 +294,10 @@ void VGeneratorFile::setValue(const QString &key, const QString &value)
 
 const VGeneratorOrder *VGeneratorFile::order(const QString &name) const
 {
-    for (const VGeneratorOrder &o : orders) {
-        if (o.name == name)
-            return &o;
+    // The last definition of a name is the one the NC writer takes.
+    for (qsizetype i = orders.size() - 1; i >= 0; --i) {
+        if (orders.at(i).name == name)
+            return &orders.at(i);
     }
     return nullptr;
 }

@@ -61,6 +61,10 @@ public:
     bool read(const QString &path, QString *error = nullptr, bool *tooLarge = nullptr);
     // Parses a file's bytes (for read and for tests).
     void parse(const QByteArray &bytes);
+    // False when the bytes parsed held more than blanks but gave no line of a section the
+    // editor reads: a generator saved as UTF-16 by another editor, say, or no generator at
+    // all. The editor must not write its defaults over such a file.
+    bool recognised() const { return m_recognised; }
     // The editor's whole file: the description, keys with a value (the pointing keys
     // always), parameters, orders, "//EOF". True only when every byte was written; the
     // system's reason otherwise.
@@ -73,7 +77,7 @@ public:
     bool contains(const QString &key) const { return m_read.contains(key); }
     // Sets a known key; an unknown key is ignored.
     void setValue(const QString &key, const QString &value);
-    // The order of that exact name, or null.
+    // The order of that exact name (its last definition, as the NC writer takes it), or null.
     const VGeneratorOrder *order(const QString &name) const;
     QStringList orderNames() const;
 
@@ -85,7 +89,6 @@ public:
 
 private:
     void setDefaults();
-    void readKeyLine(const QStringList &keys, QStringList &values, const QString &line);
     void readParameterLine(const QString &line, bool layerSection);
     // An order of [Code] from its first line, trimmed, and its text with the line breaks.
     void readOrder(const QString &line, const QString &text);
@@ -93,6 +96,7 @@ private:
     QStringList m_standards; // values at the positions of standardKeys()
     QStringList m_pointing; // values at the positions of pointingKeys()
     QStringList m_read; // the keys that had a line
+    bool m_recognised = true;
 };
 
 #endif // VGENERATORFILE_H

@@ -45,6 +45,20 @@ QString replaceItem(const QString &body, const Item &item, const QString &text)
     return result.replace(item.position, item.text.size(), text);
 }
 
+// The template without the items of that text.
+QString withoutItem(const QString &body, const QString &dropped)
+{
+    const QList<Item> items = split(body);
+    QString result;
+    for (const Item &item : items) {
+        if (item.text != dropped)
+            result += item.text;
+    }
+    // Whatever follows a '}' is no item: kept as it was.
+    const int end = items.isEmpty() ? 0 : items.last().position + int(items.last().text.size());
+    return result + body.mid(end);
+}
+
 } // namespace
 
 Kind kindOf(QStringView item)
@@ -197,20 +211,23 @@ QString replaceModGroup(const QString &body, int index, const QString &group)
 
 QString withoutEmptyTags(const QString &body)
 {
-    const QList<Item> items = split(body);
-    QString result;
-    for (const Item &item : items) {
-        if (item.text != QLatin1String("<>"))
-            result += item.text;
-    }
-    // Whatever follows a '}' is no item: kept as it was.
-    const int end = items.isEmpty() ? 0 : items.last().position + int(items.last().text.size());
-    return result + body.mid(end);
+    return withoutItem(body, QStringLiteral("<>"));
+}
+
+const QString &newItem()
+{
+    static const QString item = QStringLiteral("<\uFFFC>");
+    return item;
+}
+
+QString withoutNewItems(const QString &body)
+{
+    return withoutItem(body, newItem());
 }
 
 QString shown(const QString &item)
 {
-    return item.simplified();
+    return item == newItem() ? QStringLiteral("<>") : item.simplified();
 }
 
 const QStringList &reservedNames()

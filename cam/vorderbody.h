@@ -66,7 +66,14 @@ QString replaceModGroup(const QString &body, int index, const QString &group);
 // The template without unfilled "<>" items.
 QString withoutEmptyTags(const QString &body);
 
-// An item as a row shows it: white space simplified.
+// An empty item placed on the page in this session, shown as "<>". It holds a character no
+// file read as Latin-1 can, so it is told apart from a "<>" of the file, which the NC writer
+// takes for a line feed and which stays.
+const QString &newItem();
+// The template without the new items left unfilled.
+QString withoutNewItems(const QString &body);
+
+// An item as a row shows it: white space simplified; a new item as "<>".
 QString shown(const QString &item);
 
 // Why an order name cannot be taken; None when it can. Names are identifiers, at most

@@ -8,12 +8,17 @@
 #include "widgets/vpushbutton.h"
 #include "widgets/vyesnodialog.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,10 +60,8 @@ const QString ModName = QStringLiteral("mbmodgroup");
 const QString IfEndName = QStringLiteral("mbifend");
 const QString ModEndName = QStringLiteral("mbmodend");
 
-// The row's item as read, and what the row wrote for it then: while the row writes the
-// same, the item goes back byte for byte.
-const char *const OriginalProperty = "orderItem";
-const char *const ShownProperty = "orderItemShown";
+// The item number of an Insert or Delete button.
+const char *const NumberProperty = "itemNumber";
 
 // The orders the writer always needs; they cannot be deleted.
 bool isStandardOrder(const QString &name)
@@ -108,6 +111,9 @@ VOrderTab::VOrderTab(QWidget *parent)
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("wdOrder"));
     m_scroll->setWidget(m_content);
+    m_entries = new QStringListModel(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &VOrderTab::showRows);
+    m_scroll->viewport()->installEventFilter(this);
 
     grid->addWidget(m_label, 1, 0);
     grid->addWidget(m_orderBox, 1, 1, 1, 2);
@@ -157,7 +163,7 @@ QList<VGeneratorOrder> VOrderTab::orders() const
 {
     QList<VGeneratorOrder> result = m_orders;
     for (VGeneratorOrder &order : result)
-        order.code = VOrderBody::withoutEmptyTags(order.code);
+        order.code = VOrderBody::withoutNewItems(order.code);
     return result;
 }
 
@@ -165,9 +171,10 @@ VGeneratorOrder *VOrderTab::findOrder(const QString &name)
 {
     if (name.isEmpty())
         return nullptr;
-    for (VGeneratorOrder &order : m_orders) {
-        if (order.name == name)
-            return &order;
+    // The NC writer takes the last definition of a name: that one is edited.
+    for (qsizetype i = m_orders.size() - 1; i >= 0; --i) {
+        if (m_orders.at(i).name == name)
+            return &m_orders[i];
     }
     return nullptr;
 }
@@ -197,17 +204,21 @@ void VOrderTab::orderChanged(const QString &name)
 
 void VOrderTab::clearRows()
 {
-    qDeleteAll(m_insertButtons);
-    qDeleteAll(m_deleteButtons);
-    qDeleteAll(m_rowCombos);
-    qDeleteAll(m_labels);
-    qDeleteAll(m_separators);
-    m_insertButtons.clear();
-    m_deleteButtons.clear();
-    m_rowCombos.clear();
-    m_labels.clear();
-    m_separators.clear();
+    // From the last: each widget leaves its parent's list from the end.
+    for (qsizetype i = m_pieceWidgets.size() - 1; i >= 0; --i)
+        delete m_pieceWidgets.at(i);
+    m_pieceWidgets.clear();
+    m_pieces.clear();
+    m_combos.clear();
+    m_slots.clear();
     m_built = false;
+}
+
+bool VOrderTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &VOrderTab::showRows, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 QString VOrderTab::parameterEntry(QChar letter) const
@@ -219,54 +230,177 @@ QString VOrderTab::parameterEntry(QChar letter) const
     return QStringLiteral("$") + letter;
 }
 
-VComboBox *VOrderTab::addRowCombo(const QString &objectName, bool editable, const QRect &geometry,
-                                  const QString &original)
+void VOrderTab::addSlot(const QString &kind, const QRect &geometry, int top,
+                        const QString &original, const QString &text, bool enabled)
 {
-    auto *combo = new VComboBox(editable, m_content, objectName);
-    combo->setGeometry(geometry);
-    combo->setProperty(OriginalProperty, original);
-    m_rowCombos.append(combo);
-    combo->show();
+    Slot slot;
+    slot.kind = kind;
+    slot.geometry = geometry;
+    slot.top = top;
+    slot.original = original;
+    slot.text = text;
+    slot.enabled = enabled;
+    addPiece(Piece::Combo, geometry.isEmpty() ? QRect(0, top, 0, RowHeight) : geometry,
+             int(m_slots.size()));
+    m_slots.append(slot);
+    m_combos.append(nullptr);
+}
+
+void VOrderTab::addPiece(Piece::Type type, const QRect &geometry, int number,
+                         const QString &caption, const QString &toolTip)
+{
+    m_pieces.append(Piece{ type, geometry, number, caption, toolTip });
+    m_pieceWidgets.append(nullptr);
+}
+
+QWidget *VOrderTab::makePiece(const Piece &piece)
+{
+    switch (piece.type) {
+    case Piece::Insert:
+    case Piece::Delete: {
+        const bool insert = piece.type == Piece::Insert;
+        auto *button = new VPushButton(m_content, insert ? QStringLiteral("bInsertItem")
+                                                         : QStringLiteral("bDeleteItem"));
+        button->setCheckable(true);
+        button->setGeometry(piece.geometry);
+        button->setIcon(QPixmap(insert ? QStringLiteral(":/resources/insertitem.xpm")
+                                       : QStringLiteral(":/resources/deleteitem.xpm")));
+        button->setIconSize(QSize(15, 12));
+        button->setToolTip(piece.toolTip);
+        button->setProperty(NumberProperty, piece.number);
+        connect(button, &QPushButton::toggled, this,
+                insert ? &VOrderTab::insertItem : &VOrderTab::deleteItem);
+        button->show();
+        return button;
+    }
+    case Piece::Combo:
+        return makeCombo(piece.number);
+    case Piece::Label: {
+        auto *label = new VLabel(piece.caption, m_content);
+        label->setFont(m_rowFont);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(piece.geometry);
+        label->show();
+        return label;
+    }
+    case Piece::Separator: {
+        auto *line = new QFrame(m_content);
+        line->setObjectName(QStringLiteral("fOrderSeperator"));
+        line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        line->setGeometry(piece.geometry);
+        line->show();
+        return line;
+    }
+    }
+    return nullptr;
+}
+
+VComboBox *VOrderTab::makeCombo(int i)
+{
+    const Slot &slot = m_slots.at(i);
+    const bool editable = slot.kind == ItemName || slot.kind == ValueName;
+    auto *combo = new VComboBox(editable, m_content, slot.kind);
+    combo->setGeometry(slot.geometry);
+    m_combos[i] = combo;
+    if (slot.kind == ItemName) {
+        // One list for every item combo.
+        combo->setModel(m_entries);
+        combo->setCurrentText(slot.text);
+        connect(combo, &QComboBox::textActivated, this, &VOrderTab::checkOrders);
+    } else if (slot.kind == IfName) {
+        for (const VGeneratorParameter &p : std::as_const(m_parameters)) {
+            if (!p.layerParameter)
+                combo->insertUnique(VComboBox::parameterEntry(p.code, p.description));
+        }
+        combo->fillInPosChanged(false);
+        // A letter that is no parameter, or a condition not offered, is kept as it stands.
+        combo->insertUnique(slot.text);
+        combo->setCurrentText(slot.text);
+        connect(combo, &QComboBox::textActivated, this, &VOrderTab::ifParameterChanged);
+    } else if (slot.kind == SignName) {
+        combo->insertUnique(QStringLiteral("="));
+        combo->insertUnique(QStringLiteral("!="));
+        combo->insertUnique(slot.text);
+        combo->setCurrentText(slot.text);
+    } else if (slot.kind == ValueName) {
+        const QString condition = i >= 2 ? slotText(i - 2) : QString();
+        if (slot.enabled)
+            fillIfValues(combo, condition.size() > 1 ? condition.at(1) : QChar());
+        combo->setCurrentText(slot.text);
+    } else if (slot.kind == ModName) {
+        for (int g = 0; g <= 9; ++g)
+            combo->insertUnique(QString::number(g));
+        // A group the list does not offer is kept.
+        combo->insertUnique(slot.text);
+        combo->setCurrentText(slot.text);
+        connect(combo, &QComboBox::textActivated, this, &VOrderTab::modParameterChanged);
+    } else if (slot.kind == ModEndName) {
+        combo->insertUnique(slot.text);
+        combo->setCurrentText(slot.text);
+    }
+    combo->setEnabled(slot.enabled);
+    combo->setVisible(!slot.geometry.isEmpty());
     return combo;
 }
 
-VPushButton *VOrderTab::addToggle(const QString &objectName, bool insert, int x, int y,
-                                  const QString &toolTip)
+QString VOrderTab::slotText(int i) const
 {
-    auto *button = new VPushButton(m_content, objectName);
-    button->setCheckable(true);
-    button->setGeometry(x, y, 20, 18);
-    button->setIcon(QPixmap(insert ? QStringLiteral(":/resources/insertitem.xpm")
-                                   : QStringLiteral(":/resources/deleteitem.xpm")));
-    button->setIconSize(QSize(15, 12));
-    button->setToolTip(toolTip);
-    connect(button, &QPushButton::toggled, this,
-            insert ? &VOrderTab::insertItem : &VOrderTab::deleteItem);
-    (insert ? m_insertButtons : m_deleteButtons).append(button);
-    button->show();
-    return button;
+    const VComboBox *combo = m_combos.at(i);
+    return combo ? combo->currentText() : m_slots.at(i).text;
 }
 
-void VOrderTab::addRowLabel(const QString &caption, const QRect &geometry)
+void VOrderTab::setSlotText(int i, const QString &text)
 {
-    auto *label = new VLabel(caption, m_content);
-    label->setFont(m_rowFont);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(geometry);
-    m_labels.append(label);
-    label->show();
+    VComboBox *combo = m_combos.at(i);
+    if (!combo) {
+        m_slots[i].text = text;
+        return;
+    }
+    if (!combo->isEditable())
+        combo->insertUnique(text);
+    combo->setCurrentText(text);
 }
 
-void VOrderTab::addSeparator(int x, int y, int width)
+void VOrderTab::showRows()
 {
-    auto *line = new QFrame(m_content);
-    line->setObjectName(QStringLiteral("fOrderSeperator"));
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    line->setGeometry(x, y, width, 10);
-    m_separators.append(line);
-    line->show();
+    if (!m_built)
+        return;
+    // Where the content stands in the view, whatever the scroll bar says during a rebuild.
+    const int top = -m_content->y();
+    const int height = m_scroll->viewport()->height();
+    const int reach = qMax(height, MinReach);
+    const bool others = std::any_of(m_pieceWidgets.cbegin(), m_pieceWidgets.cend(),
+                                    [](const QWidget *widget) { return widget != nullptr; });
+    bool made = false;
+    for (qsizetype k = 0; k < m_pieces.size(); ++k) {
+        const Piece &piece = m_pieces.at(k);
+        const bool inside = piece.geometry.bottom() >= top - reach
+            && piece.geometry.top() <= top + height + reach;
+        QWidget *widget = m_pieceWidgets.at(k);
+        if (inside && !widget) {
+            m_pieceWidgets[k] = makePiece(piece);
+            made = true;
+        } else if (!inside && widget) {
+            // The combo's text stays with its slot.
+            if (piece.type == Piece::Combo) {
+                m_slots[piece.number].text = m_combos.at(piece.number)->currentText();
+                m_slots[piece.number].enabled = widget->isEnabled();
+                m_combos[piece.number] = nullptr;
+            }
+            m_pieceWidgets[k] = nullptr;
+            // Its own signal may be on the way up the stack.
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    // The widgets stay in row order among the content's children.
+    if (made && others) {
+        for (QWidget *widget : std::as_const(m_pieceWidgets)) {
+            if (widget)
+                widget->raise();
+        }
+    }
 }
-
 void VOrderTab::fillIfValues(VComboBox *values, QChar letter)
 {
     values->setEnabled(true);
@@ -300,18 +434,29 @@ void VOrderTab::updateOrderFromString(const QString &name)
 
     // The entries every item combo offers: the tags of all orders, the parameters.
     QStringList templates;
-    templates << QStringLiteral("{") + order->code + QLatin1Char('}');
+    templates << QStringLiteral("{") + VOrderBody::withoutNewItems(order->code) + QLatin1Char('}');
     for (const VGeneratorOrder &other : std::as_const(m_orders))
-        templates << QStringLiteral("{") + other.code + QLatin1Char('}');
-    VComboBox entries(nullptr);
-    entries.fillInOrderTags(templates, QLatin1Char('<') + name + QLatin1Char('>'), true);
-    for (const VGeneratorParameter &p : std::as_const(m_parameters))
-        entries.insertUnique(VComboBox::parameterEntry(p.code, p.description));
-    QStringList entryList;
-    for (int i = 0; i < entries.count(); ++i)
-        entryList << entries.itemText(i);
+        templates << QStringLiteral("{") + VOrderBody::withoutNewItems(other.code)
+                + QLatin1Char('}');
+    QStringList entryList
+        = VComboBox::orderTags(templates, QLatin1Char('<') + name + QLatin1Char('>'));
+    for (const VGeneratorParameter &p : std::as_const(m_parameters)) {
+        const QString entry = VComboBox::parameterEntry(p.code, p.description);
+        if (!entryList.contains(entry))
+            entryList << entry;
+    }
+    m_entries->setStringList(entryList);
 
-    addToggle(QStringLiteral("bInsertItem"), true, Margin + indent, y, text(TextInsertFirstTip));
+    const auto toggle = [this](bool insert, int number, int x, int top, int tip) {
+        addPiece(insert ? Piece::Insert : Piece::Delete, QRect(x, top, 20, 18), number, QString(),
+                 text(tip));
+    };
+    const auto separator = [this, viewWidth](int x, int top) {
+        addPiece(Piece::Separator, QRect(x, top, viewWidth - Margin - x, 10), 0);
+    };
+    int inserts = 0;
+    int deletes = 0;
+    toggle(true, inserts++, Margin + indent, y, TextInsertFirstTip);
     y += 9;
     for (const VOrderBody::Item &item : VOrderBody::split(order->code)) {
         using VOrderBody::Kind;
@@ -319,123 +464,89 @@ void VOrderTab::updateOrderFromString(const QString &name)
         const bool closes = item.kind == Kind::IfEnd || item.kind == Kind::ModEnd;
         if (opens) {
             y += 12;
-            addSeparator(Margin + indent, y, viewWidth - 2 * Margin - indent);
+            separator(Margin + indent, y);
             y += 15;
         }
         if (item.kind == Kind::IfStart) {
-            addRowLabel(QStringLiteral("If"), QRect(Margin + indent, y, 15, 20));
+            addPiece(Piece::Label, QRect(Margin + indent, y, 15, 20), 0, QStringLiteral("If"));
             const int x = 2 * Margin + indent;
-            VComboBox *parameter
-                = addRowCombo(IfName, false, QRect(x + 15, y, 120, RowHeight), item.text);
-            VComboBox *sign = addRowCombo(SignName, false, QRect(x + 135, y, 40, RowHeight), {});
-            VComboBox *value = addRowCombo(ValueName, true, QRect(x + 175, y, 70, RowHeight), {});
-            for (const VGeneratorParameter &p : std::as_const(m_parameters)) {
-                if (!p.layerParameter)
-                    parameter->insertUnique(VComboBox::parameterEntry(p.code, p.description));
-            }
-            parameter->fillInPosChanged(false);
-            sign->insertUnique(QStringLiteral("="));
-            sign->insertUnique(QStringLiteral("!="));
             const VOrderBody::Condition c
                 = VOrderBody::parseCondition(VOrderBody::condition(item.text));
             if (c.position.isNull()) {
-                // A letter that is no parameter, or a sign not offered, is kept as it stands.
                 const QChar letter = c.reference.size() > 1 ? c.reference.at(1) : QChar();
                 const QString entry = letter.isNull() ? c.reference : parameterEntry(letter);
-                parameter->insertUnique(entry);
-                parameter->setCurrentText(entry);
-                sign->insertUnique(c.sign);
-                sign->setCurrentText(c.sign);
-                fillIfValues(value, letter);
-                value->setCurrentText(c.value);
+                addSlot(IfName, QRect(x + 15, y, 120, RowHeight), y, item.text, entry);
+                addSlot(SignName, QRect(x + 135, y, 40, RowHeight), y, {}, c.sign);
+                addSlot(ValueName, QRect(x + 175, y, 70, RowHeight), y, {}, c.value);
             } else {
-                parameter->insertUnique(c.position);
-                parameter->setCurrentText(c.position);
-                sign->setEnabled(false);
-                value->setEnabled(false);
+                addSlot(IfName, QRect(x + 15, y, 120, RowHeight), y, item.text, c.position);
+                addSlot(SignName, QRect(x + 135, y, 40, RowHeight), y, {}, QStringLiteral("="),
+                        false);
+                addSlot(ValueName, QRect(x + 175, y, 70, RowHeight), y, {}, QString(), false);
             }
-            connect(parameter, &QComboBox::textActivated, this, &VOrderTab::ifParameterChanged);
         } else if (item.kind == Kind::ModStart) {
-            addRowLabel(QStringLiteral("Modal"), QRect(2 * Margin + indent, y, 50, 20));
-            VComboBox *group = addRowCombo(
-                ModName, false, QRect(2 * Margin + indent + 65, y, 40, RowHeight), item.text);
-            for (int g = 0; g <= 9; ++g)
-                group->insertUnique(QString::number(g));
-            // A group the list does not offer is kept.
-            group->insertUnique(VOrderBody::modGroup(item.text));
-            group->setCurrentText(VOrderBody::modGroup(item.text));
-            connect(group, &QComboBox::textActivated, this, &VOrderTab::modParameterChanged);
+            addPiece(Piece::Label, QRect(2 * Margin + indent, y, 50, 20), 0,
+                     QStringLiteral("Modal"));
+            addSlot(ModName, QRect(2 * Margin + indent + 65, y, 40, RowHeight), y, item.text,
+                    VOrderBody::modGroup(item.text));
         } else if (closes) {
-            VComboBox *end = addRowCombo(item.kind == Kind::IfEnd ? IfEndName : ModEndName, false,
-                                         QRect(), item.text);
-            if (item.kind == Kind::ModEnd) {
-                end->insertUnique(VOrderBody::modGroup(item.text));
-                end->setCurrentText(VOrderBody::modGroup(item.text));
-            }
-            end->hide();
+            const bool ifEnd = item.kind == Kind::IfEnd;
+            addSlot(ifEnd ? IfEndName : ModEndName, QRect(), y, item.text,
+                    ifEnd ? QString() : VOrderBody::modGroup(item.text));
         }
         if (!closes)
-            addToggle(QStringLiteral("bDeleteItem"), false, 3 * Margin + width + 20, y + 2,
-                      text(TextDeleteItemTip));
+            toggle(false, deletes++, 3 * Margin + width + 20, y + 2, TextDeleteItemTip);
         if (opens) {
             indent += Indent;
             y += 12;
         } else if (!closes) {
-            VComboBox *combo = addRowCombo(
-                ItemName, true, QRect(2 * Margin + indent + 20, y, width - indent, RowHeight),
-                item.text);
-            // The list is unique already: added whole, not item by item.
-            combo->addItems(entryList);
-            combo->setCurrentText(VOrderBody::shown(item.text));
-            connect(combo, &QComboBox::textActivated, this, &VOrderTab::checkOrders);
+            addSlot(ItemName, QRect(2 * Margin + indent + 20, y, width - indent, RowHeight), y,
+                    item.text, VOrderBody::shown(item.text));
         } else {
             y += 12;
             indent = qMax(0, indent - Indent);
-            addSeparator(Margin + indent, y, viewWidth - 2 * Margin - indent);
+            separator(Margin + indent, y);
         }
         y += 14;
-        addToggle(QStringLiteral("bInsertItem"), true, Margin + indent, y,
-                  text(TextInsertAfterTip));
+        toggle(true, inserts++, Margin + indent, y, TextInsertAfterTip);
         y += 9;
     }
     y += 2 * Margin;
     m_content->resize(viewWidth + indent, qMax(y, m_scroll->viewport()->height()));
     m_content->move(0, 0);
     // What each row writes as built: while it writes the same, the item is kept as read.
-    for (int i = 0; i < m_rowCombos.size(); ++i) {
+    for (int i = 0; i < m_slots.size(); ++i) {
         int span = 1;
-        m_rowCombos.at(i)->setProperty(ShownProperty, rowText(i, &span));
+        m_slots[i].shown = rowText(i, &span);
         i += span - 1;
     }
     m_built = true;
-    saveOldItems();
+    showRows();
 }
 
 QString VOrderTab::rowText(int i, int *span) const
 {
-    const VComboBox *combo = m_rowCombos.at(i);
-    const QString name = combo->objectName();
+    const QString &name = m_slots.at(i).kind;
     *span = 1;
     if (name == IfName) {
         *span = 3;
-        const QString choice = combo->currentText();
+        const QString choice = slotText(i);
         QString condition;
         if (choice.isEmpty())
             condition = QStringLiteral("poschanged1");
-        else if (choice.startsWith(QLatin1Char('$')) && i + 2 < m_rowCombos.size())
-            condition = choice.left(2) + m_rowCombos.at(i + 1)->currentText()
-                + m_rowCombos.at(i + 2)->currentText();
+        else if (choice.startsWith(QLatin1Char('$')) && i + 2 < m_slots.size())
+            condition = choice.left(2) + slotText(i + 1) + slotText(i + 2);
         else
             condition = choice;
         return QStringLiteral("<if:") + condition + QLatin1Char('>');
     }
     if (name == ModName)
-        return QStringLiteral("<mod:") + combo->currentText() + QLatin1Char('>');
+        return QStringLiteral("<mod:") + slotText(i) + QLatin1Char('>');
     if (name == IfEndName)
         return QStringLiteral("</if>");
     if (name == ModEndName)
-        return QStringLiteral("</mod:") + combo->currentText() + QLatin1Char('>');
-    const QString choice = combo->currentText();
+        return QStringLiteral("</mod:") + slotText(i) + QLatin1Char('>');
+    const QString choice = slotText(i);
     if (choice == QLatin1String("<if:>"))
         return QStringLiteral("<if:poschanged1></if>");
     if (choice == QLatin1String("<mod:>"))
@@ -454,20 +565,20 @@ void VOrderTab::presaveOrder(const QString &name)
         return;
     QString code;
     QString refusal;
-    for (int i = 0; i < m_rowCombos.size(); ++i) {
-        VComboBox *combo = m_rowCombos.at(i);
+    for (int i = 0; i < m_slots.size(); ++i) {
+        const Slot &slot = m_slots.at(i);
         int span = 1;
         const QString written = rowText(i, &span);
-        if (written == combo->property(ShownProperty).toString()) {
-            code += combo->property(OriginalProperty).toString();
+        if (written == slot.shown) {
+            code += slot.original;
         } else {
             code += written;
             // A parameter entry stands in its row as "$" and the letter.
-            if (combo->objectName() == ItemName && written.startsWith(QLatin1Char('$')))
-                combo->setCurrentText(written);
+            if (slot.kind == ItemName && written.startsWith(QLatin1Char('$')))
+                setSlotText(i, written);
             const bool condition
-                = combo->objectName() == IfName && written.startsWith(QLatin1String("<if:$"));
-            const QString value = condition ? m_rowCombos.at(i + 2)->currentText() : QString();
+                = slot.kind == IfName && written.startsWith(QLatin1String("<if:$"));
+            const QString value = condition ? slotText(i + 2) : QString();
             if (refusal.isEmpty() && !VOrderBody::typedItemAllowed(written))
                 refusal = text(TextBraceInItem) + QLatin1Char(' ') + orderName
                     + QStringLiteral(": ") + written;
@@ -488,9 +599,12 @@ void VOrderTab::presaveOrder(const QString &name)
 
 void VOrderTab::saveOldItems()
 {
-    m_oldItems.clear();
-    for (const VComboBox *combo : std::as_const(m_rowCombos))
-        m_oldItems << combo->currentText();
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        if (const VComboBox *combo = m_combos.at(i)) {
+            m_slots[i].text = combo->currentText();
+            m_slots[i].enabled = combo->isEnabled();
+        }
+    }
 }
 
 bool VOrderTab::writeBack()
@@ -535,12 +649,16 @@ void VOrderTab::checkOrders(const QString &choice)
 
 void VOrderTab::ifParameterChanged(const QString &choice)
 {
-    for (int i = 0; i + 2 < m_rowCombos.size() && i < m_oldItems.size(); ++i) {
-        VComboBox *parameter = m_rowCombos.at(i);
-        if (parameter->objectName() != IfName || parameter->currentText() == m_oldItems.at(i))
+    for (int i = 0; i + 2 < m_slots.size(); ++i) {
+        // The row whose widget shows another text than after the last change.
+        VComboBox *parameter = m_combos.at(i);
+        if (m_slots.at(i).kind != IfName || !parameter
+            || parameter->currentText() == m_slots.at(i).text)
             continue;
-        VComboBox *sign = m_rowCombos.at(i + 1);
-        VComboBox *value = m_rowCombos.at(i + 2);
+        VComboBox *sign = m_combos.at(i + 1);
+        VComboBox *value = m_combos.at(i + 2);
+        if (!sign || !value)
+            break;
         if (choice.startsWith(QLatin1Char('$'))) {
             sign->setEnabled(true);
             fillIfValues(value, choice.size() > 1 ? choice.at(1) : QChar());
@@ -559,17 +677,15 @@ void VOrderTab::ifParameterChanged(const QString &choice)
 
 void VOrderTab::modParameterChanged(const QString &group)
 {
-    for (int i = 0; i < m_rowCombos.size() && i < m_oldItems.size(); ++i) {
-        VComboBox *start = m_rowCombos.at(i);
-        if (start->objectName() != ModName || start->currentText() == m_oldItems.at(i))
+    for (int i = 0; i < m_slots.size(); ++i) {
+        const VComboBox *start = m_combos.at(i);
+        if (m_slots.at(i).kind != ModName || !start || start->currentText() == m_slots.at(i).text)
             continue;
-        // The first end of the old group after it follows.
-        const QString old = m_oldItems.at(i);
-        for (int j = i + 1; j < m_rowCombos.size(); ++j) {
-            VComboBox *end = m_rowCombos.at(j);
-            if (end->objectName() == ModEndName && end->currentText() == old) {
-                end->insertUnique(group);
-                end->setCurrentText(group);
+        // The first end of the old group after it follows, made as a widget or not.
+        const QString old = m_slots.at(i).text;
+        for (int j = i + 1; j < m_slots.size(); ++j) {
+            if (m_slots.at(j).kind == ModEndName && slotText(j) == old) {
+                setSlotText(j, group);
                 break;
             }
         }
@@ -584,13 +700,13 @@ void VOrderTab::insertItem(bool down)
     if (!down)
         return;
     auto *button = qobject_cast<VPushButton *>(sender());
-    const int n = m_insertButtons.indexOf(button);
+    const int n = button ? button->property(NumberProperty).toInt() : -1;
     if (!writeBack()) {
         releaseToggle(button);
         return;
     }
     if (VGeneratorOrder *order = findOrder(m_shown); order && n >= 0)
-        order->code = VOrderBody::insertItemAt(order->code, n, QStringLiteral("<>"));
+        order->code = VOrderBody::insertItemAt(order->code, n, VOrderBody::newItem());
     scheduleRebuild();
 }
 
@@ -599,7 +715,7 @@ void VOrderTab::deleteItem(bool down)
     if (!down)
         return;
     auto *button = qobject_cast<VPushButton *>(sender());
-    const int n = m_deleteButtons.indexOf(button);
+    const int n = button ? button->property(NumberProperty).toInt() : -1;
     if (!writeBack()) {
         releaseToggle(button);
         return;
@@ -653,12 +769,9 @@ void VOrderTab::delOrder()
         return;
     if (!askAgain(text(TextDeleteOrder) + QLatin1Char(' ') + name + QStringLiteral(" ?")))
         return;
-    for (qsizetype i = 0; i < m_orders.size(); ++i) {
-        if (m_orders.at(i).name == name) {
-            m_orders.removeAt(i);
-            break;
-        }
-    }
+    // Every definition of the name goes: an earlier one left behind would be taken by the NC
+    // writer in its place.
+    m_orders.removeIf([&name](const VGeneratorOrder &order) { return order.name == name; });
     m_refusals.remove(name);
     m_orderBox->removeText(name);
     // The deleted order's rows are not written anywhere.

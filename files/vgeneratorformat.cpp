@@ -34,6 +34,31 @@ bool VGeneratorFormat::isBlank(char c, Mode mode)
     return mode == KeepLines && (u == 0x85 || u == 0xA0);
 }
 
+const QList<QByteArray> &VGeneratorFormat::keyTable(KeyTable table)
+{
+    // "Pointing" is part of every other pointing key: it comes last.
+    static const QList<QByteArray> tables[] = {
+        { "ContourStartInHeader", "LayerStartInHeader", "StartNumber", "NumberStep",
+          "MaxArcAngle", "MaxArcLength", "Tolerance", "Factor" },
+        { "Optimization", "ContourCenter", "Sorting", "Direction" },
+        { "Extension" },
+        { "PointingAngle", "PointingDepth", "PointingLimit", "PointingMaxLength", "Pointing" },
+    };
+    return tables[table];
+}
+
+QByteArray VGeneratorFormat::lineKey(KeyTable table, const QByteArray &section,
+                                     const QByteArray &line)
+{
+    if (section != (table == PointingTable ? PointingSection : StandardsSection))
+        return QByteArray();
+    for (const QByteArray &key : keyTable(table)) {
+        if (line.contains(key))
+            return key;
+    }
+    return QByteArray();
+}
+
 VGeneratorFormat::VGeneratorFormat(const QByteArray &text, Mode mode)
     : m_mode(mode)
 {

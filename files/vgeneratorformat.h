@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The lexing of a machine-generator file (".vmg"), shared by every reader of it: bounded lines
@@ -54,6 +55,17 @@ public:
 
     // A blank at the ends of a line or between the words of an order's first line.
     static bool isBlank(char c, Mode mode);
+
+    // The keys of [Standards] and [Pointing] come in tables. A line of the section sets, of
+    // each table, the first key in table order whose name it holds anywhere (in a comment
+    // too), and no other key of that table. [Standards] has three tables: the NC writer's two
+    // (the second only while the drawing has no CAM options of its own) and Extension, which
+    // the CAM dialog and the editor read; [Pointing] has one. Every reader of key lines finds
+    // its keys here, so that a line means the same to all of them.
+    enum KeyTable { StandardsTable, CamOptionsTable, ExtensionTable, PointingTable };
+    static const QList<QByteArray> &keyTable(KeyTable table);
+    // The key a line of that section sets from the table; empty when it sets none.
+    static QByteArray lineKey(KeyTable table, const QByteArray &section, const QByteArray &line);
 
     VGeneratorFormat(const QByteArray &text, Mode mode);
     VGeneratorFormat(const VGeneratorFormat &) = delete;

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTabWidget>
 
 namespace {
@@ -413,6 +415,39 @@ TEST_F(ConfigMachTest, AFileThatCouldNotBeReadIsNotWrittenOver)
     }
     EXPECT_EQ(QFileInfo(large).size(), qint64(17) * 1024 * 1024);
     EXPECT_TRUE(QFileInfo(machinePath(QStringLiteral("folder.vmg"))).isDir());
+}
+
+// A file that was read but gave no generator section (saved as UTF-16 by another editor, or
+// binary junk) is never written over with the defaults the editor shows for it; an empty
+// file is a new generator and is written.
+TEST_F(ConfigMachTest, AFileWithoutAGeneratorSectionIsNotWrittenOver)
+{
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray wide
+        = utf16(QString::fromLatin1(contents(machinePath(QStringLiteral("iso.vmg")))));
+    QByteArray junk(2 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(2);
+    for (char &c : junk)
+        c = char(random.bounded(256));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } rows[] = { { "wide", wide }, { "junk", junk } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = writeFile(QStringLiteral("machines/%1.vmg").arg(row.name), row.bytes);
+        VConfigMach editor(QString::fromLatin1(row.name));
+        EXPECT_FALSE(pressOk(editor));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.at(0).startsWith(text(476))) << qPrintable(messages.at(0));
+        EXPECT_TRUE(messages.at(0).contains(text(521))) << qPrintable(messages.at(0));
+        EXPECT_EQ(contents(path), row.bytes);
+    }
+    const QString empty = writeFile(QStringLiteral("machines/empty.vmg"), QByteArray());
+    VConfigMach editor(QStringLiteral("empty"));
+    EXPECT_TRUE(pressOk(editor)) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(contents(empty).contains("[Code]"));
 }
 
 TEST_F(ConfigMachTest, CancelLeavesTheFileAsItWas)

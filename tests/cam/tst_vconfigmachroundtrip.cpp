@@ -8,6 +8,7 @@
 #include "core/vdrawing.h"
 #include "core/vini.h"
 #include "files/ncgoldendrawings.h"
+#include "files/rs274support.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
 #include "modalscript.h"
@@ -31,7 +32,13 @@ struct Program
 {
     bool written = false;
     QByteArray bytes;
-    bool operator==(const Program &other) const = default;
+    // How the interpreter took the program: refused, or the cuts that differ from the
+    // drawing's; empty when it cut the drawing exactly.
+    QStringList problems;
+    bool operator==(const Program &other) const
+    {
+        return written == other.written && bytes == other.bytes;
+    }
 };
 
 class ConfigMachRoundTrip : public CamFolderTest
@@ -61,19 +68,44 @@ protected:
         return g;
     }
 
-    QList<Program> programs(const QString &generator)
+    // The programs of the golden drawings; checked by the interpreter when asked (cuts
+    // compared with the drawing only at scale 1).
+    QList<Program> programs(const QString &generator, bool interpret = false,
+                            bool compareCuts = true)
     {
         QList<Program> list;
         for (const ncgolden::Drawing &d : ncgolden::drawings) {
             auto g = makeDrawing(d, generator);
-            const QString path = dir.filePath(QStringLiteral("out.nc"));
+            const QString path = dir.filePath(QStringLiteral("out.ngc"));
             QFile::remove(path);
             Program p;
             p.written = VFileNc(path, g.get()).save();
             p.bytes = contents(path);
+            if (interpret && p.written && !rs274Program().isEmpty()) {
+                QByteArray output, errors;
+                if (!runRs274(path, output, errors, dir.path()))
+                    p.problems << QStringLiteral("refused: ") + QString::fromLatin1(errors);
+                else if (compareCuts)
+                    p.problems += cutProblems(canonicalMoves(output), expectedCuts(*g));
+            }
             list.append(p);
         }
         return list;
+    }
+
+    // Opens the generator in the editor and presses OK; whether it was saved.
+    static bool saveUnchanged(const QString &name, QStringList *messages)
+    {
+        VConfigMach editor(name);
+        bool accepted = false;
+        QObject::connect(&editor, &QDialog::accepted, [&accepted] { accepted = true; });
+        runWithModals([&] { editor.okButton()->click(); }, { [messages](QWidget *top) {
+                          if (auto *box = qobject_cast<QMessageBox *>(top)) {
+                              *messages << box->text();
+                              box->accept();
+                          }
+                      } });
+        return accepted;
     }
 };
 
@@ -134,6 +166,70 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
             runWithModals([&] { editor.okButton()->click(); }, {});
         }
         EXPECT_TRUE(programs(path) == before);
+    }
+}
+
+// Valid generators that use what the editor read wrongly before: "<>" for a line feed, an
+// order defined twice (the NC writer takes the later one), a comment line that names two keys
+// (the writer takes a key wherever a line names it). Saved unchanged, each writes the same
+// programs, twice over, and the interpreter takes them.
+TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchangedOk)
+{
+    if (rs274Program().isEmpty())
+        GTEST_SKIP() << "rs274 is missing";
+    const QByteArray iso = contents(sourceDataPath(QStringLiteral("machines/iso.vmg")));
+    ASSERT_FALSE(iso.isEmpty());
+    const auto replaced = [&iso](const QByteArray &from, const QByteArray &to) {
+        QByteArray text = iso;
+        EXPECT_TRUE(text.contains(from)) << from.toStdString();
+        return text.replace(from, to);
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray generator;
+        // Coordinates at scale 1: the cuts are compared with the drawing.
+        bool atScale;
+    } rows[] = {
+        { "linefeeds", replaced("<NewLine>", "<>"), true },
+        // The first OrderLine feeds at 9999 and never reaches a program.
+        { "twice",
+          replaced("[Code]\n",
+                   "[Code]\nOrderLine\n  {N<Number> G1 X<X2Abs> Y<Y2Abs> F9999<NewLine>}\n\n"),
+          true },
+        { "commentkeys",
+          replaced("Factor               =  1\n",
+                   "Factor               =  2\n// Sorting, Factor = 3\n"),
+          false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = QString::fromLatin1(row.name);
+        const QString original = writeFile(QStringLiteral("original/") + name + ".vmg",
+                                           row.generator);
+        const QString path = writeFile(QStringLiteral("machines/") + name + ".vmg", row.generator);
+        const QList<Program> before = programs(original, true, row.atScale);
+        for (const Program &p : before) {
+            ASSERT_TRUE(p.written);
+            EXPECT_TRUE(p.problems.isEmpty()) << qPrintable(p.problems.join('\n'));
+        }
+        for (const int round : { 1, 2 }) {
+            SCOPED_TRACE(round);
+            QStringList messages;
+            ASSERT_TRUE(saveUnchanged(name, &messages)) << qPrintable(messages.join('\n'));
+            EXPECT_TRUE(messages.isEmpty());
+            const QList<Program> after = programs(path, true, row.atScale);
+            ASSERT_EQ(after.size(), before.size());
+            for (int i = 0; i < before.size(); ++i) {
+                SCOPED_TRACE(ncgolden::drawings[i].name);
+                EXPECT_TRUE(after[i].written);
+                EXPECT_EQ(after[i].bytes.toStdString(), before[i].bytes.toStdString())
+                    << "saved generator:\n"
+                    << contents(path).toStdString();
+                EXPECT_TRUE(after[i].problems.isEmpty())
+                    << qPrintable(after[i].problems.join('\n'));
+            }
+        }
     }
 }
 

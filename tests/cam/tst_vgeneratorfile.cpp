@@ -1,9 +1,15 @@
 #include "cam/vgeneratorfile.h"
+#include "core/vdrawing.h"
+#include "core/vstring.h"
+#include "files/vfilenc.h"
 #include "files/vgeneratorformat.h"
 
 #include "testsupport.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,6 +178,135 @@ TEST(VGeneratorFile, HostileFilesStayBounded)
     EXPECT_EQ(file.parameters.size(), VGeneratorFile::MaxParameters);
     ASSERT_EQ(file.orders.size(), 1);
     EXPECT_LE(file.orders.at(0).code.size(), VGeneratorFormat::MaxOrderText);
+}
+
+// The option values a drawing holds, by generator key, as text.
+QMap<QString, QString> drawingOptions(const VDrawing &g)
+{
+    const auto on = [](bool value) { return QString::number(value ? 1 : 0); };
+    const auto letter = [](char c) { return c ? QString(QLatin1Char(c)) : QString(); };
+    return {
+        { "ContourStartInHeader", on(g.contourStartInHeader) },
+        { "LayerStartInHeader", on(g.layerStartInHeader) },
+        { "StartNumber", g.startNumber },
+        { "NumberStep", g.numberStep },
+        { "MaxArcAngle", g.maxArcAngle },
+        { "MaxArcLength", g.maxArcLength },
+        { "Tolerance", g.tolerance },
+        { "Factor", g.factor },
+        { "Optimization", on(g.optimization) },
+        { "ContourCenter", on(g.contourCenter) },
+        { "Sorting", letter(g.sorting) },
+        { "Direction", letter(g.direction) },
+        { "Pointing", on(g.pointing) },
+        { "PointingAngle", QString::number(g.pointingAngle) },
+        { "PointingDepth", QString::number(g.pointingDepth) },
+        { "PointingLimit", QString::number(g.pointingLimit) },
+        { "PointingMaxLength", QString::number(g.pointingMaxLength) },
+    };
+}
+
+// The drawing's options as the NC writer would set them from the values the editor read.
+QMap<QString, QString> editorOptions(const VGeneratorFile &file)
+{
+    const VDrawing untouched;
+    QMap<QString, QString> options = drawingOptions(untouched);
+    for (auto it = options.begin(); it != options.end(); ++it) {
+        if (!file.contains(it.key()))
+            continue;
+        const QString line = QStringLiteral("v=") + file.value(it.key());
+        const QString &key = it.key();
+        if (key == "ContourStartInHeader" || key == "LayerStartInHeader" || key == "Optimization"
+            || key == "ContourCenter" || key == "Pointing")
+            it.value() = QString::number(getIntValue(line) != 0 ? 1 : 0);
+        else if (key == "Sorting" || key == "Direction")
+            it.value() = getCharValue(line) ? QString(QLatin1Char(getCharValue(line))) : QString();
+        else if (key.startsWith(QLatin1String("Pointing")))
+            it.value() = QString::number(getFloatValue(line));
+        else
+            it.value() = getStringValue(line);
+    }
+    return options;
+}
+
+// A line of [Standards] or [Pointing] sets the keys the NC writer takes from it, also where
+// it names several keys, in a comment too.
+TEST(VGeneratorFile, KeysAreFoundAsTheNcWriterFindsThem)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray standards;
+        QByteArray pointing;
+        const char *factor; // as the editor reads it
+    } rows[] = {
+        { "comment naming two keys", "Factor = 2\n// Sorting, Factor = 3\n", "", "3" },
+        { "a key of each table", "Tolerance, Direction, Extension = 2\n", "", "1" },
+        { "first key in table order", "// Factor, StartNumber = 5\n", "", "1" },
+        { "later line wins", "Factor = 4\nFactor and Optimization = 0\n", "", "0" },
+        { "pointing names", "", "PointingDepth of Pointing = 4\nPointing = 1\n", "1" },
+        { "switches", "ContourStartInHeader = 1\nLayerStartInHeader= 1\nContourCenter=1\n", "",
+          "1" },
+        { "keys in the other section", "PointingAngle = 30\nFactor = 6\n",
+          "Factor = 7\nPointingLimit = 9\n", "6" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray text = "[Standards]\nFactor = 1\n" + row.standards + "\n[Pointing]\n"
+            + row.pointing + "\n[Code]\nOrderLine\n  {G1 X<X2Abs><NewLine>}\n";
+        VGeneratorFile file;
+        file.parse(text);
+        EXPECT_EQ(file.value(QStringLiteral("Factor")), QString::fromLatin1(row.factor));
+        VDrawing g;
+        VFileNc nc(dir.filePath(QStringLiteral("out.nc")), &g);
+        nc.readFormat(text);
+        EXPECT_EQ(editorOptions(file), drawingOptions(g));
+    }
+    // Extension is no key of the writer; the editor reads it by the same rule.
+    VGeneratorFile file;
+    file.parse("[Standards]\n// Extension of Sorting = tap\n");
+    EXPECT_EQ(file.value(QStringLiteral("Extension")), QStringLiteral("tap"));
+    EXPECT_EQ(file.value(QStringLiteral("Sorting")), QStringLiteral("tap"));
+}
+
+// A file that holds something but no line of a generator section is no generator the editor
+// understands; an empty file is a new one.
+TEST(VGeneratorFile, FilesWithoutAGeneratorSectionAreNotRecognised)
+{
+    const QByteArray iso = readAll(sourceDataPath(QStringLiteral("machines/iso.vmg")));
+    ASSERT_FALSE(iso.isEmpty());
+    const auto utf16 = [&iso](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder(QString::fromLatin1(iso)));
+    };
+    QByteArray junk(2 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(37);
+    for (char &c : junk)
+        c = char(random.bounded(256));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool recognised;
+    } rows[] = {
+        { "shipped generator", iso, true },
+        { "empty", "", true },
+        { "blank lines", "\n \r\n\t\n", true },
+        { "only a code section", "[Code]\n", true },
+        { "only a description", "[Description]\n{mine}\n", true },
+        { "UTF-16 little-endian", utf16(QStringConverter::Utf16LE), false },
+        { "UTF-16 big-endian", utf16(QStringConverter::Utf16BE), false },
+        { "binary junk", junk, false },
+        { "text without sections", "Factor = 2\nOrderLine {G1}\n", false },
+        { "sections in another case", "[standards]\nFactor = 2\n[CODE]\n", false },
+    };
+    for (const auto &row : rows) {
+        VGeneratorFile file;
+        file.parse(row.bytes);
+        EXPECT_EQ(file.recognised(), row.recognised) << row.name;
+    }
 }
 
 TEST(VGeneratorFile, ShippedIsoGeneratorReads)

@@ -445,6 +445,39 @@ TEST_F(OrderTabTest, UnfilledPlaceholdersAreDroppedOnSave)
     EXPECT_EQ(code(QStringLiteral("OrderToolUp")), "N<Number> G0 Z$s<NewLine>");
 }
 
+// A "<>" read from the file is a line feed to the NC writer and stays, also in a row that was
+// shown; only the empty items placed on the page and left unfilled are dropped.
+TEST_F(OrderTabTest, LineFeedsOfTheFileStayUnfilledNewItemsGo)
+{
+    QList<VGeneratorOrder> orders = iso.orders;
+    for (VGeneratorOrder &order : orders)
+        order.code.replace(QStringLiteral("<NewLine>"), QStringLiteral("<>"));
+    tab->loadOrders(orders);
+    for (const VGeneratorOrder &order : std::as_const(orders))
+        show(order.name);
+    show(QStringLiteral("OrderToolUp"));
+    // N<Number> G0 Z$s<>: a new item before the first row and one before the line feed.
+    pressAndWait(buttons(QStringLiteral("bInsertItem")).at(0));
+    pressAndWait(buttons(QStringLiteral("bInsertItem")).at(5));
+    QList<VComboBox *> items = combos(QStringLiteral("mbOrderItem"));
+    ASSERT_EQ(items.size(), 7);
+    for (const int row : { 0, 5, 6 })
+        EXPECT_EQ(items.at(row)->currentText(), QStringLiteral("<>")) << row;
+    EXPECT_EQ(code(QStringLiteral("OrderToolUp")), "N<Number> G0 Z$s<>");
+    // A new item filled is kept.
+    pressAndWait(buttons(QStringLiteral("bInsertItem")).at(7));
+    combos(QStringLiteral("mbOrderItem")).at(7)->setEditText(QStringLiteral(" M9"));
+    EXPECT_EQ(code(QStringLiteral("OrderToolUp")), "N<Number> G0 Z$s<> M9");
+    QString reason;
+    ASSERT_TRUE(tab->storeOrders(&reason)) << qPrintable(reason);
+    const QList<VGeneratorOrder> stored = tab->orders();
+    ASSERT_EQ(stored.size(), orders.size());
+    for (int i = 0; i < stored.size(); ++i) {
+        if (stored.at(i).name != QLatin1String("OrderToolUp"))
+            EXPECT_EQ(stored.at(i).code, orders.at(i).code) << qPrintable(stored.at(i).name);
+    }
+}
+
 // Answers the name dialog with a name.
 std::function<void(QWidget *)> typeName(const QString &name)
 {
@@ -531,6 +564,46 @@ TEST_F(OrderTabTest, DeletingAnOrderAsks)
     EXPECT_EQ(tab->orders().size(), iso.orders.size() - 1);
     EXPECT_EQ(orderBox()->findItem(QStringLiteral("OrderToolUp")), -1);
     EXPECT_EQ(orderBox()->currentText(), iso.orders.at(0).name);
+}
+
+// Of an order defined twice the NC writer takes the later definition: the page shows, edits
+// and deletes that one, and a deleted order leaves no definition behind.
+TEST_F(OrderTabTest, AnOrderDefinedTwiceIsEditedWhereTheWriterLooks)
+{
+    QList<VGeneratorOrder> orders = iso.orders;
+    const VGeneratorOrder early{ QStringLiteral("OrderLine"), QStringLiteral("OrderLine\n  "),
+                                 QStringLiteral("G1 F9999<NewLine>") };
+    orders.prepend(early);
+    const QString later = iso.order(QStringLiteral("OrderLine"))->code;
+    orders.append({ QStringLiteral("OrderMist"), QStringLiteral("OrderMist\n  "),
+                    QStringLiteral("M7<NewLine>") });
+    orders.append({ QStringLiteral("OrderMist"), QStringLiteral("OrderMist\n  "),
+                    QStringLiteral("M8<NewLine>") });
+    tab->loadOrders(orders);
+    show(QStringLiteral("OrderLine"));
+    EXPECT_EQ(combos(QStringLiteral("mbOrderItem")).at(0)->currentText(), QStringLiteral("N"));
+    // The "N" goes from the later definition; the earlier one stays as read.
+    pressAndWait(buttons(QStringLiteral("bDeleteItem")).at(0));
+    QString reason;
+    ASSERT_TRUE(tab->storeOrders(&reason)) << qPrintable(reason);
+    QList<VGeneratorOrder> stored = tab->orders();
+    ASSERT_EQ(stored.size(), orders.size());
+    EXPECT_EQ(stored.first().code, early.code);
+    int line = -1;
+    for (int i = 0; i < stored.size(); ++i)
+        line = stored.at(i).name == QLatin1String("OrderLine") ? i : line;
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(stored.at(line).code, later.mid(1));
+
+    show(QStringLiteral("OrderMist"));
+    EXPECT_EQ(combos(QStringLiteral("mbOrderItem")).at(0)->currentText(), QStringLiteral("M8"));
+    QStringList asked;
+    runWithModals([&] { tab->delOrder(); }, { answer(true, 175, &asked) });
+    stored = tab->orders();
+    EXPECT_EQ(stored.size(), orders.size() - 2);
+    for (const VGeneratorOrder &order : std::as_const(stored))
+        EXPECT_NE(order.name, QLatin1String("OrderMist"));
+    EXPECT_EQ(orderBox()->findItem(QStringLiteral("OrderMist")), -1);
 }
 
 // --- programs written with the edited generator ---

@@ -73,6 +73,8 @@ const int usedTexts[] = {
     // What the DXF reader passed over: its remark on references cut short, the list's lead
     // word, the names of meshes and refused references; the question before writing over it.
     458, 504, 505, 506, 507, 508, 509, 510, 511,
+    // The generator editor's refusal to write over a file that gave no generator section.
+    521,
 };
 
 // Longest text the loader keeps.
