@@ -2,6 +2,9 @@
 
 #include "core/velement.h"
 
+#include <algorithm>
+#include <iterator>
+
 // Undo and redo never copy the drawing: every element carries the step that created it
 // and the step that deleted it, and a deleted element stays in the list, hidden, marked
 // DELETED. undoRegister[s] is 'u' when step s can be undone, 'r' when it can be redone.
@@ -45,6 +48,29 @@ void VDrawing::startUndoStep()
     undoStep = nextUndoStep;
     nextUndoNumber();
     markUndoRedo();
+    setModified(true);
+}
+
+void VDrawing::clearUndoHistory()
+{
+    for (VElement *element : std::as_const(elements)) {
+        element->createdStep = 0;
+        element->deletedStep = 0;
+    }
+    std::fill(std::begin(undoRegister), std::end(undoRegister), '0');
+    undoStep = 0;
+    redoStep = 0;
+    nextUndoStep = 1;
+    // With no step left, no deleted element can come back.
+    dropLostElements();
+}
+
+void VDrawing::setModified(bool on)
+{
+    if (modified == on)
+        return;
+    modified = on;
+    reportModified();
 }
 
 void VDrawing::nextUndoNumber()

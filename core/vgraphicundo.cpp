@@ -82,6 +82,7 @@ void VGraphic::undo()
         }
         undoRegister[step] = 'r';
         redoStep = step;
+        setModified(true);
         undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
         if (undoStep == UndoStepLimit)
             compactUndo();
@@ -116,6 +117,7 @@ void VGraphic::redo()
         }
         undoRegister[step] = 'u';
         redoStep = quint8(step + 1);
+        setModified(true);
         undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
         if (undoStep == UndoStepLimit)
             compactUndo();
