@@ -94,7 +94,8 @@ TEST(VGraphicLayers, CountingElements)
     g.elements.last()->setFlags(VElement::DELETED); // deleted by undo: still alive
     EXPECT_EQ(g.countElements(), 3);
     EXPECT_EQ(g.countLayerElements(a), 3);
-    EXPECT_EQ(g.countLayerElements(QStringLiteral("b")), 1);
+    // A layer holds what the user sees on it: the deleted circle is none of it.
+    EXPECT_EQ(g.countLayerElements(QStringLiteral("b")), 0);
     EXPECT_EQ(g.countLayerElements(0), -1);
     EXPECT_EQ(g.countLayerElements(QStringLiteral("none")), -1);
     EXPECT_EQ(g.countLayerElements(9), 0);
@@ -518,7 +519,7 @@ TEST(VGraphicLayers, RemovingALayerKeepsWhatUndoBringsBack)
                 float x1, y1, x2, y2;
             } original = { drawn->x1, drawn->y1, drawn->x2, drawn->y2 };
             if (c.movedToB) {
-                g.tagAll(false);
+                g.tagLayer(a, true, false);
                 g.editLayer(QStringLiteral("B"), false);
             } else {
                 g.undo();
