@@ -123,6 +123,7 @@ TEST_F(CloseQuestionTest, CaptionShowsWhetherTheDrawingChanged)
             EXPECT_EQ(captionMarked(), c.changes) << qPrintable(win->windowTitle());
             // Saved, it is unchanged again; an undo after it changes it.
             ASSERT_TRUE(win->fileSave(graphic->fileName));
+            ASSERT_EQ(win->currentGraphic(), graphic);
             EXPECT_FALSE(captionMarked()) << qPrintable(win->windowTitle());
             if (graphic->canUndo()) {
                 win->undo();

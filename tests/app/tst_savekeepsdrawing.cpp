@@ -131,7 +131,7 @@ TEST_F(SaveKeepsDrawingTest, UndoAfterASaveTakesBackEditsOnly)
         ASSERT_EQ(shownCount(graphic), 6);
 
         ASSERT_TRUE(win->fileSave(path));
-        EXPECT_EQ(win->currentGraphic(), graphic);
+        ASSERT_EQ(win->currentGraphic(), graphic);
         EXPECT_EQ(entityCount(path, "LINE"), 5);
         EXPECT_EQ(entityCount(path, "CIRCLE"), 1);
         win->undo();
@@ -172,7 +172,7 @@ TEST_F(SaveKeepsDrawingTest, SaveLeavesTheDrawingAsItWas)
 
         const QString path = tempPath(QStringLiteral("kept%1.dxf").arg(at));
         ASSERT_TRUE(win->fileSave(path));
-        EXPECT_EQ(win->currentGraphic(), graphic);
+        ASSERT_EQ(win->currentGraphic(), graphic);
         EXPECT_EQ(win->documentCount(), documents);
         EXPECT_EQ(graphic->elements, before);
         EXPECT_EQ(cut->x2, letterSpacing);
@@ -216,11 +216,11 @@ TEST_F(SaveKeepsDrawingTest, SaveThatDoesNotReadBackKeepsTheOldFile)
         ASSERT_GE(graphic->addElement(&rect, true), 0);
         graphic->startUndoStep();
 
-        EXPECT_FALSE(win->fileSave(path));
+        ASSERT_FALSE(win->fileSave(path));
         EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path);
         EXPECT_EQ(readAll(path), old);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList("old.dxf"));
-        EXPECT_EQ(win->currentGraphic(), graphic);
+        ASSERT_EQ(win->currentGraphic(), graphic);
         EXPECT_EQ(shownCount(graphic), 1);
         EXPECT_NE(graphic->fileName, path);
         EXPECT_TRUE(win->windowTitle().endsWith(QLatin1Char('*'))) << qPrintable(win->windowTitle());

@@ -596,6 +596,6 @@ TEST(VGraphicLayers, CountingAndRemovingTakeTheElementsNotDeleted)
     EXPECT_TRUE(gone->hasFlags(VElement::ACTIVE | VElement::DELETED));
     g.undo();
     EXPECT_EQ(g.countElements(), 1);
-    EXPECT_EQ(shownElements(g).size(), 1);
+    ASSERT_EQ(shownElements(g).size(), 1);
     EXPECT_EQ(shownElements(g).first(), gone);
 }
