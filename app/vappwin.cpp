@@ -15,6 +15,7 @@
 #include "widgets/vyesnodialog.h"
 
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -344,7 +345,20 @@ void VAppWin::mouseReleaseEvent(QMouseEvent *event)
 
 void VAppWin::fileQuit()
 {
+    if (!mayCloseAll())
+        return;
+    // The toolkit closes the window on the way out: it must not ask again.
+    quitAgreed = true;
     QCoreApplication::quit();
+    quitAgreed = false;
+}
+
+void VAppWin::closeEvent(QCloseEvent *event)
+{
+    if (quitAgreed || mayCloseAll())
+        event->accept();
+    else
+        event->ignore();
 }
 
 VIntro *VAppWin::introWindow() const

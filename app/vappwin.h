@@ -203,10 +203,13 @@ public slots:
 
     int fileNew(bool silent);
     int fileNew() { return fileNew(false); }
+    // Ends the program once the user agreed to lose every changed drawing (mayCloseAll).
     void fileQuit();
 
 protected:
     bool event(QEvent *event) override;
+    // Closing the window asks as Quit does; No keeps it open.
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -227,6 +230,8 @@ private:
     static void repaint(VGraphic *graphic);
     void addWindowEntry(VGraphic *graphic);
     void removeWindowEntry(VGraphic *graphic);
+    // The entry shows the document's name anew (it was saved under another one).
+    void renameWindowEntry(VGraphic *graphic);
 
     QPointer<VIntro> intro;
     QPrinter *printer = nullptr;
@@ -413,6 +418,16 @@ private:
     bool askOverwrite(const QString &name);
     // Deletes the document at index and makes next current (-1: none).
     void closeDocument(int index, int next);
+    // Saves the document under the name, the file checked by reading it back; the messages.
+    bool saveDocument(VGraphic *graphic, const QString &name);
+    // Whether the document may close: it is unchanged, or the user agreed to lose its
+    // changes (asked with the drawing on the screen, which stays current on No).
+    bool mayClose(int index);
+    // mayClose for every document in turn; false at the first No, nothing closed.
+    bool mayCloseAll();
+    static QString closeQuestion(const VGraphic *graphic);
+    // Set while Quit, which has asked already, closes the window.
+    bool quitAgreed = false;
 
     VInputPanel *inputPanel = nullptr;
     VSimulationPanel *simPanel = nullptr;

@@ -134,6 +134,8 @@ void VAppWin::showCurrentDocument()
         graphic->show();
         connect(graphic, &VGraphic::zoomChanged, this, qOverload<>(&VAppWin::synchronizeZoom),
                 Qt::UniqueConnection);
+        connect(graphic, &VGraphic::modifiedChanged, this, &VAppWin::updateCaption,
+                Qt::UniqueConnection);
         synchronizeZoom(false);
     }
     updateCaption();
@@ -142,8 +144,11 @@ void VAppWin::showCurrentDocument()
 void VAppWin::updateCaption()
 {
     const VGraphic *graphic = currentGraphic();
+    // A trailing '*' tells that the drawing changed since it was created, read or saved.
     if (graphic)
-        setWindowTitle(QStringLiteral("Vantrel - %1").arg(graphic->fileName));
+        setWindowTitle(QStringLiteral("Vantrel - %1%2")
+                           .arg(graphic->fileName,
+                                graphic->isModified() ? QStringLiteral("*") : QString()));
     else
         setWindowTitle(QStringLiteral("Vantrel"));
 }
@@ -194,6 +199,16 @@ void VAppWin::addWindowEntry(VGraphic *graphic)
                                            graphic->fileName);
     graphic->menuId = nextMenuId++;
     entry->setData(graphic->menuId);
+}
+
+void VAppWin::renameWindowEntry(VGraphic *graphic)
+{
+    if (!windowMenu || !graphic)
+        return;
+    for (QAction *entry : windowMenu->actions()) {
+        if (entry->data().toInt() == graphic->menuId)
+            entry->setText(graphic->fileName);
+    }
 }
 
 void VAppWin::removeWindowEntry(VGraphic *graphic)

@@ -27,9 +27,14 @@ constexpr int TextSaved = 7;
 constexpr int TextPrinting = 8;
 constexpr int TextPrinted = 9;
 constexpr int TextNothingPrinted = 10;
+constexpr int TextYes = 168;
+constexpr int TextNo = 169;
 constexpr int TextOpenFailed = 440;
 constexpr int TextSaveFailed = 441;
 constexpr int TextReadBackFailed = 442;
+// The question before a changed drawing closes: "<466>\n'<name>'\n<467>".
+constexpr int TextNotSaved = 466;
+constexpr int TextCloseAnyway = 467;
 // Names of the open dialog's filters.
 constexpr int TextDrawings = 454;
 constexpr int TextNcPrograms = 455;
@@ -119,10 +124,42 @@ void VAppWin::closeDocument(int index, int next)
     documents[index] = nullptr;
 }
 
+QString VAppWin::closeQuestion(const VGraphic *graphic)
+{
+    return QStringLiteral("%1\n'%2'\n%3")
+        .arg(text(TextNotSaved), graphic->fileName, text(TextCloseAnyway));
+}
+
+bool VAppWin::mayClose(int index)
+{
+    VGraphic *graphic = document(index);
+    if (!graphic || !graphic->isModified())
+        return true;
+    // The drawing asked about is the one on the screen.
+    if (index != currentDocument) {
+        currentDocument = index;
+        hideDocuments(index);
+        showCurrentDocument();
+        setActiveGraphic(graphic);
+    }
+    return askYesNo(closeQuestion(graphic), text(TextYes), text(TextNo), this);
+}
+
+bool VAppWin::mayCloseAll()
+{
+    for (int i = 0; i < MaxDocuments; ++i) {
+        if (!mayClose(i))
+            return false;
+    }
+    return true;
+}
+
 int VAppWin::fileClose()
 {
     if (!isDocumentValid(currentDocument) || simulationRunning())
         return -1;
+    if (!mayClose(currentDocument))
+        return currentDocument;
     int next = -1;
     for (int i = MaxDocuments - 1; i >= 0; --i) {
         if (documents[i] && i != currentDocument) {
@@ -208,7 +245,7 @@ bool VAppWin::openDocument(const QString &name, int *note)
 
 bool VAppWin::fileSave()
 {
-    // Saving replaces the document by its read-back: not while a simulation draws.
+    // Not while a simulation draws from the list that the writer walks.
     if (simulationRunning())
         return false;
     QString name
@@ -233,25 +270,31 @@ bool VAppWin::fileSave(const QString &name)
     VGraphic *graphic = currentGraphic();
     if (simulationRunning())
         return false;
-    QString reason;
-    if (!graphic || !graphic->saveFile(name, &reason)) {
-        fileFailed(TextSaveFailed, name, reason);
+    if (!graphic) {
+        fileFailed(TextSaveFailed, name);
         return false;
     }
-    // The drawing is replaced by what the file holds; the old one goes only when the
-    // written file reads back, so a failed read-back never loses the drawing.
-    const int old = currentDocument;
-    int note = 0;
-    if (openDocument(name, &note)) {
-        finishOpen(name, note);
-        const int fresh = currentDocument;
-        closeDocument(old, fresh);
-        changeMenu(0, false);
-        updateCaption();
-        fileMessage(TextSaved, name);
-    } else {
-        fileFailed(TextReadBackFailed, name, note);
+    return saveDocument(graphic, name);
+}
+
+bool VAppWin::saveDocument(VGraphic *graphic, const QString &name)
+{
+    // The file is read back before it takes the old one's place; the drawing on the screen
+    // stays as it is, with its hidden layers, text settings and undo history.
+    QString reason;
+    switch (graphic->saveFileChecked(name, &reason)) {
+    case VDrawing::NotWritten:
+        fileFailed(TextSaveFailed, name, reason);
+        return false;
+    case VDrawing::NotReadBack:
+        fileFailed(TextReadBackFailed, name, reason);
+        return false;
+    case VDrawing::Saved:
+        break;
     }
+    renameWindowEntry(graphic);
+    updateCaption();
+    fileMessage(TextSaved, name);
     return true;
 }
 

@@ -56,5 +56,6 @@ void VQuitOnSignal::readSignal()
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) { }
     m_received = true;
-    QCoreApplication::quit();
+    // Nobody may be there to answer the questions that quitting through the window asks.
+    QCoreApplication::exit(0);
 }

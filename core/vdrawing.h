@@ -146,6 +146,13 @@ public:
     // nothing, for every other type. reason (when given) receives the system's reason of a
     // failed write.
     bool saveFile(const QString &name, QString *reason = nullptr);
+    // Saving that checks the file: the drawing is written as DXF to a new file beside name and
+    // read back into a drawing of its own; only when it reads back whole does it take name's
+    // place, so the file that was there stays as it was on any failure. The drawing itself
+    // stays as it is, now under name and unchanged. reason (when given) receives the system's
+    // reason of a failed write, or the reader's of a failed read-back (empty when it has none).
+    enum SaveCheck { Saved, NotWritten, NotReadBack };
+    SaveCheck saveFileChecked(const QString &name, QString *reason = nullptr);
 
     // --- undo register ---
     // Closes the step the caller's elements were stamped with.
@@ -162,6 +169,14 @@ public:
     qint64 undoRecords() const;
     bool canUndo() const { return undoStep != 0; }
     bool canRedo() const { return redoStep != 0; }
+    // What the drawing holds now is where its history starts (a file was read into it):
+    // nothing can be undone or redone, and deleted elements leave the list.
+    void clearUndoHistory();
+
+    // --- changes since the drawing was created, read or saved ---
+    bool isModified() const { return modified; }
+    // A view hears of it when the state flips (reportModified).
+    void setModified(bool on);
 
     // --- layers ---
     // Number of the used layer with this name, made with the lowest free number when
@@ -300,6 +315,8 @@ protected:
     virtual void drawTextStroke(VElement &stroke, VPainter *painter);
     // Shows that memory ran out.
     virtual void reportOutOfMemory();
+    // The drawing became changed or unchanged.
+    virtual void reportModified() { }
     // Lays a TEXT out and hands each stroke to takeStroke, on the text's layer. With coarse,
     // one line through the middle of each word (of each letter on an arc) stands for the
     // strokes: what a text only a few pixels high looks like anyway.
@@ -310,6 +327,8 @@ protected:
     VElement *newElement();
 
 private:
+    bool modified = false;
+
     template<typename T> T resolveNumber(const QString &field, T fallback) const;
     int parameterPosition(QChar letter) const;
     int appendElement(VElement *element, bool stamp);

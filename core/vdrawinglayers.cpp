@@ -30,6 +30,20 @@ bool isLive(const VElement *element)
     return element->hasFlags(VElement::ACTIVE);
 }
 
+// Live and not deleted: what the user sees on its layer (or would, were the layer shown).
+bool isShown(const VElement *element)
+{
+    return isLive(element) && !element->hasFlags(VElement::DELETED);
+}
+
+// A deleted element on a layer that goes stays for the undo step that can bring it back. It
+// loses the number, which a new layer may take: brought back, it goes to the fallback layer
+// as every element whose layer is gone.
+void releaseLayer(VElement *element)
+{
+    element->layer = 0;
+}
+
 } // namespace
 
 // --- layers ---
@@ -72,6 +86,7 @@ int VDrawing::addLayer(const QString &name)
         ++number;
 
     layers.append(new VLayer(name, number, VLayer::VISIBLE | VLayer::USED));
+    setModified(true);
     layersHaveChanged();
     return number;
 }
@@ -164,7 +179,7 @@ int VDrawing::countLayerElements(int number) const
     if (number < 1)
         return -1;
     return int(std::count_if(elements.cbegin(), elements.cend(), [number](const VElement *e) {
-        return isLive(e) && e->layer == number;
+        return isShown(e) && e->layer == number;
     }));
 }
 
@@ -178,11 +193,13 @@ bool VDrawing::renameLayer(int number, const QString &newName)
     bool renamed = false;
     for (VLayer *layer : std::as_const(layers)) {
         if (layer->number == number) {
+            renamed = layer->name != newName;
             layer->name = newName;
-            renamed = true;
             break;
         }
     }
+    if (renamed)
+        setModified(true);
     layersHaveChanged();
     return renamed;
 }
@@ -221,14 +238,17 @@ bool VDrawing::removeLayer(int number, bool killElements)
         // New elements must not go to a layer that is gone.
         if (currentLayer == number)
             currentLayer = 0;
-        if (killElements) {
-            for (VElement *element : std::as_const(elements)) {
-                if (element->layer == number && isLive(element)) {
-                    element->clearFlags(VElement::VISIBLE | VElement::ACTIVE);
-                    forgetElement(element);
-                }
+        for (VElement *element : std::as_const(elements)) {
+            if (element->layer != number || !isLive(element))
+                continue;
+            if (element->hasFlags(VElement::DELETED)) {
+                releaseLayer(element);
+            } else if (killElements) {
+                element->clearFlags(VElement::VISIBLE | VElement::ACTIVE);
+                forgetElement(element);
             }
         }
+        setModified(true);
     }
     layersHaveChanged();
     return removed;
@@ -249,11 +269,13 @@ bool VDrawing::removeEmptyLayers()
     // One pass counts the live elements of every layer number, a second drops the empty
     // layers and closes the gaps of the layer list and of the parameter rows at once:
     // removing and recounting layer by layer took seconds on large drawings.
+    // Deleted elements do not keep a layer: the user sees none on it.
     std::array<int, 256> count {};
     for (const VElement *element : std::as_const(elements)) {
-        if (isLive(element))
+        if (isShown(element))
             ++count[element->layer];
     }
+    std::bitset<256> removedNumber;
     std::bitset<LayerParameterRows> removedRow;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < layers.size(); ++i) {
@@ -265,12 +287,21 @@ bool VDrawing::removeEmptyLayers()
         }
         if (i < LayerParameterRows)
             removedRow.set(size_t(i));
+        if (number >= 0 && number < 256)
+            removedNumber.set(size_t(number));
         if (currentLayer == number)
             currentLayer = 0;
         delete layer;
     }
     const bool anyRemoved = kept < layers.size();
     layers.resize(kept);
+    if (anyRemoved) {
+        for (VElement *element : std::as_const(elements)) {
+            if (isLive(element) && removedNumber.test(element->layer))
+                releaseLayer(element);
+        }
+        setModified(true);
+    }
     // Rows follow their layers, as removeLayerAt moves them: the rows behind each gap move up
     // and the freed rows at the end are emptied.
     int row = 0;

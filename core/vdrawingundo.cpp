@@ -3,6 +3,7 @@
 #include "core/velement.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Undo and redo never copy the drawing: every element carries the step that created it
 // and the step that deleted it, and a deleted element stays in the list, hidden, marked
@@ -63,6 +64,31 @@ void VDrawing::startUndoStep()
     nextUndoNumber();
     markUndoRedo();
     boundUndoRecords();
+    setModified(true);
+}
+
+void VDrawing::clearUndoHistory()
+{
+    for (VElement *element : std::as_const(elements)) {
+        element->createdStep = 0;
+        element->deletedStep = 0;
+    }
+    std::fill(std::begin(undoRegister), std::end(undoRegister), '0');
+    std::fill(std::begin(undoStepRecords), std::end(undoStepRecords), 0);
+    undoStep = 0;
+    redoStep = 0;
+    nextUndoStep = 1;
+    // With no step left, no deleted element can come back.
+    dropLostElements();
+    lostUndoRecords = 0;
+}
+
+void VDrawing::setModified(bool on)
+{
+    if (modified == on)
+        return;
+    modified = on;
+    reportModified();
 }
 
 void VDrawing::nextUndoNumber()

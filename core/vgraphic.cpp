@@ -202,6 +202,8 @@ void VGraphic::switchLayer(const QString &name)
         return;
     VLayer *layer = layers.at(index);
     layer->toggleFlags(VLayer::VISIBLE);
+    // The file keeps which layers are hidden.
+    setModified(true);
     // Every element follows the layer, whatever state it was left in before.
     const bool visible = layer->hasFlags(VLayer::VISIBLE);
     for (VElement *element : std::as_const(elements)) {

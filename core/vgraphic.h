@@ -345,6 +345,8 @@ signals:
     void zoomChanged();
     void graphicChanged();
     void activated();
+    // The drawing became changed or unchanged since it was created, read or saved.
+    void modifiedChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -434,6 +436,7 @@ private:
     void drawTextStroke(VElement &stroke, VPainter *painter) override;
     // The message box, over this window.
     void reportOutOfMemory() override;
+    void reportModified() override { emit modifiedChanged(); }
     void applyDisplayFlag(quint32 flag, bool on);
     // The synthetic move after a repaint, posted so that it never runs inside a paint.
     // After the whole drawing was drawn anew: the active frame back, no overlay shown.

@@ -67,6 +67,7 @@ void VGraphic::undo()
                    });
         undoRegister[step] = 'r';
         redoStep = step;
+        setModified(true);
         undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
         if (undoStep == UndoStepLimit)
             compactUndo();
@@ -88,6 +89,7 @@ void VGraphic::redo()
                    });
         undoRegister[step] = 'u';
         redoStep = quint8(step + 1);
+        setModified(true);
         undoStep = quint8(highestUndoable(undoRegister, UndoStepLimit));
         if (undoStep == UndoStepLimit)
             compactUndo();

@@ -4,12 +4,18 @@
 #include "core/vdrawing.h"
 
 #include "core/velement.h"
+#include "core/vini.h"
 #include "files/vfiledxf.h"
 #include "files/vfilenc.h"
 #include "files/vfileplt.h"
 #include "files/vreadnote.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -32,6 +38,31 @@ template<size_t N> QStringList listOf(const char *const (&suffixes)[N])
     for (const char *suffix : suffixes)
         list << QLatin1String(suffix);
     return list;
+}
+
+// A name for a new file beside path that no file has: hidden, and with the drawing suffix,
+// so that the reader takes it.
+QString freeNameBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    QString name;
+    do {
+        name = QStringLiteral("%1/.%2.%3.dxf")
+                   .arg(info.absolutePath(), info.fileName())
+                   .arg(QRandomGenerator::global()->generate(), 0, 36);
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+// Whether the drawing holds an element that a file keeps: live, not deleted, no rapid move.
+bool hasElementToKeep(const QList<VElement *> &elements)
+{
+    for (const VElement *element : elements) {
+        if (element->hasFlags(VElement::ACTIVE) && !element->hasAnyFlag(VElement::DELETED)
+            && element->type != VElement::RAPID)
+            return true;
+    }
+    return false;
 }
 
 bool hasLiveElement(const QList<VElement *> &elements)
@@ -73,6 +104,9 @@ bool VDrawing::loadFile(const QString &name, int *note)
     if (loaded) {
         fileName = name;
         passedOver = notRead;
+        // The file's elements are where the drawing starts: a load is no step to undo.
+        clearUndoHistory();
+        setModified(false);
         // An empty drawing is said as such; a file cut short says that first.
         if (said != VReadNote::CutShort && !hasLiveElement(elements))
             said = VReadNote::NoElements;
@@ -112,4 +146,50 @@ bool VDrawing::saveFile(const QString &name, QString *reason)
     fileName = name;
     passedOver.clear();
     return true;
+}
+
+VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reason)
+{
+    if (reason)
+        reason->clear();
+    if (fileType(name) != QLatin1String("DXF"))
+        return NotWritten;
+    // Through a link, the file it names takes the new content.
+    const QFileInfo info(name);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : name;
+    const QString written = freeNameBeside(target);
+    VFileDxf file(written, this);
+    if (!file.save()) {
+        if (reason)
+            *reason = file.errorString();
+        return NotWritten;
+    }
+    // Whole: it reads as a drawing, not cut short, and a drawing with elements gives
+    // elements back.
+    VDrawing check;
+    int note = VReadNote::None;
+    const bool loaded = check.loadFile(written, &note);
+    if (!loaded || note == VReadNote::CutShort || check.outOfMemoryFlag
+        || (hasElementToKeep(elements) && !check.hasElements())) {
+        QFile::remove(written);
+        if (reason && !loaded && note != VReadNote::None)
+            *reason = VIni::instance()->getText(note);
+        return NotReadBack;
+    }
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(written, QFile::permissions(target));
+    // One step that replaces the old file by the complete new one.
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData())
+        != 0) {
+        const int error = errno;
+        if (reason)
+            *reason = qt_error_string(error);
+        QFile::remove(written);
+        return NotWritten;
+    }
+    fileName = name;
+    // The file holds what the drawing holds, nothing more.
+    passedOver.clear();
+    setModified(false);
+    return Saved;
 }

@@ -242,7 +242,6 @@ TEST_F(FileCommandTest, OpenDialogOffersEveryKindItReads)
 TEST_F(FileCommandTest, SaveThroughTheDialogReadsTheFileBack)
 {
     VGraphic *old = win->currentGraphic();
-    const QPointer<VGraphic> oldGone(old);
     old->addLine(5000, 5000, 30000, 30000, 0, true);
     old->addPoint(12.5, -7.25, 0, true);
     old->startUndoStep();
@@ -255,13 +254,13 @@ TEST_F(FileCommandTest, SaveThroughTheDialogReadsTheFileBack)
     answerFileDialog(typed);
     EXPECT_TRUE(win->fileSave());
     EXPECT_TRUE(QFileInfo::exists(saved));
-    // The drawing now is what the file holds: a new document in place of the old one.
+    // The file read back whole; the drawing stays on the screen under the file's name.
     EXPECT_EQ(win->documentCount(), documents);
     VGraphic *graphic = win->currentGraphic();
     ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic, old);
     EXPECT_EQ(graphic->fileName, saved);
     EXPECT_EQ(elementCount(graphic), 2);
-    EXPECT_TRUE(oldGone.isNull());
     EXPECT_EQ(win->windowPopup()->actions().size(), windowEntries);
     EXPECT_EQ(win->windowPopup()->actions().last()->text(), saved);
     EXPECT_EQ(message(), text(7) + QLatin1Char(' ') + saved);
@@ -631,9 +630,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-TEST_F(FileCommandTest, FailedReadBackKeepsTheDrawing)
+TEST_F(FileCommandTest, SaveWithAFullTableReadsBackInADrawingOfItsOwn)
 {
-    // With the table full the written file cannot be read into a new document.
+    // The written file is checked without a document of the table: a full table saves too.
     while (win->fileNew(true) >= 0) { }
     ASSERT_EQ(win->documentCount(), VAppWin::MaxDocuments);
     VGraphic *current = win->currentGraphic();
@@ -644,7 +643,7 @@ TEST_F(FileCommandTest, FailedReadBackKeepsTheDrawing)
     EXPECT_EQ(win->currentGraphic(), current);
     EXPECT_EQ(elementCount(current), 1);
     EXPECT_EQ(win->documentCount(), VAppWin::MaxDocuments);
-    EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path);
+    EXPECT_EQ(message(), text(7) + QLatin1Char(' ') + path);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editcommandtest.h"
+#include "modalscript.h"
 
 #include "core/vini.h"
 #include "widgets/vstatuspanel.h"
@@ -240,7 +241,10 @@ TEST_P(RoundCommandTest, PicksThatGoAwayCountAsNone)
     start("editBevel");
     click(30, 0);
     ASSERT_EQ(graphic->actionStep, 2);
-    win->fileClose();
+    // The drawing changed: Close asks, and Yes closes it.
+    EXPECT_EQ(runWithModals([this] { win->fileClose(); },
+                            { [](QWidget *question) { qobject_cast<QDialog *>(question)->accept(); } }),
+              1);
     graphic = win->currentGraphic();
     ASSERT_EQ(graphic, first);
     moveTo(0, 30);

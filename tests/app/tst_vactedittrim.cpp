@@ -1,4 +1,5 @@
 #include "editcommandtest.h"
+#include "modalscript.h"
 
 #include "core/vini.h"
 #include "core/vlayer.h"
@@ -322,7 +323,10 @@ TEST_P(TrimCommandTest, AnElementOfAnotherDocumentCountsAsNone)
     start("editCut");
     click(20, 0);
     ASSERT_EQ(graphic->actionStep, 2);
-    win->fileClose();
+    // The drawing changed: Close asks, and Yes closes it.
+    EXPECT_EQ(runWithModals([this] { win->fileClose(); },
+                            { [](QWidget *question) { qobject_cast<QDialog *>(question)->accept(); } }),
+              1);
     graphic = win->currentGraphic();
     ASSERT_EQ(graphic, first);
     // The first document's command is at its second step with nothing remembered: the next

@@ -52,6 +52,8 @@ const int usedTexts[] = {
     460, 461, 462,
     // The value dialog's refusal of a number out of range.
     463,
+    // The question before a changed drawing closes (Close, Quit, closing the window).
+    466, 467,
     // The layer panel's refusals of a new layer name.
     470, 471,
     // The text dialog's refusals of a text, a height and a text file.
@@ -340,8 +342,10 @@ TEST_F(LanguageFile, PiecesOfComposedMessagesFitTheirFormats)
 
     // "%s\n'%s'\n%s\n%s\n": the overwrite question ends with its question line.
     EXPECT_TRUE(text(177).endsWith(QLatin1Char('?'))) << qPrintable(text(177));
+    // "%s\n'%s'\n%s": the closing question names the drawing and ends with its question.
+    EXPECT_FALSE(text(466).endsWith(QLatin1Char('?'))) << qPrintable(text(466));
     // Questions answered with yes or no end with a question mark.
-    for (int n : { 166, 174 })
+    for (int n : { 166, 174, 467 })
         EXPECT_TRUE(text(n).endsWith(QLatin1Char('?'))) << "text " << n;
 }
 

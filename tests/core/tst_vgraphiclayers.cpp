@@ -94,7 +94,8 @@ TEST(VGraphicLayers, CountingElements)
     g.elements.last()->setFlags(VElement::DELETED); // deleted by undo: still alive
     EXPECT_EQ(g.countElements(), 3);
     EXPECT_EQ(g.countLayerElements(a), 3);
-    EXPECT_EQ(g.countLayerElements(QStringLiteral("b")), 1);
+    // A layer holds what the user sees on it: the deleted circle is none of it.
+    EXPECT_EQ(g.countLayerElements(QStringLiteral("b")), 0);
     EXPECT_EQ(g.countLayerElements(0), -1);
     EXPECT_EQ(g.countLayerElements(QStringLiteral("none")), -1);
     EXPECT_EQ(g.countLayerElements(9), 0);
@@ -148,15 +149,15 @@ TEST(VGraphicLayers, RemovingEmptyLayers)
     g.addLayer(QStringLiteral("empty2"));
     g.addPoint(0, 0, undone, true);
     g.startUndoStep();
-    g.undo(); // the point is DELETED but still ACTIVE
+    g.undo(); // the point is DELETED but still ACTIVE: the user sees none on its layer
     g.addPoint(0, 0, full, false);
     QSignalSpy updates(&g, &VGraphic::updateLayers);
 
     EXPECT_TRUE(g.removeEmptyLayers());
     EXPECT_EQ(updates.count(), 1);
-    EXPECT_EQ(g.countLayers(), 2);
+    EXPECT_EQ(g.countLayers(), 1);
     EXPECT_EQ(g.getLayerIndex(empty1), -1);
-    EXPECT_NE(g.getLayerIndex(undone), -1);
+    EXPECT_EQ(g.getLayerIndex(undone), -1);
     EXPECT_NE(g.getLayerIndex(full), -1);
     EXPECT_TRUE(g.emitUpdateLayers);
     EXPECT_FALSE(g.removeEmptyLayers());
@@ -461,4 +462,140 @@ TEST(VGraphicLayers, ALayerParameterBeyondSixtyFourLettersStoresNothing)
     // A letter already known still takes its value.
     g.setLayerParameter(1, QLatin1Char('!'), QStringLiteral("again"));
     EXPECT_EQ(g.getLayerParameter(1, 0), "again");
+}
+
+namespace {
+
+// The lines the user sees (not deleted), whatever their layer.
+QList<const VElement *> shownElements(const VGraphic &g)
+{
+    QList<const VElement *> list;
+    for (const VElement *e : g.elements) {
+        if (e->type == VElement::LINE && e->hasFlags(VElement::ACTIVE)
+            && !e->hasAnyFlag(VElement::DELETED))
+            list.append(e);
+    }
+    return list;
+}
+
+struct LayerRemovalCase
+{
+    const char *name;
+    // How the line left layer A before A goes: moved to B with Change layer, or its drawing
+    // undone.
+    bool movedToB;
+    // Remove empty layers instead of removing A by itself.
+    bool removeEmpty;
+    // A new layer made after the removal, which takes A's number.
+    bool newLayerAfter;
+};
+
+const LayerRemovalCase layerRemovalCases[] = {
+    { "moved, A removed", true, false, false },
+    { "moved, empty layers removed", true, true, false },
+    { "moved, A removed, new layer takes its number", true, false, true },
+    { "drawing undone, A removed", false, false, false },
+    { "drawing undone, empty layers removed", false, true, false },
+};
+
+} // namespace
+
+// A line on layer A leaves it (Change layer to B, or its drawing undone); A then shows nothing
+// and holds nothing to ask about. Removing A (alone or as an empty layer) keeps the line for
+// the step that brings it back: undo and redo give exactly the one line each time.
+TEST(VGraphicLayers, RemovingALayerKeepsWhatUndoBringsBack)
+{
+    for (const double origin : { 0.0, 25000.0 }) {
+        for (const LayerRemovalCase &c : layerRemovalCases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(origin));
+            VGraphic g;
+            const int a = g.addLayer(QStringLiteral("A"));
+            g.addPoint(origin, origin, g.addLayer(QStringLiteral("keep")), false);
+            g.addLine(origin + 1.5, origin - 2.25, origin + 31.5, origin + 17.75, a, true);
+            g.startUndoStep();
+            const VElement *drawn = g.elements.last();
+            const struct
+            {
+                float x1, y1, x2, y2;
+            } original = { drawn->x1, drawn->y1, drawn->x2, drawn->y2 };
+            if (c.movedToB) {
+                g.tagLayer(a, true, false);
+                g.editLayer(QStringLiteral("B"), false);
+            } else {
+                g.undo();
+            }
+            ASSERT_EQ(shownElements(g).size(), c.movedToB ? 1 : 0);
+            EXPECT_EQ(g.countLayerElements(QStringLiteral("A")), 0);
+
+            if (c.removeEmpty) {
+                EXPECT_TRUE(g.removeEmptyLayers());
+            } else {
+                EXPECT_TRUE(g.removeLayer(QStringLiteral("A"), true));
+            }
+            EXPECT_EQ(g.getLayerNumber(QStringLiteral("A")), 0);
+            EXPECT_NE(g.getLayerNumber(QStringLiteral("keep")), 0);
+            if (c.newLayerAfter) {
+                EXPECT_EQ(g.addLayer(QStringLiteral("C")), a);
+            }
+
+            // Back before the move (or the drawing done again): the line as it was drawn,
+            // on the fallback layer, never on a layer that took A's number.
+            if (c.movedToB)
+                g.undo();
+            else
+                g.redo();
+            QList<const VElement *> shown = shownElements(g);
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown.first()->type, VElement::LINE);
+            EXPECT_EQ(shown.first()->x1, original.x1);
+            EXPECT_EQ(shown.first()->y1, original.y1);
+            EXPECT_EQ(shown.first()->x2, original.x2);
+            EXPECT_EQ(shown.first()->y2, original.y2);
+            EXPECT_EQ(g.getLayerName(shown.first()->layer), "default");
+            EXPECT_TRUE(shown.first()->hasFlags(VElement::VISIBLE));
+
+            if (c.movedToB) {
+                g.redo();
+                shown = shownElements(g);
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_EQ(g.getLayerName(shown.first()->layer), "B");
+                EXPECT_EQ(shown.first()->x1, original.x1);
+                EXPECT_EQ(shown.first()->y2, original.y2);
+                g.undo();
+                EXPECT_EQ(shownElements(g).size(), 1);
+            } else {
+                g.undo();
+                EXPECT_EQ(shownElements(g).size(), 0);
+            }
+        }
+    }
+}
+
+// Counting takes the elements shown on the layer and those of a hidden layer, never the
+// deleted ones; removing the layer with its elements kills exactly those.
+TEST(VGraphicLayers, CountingAndRemovingTakeTheElementsNotDeleted)
+{
+    VGraphic g;
+    const int a = g.addLayer(QStringLiteral("A"));
+    g.addLine(25000, 25000, 25010, 25000, a, true);
+    g.addLine(25000, 25001, 25010, 25001, a, true);
+    g.addLine(25000, 25002, 25010, 25002, a, true);
+    g.startUndoStep();
+    VElement *gone = g.elements.at(0);
+    gone->clearFlags(VElement::VISIBLE);
+    gone->setFlags(VElement::DELETED);
+    gone->deletedStep = g.nextUndoStep;
+    g.startUndoStep();
+    EXPECT_EQ(g.countLayerElements(a), 2);
+    g.switchLayer(QStringLiteral("A")); // hidden: still two on it
+    EXPECT_EQ(g.countLayerElements(QStringLiteral("A")), 2);
+
+    EXPECT_TRUE(g.removeLayer(a, true));
+    EXPECT_FALSE(g.elements.at(1)->hasAnyFlag(VElement::ACTIVE));
+    EXPECT_FALSE(g.elements.at(2)->hasAnyFlag(VElement::ACTIVE));
+    EXPECT_TRUE(gone->hasFlags(VElement::ACTIVE | VElement::DELETED));
+    g.undo();
+    EXPECT_EQ(g.countElements(), 1);
+    ASSERT_EQ(shownElements(g).size(), 1);
+    EXPECT_EQ(shownElements(g).first(), gone);
 }

@@ -207,16 +207,36 @@ TEST(VGraphicUndo, DeadElementsStayDead)
     g.addLine(0, 0, 1, 0, doomed, true);
     g.startUndoStep();
     VElement *line = g.elements.first();
+    g.removeLayer(doomed, true);
+
+    g.undo(); // would hide the line, then bring it back by redo
+    g.redo();
+    EXPECT_FALSE(line->hasAnyFlag(VElement::VISIBLE | VElement::ACTIVE));
+    EXPECT_EQ(g.countElements(), 0);
+}
+
+// A line deleted before its layer goes is no element of the layer: the undo that brings
+// it back still can, onto the fallback layer.
+TEST(VGraphicUndo, DeletedElementOutlivesItsLayer)
+{
+    VGraphic g;
+    const int doomed = g.addLayer(QStringLiteral("doomed"));
+    g.addLine(0, 0, 1, 0, doomed, true);
+    g.startUndoStep();
+    VElement *line = g.elements.first();
     deleteInStep(g, line);
     g.startUndoStep();
     g.removeLayer(doomed, true);
 
-    g.undo(); // would bring back the deleted line
-    EXPECT_FALSE(line->hasAnyFlag(VElement::VISIBLE | VElement::ACTIVE));
     g.undo();
+    EXPECT_TRUE(shown(line));
+    EXPECT_EQ(g.getLayerName(line->layer), "default");
+    g.undo();
+    EXPECT_TRUE(hiddenAsDeleted(line));
     g.redo();
-    EXPECT_FALSE(line->hasAnyFlag(VElement::VISIBLE | VElement::ACTIVE));
-    EXPECT_EQ(g.countElements(), 0);
+    g.redo();
+    EXPECT_TRUE(hiddenAsDeleted(line));
+    EXPECT_EQ(g.countElements(), 1);
 }
 
 TEST(VGraphicUndo, RestoredElementOfARemovedLayerGoesToDefault)

@@ -80,6 +80,10 @@ protected:
             { "plain bytes",
               [](const QString &path) { return VSaveFile::write(path, QByteArray(200, 'b')); } },
             { "drawing", [this](const QString &path) { return drawing.saveFile(path); } },
+            { "checked drawing",
+              [this](const QString &path) {
+                  return drawing.saveFileChecked(path) == VDrawing::Saved;
+              } },
             { "NC program",
               [this](const QString &path) { return VFileNc(path, &drawing).save(); } },
             { "generator",
@@ -112,7 +116,7 @@ protected:
         const QString name = QLatin1String(w.name);
         if (name == QLatin1String("settings"))
             return QStringLiteral("quorrl.ini");
-        if (name == QLatin1String("drawing"))
+        if (name == QLatin1String("drawing") || name == QLatin1String("checked drawing"))
             return QStringLiteral("old.dxf");
         return QStringLiteral("old.out");
     }

@@ -173,6 +173,41 @@ TEST_F(LayerWidgetTest, RemoveAsksForLayersWithElements)
     EXPECT_TRUE(rows().isEmpty());
 }
 
+// A line moved from layer b to another one with Change layer: b shows nothing, and removing
+// it asks nothing; Undo brings the line back, Redo puts it on the other layer again.
+TEST_F(LayerWidgetTest, RemoveTakesOnlyElementsNotDeleted)
+{
+    for (const double at : { 0.0, 25000.0 }) {
+        SCOPED_TRACE(at);
+        const int b = graphic->addLayer(QStringLiteral("b"));
+        graphic->deleteElements();
+        graphic->addLine(at, at, at + 10, at + 5, b, true);
+        graphic->startUndoStep();
+        graphic->tagAll(false);
+        graphic->editLayer(QStringLiteral("moved"), false);
+        shell.answer = false;
+        shell.questions.clear();
+        panel->selectLayer(QStringLiteral("b"));
+        panel->removeLayer();
+        EXPECT_TRUE(shell.questions.isEmpty()) << qPrintable(shell.questions.join(QLatin1Char('|')));
+        EXPECT_EQ(graphic->getLayerNumber(QStringLiteral("b")), 0);
+        graphic->undo();
+        EXPECT_EQ(graphic->countElements(), 2);
+        int shown = 0;
+        for (const VElement *e : std::as_const(graphic->elements)) {
+            if (e->hasFlags(VElement::VISIBLE | VElement::ACTIVE)
+                && !e->hasAnyFlag(VElement::DELETED)) {
+                ++shown;
+                EXPECT_EQ(e->x1, float(at));
+                EXPECT_EQ(e->y2, float(at + 5));
+            }
+        }
+        EXPECT_EQ(shown, 1);
+        graphic->redo();
+        EXPECT_EQ(graphic->countLayerElements(QStringLiteral("moved")), 1);
+    }
+}
+
 // Renaming refuses an empty name and one another layer has (in any letter case), says why
 // and asks again.
 TEST_F(LayerWidgetTest, RenameRefusesEmptyAndTakenNames)

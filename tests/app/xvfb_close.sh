@@ -1,0 +1,94 @@
+#!/bin/bash
+# The real program under a virtual X server: a line drawn into the new drawing marks its
+# caption with '*'; Close (Ctrl+W) asks, and No keeps the drawing; Quit (Ctrl+Q) asks, and No
+# keeps the program running; Yes to Close closes the drawing, and Yes to Quit ends the
+# program normally, its settings written. The questions are kept as close.png and quit.png.
+# Arguments: the program file, the shipped data folder, a work folder.
+set -u
+program=$1
+data=$2
+work=$3
+. "$(dirname "$0")/xvfbsupport.sh"
+enter_xvfb "$@"
+start_program
+xdotool windowsize --sync "$window" 1280 800
+xdotool windowmove --sync "$window" 0 0
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+bar_top=$((Y + 50))
+view_x=$((X + 66))
+press() {
+    xdotool mousemove --sync $((X + $1 + 15)) $((bar_top + $2 + 15)) click 1
+    sleep 0.3
+}
+view_click() {
+    xdotool mousemove --sync $((view_x + $1)) $((bar_top + $2))
+    sleep 0.2
+    xdotool mousemove --sync $((view_x + $1 + 1)) $((bar_top + $2))
+    sleep 0.2
+    xdotool click "${3:-1}"
+    sleep 0.3
+}
+caption() { xdotool getwindowname "$window"; }
+# A line of two clicks through the line panel; right clicks drop the chain and go back.
+draw_line() {
+    press 34 2
+    press 2 2
+    view_click 200 200
+    view_click 400 300
+    view_click 400 300 3
+    view_click 400 300 3
+    view_click 400 300 3
+    sleep 0.5
+}
+# Sends the key to the main window and waits for the question; its screen goes to $2.
+ask() {
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers "$1"
+    wait_dialog '^Quorrel$' 10 || { import -window root "$work"/failed.png; fail "no question after $1"; }
+    import -window root "$work/$2"
+}
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+[[ "$(caption)" != *'*' ]] || fail "a new drawing is marked as changed: $(caption)"
+draw_line
+first=$(caption)
+echo "caption after drawing: $first"
+[[ "$first" == 'Vantrel - '*'*' ]] || fail "the caption does not show the change: $first"
+
+ask ctrl+w close.png
+xdotool key Escape
+sleep 1
+[ "$(caption)" = "$first" ] || fail "No to Close did not keep the drawing: $(caption)"
+
+ask ctrl+q quit.png
+xdotool key Escape
+sleep 2
+alive || fail "No to Quit ended the program"
+[ "$(caption)" = "$first" ] || fail "No to Quit did not keep the drawing: $(caption)"
+
+ask ctrl+w yes-close.png
+xdotool key Return
+sleep 1
+[ "$(caption)" = "Vantrel" ] || fail "Yes to Close did not close the drawing: $(caption)"
+
+# A new drawing, changed again; Yes to Quit ends the program.
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+n
+sleep 1
+draw_line
+[[ "$(caption)" == *'*' ]] || fail "the second drawing is not marked as changed: $(caption)"
+rm -f "$work"/quorrl.ini
+ask ctrl+q yes-quit.png
+xdotool key Return
+for try in 1 2 3 4 5 6 7 8 9 10; do
+    alive || break
+    sleep 0.5
+done
+alive && fail "Yes to Quit did not end the program"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ -s "$work"/quorrl.ini ] || fail "the settings were not written"
+echo "ok"
+exit 0
