@@ -287,6 +287,10 @@ public:
     bool editCut(VElement *element, float x, float y, bool draw);
     // Tagged elements moved by (dx, dy); of the others, tagged start or end points.
     void editStretch(double dx, double dy, bool draw);
+    // The stretch of a window: the elements whose box lies wholly inside it moved by (dx, dy),
+    // of the others the start and end points inside it. Nothing else moves: the elements it
+    // leaves alone keep the tags and end marks they had; the moved ones come untagged.
+    void editStretchWindow(float x1, float y1, float x2, float y2, double dx, double dy, bool draw);
     // A fillet arc of the radius about (cx, cy) between the two elements, on element1's
     // layer; with trim the elements end at the tangent points. False, changing nothing,
     // when the fillet circle does not meet both elements.
