@@ -293,12 +293,14 @@ public:
     void editStretchWindow(float x1, float y1, float x2, float y2, double dx, double dy, bool draw);
     // A fillet arc of the radius about (cx, cy) between the two elements, on element1's
     // layer; with trim the elements end at the tangent points. False, changing nothing,
-    // when the fillet circle does not meet both elements.
+    // when the fillet circle does not meet both elements, the radius is below the tolerance
+    // or both tangent points are one (the elements run on in one line).
     bool editRound(VElement *element1, VElement *element2, float radius, bool trim, bool end1,
                    bool end2, float cx, float cy, float angle1, float angle2, bool draw);
     // A bevel line from distance1 along element1 to distance2 along element2, measured
     // from their corner (ix, iy), on element1's layer; with trim the elements end at it.
-    // False, changing nothing, when a point cannot be found or an element is a circle.
+    // False, changing nothing, when a point cannot be found, an element is a circle, a
+    // distance is below the tolerance (or negative) or the two points are one.
     bool editBevel(VElement *element1, VElement *element2, float distance1, float distance2,
                    bool trim, bool end1, bool end2, float ix, float iy, bool draw);
 
