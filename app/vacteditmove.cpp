@@ -53,8 +53,9 @@ constexpr int LabelSecondAngle = 390;
 constexpr int MessageTooManyCopies = 477;
 
 // Copies times tagged elements beyond this would hold the program for minutes and fill
-// the memory: refused.
+// the memory: refused. No number of copies can lie beyond it either.
 constexpr qint64 MaxResults = 1000000;
+constexpr int MaxCopies = int(MaxResults);
 // A smaller scale factor shrinks every element to a point.
 constexpr double MinScaleFactor = 1e-6;
 
@@ -104,7 +105,7 @@ bool askValues(int caption, const char *picture, std::initializer_list<Row> rows
         if (row.number)
             dialog.addFloatInput(text(row.label), *row.number);
         else
-            dialog.addIntInput(text(row.label), *row.count);
+            dialog.addIntInput(text(row.label), *row.count, 0, MaxCopies);
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;

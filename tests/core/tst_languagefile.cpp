@@ -68,6 +68,8 @@ const int usedTexts[] = {
     500, 501, 502, 503,
     // The order page's refusals of a new order's name and of items the file cannot keep.
     490, 491, 492, 493, 494,
+    // The value dialog's refusal of a typed whole number.
+    510,
     // Why round and bevel changed nothing: a distance or radius too small, no fillet or
     // bevel that fits.
     512, 513, 514, 515,
