@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 // The edits of the tagged elements. Nothing is changed in place: undo and redo only switch
 // elements by the steps that created and deleted them.
@@ -77,15 +78,22 @@ void VGraphic::editTransform(int copies, bool all,
     }
     const bool moving = copies == 0;
     const int n = moving ? 1 : copies;
-    // The appended results lie past this count; only the elements before it are replaced.
-    const qsizetype count = elements.size();
+    // The sources are gathered once: the copy loop walks them alone, never the whole list
+    // again for every copy (one tagged line of 20,000 copied a million times).
+    std::vector<VElement *> sources;
+    for (VElement *element : std::as_const(elements)) {
+        if (isSelected(element, all))
+            sources.push_back(element);
+    }
+    if (sources.empty()) {
+        finishEdit();
+        return;
+    }
     {
         VEditPainter painter(this, draw);
         if (moving) {
-            for (const VElement *element : std::as_const(elements)) {
-                if (isSelected(element, all))
-                    painter.erase(element);
-            }
+            for (const VElement *element : sources)
+                painter.erase(element);
         }
         // The results are made from the selected elements themselves, not from the preview
         // list: the preview lies at minus the reference point, and moving it back would round
@@ -94,10 +102,7 @@ void VGraphic::editTransform(int copies, bool all,
         // Sources whose result floats cannot hold: no copy is added, a moved one stays.
         QSet<const VElement *> refused;
         for (int i = 1; i <= n && !failed; ++i) {
-            for (qsizetype k = 0; k < count; ++k) {
-                const VElement *source = elements.at(k);
-                if (!isSelected(source, all))
-                    continue;
+            for (const VElement *source : sources) {
                 VElement *element = newEditElement(source);
                 if (!element) {
                     failed = true;
@@ -117,20 +122,12 @@ void VGraphic::editTransform(int copies, bool all,
             }
         }
         // Replacing needs every result: after a failure the originals stay.
-        if (moving && !failed) {
-            for (qsizetype k = 0; k < count; ++k) {
-                VElement *element = elements.at(k);
-                if (!isSelected(element, all))
-                    continue;
-                if (refused.contains(element))
+        if (moving) {
+            for (VElement *element : sources) {
+                if (failed || refused.contains(element))
                     painter.draw(element);
                 else
                     markEditDeleted(element);
-            }
-        } else if (moving) {
-            for (qsizetype k = 0; k < count; ++k) {
-                if (isSelected(elements.at(k), all))
-                    painter.draw(elements.at(k));
             }
         }
     }

@@ -203,6 +203,52 @@ TEST_P(MoveCommandTest, CopiesThatAreNoWholeNumberInRangeAreAskedAgain)
     }
 }
 
+// Each transform with nothing tagged: no dialog, nothing changed, no undo step, and a
+// message says why.
+struct UntaggedCase
+{
+    const char *slot;
+    std::vector<std::pair<double, double>> clicks; // the last one would open the dialog
+};
+
+const UntaggedCase untaggedCases[] = {
+    { "editMove", { { 0, 0 }, { 5, 5 } } },
+    { "editRotate", { { 0, 0 } } },
+    { "editScale", { { 0, 0 } } },
+    { "editMirror", { { 20, 0 }, { 20, 10 } } },
+    { "editMoveRotate", { { 0, 0 }, { 0, 0 }, { 20, 0 } } },
+    { "editRotateRotate", { { 0, 0 }, { 10, 0 } } },
+};
+
+TEST_P(MoveCommandTest, NothingTaggedChangesNothingAndSaysSo)
+{
+    for (int i = 0; i < 50; ++i)
+        addLine(0, i, 10, i);
+    const QStringList before = drawing();
+    for (const UntaggedCase &c : untaggedCases) {
+        SCOPED_TRACE(c.slot);
+        const int step = graphic->nextUndoStep;
+        startTagged(c.slot);
+        for (size_t i = 0; i + 1 < c.clicks.size(); ++i)
+            click(c.clicks[i].first, c.clicks[i].second);
+        QString told;
+        EXPECT_EQ(clickWith(c.clicks.back().first, c.clicks.back().second,
+                            { [&](QWidget *top) {
+                                 auto *box = qobject_cast<QMessageBox *>(top);
+                                 ASSERT_TRUE(box);
+                                 told = box->text();
+                                 box->accept();
+                             } }),
+                  1);
+        EXPECT_EQ(told, VIni::instance()->getText(511));
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        rightClick();
+        rightClick();
+        rightClick();
+    }
+}
+
 // Between the clicks of a move, the drawing changes: the move takes what is tagged and shown
 // at its last click.
 struct BetweenCase

@@ -70,6 +70,8 @@ const int usedTexts[] = {
     490, 491, 492, 493, 494,
     // The value dialog's refusal of a typed whole number.
     510,
+    // The transforming edit commands' word that nothing is tagged.
+    511,
     // Why round and bevel changed nothing: a distance or radius too small, no fillet or
     // bevel that fits.
     512, 513, 514, 515,
