@@ -321,9 +321,10 @@ private:
     // appended and drawn; null, appending nothing, for a degenerate piece.
     VElement *appendTrimmed(const VElement *source, bool end, float x, float y, float x2,
                             float y2, float angle, VEditPainter &painter);
-    // The transform family: copy i of every selected preview element is made by transform.
+    // The transform family: copy i of every selected element is made by transform, which
+    // returns false for a copy that is to be left out.
     void editTransform(int copies, bool all,
-                       const std::function<void(VElement &, int)> &transform, bool draw);
+                       const std::function<bool(VElement &, int)> &transform, bool draw);
 
 public slots:
     void switchLayer(const QString &name);
