@@ -51,7 +51,10 @@ protected:
             if (e == original || !e->hasFlags(VElement::VISIBLE))
                 continue;
             ++result.count;
-            result.onTheOriginal += e->compare(original);
+            // The same place, whatever the flags say (the copies are not tagged).
+            result.onTheOriginal += e->type == original->type && e->x1 == original->x1
+                && e->y1 == original->y1 && e->x2 == original->x2 && e->y2 == original->y2
+                && e->cr == original->cr;
             const double size = e->type == VElement::LINE ? double(e->getLength()) : double(e->cr);
             result.smallest = std::min(result.smallest, size);
         }
