@@ -34,10 +34,10 @@ constexpr int LabelGroup = 405;
 constexpr int LabelDistance1 = 408;
 constexpr int LabelDistance2 = 409;
 // Why a round or bevel changed nothing.
-constexpr int ReasonBevelDistance = 512;
-constexpr int ReasonRadius = 513;
-constexpr int ReasonNoFillet = 514;
-constexpr int ReasonNoBevel = 515;
+constexpr int ReasonBevelDistance = 504;
+constexpr int ReasonRadius = 505;
+constexpr int ReasonNoFillet = 506;
+constexpr int ReasonNoBevel = 507;
 // The private event of round: compute the fillet centres anew.
 constexpr int RecomputeCandidates = 8;
 constexpr int MaxCandidates = VElement::MaxParallelIntersections;

@@ -164,19 +164,19 @@ struct JunkCornerCase
 
 const JunkCornerCase junkCornerCases[] = {
     { "BevelOfDistance0", "editBevel", [](RoundCommandTest &t) { t.corner(); }, { "0", "0" },
-      { 30, 0 }, { 0, 30 }, { 0, 0 }, 512 },
+      { 30, 0 }, { 0, 30 }, { 0, 0 }, 504 },
     { "BevelOfATinyDistance", "editBevel", [](RoundCommandTest &t) { t.corner(); },
-      { "1e-300", "1e-300" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 512 },
+      { "1e-300", "1e-300" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 504 },
     { "BevelOfANegativeDistance", "editBevel", [](RoundCommandTest &t) { t.corner(); },
-      { "-5", "-5" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 512 },
+      { "-5", "-5" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 504 },
     { "RoundOfRadius0", "editRound", [](RoundCommandTest &t) { t.corner(); }, { "0" }, { 30, 0 },
-      { 0, 30 }, { 5, 5 }, 513 },
+      { 0, 30 }, { 5, 5 }, 505 },
     { "RoundOfTheHalvesOfACutLine", "editRound",
       [](RoundCommandTest &t) {
           t.addLine(-50, 0, 0, 0);
           t.addLine(0, 0, 50, 0);
       },
-      { "10" }, { -20, 0 }, { 20, 0 }, { 0, 10 }, 514 },
+      { "10" }, { -20, 0 }, { 20, 0 }, { 0, 10 }, 506 },
 };
 
 TEST_P(RoundCommandTest, JunkChangesNothingAndSaysWhy)

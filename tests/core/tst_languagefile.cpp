@@ -74,7 +74,7 @@ const int usedTexts[] = {
     511,
     // Why round and bevel changed nothing: a distance or radius too small, no fillet or
     // bevel that fits.
-    512, 513, 514, 515,
+    504, 505, 506, 507,
 };
 
 // Longest text the loader keeps.
