@@ -7,6 +7,7 @@
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vpointbehavior.h"
+#include "core/vshell.h"
 #include "widgets/vinputpanel.h"
 #include "widgets/vstatuspanel.h"
 
@@ -26,6 +27,11 @@ DrawState &state()
 QString text(int number)
 {
     return VIni::instance()->getText(number);
+}
+
+void showReason(int number)
+{
+    VShell::instance()->showMessage(text(number), ReasonTime);
 }
 
 void setHints(int first, int third)

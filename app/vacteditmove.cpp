@@ -51,10 +51,12 @@ constexpr int LabelMoveRotateAngle = 314;
 constexpr int LabelFirstAngle = 389;
 constexpr int LabelSecondAngle = 390;
 constexpr int MessageTooManyCopies = 477;
+constexpr int MessageNothingTagged = 496;
 
 // Copies times tagged elements beyond this would hold the program for minutes and fill
-// the memory: refused.
+// the memory: refused. No number of copies can lie beyond it either.
 constexpr qint64 MaxResults = 1000000;
+constexpr int MaxCopies = int(MaxResults);
 // A smaller scale factor shrinks every element to a point.
 constexpr double MinScaleFactor = 1e-6;
 
@@ -104,7 +106,7 @@ bool askValues(int caption, const char *picture, std::initializer_list<Row> rows
         if (row.number)
             dialog.addFloatInput(text(row.label), *row.number);
         else
-            dialog.addIntInput(text(row.label), *row.count);
+            dialog.addIntInput(text(row.label), *row.count, 0, MaxCopies);
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -129,6 +131,16 @@ void prepare(VGraphic *graphic, float refX, float refY)
     graphic->drawPreviewList(refX, refY, false);
     // The next move shows the preview again, also at the same point.
     graphic->mouseMoved(VNoValue, VNoValue);
+}
+
+// Whether the source list holds anything to transform; says so when it does not, before any
+// dialog asks for values.
+bool hasSources(VGraphic *graphic, int caption)
+{
+    if (!graphic->previewList.isEmpty())
+        return true;
+    QMessageBox::information(VAppWin::getAppWin(), text(caption), text(MessageNothingTagged));
+    return false;
 }
 
 // Whether the number of results fits; says why when it does not.
@@ -229,7 +241,8 @@ void VActEdit::editMove(int code)
             showMarker();
         } else if (step == 2 && takePoint(&x, &y)) {
             prepare(graphic, s.baseX, s.baseY);
-            if (askValues(CaptionMove, "dialogmove", { { LabelCopies, nullptr, &s.moveCopies } })
+            if (hasSources(graphic, CaptionMove)
+                && askValues(CaptionMove, "dialogmove", { { LabelCopies, nullptr, &s.moveCopies } })
                 && fitsCopies(graphic, s.moveCopies, CaptionMove))
                 graphic->editMove(s.moveCopies, s.baseX, s.baseY, double(x) - s.baseX,
                                   double(y) - s.baseY, false, true);
@@ -252,9 +265,10 @@ void VActEdit::editRotate(int code)
     VGraphic *graphic = currentGraphic();
     EditState &s = editState();
     runCentreCommand(graphic, code, HintRotateCentre, NameRotate, [&](float x, float y) {
-        if (askValues(CaptionRotate, "dialogrotate",
-                      { { LabelAngle, &s.rotateAngle, nullptr },
-                        { LabelCopies, nullptr, &s.rotateCopies } })
+        if (hasSources(graphic, CaptionRotate)
+            && askValues(CaptionRotate, "dialogrotate",
+                         { { LabelAngle, &s.rotateAngle, nullptr },
+                           { LabelCopies, nullptr, &s.rotateCopies } })
             && fitsCopies(graphic, s.rotateCopies, CaptionRotate))
             graphic->editRotate(s.rotateCopies, s.rotateAngle, x, y, true);
     });
@@ -265,9 +279,10 @@ void VActEdit::editScale(int code)
     VGraphic *graphic = currentGraphic();
     EditState &s = editState();
     runCentreCommand(graphic, code, HintScaleCentre, NameScale, [&](float x, float y) {
-        if (askValues(CaptionScale, "dialogscale",
-                      { { LabelFactor, &s.scaleFactor, nullptr },
-                        { LabelCopies, nullptr, &s.scaleCopies } })
+        if (hasSources(graphic, CaptionScale)
+            && askValues(CaptionScale, "dialogscale",
+                         { { LabelFactor, &s.scaleFactor, nullptr },
+                           { LabelCopies, nullptr, &s.scaleCopies } })
             && std::fabs(double(s.scaleFactor)) >= MinScaleFactor
             && fitsCopies(graphic, s.scaleCopies, CaptionScale))
             graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true);
@@ -305,8 +320,9 @@ void VActEdit::editMirror(int code)
             graphic->resetPreviewElement();
             if (found) {
                 prepare(graphic, 0, 0);
-                if (askValues(CaptionMirror, "dialogmirror",
-                              { { LabelMirrorCopies, nullptr, &s.mirrorCopies } })
+                if (hasSources(graphic, CaptionMirror)
+                    && askValues(CaptionMirror, "dialogmirror",
+                                 { { LabelMirrorCopies, nullptr, &s.mirrorCopies } })
                     && fitsCopies(graphic, s.mirrorCopies, CaptionMirror))
                     graphic->editMirror(s.mirrorCopies, s.baseX, s.baseY, x, y, true);
             }
@@ -361,9 +377,10 @@ void VActEdit::editMoveRotate(int code)
             setFirstHint(HintMoveTarget);
         } else if (step == 3) {
             prepare(graphic, s.baseX, s.baseY);
-            if (askValues(CaptionMoveRotate, "dialogmoverotate",
-                          { { LabelMoveRotateAngle, &s.moveRotateAngle, nullptr },
-                            { LabelCopies, nullptr, &s.moveRotateCopies } })
+            if (hasSources(graphic, CaptionMoveRotate)
+                && askValues(CaptionMoveRotate, "dialogmoverotate",
+                             { { LabelMoveRotateAngle, &s.moveRotateAngle, nullptr },
+                               { LabelCopies, nullptr, &s.moveRotateCopies } })
                 && fitsCopies(graphic, s.moveRotateCopies, CaptionMoveRotate))
                 graphic->editMoveRotate(s.moveRotateCopies, s.moveRotateAngle,
                                         double(x) - s.baseX, double(y) - s.baseY, s.baseX,
@@ -408,10 +425,11 @@ void VActEdit::editRotateRotate(int code)
             setFirstHint(HintRotate2Second);
         } else if (step == 2) {
             prepare(graphic, 0, 0);
-            if (askValues(CaptionRotate2, "dialogrotaterotate",
-                          { { LabelFirstAngle, &s.rotate2First, nullptr },
-                            { LabelSecondAngle, &s.rotate2Second, nullptr },
-                            { LabelCopies, nullptr, &s.rotate2Copies } })
+            if (hasSources(graphic, CaptionRotate2)
+                && askValues(CaptionRotate2, "dialogrotaterotate",
+                             { { LabelFirstAngle, &s.rotate2First, nullptr },
+                               { LabelSecondAngle, &s.rotate2Second, nullptr },
+                               { LabelCopies, nullptr, &s.rotate2Copies } })
                 && fitsCopies(graphic, s.rotate2Copies, CaptionRotate2))
                 graphic->editRotateRotate(s.rotate2Copies, s.rotate2First, s.rotate2Second,
                                           s.centreX, s.centreY, x, y, true);

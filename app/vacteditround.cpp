@@ -33,6 +33,11 @@ constexpr int LabelKeep = 404;
 constexpr int LabelGroup = 405;
 constexpr int LabelDistance1 = 408;
 constexpr int LabelDistance2 = 409;
+// Why a round or bevel changed nothing.
+constexpr int ReasonBevelDistance = 486;
+constexpr int ReasonRadius = 487;
+constexpr int ReasonNoFillet = 488;
+constexpr int ReasonNoBevel = 489;
 // The private event of round: compute the fillet centres anew.
 constexpr int RecomputeCandidates = 8;
 constexpr int MaxCandidates = VElement::MaxParallelIntersections;
@@ -246,10 +251,15 @@ void VActEdit::editRound(int code)
         } else if (step == 3) {
             const int k = nearestCandidate(s, mouseX(graphic), mouseY(graphic));
             stopSnapper();
-            if (k >= 0) {
+            if (!(s.radius >= VTolerance)) {
+                showReason(ReasonRadius);
+            } else if (k >= 0) {
                 s.roundTrim = trimChecked(s.roundTrim);
-                graphic->editRound(s.first, s.second, s.radius, s.roundTrim, s.side1, s.side2,
-                                   s.centreX[k], s.centreY[k], s.angle1, s.angle2, true);
+                if (!graphic->editRound(s.first, s.second, s.radius, s.roundTrim, s.side1, s.side2,
+                                        s.centreX[k], s.centreY[k], s.angle1, s.angle2, true))
+                    showReason(ReasonNoFillet);
+            } else {
+                showReason(ReasonNoFillet);
             }
             forgetPicks(s);
             pickAgain(graphic, VElement::GROUP_ALL, HintRoundFirst);
@@ -305,8 +315,13 @@ void VActEdit::editBevel(int code)
         s.distance1 = inputRow(0, s.distance1);
         s.distance2 = inputRow(1, s.distance2);
         s.bevelTrim = trimChecked(s.bevelTrim);
-        graphic->editBevel(s.first, s.second, s.distance1, s.distance2, s.bevelTrim, s.side1,
-                           s.side2, corner.x, corner.y, true);
+        // A distance of 0 would add a line of no length, a negative one lengthen the
+        // elements past the corner.
+        if (!(s.distance1 >= VTolerance) || !(s.distance2 >= VTolerance))
+            showReason(ReasonBevelDistance);
+        else if (!graphic->editBevel(s.first, s.second, s.distance1, s.distance2, s.bevelTrim,
+                                     s.side1, s.side2, corner.x, corner.y, true))
+            showReason(ReasonNoBevel);
         forgetPicks(s);
         pickAgain(graphic, VElement::GROUP_LINE_ARC, HintBevelFirst);
         break;

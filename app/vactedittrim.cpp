@@ -324,9 +324,10 @@ void VActEdit::editStretch(int code)
             setFirstHint(HintTargetPoint);
         } else if (step == 4) {
             stopSnapper();
-            graphic->tagRange(s.cornerX1, s.cornerY1, s.cornerX2, s.cornerY2, true, true, true);
-            // The displacement in double, rounded once.
-            graphic->editStretch(double(x) - double(s.baseX), double(y) - double(s.baseY), true);
+            // Only what the window takes moves; the displacement in double, rounded once.
+            graphic->editStretchWindow(s.cornerX1, s.cornerY1, s.cornerX2, s.cornerY2,
+                                       double(x) - double(s.baseX), double(y) - double(s.baseY),
+                                       true);
             graphic->actionStep = 1;
             setFirstHint(HintStretchFirst);
         }

@@ -45,7 +45,7 @@ enum Text {
     TextBadWhole = 500,
     TextBadDecimal = 501,
     TextBadExtension = 502,
-    TextNotAGenerator = 521,
+    TextNotAGenerator = 497,
 };
 
 constexpr int DialogWidth = 620;

@@ -5,6 +5,8 @@
 #include "core/vgraphic.h"
 #include "core/vpainter.h"
 
+#include <QPen>
+
 VEditPainter::VEditPainter(VGraphic *graphic, bool draw)
     : m_graphic(graphic)
 {
@@ -37,7 +39,11 @@ void VEditPainter::paint(const VElement *element, bool white, bool preview, bool
     if (!m_canvas || !element || element->graphic != m_graphic || !element->isOnScreen())
         return;
     VPainter *painter = m_canvas->painter();
-    painter->setPen(white ? Qt::white : Qt::black);
+    // One pen of each colour for every edit: a pen made anew from a colour for each element
+    // allocates, which took most of the time of a million copies.
+    static const QPen whitePen(Qt::white);
+    static const QPen blackPen(Qt::black);
+    painter->setPen(white ? whitePen : blackPen);
     element->draw(painter, 0, 0, preview, noMarks);
     m_canvas->touch(m_graphic->screenArea(element));
 }

@@ -287,14 +287,20 @@ public:
     bool editCut(VElement *element, float x, float y, bool draw);
     // Tagged elements moved by (dx, dy); of the others, tagged start or end points.
     void editStretch(double dx, double dy, bool draw);
+    // The stretch of a window: the elements whose box lies wholly inside it moved by (dx, dy),
+    // of the others the start and end points inside it. Nothing else moves: the elements it
+    // leaves alone keep the tags and end marks they had; the moved ones come untagged.
+    void editStretchWindow(float x1, float y1, float x2, float y2, double dx, double dy, bool draw);
     // A fillet arc of the radius about (cx, cy) between the two elements, on element1's
     // layer; with trim the elements end at the tangent points. False, changing nothing,
-    // when the fillet circle does not meet both elements.
+    // when the fillet circle does not meet both elements, the radius is below the tolerance
+    // or both tangent points are one (the elements run on in one line).
     bool editRound(VElement *element1, VElement *element2, float radius, bool trim, bool end1,
                    bool end2, float cx, float cy, float angle1, float angle2, bool draw);
     // A bevel line from distance1 along element1 to distance2 along element2, measured
     // from their corner (ix, iy), on element1's layer; with trim the elements end at it.
-    // False, changing nothing, when a point cannot be found or an element is a circle.
+    // False, changing nothing, when a point cannot be found, an element is a circle, a
+    // distance is below the tolerance (or negative) or the two points are one.
     bool editBevel(VElement *element1, VElement *element2, float distance1, float distance2,
                    bool trim, bool end1, bool end2, float ix, float iy, bool draw);
 
@@ -319,9 +325,10 @@ private:
     // appended and drawn; null, appending nothing, for a degenerate piece.
     VElement *appendTrimmed(const VElement *source, bool end, float x, float y, float x2,
                             float y2, float angle, VEditPainter &painter);
-    // The transform family: copy i of every selected preview element is made by transform.
+    // The transform family: copy i of every selected element is made by transform, which
+    // returns false for a copy that is to be left out.
     void editTransform(int copies, bool all,
-                       const std::function<void(VElement &, int)> &transform, bool draw);
+                       const std::function<bool(VElement &, int)> &transform, bool draw);
 
 public slots:
     void switchLayer(const QString &name);

@@ -2,11 +2,13 @@
 
 #include "core/veditpainter.h"
 #include "core/velement.h"
+#include "core/vmath.h"
 #include "core/vrefusedchanges.h"
 
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 // The edits of the tagged elements. Nothing is changed in place: undo and redo only switch
 // elements by the steps that created and deleted them.
@@ -38,6 +40,26 @@ void moveWithBox(VElement &e, double dx, double dy)
     }
 }
 
+// Whether the element is larger than the tolerance can tell from a point: a scaled copy
+// that shrinks below it is a zero-length line or a dot of an arc that the CAM run would
+// cut as junk. A point has no size to lose.
+bool hasSize(const VElement &e)
+{
+    switch (e.type) {
+    case VElement::LINE:
+    case VElement::RECT:
+    case VElement::RAPID:
+        return !samePoint(e.x1, e.y1, e.x2, e.y2);
+    case VElement::ARC:
+    case VElement::CIRCLE:
+        return e.cr >= VTolerance;
+    case VElement::TEXT:
+        return e.y2 >= VTolerance; // the height
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 VElement *VGraphic::newEditElement(const VElement *source)
@@ -66,7 +88,7 @@ void VGraphic::finishEdit()
 }
 
 void VGraphic::editTransform(int copies, bool all,
-                             const std::function<void(VElement &, int)> &transform, bool draw)
+                             const std::function<bool(VElement &, int)> &transform, bool draw)
 {
     // The simulation draws from the list: no edit while it runs.
     if (simulating)
@@ -78,35 +100,39 @@ void VGraphic::editTransform(int copies, bool all,
     }
     const bool moving = copies == 0;
     const int n = moving ? 1 : copies;
-    // The appended results lie past this count; only the elements before it are replaced.
-    const qsizetype count = elements.size();
+    // The sources are gathered once: the copy loop walks them alone, never the whole list
+    // again for every copy (one tagged line of 20,000 copied a million times).
+    std::vector<VElement *> sources;
+    for (VElement *element : std::as_const(elements)) {
+        if (isSelected(element, all))
+            sources.push_back(element);
+    }
+    if (sources.empty()) {
+        finishEdit();
+        return;
+    }
     {
         VEditPainter painter(this, draw);
         if (moving) {
-            for (const VElement *element : std::as_const(elements)) {
-                if (isSelected(element, all))
-                    painter.erase(element);
-            }
+            for (const VElement *element : sources)
+                painter.erase(element);
         }
         // The results are made from the selected elements themselves, not from the preview
         // list: the preview lies at minus the reference point, and moving it back would round
         // every coordinate a second time (0.003 at 25 m with a far reference point).
         bool failed = false;
-        // Sources whose result floats cannot hold: no copy is added, a moved one stays.
+        // Sources whose result cannot be held: no copy is added, a moved one stays.
         QSet<const VElement *> refused;
         for (int i = 1; i <= n && !failed; ++i) {
-            for (qsizetype k = 0; k < count; ++k) {
-                const VElement *source = elements.at(k);
-                if (!isSelected(source, all))
-                    continue;
+            for (const VElement *source : sources) {
                 VElement *element = newEditElement(source);
                 if (!element) {
                     failed = true;
                     break;
                 }
                 const int refusedBefore = refusedElementChanges();
-                transform(*element, i);
-                if (refusedElementChanges() != refusedBefore) {
+                const bool kept = transform(*element, i);
+                if (!kept || refusedElementChanges() != refusedBefore) {
                     delete element;
                     refused.insert(source);
                     continue;
@@ -118,20 +144,12 @@ void VGraphic::editTransform(int copies, bool all,
             }
         }
         // Replacing needs every result: after a failure the originals stay.
-        if (moving && !failed) {
-            for (qsizetype k = 0; k < count; ++k) {
-                VElement *element = elements.at(k);
-                if (!isSelected(element, all))
-                    continue;
-                if (refused.contains(element))
+        if (moving) {
+            for (VElement *element : sources) {
+                if (failed || refused.contains(element))
                     painter.draw(element);
                 else
                     markEditDeleted(element);
-            }
-        } else if (moving) {
-            for (qsizetype k = 0; k < count; ++k) {
-                if (isSelected(elements.at(k), all))
-                    painter.draw(elements.at(k));
             }
         }
     }
@@ -144,7 +162,12 @@ void VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, double dx, d
     // The offset stays in double: target - base of two floats is exact there, so a base
     // point on an element lands exactly on the target.
     editTransform(
-        copies, all, [=](VElement &e, int i) { moveWithBox(e, i * dx, i * dy); }, draw);
+        copies, all,
+        [=](VElement &e, int i) {
+            moveWithBox(e, i * dx, i * dy);
+            return true;
+        },
+        draw);
 }
 
 void VGraphic::editMoveLive(double dx, double dy, bool draw)
@@ -213,20 +236,40 @@ bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
 void VGraphic::editRotate(int copies, float angle, float cx, float cy, bool draw)
 {
     editTransform(
-        copies, false, [=](VElement &e, int i) { e.rotate(timesAngle(i, angle), cx, cy); }, draw);
+        copies, false,
+        [=](VElement &e, int i) {
+            e.rotate(timesAngle(i, angle), cx, cy);
+            return true;
+        },
+        draw);
 }
 
 void VGraphic::editScale(int copies, float factor, float cx, float cy, bool draw)
 {
     editTransform(
         copies, false,
-        [=](VElement &e, int i) { e.scale(float(std::pow(double(factor), i)), cx, cy); }, draw);
+        [=](VElement &e, int i) {
+            // factor^i past the float range would leave the copy unscaled on its original,
+            // and one that underflows to 0 would fold it onto the centre.
+            const float power = float(std::pow(double(factor), i));
+            if (!std::isfinite(power) || power == 0.0f)
+                return false;
+            const bool sized = hasSize(e);
+            e.scale(power, cx, cy);
+            return !sized || hasSize(e);
+        },
+        draw);
 }
 
 void VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bool draw)
 {
     editTransform(
-        copies, false, [=](VElement &e, int) { e.mirror(x1, y1, x2, y2); }, draw);
+        copies, false,
+        [=](VElement &e, int) {
+            e.mirror(x1, y1, x2, y2);
+            return true;
+        },
+        draw);
 }
 
 void VGraphic::editMoveRotate(int copies, float angle, double dx, double dy, float /*refX*/,
@@ -239,6 +282,7 @@ void VGraphic::editMoveRotate(int copies, float angle, double dx, double dy, flo
             const double oy = i * double(dy);
             e.move(ox, oy);
             e.rotate(timesAngle(i, angle), float(cx + ox), float(cy + oy));
+            return true;
         },
         draw);
 }
@@ -256,6 +300,7 @@ void VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1
             const double a = a0 + degToRad(timesAngle(i, angle1));
             e.rotate(timesAngle(i, angle2), float(c1x + r * std::cos(a)),
                      float(c1y + r * std::sin(a)));
+            return true;
         },
         draw);
 }

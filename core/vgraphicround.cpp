@@ -2,6 +2,7 @@
 
 #include "core/veditpainter.h"
 #include "core/velement.h"
+#include "core/vmath.h"
 
 // Round and bevel: a fillet arc or a bevel line between two picked elements, which may be
 // trimmed to it. The new arc or line lies on the first element's layer: layer 0 is no layer
@@ -38,6 +39,9 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
 {
     if (!isEditable(element1) || !isEditable(element2) || element1 == element2)
         return false;
+    // A radius the tolerance cannot tell from 0 gives no arc.
+    if (!(radius >= VTolerance))
+        return false;
     VElement circle(this);
     circle.setCircle(cx, cy, radius, 0, 360, false, element1->layer);
     if (!circle.hasFlags(VElement::ACTIVE))
@@ -45,6 +49,10 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
     // Without both tangent points there is no fillet: nothing changes.
     float t1x = 0, t1y = 0, t2x = 0, t2y = 0;
     if (!tangentPoint(element1, circle, &t1x, &t1y) || !tangentPoint(element2, circle, &t2x, &t2y))
+        return false;
+    // Both tangent points in one place: the elements run on in one line (the halves of a cut
+    // line) and there is no corner; the arc would span nothing.
+    if (samePoint(t1x, t1y, t2x, t2y))
         return false;
 
     VElement *fillet = newEditElement(&circle);
@@ -104,6 +112,10 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
     // the distance along it like along any element.
     if (trim && (element1->type == VElement::CIRCLE || element2->type == VElement::CIRCLE))
         return false;
+    // A distance below the tolerance leaves a bevel of no length; a negative one would lead
+    // past the corner and lengthen the elements.
+    if (!(distance1 >= VTolerance) || !(distance2 >= VTolerance))
+        return false;
     VElement c1;
     VElement c2;
     c1.copyGeometryFrom(element1);
@@ -118,7 +130,8 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
     c2.getDistPoint(&p2x, &p2y, distance2, !end2);
     VElement line;
     line.setLine(p1x, p1y, p2x, p2y, element1->layer);
-    if (p1x == VNoValue || p2x == VNoValue || !line.hasFlags(VElement::ACTIVE))
+    if (p1x == VNoValue || p2x == VNoValue || !line.hasFlags(VElement::ACTIVE)
+        || samePoint(p1x, p1y, p2x, p2y))
         return false;
 
     VElement *bevel = newEditElement(&line);

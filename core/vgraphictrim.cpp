@@ -3,6 +3,9 @@
 #include "core/veditpainter.h"
 #include "core/velement.h"
 
+#include <utility>
+#include <vector>
+
 // Trim, cut and stretch: edits of picked elements and of tagged end points. As every edit,
 // they append new elements of the next undo step and mark the replaced ones deleted.
 
@@ -109,4 +112,28 @@ void VGraphic::editStretch(double dx, double dy, bool draw)
         }
     }
     finishEdit();
+}
+
+void VGraphic::editStretchWindow(float x1, float y1, float x2, float y2, double dx, double dy,
+                                 bool draw)
+{
+    if (simulating)
+        return;
+    // Tags and end marks given before are set aside while the window marks its own, and are
+    // given back to the shown elements the stretch leaves alone: an element tagged for an
+    // earlier move stays tagged, and stays where it is.
+    std::vector<std::pair<VElement *, quint32>> earlier;
+    for (VElement *element : std::as_const(elements)) {
+        const quint32 marks = element->flags & TagFlags;
+        if (marks && element->hasFlags(VElement::VISIBLE)) {
+            earlier.emplace_back(element, marks);
+            element->clearFlags(marks);
+        }
+    }
+    tagRange(x1, y1, x2, y2, true, false, true);
+    editStretch(dx, dy, draw);
+    for (const auto &[element, marks] : earlier) {
+        if (element->hasFlags(VElement::VISIBLE))
+            element->setFlags(marks);
+    }
 }

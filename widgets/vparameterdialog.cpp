@@ -1,18 +1,35 @@
 #include "widgets/vparameterdialog.h"
 
 #include "core/vdecimal.h"
+#include "core/vini.h"
 #include "core/vstring.h"
 #include "widgets/vlabel.h"
 #include "widgets/vlineedit.h"
 #include "widgets/vpushbutton.h"
 
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QPixmap>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
 // Longest value text a float row is given.
 constexpr int MaxValueLength = 255;
+// The refusals of a typed whole number.
+constexpr int TextNotAWholeNumber = 495;
+constexpr int TextOutOfRange = 463;
+
+// An optional sign and one digit or more.
+bool isDigits(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    return !text.empty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 } // namespace
 
@@ -64,9 +81,45 @@ void VParameterDialog::addInput(const QString &label, const QString &value)
         ++m_row;
 }
 
-void VParameterDialog::addIntInput(const QString &label, int value)
+void VParameterDialog::addIntInput(const QString &label, int value, int low, int high)
 {
+    m_intRanges.append({ int(m_edits.size()), low, high });
     addInput(label, QString::number(value));
+}
+
+QString VParameterDialog::integerRefusal(const QString &text, int low, int high, int &value)
+{
+    const VIni *ini = VIni::instance();
+    const QByteArray bytes = text.toLatin1();
+    const std::string_view typed(bytes.constData(), size_t(bytes.size()));
+    // "1.5", "1e9" and "3x" are no plain whole number; one of digits alone past the int
+    // range is out of range like any other.
+    const bool whole = VDecimal::toInt(typed, value);
+    if (!whole && !isDigits(VDecimal::trimmed(typed)))
+        return ini->getText(TextNotAWholeNumber) + QLatin1Char(' ') + text;
+    if (!whole || value < low || value > high)
+        return ini->getText(TextOutOfRange) + QLatin1Char(' ') + QString::number(low)
+            + QStringLiteral(" ... ") + QString::number(high) + QStringLiteral(": ") + text;
+    return QString();
+}
+
+void VParameterDialog::accept()
+{
+    for (const IntRange &range : std::as_const(m_intRanges)) {
+        VLineEdit *edit = rowEdit(range.row);
+        int value = 0;
+        const QString reason = integerRefusal(edit->text(), range.low, range.high, value);
+        if (reason.isEmpty())
+            continue;
+        QMessageBox box(QMessageBox::Warning, windowTitle(), reason, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("refusal"));
+        box.exec();
+        // Asked again, with the refused text ready to be overwritten.
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 void VParameterDialog::addFloatInput(const QString &label, float value)

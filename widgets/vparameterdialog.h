@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 class QGridLayout;
 class QPixmap;
 class VLabel;
@@ -28,7 +30,10 @@ public:
     static constexpr int ButtonRow = 7;
 
     void addInput(const QString &label, const QString &value);
-    void addIntInput(const QString &label, int value);
+    // OK takes only a plain whole number from low to high in this row; anything else is
+    // refused with its reason and the row asked again.
+    void addIntInput(const QString &label, int value, int low = std::numeric_limits<int>::min(),
+                     int high = std::numeric_limits<int>::max());
     void addFloatInput(const QString &label, float value);
 
     // The row's text; a null string for a row that does not exist.
@@ -39,6 +44,9 @@ public:
     // The number the row's text begins with; 0 when it begins with none.
     float getFloatInput(int row) const;
 
+    // The reason a typed whole number is refused, empty when it is taken; value gets it.
+    static QString integerRefusal(const QString &text, int low, int high, int &value);
+
     int rowCount() const { return int(m_edits.size()); }
     VLabel *rowLabel(int row) const;
     VLineEdit *rowEdit(int row) const;
@@ -48,7 +56,17 @@ public:
     VPushButton *helpButton() const { return m_help; }
     QGridLayout *grid() const { return m_grid; }
 
+public slots:
+    void accept() override;
+
 private:
+    struct IntRange
+    {
+        int row;
+        int low;
+        int high;
+    };
+
     QGridLayout *m_grid = nullptr;
     VPushButton *m_ok = nullptr;
     VPushButton *m_cancel = nullptr;
@@ -57,6 +75,7 @@ private:
     QList<VLabel *> m_labels;
     QList<VLineEdit *> m_edits;
     int m_row = 0;
+    QList<IntRange> m_intRanges;
 };
 
 #endif // VPARAMETERDIALOG_H

@@ -31,8 +31,9 @@ const TransformCase transformCases[] = {
     { "MoveCopyIsITimesTheOffset", "editMove", { { 0, 0 }, { 0, 3 } }, { "2" },
       { "line 0.000,0.000 10.000,0.000", "line 0.000,3.000 10.000,3.000",
         "line 0.000,6.000 10.000,6.000" } },
-    { "MoveNegativeCopiesAddsNothing", "editMove", { { 0, 0 }, { 5, 5 } }, { "-1" },
-      { "line 0.000,0.000 10.000,0.000" } },
+    { "MoveCopiesTypedWithBlanks", "editMove", { { 0, 0 }, { 5, 5 } }, { " 2 " },
+      { "line 0.000,0.000 10.000,0.000", "line 5.000,5.000 15.000,5.000",
+        "line 10.000,10.000 20.000,10.000" } },
     { "RotateCopyIsITimesTheAngle", "editRotate", { { 0, 0 } }, { "90", "2" },
       { "line 0.000,0.000 10.000,0.000", "line 0.000,0.000 0.000,10.000",
         "line 0.000,0.000 -10.000,0.000" } },
@@ -143,6 +144,113 @@ TEST_P(MoveCommandTest, TooManyCopiesAreRefusedWithAMessage)
     // At the bound it is done.
     clickWith(1, 1, { values({ "2" }) });
     EXPECT_EQ(drawing().size(), 9);
+}
+
+// A number of copies that is no plain whole number from 0 to 1000000 is refused with its
+// reason and asked again; the value confirmed last stays.
+struct TypedCopiesCase
+{
+    const char *name;
+    const char *typed;
+    int reason;
+};
+
+const TypedCopiesCase typedCopiesCases[] = {
+    { "Exponent", "1e9", 495 },
+    { "Fraction", "1.5", 495 },
+    { "TrailingLetter", "3x", 495 },
+    { "Empty", "", 495 },
+    { "Letters", "abc", 495 },
+    { "PastTheIntRange", "99999999999", 463 },
+    { "Negative", "-1", 463 },
+    { "AboveTheResultLimit", "1000001", 463 },
+};
+
+TEST_P(MoveCommandTest, CopiesThatAreNoWholeNumberInRangeAreAskedAgain)
+{
+    addLine(0, 0, 10, 0);
+    graphic->tagAll(false);
+    startTagged("editMove");
+    click(0, 0);
+    clickWith(0, 5, { values({ "1" }) });
+    for (const TypedCopiesCase &c : typedCopiesCases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = drawing();
+        const int step = graphic->nextUndoStep;
+        QString told;
+        QString askedAgain;
+        const int shown = clickWith(
+            0, 20,
+            { values({ QString::fromLatin1(c.typed) }),
+              [&](QWidget *top) {
+                  auto *box = qobject_cast<QMessageBox *>(top);
+                  ASSERT_TRUE(box);
+                  told = box->text();
+                  box->accept();
+              },
+              [&](QWidget *top) {
+                  auto *dialog = qobject_cast<VParameterDialog *>(top);
+                  ASSERT_TRUE(dialog);
+                  askedAgain = dialog->getStringInput(0);
+                  dialog->reject();
+              } });
+        EXPECT_EQ(shown, 3);
+        EXPECT_TRUE(told.startsWith(VIni::instance()->getText(c.reason))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QString::fromLatin1(c.typed))) << told.toStdString();
+        EXPECT_EQ(askedAgain, QString::fromLatin1(c.typed));
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        // The next dialog shows the number confirmed last, not 0.
+        QStringList seen;
+        clickWith(0, 20, { peek(&seen) });
+        EXPECT_EQ(seen, QStringList{ "1" });
+    }
+}
+
+// Each transform with nothing tagged: no dialog, nothing changed, no undo step, and a
+// message says why.
+struct UntaggedCase
+{
+    const char *slot;
+    std::vector<std::pair<double, double>> clicks; // the last one would open the dialog
+};
+
+const UntaggedCase untaggedCases[] = {
+    { "editMove", { { 0, 0 }, { 5, 5 } } },
+    { "editRotate", { { 0, 0 } } },
+    { "editScale", { { 0, 0 } } },
+    { "editMirror", { { 20, 0 }, { 20, 10 } } },
+    { "editMoveRotate", { { 0, 0 }, { 0, 0 }, { 20, 0 } } },
+    { "editRotateRotate", { { 0, 0 }, { 10, 0 } } },
+};
+
+TEST_P(MoveCommandTest, NothingTaggedChangesNothingAndSaysSo)
+{
+    for (int i = 0; i < 50; ++i)
+        addLine(0, i, 10, i);
+    const QStringList before = drawing();
+    for (const UntaggedCase &c : untaggedCases) {
+        SCOPED_TRACE(c.slot);
+        const int step = graphic->nextUndoStep;
+        startTagged(c.slot);
+        for (size_t i = 0; i + 1 < c.clicks.size(); ++i)
+            click(c.clicks[i].first, c.clicks[i].second);
+        QString told;
+        EXPECT_EQ(clickWith(c.clicks.back().first, c.clicks.back().second,
+                            { [&](QWidget *top) {
+                                 auto *box = qobject_cast<QMessageBox *>(top);
+                                 ASSERT_TRUE(box);
+                                 told = box->text();
+                                 box->accept();
+                             } }),
+                  1);
+        EXPECT_EQ(told, VIni::instance()->getText(496));
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        rightClick();
+        rightClick();
+        rightClick();
+    }
 }
 
 // Between the clicks of a move, the drawing changes: the move takes what is tagged and shown

@@ -149,6 +149,70 @@ TEST_P(RoundCommandTest, JoinsThePickedElementsAsOneUndoStep)
     }
 }
 
+// Values that would make junk: a bevel of no length or one past the corner, a fillet of no
+// size or between the halves of a cut line. The click changes nothing, opens no undo step,
+// and the status panel says why.
+struct JunkCornerCase
+{
+    const char *name;
+    const char *slot;
+    std::function<void(RoundCommandTest &)> build;
+    QStringList values;
+    Pick first;
+    Pick second;
+    Pick quarter;
+    int reason;
+};
+
+const JunkCornerCase junkCornerCases[] = {
+    { "BevelOfDistance0", "editBevel", [](RoundCommandTest &t) { t.corner(); }, { "0", "0" },
+      { 30, 0 }, { 0, 30 }, { 0, 0 }, 486 },
+    { "BevelOfATinyDistance", "editBevel", [](RoundCommandTest &t) { t.corner(); },
+      { "1e-300", "1e-300" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 486 },
+    { "BevelOfANegativeDistance", "editBevel", [](RoundCommandTest &t) { t.corner(); },
+      { "-5", "-5" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 486 },
+    { "RoundOfRadius0", "editRound", [](RoundCommandTest &t) { t.corner(); }, { "0" }, { 30, 0 },
+      { 0, 30 }, { 5, 5 }, 487 },
+    { "RoundOfTheHalvesOfACutLine", "editRound",
+      [](RoundCommandTest &t) {
+          t.addLine(-50, 0, 0, 0);
+          t.addLine(0, 0, 50, 0);
+      },
+      { "10" }, { -20, 0 }, { 20, 0 }, { 0, 10 }, 488 },
+};
+
+TEST_P(RoundCommandTest, JunkChangesNothingAndSaysWhy)
+{
+    for (const JunkCornerCase &c : junkCornerCases) {
+        for (const bool trim : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (trim ? " trimming" : " keeping"));
+            freshDocument();
+            c.build(*this);
+            const std::string before = drawing();
+            const int step = graphic->nextUndoStep;
+            start(c.slot);
+            for (int row = 0; row < c.values.size(); ++row)
+                type(row, c.values.at(row));
+            chooseTrim(trim);
+            click(c.first.x, c.first.y);
+            ASSERT_EQ(graphic->actionStep, 2);
+            win->statusPanelWidget()->setMessage(QString());
+            click(c.second.x, c.second.y);
+            if (QString(c.slot) == "editRound") {
+                ASSERT_EQ(graphic->actionStep, 3);
+                click(c.quarter.x, c.quarter.y);
+            }
+            EXPECT_EQ(graphic->actionStep, 1);
+            EXPECT_EQ(drawing(), before);
+            EXPECT_EQ(graphic->nextUndoStep, step);
+            // The reason stays while the mouse looks for the next element.
+            moveTo(c.first.x, c.first.y);
+            EXPECT_EQ(win->statusPanelWidget()->message(), text(c.reason));
+            rightClick();
+        }
+    }
+}
+
 TEST_P(RoundCommandTest, ThePreviewFollowsATypedRadius)
 {
     cross();

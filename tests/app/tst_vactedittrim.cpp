@@ -3,6 +3,9 @@
 
 #include "core/vini.h"
 #include "core/vlayer.h"
+#include "modalscript.h"
+#include "widgets/vparameterdialog.h"
+#include "widgets/vpushbutton.h"
 #include "widgets/vstatuspanel.h"
 
 #include <cmath>
@@ -226,7 +229,7 @@ TEST_P(TrimCommandTest, StretchMovesInsideEndsAndWholeElements)
     addLine(0, 0, 50, 0);
     addLine(60, 10, 70, 10);
     addLine(0, 100, 10, 100);
-    // Tagged before: moves as a whole wherever it lies.
+    // Tagged before, outside the window: stays where it is, and stays tagged.
     graphic->elements.at(2)->setFlags(VElement::TAGGED);
     const std::string before = drawing();
     start("editStretch");
@@ -247,14 +250,103 @@ TEST_P(TrimCommandTest, StretchMovesInsideEndsAndWholeElements)
     EXPECT_EQ(hint1(), text(369));
     click(5, 3);
     EXPECT_EQ(drawing(),
-              shape({ "line 0.000,0.000 55.000,3.000", "line 5.000,103.000 15.000,103.000",
+              shape({ "line 0.000,0.000 55.000,3.000", "line 0.000,100.000 10.000,100.000",
                       "line 65.000,13.000 75.000,13.000" }));
     EXPECT_EQ(graphic->actionStep, 1);
     EXPECT_EQ(hint1(), text(397));
-    for (const VElement *e : graphic->elements)
-        EXPECT_FALSE(e->hasAnyFlag(VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND));
+    for (const VElement *e : graphic->elements) {
+        EXPECT_FALSE(e->hasAnyFlag(VElement::TAGSTP | VElement::TAGEND));
+        EXPECT_EQ(e->hasFlags(VElement::TAGGED), e == graphic->elements.at(2));
+    }
     graphic->undo();
     EXPECT_EQ(drawing(), before);
+}
+
+// What was tagged or marked before the stretch: only the window's own elements and end points
+// move, the others keep their place and their marks.
+struct StretchCase
+{
+    const char *name;
+    quint32 marks; // of the far line (100, 0)-(110, 0), before the stretch
+    bool farInWindow;
+    QStringList expected;
+};
+
+const StretchCase stretchCases[] = {
+    { "TaggedOutsideStays",
+      VElement::TAGGED,
+      false,
+      { "line 0.000,0.000 20.000,0.000", "line 100.000,0.000 110.000,0.000" } },
+    { "EndMarksOutsideStay",
+      VElement::TAGSTP | VElement::TAGEND,
+      false,
+      { "line 0.000,0.000 20.000,0.000", "line 100.000,0.000 110.000,0.000" } },
+    { "TaggedInsideMovesAsAWhole",
+      VElement::TAGGED,
+      true,
+      { "line 0.000,0.000 20.000,0.000", "line 110.000,0.000 120.000,0.000" } },
+};
+
+TEST_P(TrimCommandTest, StretchMovesOnlyWhatItsWindowTakes)
+{
+    for (const StretchCase &c : stretchCases) {
+        SCOPED_TRACE(c.name);
+        freshDocument();
+        addLine(0, 0, 10, 0);
+        addLine(100, 0, 110, 0);
+        VElement *far = graphic->elements.at(1);
+        far->setFlags(c.marks);
+        start("editStretch");
+        click(5, -5);
+        click(c.farInWindow ? 115 : 15, 5);
+        click(10, 0);
+        click(20, 0);
+        EXPECT_EQ(drawing(), shape(c.expected));
+        EXPECT_EQ(far->hasFlags(VElement::DELETED), c.farInWindow);
+        if (!c.farInWindow) {
+            EXPECT_EQ(far->flags & (VElement::TAGGED | VElement::TAGSTP | VElement::TAGEND),
+                      c.marks);
+        }
+        rightClick();
+    }
+}
+
+// The review's steps: a part tagged, moved with one copy (the original stays tagged), then
+// a window stretched round the end of another line. The old original stays where it is.
+TEST_P(TrimCommandTest, StretchAfterAMoveWithACopyLeavesTheTaggedOriginal)
+{
+    addLine(100, 0, 110, 0);
+    addLine(0, 50, 10, 50);
+    graphic->tagRange(float(base + 99), float(base - 1), float(base + 111), float(base + 1), true,
+                      true, false);
+    start("editMove");
+    start("tagEnough");
+    click(100, 0);
+    moveTo(100, 20);
+    VAction::sendEvent(graphic, VEventCode::LeftPressed);
+    EXPECT_EQ(runWithModals([&] { VAction::sendEvent(graphic, VEventCode::LeftReleased); },
+                            { [](QWidget *top) {
+                                auto *dialog = qobject_cast<VParameterDialog *>(top);
+                                ASSERT_TRUE(dialog);
+                                dialog->rowEdit(0)->setText(QStringLiteral("1"));
+                                dialog->okButton()->click();
+                            } }),
+              1);
+    rightClick();
+    rightClick();
+    ASSERT_EQ(drawing(),
+              shape({ "line 0.000,50.000 10.000,50.000", "line 100.000,0.000 110.000,0.000",
+                      "line 100.000,20.000 110.000,20.000" }));
+    ASSERT_TRUE(graphic->elements.at(0)->hasFlags(VElement::TAGGED));
+    start("editStretch");
+    click(5, 45);
+    click(15, 55);
+    click(10, 50);
+    click(30, 50);
+    EXPECT_EQ(drawing(),
+              shape({ "line 0.000,50.000 30.000,50.000", "line 100.000,0.000 110.000,0.000",
+                      "line 100.000,20.000 110.000,20.000" }));
+    EXPECT_TRUE(graphic->elements.at(0)->hasFlags(VElement::TAGGED));
 }
 
 // Ways in which the trim command's first element goes away between the two picks.

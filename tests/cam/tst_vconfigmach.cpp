@@ -441,7 +441,7 @@ TEST_F(ConfigMachTest, AFileWithoutAGeneratorSectionIsNotWrittenOver)
         EXPECT_FALSE(pressOk(editor));
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.at(0).startsWith(text(476))) << qPrintable(messages.at(0));
-        EXPECT_TRUE(messages.at(0).contains(text(521))) << qPrintable(messages.at(0));
+        EXPECT_TRUE(messages.at(0).contains(text(497))) << qPrintable(messages.at(0));
         EXPECT_EQ(contents(path), row.bytes);
     }
     const QString empty = writeFile(QStringLiteral("machines/empty.vmg"), QByteArray());

@@ -76,7 +76,14 @@ const int usedTexts[] = {
     // word, the names of meshes and refused references; the question before writing over it.
     458, 504, 505, 506, 507, 508, 509, 510, 511,
     // The generator editor's refusal to write over a file that gave no generator section.
-    521,
+    497,
+    // The value dialog's refusal of a typed whole number.
+    495,
+    // The transforming edit commands' word that nothing is tagged.
+    496,
+    // Why round and bevel changed nothing: a distance or radius too small, no fillet or
+    // bevel that fits.
+    486, 487, 488, 489,
 };
 
 // Longest text the loader keeps.
