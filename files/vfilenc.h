@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class VElement;
 class VDrawing;
@@ -177,6 +178,9 @@ public:
     int lastType = 0;
     // Layer number of the last element written; NoLayer before the first.
     int currentLayer = NoLayer;
+    // The last element written (a path or a point with code), for the orders that close the
+    // program; null before the first.
+    const VElement *lastWritten() const { return m_hasLastWritten ? m_lastWritten.get() : nullptr; }
     // The sorting of the document's elements, with its contour table.
     VContourSort sorter;
 
@@ -227,6 +231,8 @@ private:
     qsizetype m_produced = 0;
     int m_decimals = 3;
     double m_factor = 1.0;
+    std::unique_ptr<VElement> m_lastWritten;
+    bool m_hasLastWritten = false;
 };
 
 #endif // VFILENC_H

@@ -156,6 +156,8 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     if (path || (element->type == VElement::POINT && pointHasCode)) {
         currentLayer = element->layer;
         lastType = element->type;
+        m_lastWritten->copyGeometryFrom(element);
+        m_hasLastWritten = true;
     }
     return out;
 }
