@@ -215,8 +215,10 @@ void VFileNc::writeBody(QByteArray &out)
     // The closing orders see the last element written, as the others see theirs: its layer's
     // parameters and its coordinates. Without one, the element the program started with.
     const VElement *last = lastWritten() ? lastWritten() : &first;
-    if (lastType != VElement::POINT)
+    if (lastType != VElement::POINT) {
+        out += closeContour();
         out += writeStandard(OrderContourEnd, last);
+    }
     out += writeStandard(OrderLayerEnd, last);
     out += writeOrderByName("ProgramEnd", last);
 }

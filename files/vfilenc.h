@@ -218,6 +218,9 @@ private:
     void writeBody(QByteArray &out);
     // The first element that is cut (a text's first stroke); false when there is none.
     bool firstElement(VElement &first);
+    // A contour that ends within the tolerance of its start, but not on it, is closed by a
+    // line to its start.
+    QByteArray closeContour();
     void writeText(QByteArray &out, const VElement *text);
 
     int m_error = 0;

@@ -394,6 +394,8 @@ struct GeneratorVariant
 {
     const char *name;
     QByteArray text;
+    // The tolerance the variant asks for: feeds shorter than it join ends taken for one point.
+    double bridge = 0.0;
 };
 
 QList<GeneratorVariant> generatorVariants()
@@ -417,6 +419,10 @@ QList<GeneratorVariant> generatorVariants()
           withOrder(iso, "ProgramEnd",
                     "N<Number> G0 X<X1Abs> Y<Y1Abs><NewLine>N<Number> M5<NewLine>"
                     "N<Number> M30<NewLine>") },
+        { "tolerance 0.01", withStandard(iso, "Tolerance", "0.01"), 0.01 },
+        { "tolerance 0.1", withStandard(iso, "Tolerance", "0.1"), 0.1 },
+        { "tolerance 0.1, contour start in the header",
+          withStandard(withStandard(iso, "Tolerance", "0.1"), "ContourStartInHeader", "0"), 0.1 },
     };
 }
 
@@ -430,8 +436,8 @@ bool interpreterMissing()
 }
 
 // Every drawing, written through each variant, is taken by the interpreter and cut exactly
-// once at its layers' depths: the header's orders and the closing orders neither add nor
-// lose a cut.
+// once at its layers' depths: the header's orders, the closing orders and the tolerance
+// neither add nor lose a cut.
 TEST_F(NcGoldenTest, GeneratorVariantsCutEveryDrawingExactlyOnce)
 {
     if (interpreterMissing())
@@ -458,7 +464,8 @@ TEST_F(NcGoldenTest, GeneratorVariantsCutEveryDrawingExactlyOnce)
             QByteArray output, errors;
             ASSERT_TRUE(runRs274(path, output, errors, dir.path())) << errors.constData() << "\n"
                                                                     << text.constData();
-            const QStringList problems = cutProblems(canonicalMoves(output), expectedCuts(*g));
+            const QStringList problems
+                = cutProblems(canonicalMoves(output), expectedCuts(*g), v.bridge);
             EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 10).join('\n')) << "\n"
                                             << text.constData();
         }
