@@ -177,6 +177,13 @@ void VFileNc::writeBody(QByteArray &out)
     }
     // A point opens no contour: its own order goes down and up again.
     if (!graphic->contourStartInHeader && first.type != VElement::POINT) {
+        // The contour opens inside its layer: a layer that would start with the first element
+        // starts before the header's contour, so that the element goes on from it.
+        if (graphic->layerStartInHeader) {
+            out += writeStandard(OrderLayerEnd, &first);
+            out += writeStandard(OrderLayerStart, &first);
+            currentLayer = first.layer;
+        }
         out += writeStandard(OrderContourStart, &first);
         // The header opened a contour: an element that does not continue it ends it first.
         lastType = VElement::LINE;
