@@ -57,9 +57,9 @@ constexpr int ComboTop = 13;
 constexpr int ComboHeight = 24;
 constexpr int AreaTop = 50;
 // Inside an option group: below the title line, between two buttons, below the last one.
-constexpr int GroupTitleGap = 6;
-constexpr int ButtonGap = 2;
-constexpr int GroupBottomGap = 6;
+constexpr int GroupTitleGap = 2;
+constexpr int ButtonGap = 0;
+constexpr int GroupBottomGap = 4;
 
 // The choices as stored in the drawing, in the order of their buttons.
 const char SortingCodes[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
