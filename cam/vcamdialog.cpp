@@ -56,6 +56,10 @@ constexpr int ButtonHeight = 22;
 constexpr int ComboTop = 13;
 constexpr int ComboHeight = 24;
 constexpr int AreaTop = 50;
+// Inside an option group: below the title line, between two buttons, below the last one.
+constexpr int GroupTitleGap = 2;
+constexpr int ButtonGap = 0;
+constexpr int GroupBottomGap = 4;
 
 // The choices as stored in the drawing, in the order of their buttons.
 const char SortingCodes[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
@@ -385,21 +389,27 @@ void VCamDialog::resizeEvent(QResizeEvent *event)
     adjustSizeOfLayerParameterWidget();
 
     const int left = 3 * m + 2 * c;
-    const auto placeChecks = [m, u](const auto &buttons) {
-        for (int i = 0; i < int(buttons.size()); ++i) {
+    // The buttons of a group stand one below the other under its title, at least their own
+    // height apart, and the group ends below its last button: none is cut at the bottom.
+    const int title = m_optimizationGroup->fontMetrics().height() + GroupTitleGap;
+    int step = u;
+    for (const QAbstractButton *b : m_sorting)
+        step = qMax(step, b->sizeHint().height() + ButtonGap);
+    const auto placeChecks = [&](QGroupBox *group, int top, const auto &buttons) {
+        const int n = int(buttons.size());
+        for (int i = 0; i < n; ++i) {
             QAbstractButton *b = buttons[i];
-            b->setGeometry(m, (i + 1) * u - 3, b->sizeHint().width(), b->sizeHint().height());
+            b->setGeometry(m, title + i * step, qMin(b->sizeHint().width(), c - 2 * m),
+                           b->sizeHint().height());
         }
+        const int height = title + n * step + GroupBottomGap;
+        group->setGeometry(left, top, c, height);
+        return top + height + m;
     };
     int top = m;
-    m_optimizationGroup->setGeometry(left, top, c, 3 * u);
-    placeChecks(std::array<QAbstractButton *, 2> { m_optimization, m_contourCenter });
-    top += 3 * u + m;
-    m_sortingGroup->setGeometry(left, top, c, 5 * u);
-    placeChecks(m_sorting);
-    top += 5 * u + m;
-    m_directionGroup->setGeometry(left, top, c, 5 * u);
-    placeChecks(m_direction);
-    top += 5 * u + m;
+    top = placeChecks(m_optimizationGroup, top,
+                      std::array<QAbstractButton *, 2> { m_optimization, m_contourCenter });
+    top = placeChecks(m_sortingGroup, top, m_sorting);
+    top = placeChecks(m_directionGroup, top, m_direction);
     m_pointingGroup->setGeometry(left, top, c, qMax(0, AreaTop + panel - top));
 }

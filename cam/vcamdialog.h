@@ -110,6 +110,11 @@ private:
     void addRow(Area &area, int row, bool layerRow, bool editable, const QString &description,
                 const QString &standardValue, const QString &list);
     void placeRows(const Area &area, int rows, int column);
+    // Both areas' rows, after their values changed.
+    void placeAllRows();
+    // The value the all-layers entry shows for the layer parameter: the one every layer holds,
+    // empty when they differ.
+    QString commonLayerValue(int column) const;
     void adjustArea(const Area &area, int rows);
     void layOutColumn(QLabel *label, VComboBox *combo, const Area &area, int left, int margin,
                       int column, int panel);

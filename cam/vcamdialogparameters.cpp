@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,25 @@ constexpr qsizetype MaxValueLength = 63;
 // Language texts of the refusal of a value.
 constexpr int TextNotANumber = 461;
 constexpr int TextOnLayer = 462;
+
+// Room beside the text of an edit field for its cursor and inner margins.
+constexpr int FieldTextMargin = 8;
+// The narrowest a description gets before the fields give up showing their values whole.
+constexpr int MinimumLabelWidth = 40;
+
+// The width the combo needs to show its widest item and its current text whole.
+int fieldWidth(const VComboBox *combo)
+{
+    const QFontMetrics metrics = combo->fontMetrics();
+    int text = metrics.horizontalAdvance(combo->currentText());
+    for (int i = 0; i < combo->count(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QSize contents(text + FieldTextMargin, metrics.height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
+}
 
 // A value that the NC program can take where a number stands: a plain decimal, or a
 // reference to another parameter ("$" and its letter).
@@ -92,12 +115,9 @@ void VCamDialog::addRow(Area &area, int row, bool layerRow, bool editable,
                         const QString &description, const QString &standardValue,
                         const QString &list)
 {
-    const int c = (width() - 4 * (width() / 61)) / 3;
     auto *combo = new VComboBox(editable, area.inner);
-    combo->setGeometry(c / 2 + 10, RowHeight * row + RowTop, c / 2 - 40, FieldHeight);
     auto *label = new QLabel(description, area.inner);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(10, RowHeight * row + RowTop, c / 2 - 10, FieldHeight);
     // A narrow dialog cuts long descriptions: the tool tip keeps them readable.
     label->setToolTip(description);
     combo->setToolTip(description);
@@ -115,6 +135,9 @@ void VCamDialog::addRow(Area &area, int row, bool layerRow, bool editable,
     area.labels[row] = label;
     area.combos[row] = combo;
     area.standards[row] = standardValue;
+    // The values decide how wide the fields of the area are.
+    const int c = (width() - 4 * (width() / 61)) / 3;
+    placeRows(area, row + 1, c);
 }
 
 bool VCamDialog::updateParametersFromGenerator()
@@ -148,10 +171,26 @@ bool VCamDialog::updateParametersFromGenerator()
 
 void VCamDialog::placeRows(const Area &area, int rows, int c)
 {
+    // The fields take the right half of the column, wider where a value needs it: every value
+    // shows whole, the descriptions give way (their tool tips keep them readable).
+    int field = c / 2 - 40;
+    for (int n = 0; n < rows; ++n)
+        field = std::max(field, fieldWidth(area.combos[n]));
+    // The inner widget's width as the column's layout gives it.
+    const int room = c - 4 - area.scroll->verticalScrollBar()->sizeHint().width() - 10;
+    field = std::min(field, room - 10 - MinimumLabelWidth - 10);
+    const int left = std::min(c / 2 + 10, room - field);
     for (int n = 0; n < rows; ++n) {
-        area.labels[n]->setGeometry(10, RowHeight * n + RowTop, c / 2 - 10, FieldHeight);
-        area.combos[n]->setGeometry(c / 2 + 10, RowHeight * n + RowTop, c / 2 - 40, FieldHeight);
+        area.labels[n]->setGeometry(10, RowHeight * n + RowTop, left - 20, FieldHeight);
+        area.combos[n]->setGeometry(left, RowHeight * n + RowTop, field, FieldHeight);
     }
+}
+
+void VCamDialog::placeAllRows()
+{
+    const int c = (width() - 4 * (width() / 61)) / 3;
+    placeRows(m_parameters, m_parameterCount, c);
+    placeRows(m_layerParameters, m_layerParameterCount, c);
 }
 
 void VCamDialog::adjustArea(const Area &area, int rows)
@@ -185,6 +224,7 @@ bool VCamDialog::updateParametersFromGraphic()
         m_parameters.combos[i]->insertUnique(shown);
         m_parameters.combos[i]->setCurrentText(shown);
     }
+    // The layer parameters' values are shown next, and then all rows are placed.
     return updateLayerParametersFromGraphic();
 }
 
@@ -203,11 +243,28 @@ bool VCamDialog::updateLayerParametersFromGraphic()
                 value = QString("");
             combo->insertUnique(value);
             combo->insertUnique(QString(""), 0);
-            combo->setCurrentText(QString(""));
             tableValue(row, i) = value;
         }
+        // The all-layers entry is shown.
+        combo->setCurrentText(commonLayerValue(i));
     }
+    placeAllRows();
     return true;
+}
+
+QString VCamDialog::commonLayerValue(int column) const
+{
+    // What every layer will get: their one value when they share it; when they differ, the
+    // empty field, which keeps each layer's own.
+    const int rows = m_drawing ? qMin(m_drawing->countLayers(), int(LayerRows)) : 0;
+    if (rows == 0)
+        return QString("");
+    const QString value = layerParameter(0, column);
+    for (int row = 1; row < rows; ++row) {
+        if (layerParameter(row, column) != value)
+            return QString("");
+    }
+    return value.isNull() ? QString("") : value;
 }
 
 int VCamDialog::layerRowOf(const QString &entry) const
@@ -255,7 +312,7 @@ bool VCamDialog::updateLayerParametersFromPresaved()
     presaveLayerParameters();
     if (isAllLayersEntry()) {
         for (int i = 0; i < m_layerParameterCount; ++i)
-            m_layerParameters.combos[i]->setCurrentText(QString(""));
+            m_layerParameters.combos[i]->setCurrentText(commonLayerValue(i));
         return true;
     }
     const int row = layerRowOf(m_layer->currentText());

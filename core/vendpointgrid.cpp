@@ -103,8 +103,3 @@ void VEndpointGrid::prefetch(float x, float y, int group) const
     Q_UNUSED(group);
 #endif
 }
-
-bool VEndpointGrid::equal(const Point &p, float x, float y) const
-{
-    return samePoint(p.x, p.y, x, y, tolerance);
-}

@@ -48,7 +48,13 @@ public:
     // is false; null when there is none. Taken keys must stay taken: they are skipped for
     // good.
     template<typename Taken>
-    const Point *lowest(float x, float y, int group, int minIndex, Taken taken);
+    const Point *lowest(float x, float y, int group, int minIndex, Taken taken)
+    {
+        return lowestWithin(x, y, group, minIndex, taken, tolerance);
+    }
+    // The same for the points equal to (x, y) within a tolerance no larger than the grid's.
+    template<typename Taken>
+    const Point *lowestWithin(float x, float y, int group, int minIndex, Taken taken, float within);
 
     // Asks the processor to fetch the bucket a search at (x, y) will read first, so that its
     // fetch overlaps other work before that search.
@@ -72,7 +78,6 @@ private:
     qint64 cellOf(double v) const;
     size_t bucketOf(float x, float y, int group) const;
     size_t bucketOfCell(qint64 cx, qint64 cy, int group) const;
-    bool equal(const Point &p, float x, float y) const;
 
     float tolerance = 0;
     double cellSize = 0;
@@ -129,8 +134,8 @@ void VEndpointGrid::build(ForEachPoint forEachPoint, float newTolerance)
 }
 
 template<typename Taken>
-const VEndpointGrid::Point *VEndpointGrid::lowest(float x, float y, int group, int minIndex,
-                                                  Taken taken)
+const VEndpointGrid::Point *VEndpointGrid::lowestWithin(float x, float y, int group, int minIndex,
+                                                        Taken taken, float within)
 {
     if (!usable)
         return nullptr;
@@ -160,7 +165,7 @@ const VEndpointGrid::Point *VEndpointGrid::lowest(float x, float y, int group, i
                 if (best && p.key >= best->key)
                     break;
                 if (p.group != group || int(p.key / 2) < minIndex || taken(p.key)
-                    || !equal(p, x, y))
+                    || !samePoint(p.x, p.y, x, y, std::min(within, tolerance)))
                     continue;
                 best = &p;
                 break;

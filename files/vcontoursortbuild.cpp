@@ -6,6 +6,7 @@
 #include "core/vendpointgrid.h"
 #include "core/vdrawing.h"
 
+#include <algorithm>
 #include <array>
 
 // Contour building. The plain form scans the list from the contour's first element for the
@@ -69,9 +70,20 @@ bool VContourSort::buildContours(char mode)
     std::array<size_t, 256> layerCursor {};
     int listCursor = 0;
 
+    // A tolerance above the fixed one joins ends that are near each other, not only ends that
+    // are one point. An end that meets exactly then goes first, so that short elements (a
+    // curve drawn as lines shorter than the tolerance) are joined in their own order and none
+    // is passed over.
+    const float exact = std::min(tolerance, VTolerance);
+    const bool nearJoins = tolerance > exact;
+    auto meetsExactly = [&](int group, float x, float y) {
+        return nearJoins ? grid.lowestWithin(x, y, group, searchStart, taken, exact) : nullptr;
+    };
     // Takes the first candidate that meets (x, y) and moves (x, y) to its other end.
     auto extend = [&](int group, float &x, float &y, contStruct &record) {
-        const VEndpointGrid::Point *p = grid.lowest(x, y, group, searchStart, taken);
+        const VEndpointGrid::Point *p = meetsExactly(group, x, y);
+        if (!p)
+            p = grid.lowest(x, y, group, searchStart, taken);
         if (!p)
             return false;
         // The copy, turned when it was met at its end, ends where the point's element has its
@@ -138,7 +150,11 @@ bool VContourSort::buildContours(char mode)
         const int type = source->type;
         if (type != VElement::CIRCLE && type != VElement::POINT && type != VElement::RECT
             && type != VElement::TEXT) {
-            while (extend(group, ex, ey, record) && !samePoint(ex, ey, sx, sy, tolerance)) { }
+            // Closed where the free end meets the start; only near it, an element that meets
+            // the free end exactly still belongs to the contour.
+            while (extend(group, ex, ey, record)
+                   && !(samePoint(ex, ey, sx, sy, tolerance)
+                        && (samePoint(ex, ey, sx, sy, exact) || !meetsExactly(group, ex, ey)))) { }
         }
 
         const QList<VElement *> &copies = copier.copies();

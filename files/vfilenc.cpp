@@ -23,6 +23,7 @@ VFileNc::VFileNc(const QString &fileName, VDrawing *graphic)
     : VFileBase(fileName)
     , graphic(graphic)
     , sorter(graphic)
+    , m_lastWritten(std::make_unique<VElement>())
 {
     standardOrders.fill(-1);
     if (!fileName.isNull() && graphic) {
@@ -113,6 +114,7 @@ void VFileNc::resetWriterState()
     contourStartY = lastY;
     lastType = VElement::NOTYPE;
     currentLayer = NoLayer;
+    m_hasLastWritten = false;
 }
 
 void VFileNc::writeText(QByteArray &out, const VElement *text)
@@ -138,7 +140,8 @@ bool VFileNc::firstElement(VElement &first)
             first.copyGeometryFrom(strokes.elements.first());
             return true;
         }
-        if (element->type == VElement::POINT || element->isCircular()
+        // A point is cut only when the generator has code for it.
+        if ((element->type == VElement::POINT && pointHasCode) || element->isCircular()
             || element->type == VElement::LINE) {
             first.copyGeometryFrom(element);
             return true;
@@ -172,7 +175,15 @@ void VFileNc::writeBody(QByteArray &out)
         out += writeStandard(OrderLayerStart, &first);
         currentLayer = first.layer;
     }
-    if (!graphic->contourStartInHeader) {
+    // A point opens no contour: its own order goes down and up again.
+    if (!graphic->contourStartInHeader && first.type != VElement::POINT) {
+        // The contour opens inside its layer: a layer that would start with the first element
+        // starts before the header's contour, so that the element goes on from it.
+        if (graphic->layerStartInHeader) {
+            out += writeStandard(OrderLayerEnd, &first);
+            out += writeStandard(OrderLayerStart, &first);
+            currentLayer = first.layer;
+        }
         out += writeStandard(OrderContourStart, &first);
         // The header opened a contour: an element that does not continue it ends it first.
         lastType = VElement::LINE;
@@ -208,10 +219,15 @@ void VFileNc::writeBody(QByteArray &out)
             break;
         }
     }
-    if (lastType != VElement::POINT)
-        out += writeStandard(OrderContourEnd, nullptr);
-    out += writeStandard(OrderLayerEnd, nullptr);
-    out += writeOrderByName("ProgramEnd", nullptr);
+    // The closing orders see the last element written, as the others see theirs: its layer's
+    // parameters and its coordinates. Without one, the element the program started with.
+    const VElement *last = lastWritten() ? lastWritten() : &first;
+    if (lastType != VElement::POINT) {
+        out += closeContour();
+        out += writeStandard(OrderContourEnd, last);
+    }
+    out += writeStandard(OrderLayerEnd, last);
+    out += writeOrderByName("ProgramEnd", last);
 }
 
 bool VFileNc::save()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class VElement;
 class VDrawing;
@@ -177,6 +178,9 @@ public:
     int lastType = 0;
     // Layer number of the last element written; NoLayer before the first.
     int currentLayer = NoLayer;
+    // The last element written (a path or a point with code), for the orders that close the
+    // program; null before the first.
+    const VElement *lastWritten() const { return m_hasLastWritten ? m_lastWritten.get() : nullptr; }
     // The sorting of the document's elements, with its contour table.
     VContourSort sorter;
 
@@ -214,6 +218,9 @@ private:
     void writeBody(QByteArray &out);
     // The first element that is cut (a text's first stroke); false when there is none.
     bool firstElement(VElement &first);
+    // A contour that ends within the tolerance of its start, but not on it, is closed by a
+    // line to its start.
+    QByteArray closeContour();
     void writeText(QByteArray &out, const VElement *text);
 
     int m_error = 0;
@@ -227,6 +234,8 @@ private:
     qsizetype m_produced = 0;
     int m_decimals = 3;
     double m_factor = 1.0;
+    std::unique_ptr<VElement> m_lastWritten;
+    bool m_hasLastWritten = false;
 };
 
 #endif // VFILENC_H

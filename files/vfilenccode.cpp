@@ -38,12 +38,22 @@ QByteArray VFileNc::lineTo(float x, float y)
     return code;
 }
 
+QByteArray VFileNc::closeContour()
+{
+    if (isPathType(lastType)
+        && samePoint(lastX, lastY, contourStartX, contourStartY, graphic->getTolerance())
+        && !samePoint(lastX, lastY, contourStartX, contourStartY))
+        return lineTo(contourStartX, contourStartY);
+    return QByteArray();
+}
+
 bool VFileNc::cutsNothing(const VElement *element) const
 {
+    // The tolerance says which ends are one point, not which elements are cut: a line shorter
+    // than it in x and y is still cut (it may be a piece of a curve drawn as fine lines).
     switch (element->type) {
     case VElement::LINE:
-        return samePoint(element->x1, element->y1, element->x2, element->y2,
-                         graphic->getTolerance());
+        return samePoint(element->x1, element->y1, element->x2, element->y2);
     case VElement::ARC:
         return std::fabs(element->cr) < VTolerance
             || samePoint(element->x1, element->y1, element->x2, element->y2);
@@ -73,7 +83,6 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     // An element without a cut opens no contour and leaves the bookkeeping as it is.
     if (cutsNothing(element))
         return out;
-    const float tol = graphic->getTolerance();
     const float sx = element->x1;
     const float sy = element->y1;
     const bool path = isPathType(element->type);
@@ -105,9 +114,7 @@ QByteArray VFileNc::getElementCode(const VElement *element)
         lastY = sy;
     } else if (path) {
         // Only a path is closed; after a point the last position is the point's.
-        if (isPathType(lastType) && samePoint(lastX, lastY, contourStartX, contourStartY, tol)
-            && !samePoint(lastX, lastY, contourStartX, contourStartY))
-            out += lineTo(contourStartX, contourStartY);
+        out += closeContour();
         // A point's own order leaves the tool up; before anything else the tool is lifted
         // like after a contour.
         if (!(lastType == VElement::POINT && pointHasCode))
@@ -156,6 +163,8 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     if (path || (element->type == VElement::POINT && pointHasCode)) {
         currentLayer = element->layer;
         lastType = element->type;
+        m_lastWritten->copyGeometryFrom(element);
+        m_hasLastWritten = true;
     }
     return out;
 }

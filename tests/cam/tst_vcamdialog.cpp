@@ -9,12 +9,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -392,6 +395,96 @@ TEST_F(VCamDialogTest, PictureOfTheDialog)
     const QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.size(), dialog.size());
     EXPECT_TRUE(image.save(out + "/camdialog.png"));
+}
+
+// The room the combo's edit field gives its text, as the style lays the field out.
+int editFieldWidth(const QComboBox *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    // An edit field keeps a margin of its own on either side of the text.
+    return field.width() - (box->isEditable() ? 4 : 0);
+}
+
+// What in the dialog does not show whole: a value wider than its field, a field or a button
+// outside what holds it.
+QStringList cutOff(const VCamDialog &dialog)
+{
+    QStringList problems;
+    const auto checkValue = [&](const QComboBox *box, const QString &what) {
+        const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+        if (needed > editFieldWidth(box))
+            problems << QStringLiteral("%1 \"%2\" needs %3 pixels, has %4")
+                            .arg(what, box->currentText())
+                            .arg(needed)
+                            .arg(editFieldWidth(box));
+        const QWidget *holder = box->parentWidget();
+        if (!holder->rect().contains(box->geometry()))
+            problems << what + QStringLiteral(" lies outside its area");
+    };
+    for (int i = 0; i < dialog.parameterCount(); ++i)
+        checkValue(dialog.parameterCombo(i), dialog.parameterLabel(i)->text());
+    for (int i = 0; i < dialog.layerParameterCount(); ++i)
+        checkValue(dialog.layerParameterCombo(i), dialog.layerParameterLabel(i)->text());
+    for (const QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        for (const QAbstractButton *button : group->findChildren<QAbstractButton *>()) {
+            const QRect r = button->geometry();
+            // The frame's line runs one pixel inside the group's edge.
+            if (r.bottom() >= group->height() - 2 || r.right() >= group->width() - 1)
+                problems << button->text() + QStringLiteral(" is cut by its group");
+            if (button->sizeHint().width() > r.width() || button->sizeHint().height() > r.height())
+                problems << button->text() + QStringLiteral(" is smaller than its text");
+        }
+    }
+    return problems;
+}
+
+// Five-digit values in every field, at the default size, at 1280 x 800 and on a second run:
+// each shows whole what the program will get.
+TEST_F(VCamDialogTest, EveryValueShowsWhole)
+{
+    writeFile("machines/wide.vmg",
+              generatorText("",
+                            "Parameter free $t Tool_number 12345 1 12345\n"
+                            "Parameter free $n Spindle_1/min 12000 6000 12000 24000\n"
+                            "Parameter free $f Feed_mm/min 10000 300 10000\n"
+                            "Parameter free $p Plunge_feed 20000 20000\n"
+                            "Parameter free $s Safe_height 25000.5 5 25000.5\n",
+                            "LayerParameter free $d Cutting_depth -12.75 -12.75 -0.5\n"));
+    ini->machineGenerator = "wide";
+    const QSize sizes[] = { QSize(655, 430), QSize(1280, 800) };
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        ini->camDialogWindowWidth = size.width();
+        ini->camDialogWindowHeight = size.height();
+        drawing.camOptionsSet = false;
+        {
+            VCamDialog dialog(&drawing);
+            dialog.show();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(dialog.size(), size);
+            EXPECT_EQ(dialog.parameterCombo(1)->currentText(), "12000");
+            const QStringList problems = cutOff(dialog);
+            EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
+            dialog.accept();
+        }
+        // A second run shows the values the first one stored: the same depth on every layer
+        // shows in the all-layers entry, as it will be written.
+        ASSERT_TRUE(drawing.camOptionsSet);
+        VCamDialog again(&drawing);
+        again.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(again.layerParameterCombo(0)->currentText(), "-12.75");
+        EXPECT_EQ(again.parameterCombo(4)->currentText(), "25000.5");
+        const QStringList problems = cutOff(again);
+        EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
+        again.accept();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(drawing.layerParameter[row][0], "-12.75") << row;
+    }
 }
 
 // Presses OK; a message box that shows is read and closed. Its text, empty when none showed.

@@ -135,20 +135,35 @@ bool ReferenceContourSort::sortByContours(char mode)
         float ex = endX(source);
         float ey = endY(source);
 
-        auto scan = [&](float &x, float &y) {
+        // With a tolerance above the fixed one, an element that meets exactly goes first.
+        const float exact = std::min(tol, VTolerance);
+        auto find = [&](float x, float y, float within, bool &turned) -> VElement * {
             for (int i = start; i < els.size(); ++i) {
                 VElement *e = els.at(i);
                 if (!e->hasFlags(VElement::VISIBLE) || e->type == VElement::TEXT
                     || e->hasAnyFlag(VElement::CONV)
                     || (mode != VCamOptions::LayersAny && e->layer != joinLayer))
                     continue;
-                bool turned;
-                if (samePoint(e->x1, e->y1, x, y, tol))
+                if (samePoint(e->x1, e->y1, x, y, within))
                     turned = false;
-                else if (samePoint(e->x2, e->y2, x, y, tol))
+                else if (samePoint(e->x2, e->y2, x, y, within))
                     turned = true;
                 else
                     continue;
+                return e;
+            }
+            return nullptr;
+        };
+        auto meetsExactly = [&](float x, float y) {
+            bool turned = false;
+            return tol > exact && find(x, y, exact, turned);
+        };
+        auto scan = [&](float &x, float &y) {
+            bool turned = false;
+            VElement *e = tol > exact ? find(x, y, exact, turned) : nullptr;
+            if (!e)
+                e = find(x, y, tol, turned);
+            if (e) {
                 VElement *c = copy(list, e, turned);
                 c->contour = counter;
                 record.last = c;
@@ -165,7 +180,8 @@ bool ReferenceContourSort::sortByContours(char mode)
             do {
                 if (!scan(ex, ey))
                     break;
-            } while (!samePoint(ex, ey, sx, sy, tol));
+            } while (!(samePoint(ex, ey, sx, sy, tol)
+                       && (samePoint(ex, ey, sx, sy, exact) || !meetsExactly(ex, ey))));
         }
         if (samePoint(ex, ey, sx, sy, tol)) {
             for (int i = i0; i < list.size(); ++i)

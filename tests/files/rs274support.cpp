@@ -179,7 +179,8 @@ QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter)
     return cuts;
 }
 
-QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts)
+QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
+                        double bridge)
 {
     QStringList problems;
     QList<int> made(cuts.size(), 0);
@@ -215,10 +216,12 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
                         || (nearPoint(cut.cx, cut.cy, m.cx, m.cy)
                             && (cut.turn > 0) == (m.turn > 0)));
             });
-            if (c < 0) {
+            const bool bridging = !arc && bridge > 0 && std::fabs(m.x - x) < bridge + Near
+                && std::fabs(m.y - y) < bridge + Near;
+            if (c < 0 && !bridging) {
                 problems << QStringLiteral("a cut the drawing does not hold, from ")
                         + where(x, y, z) + QStringLiteral(" to ") + where(m.x, m.y, m.z);
-            } else {
+            } else if (c >= 0) {
                 if (++made[c] > 1)
                     problems << QStringLiteral("cut twice, to ") + where(m.x, m.y, m.z);
                 if (!near(m.z, cuts.at(c).depth))

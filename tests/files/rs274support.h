@@ -56,7 +56,10 @@ QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter = QLatin1Ch
 
 // How the interpreter's moves differ from the cuts: a cut missing or made twice, a feed the
 // drawing does not hold or at another depth, a feed above the work, a rapid inside it, a
-// plunge that cuts nothing. Empty when the program cuts exactly the drawing.
-QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts);
+// plunge that cuts nothing. Empty when the program cuts exactly the drawing. A straight feed
+// shorter than bridge in x and y that is no cut bridges ends the generator's tolerance takes
+// for one point.
+QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
+                        double bridge = 0.0);
 
 #endif // RS274SUPPORT_H

@@ -8,11 +8,13 @@
 #include "core/vmath.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
+#include "isogeneratortext.h"
 #include "rs274support.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -24,10 +26,11 @@
 
 namespace {
 
-// The generator's standard parameters, for every layer, as the CAM dialog sets them.
-void setGeneratorParameters(VDrawing &g)
+// The generator's standard parameters, for every layer, as the CAM dialog sets them; the
+// shipped generator unless another is given.
+void setGeneratorParameters(VDrawing &g, const QString &path = QString())
 {
-    g.machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
+    g.machineGenerator = path.isEmpty() ? sourceDataPath(QStringLiteral("machines/iso.vmg")) : path;
     VGeneratorFile generator;
     ASSERT_TRUE(generator.read(g.machineGenerator));
     setStandardParameters(g, generator);
@@ -135,10 +138,12 @@ void setLayerDepths(VDrawing &g)
 }
 
 // Sorted with the options the generator ships, written, and run through the interpreter:
-// the problems of the program against the drawing as sorted.
-QStringList camRoadProblems(VDrawing &g, const QString &programPath)
+// the problems of the program against the drawing as sorted. Feeds shorter than bridge that
+// the drawing does not hold join ends the generator's tolerance takes for one point.
+QStringList camRoadProblems(VDrawing &g, const QString &programPath,
+                            const QString &generator = QString(), double bridge = 0.0)
 {
-    setGeneratorParameters(g);
+    setGeneratorParameters(g, generator);
     setLayerDepths(g);
     g.camMode = VCamOptions::CamAutomatic;
     VFileNc program(programPath, &g);
@@ -155,7 +160,7 @@ QStringList camRoadProblems(VDrawing &g, const QString &programPath)
     QByteArray output, errors;
     if (!runRs274(programPath, output, errors))
         return { QStringLiteral("the interpreter refused it: ") + QString::fromLatin1(errors) };
-    return cutProblems(canonicalMoves(output), cuts);
+    return cutProblems(canonicalMoves(output), cuts, bridge);
 }
 
 bool interpreterMissing()
@@ -174,22 +179,92 @@ TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
     if (interpreterMissing())
         GTEST_SKIP();
     QTemporaryDir dir;
-    QDirIterator files(testDataPath(QStringLiteral("dxf")), { QStringLiteral("*.dxf") },
-                       QDir::Files);
-    int drawings = 0;
-    while (files.hasNext()) {
-        const QString path = files.next();
-        SCOPED_TRACE(qPrintable(path));
+    // The tolerance says which ends are one point; every element is cut whatever it is.
+    const struct
+    {
+        const char *name;
+        const char *tolerance;
+        double bridge;
+    } tolerances[] = {
+        { "shipped tolerance", "0.001", 0.0 },
+        { "tolerance 0.01", "0.01", 0.01 },
+        { "tolerance 0.1", "0.1", 0.1 },
+    };
+    for (const auto &t : tolerances) {
+        const QString generator = dir.filePath(QStringLiteral("tolerance.vmg"));
+        QFile file(generator);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(isogenerator::withStandard(isogenerator::text(), "Tolerance", t.tolerance));
+        file.close();
+        QDirIterator files(testDataPath(QStringLiteral("dxf")), { QStringLiteral("*.dxf") },
+                           QDir::Files);
+        int drawings = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(t.name), path).toStdString());
+            VDrawing g;
+            ASSERT_TRUE(g.loadFile(path));
+            if (expectedCuts(g).isEmpty())
+                continue;
+            ++drawings;
+            const QStringList problems = camRoadProblems(
+                g, dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".ngc")),
+                generator, t.bridge);
+            EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
+        }
+        EXPECT_GE(drawings, 5);
+    }
+}
+
+// A circle drawn as 360 lines, each shorter than the tolerance in x and y, near the origin and
+// 25 m out, shuffled and partly run backwards: every line is cut once, none is lost.
+TEST(CamRoad, LinesShorterThanTheToleranceAreCut)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    if (interpreterMissing())
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        double x, y, radius;
+        const char *tolerance;
+    } cases[] = {
+        { "radius 5 near the origin, tolerance 0.1", 10, 10, 5, "0.1" },
+        { "radius 5 25 m out, tolerance 0.1", 25000, 20000, 5, "0.1" },
+        { "radius 0.5 near the origin, tolerance 0.01", 10, 10, 0.5, "0.01" },
+        { "radius 0.5 25 m out, tolerance 0.01", 25000, 20000, 0.5, "0.01" },
+        { "radius 5 near the origin, tolerance 0.01", 10, 10, 5, "0.01" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString generator = dir.filePath(QStringLiteral("fine.vmg"));
+        QFile file(generator);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(isogenerator::withStandard(isogenerator::text(), "Tolerance", c.tolerance));
+        file.close();
         VDrawing g;
-        ASSERT_TRUE(g.loadFile(path));
-        if (expectedCuts(g).isEmpty())
-            continue;
-        ++drawings;
-        const QStringList problems = camRoadProblems(
-            g, dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".ngc")));
+        const int cut = g.addLayer(QStringLiteral("cut"));
+        constexpr int Sides = 360;
+        for (int i = 0; i < Sides; ++i) {
+            const double a = degToRad(360.0 * i / Sides);
+            const double b = degToRad(360.0 * (i + 1) / Sides);
+            g.addLine(c.x + c.radius * std::cos(a), c.y + c.radius * std::sin(a),
+                      c.x + c.radius * std::cos(b), c.y + c.radius * std::sin(b), cut, false);
+        }
+        std::mt19937 random(36);
+        std::shuffle(g.elements.begin(), g.elements.end(), random);
+        for (VElement *e : std::as_const(g.elements)) {
+            if (random() % 3 == 0)
+                e->turn();
+        }
+        ASSERT_EQ(cutElements(g).size(), Sides);
+        const QStringList problems
+            = camRoadProblems(g, dir.filePath(QStringLiteral("fine.ngc")), generator,
+                              QString::fromLatin1(c.tolerance).toDouble());
         EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
     }
-    EXPECT_GE(drawings, 5);
 }
 
 // A hexagonal hole with rounded corners, as a drawing program writes it: each corner's arc

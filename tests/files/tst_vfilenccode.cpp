@@ -55,6 +55,29 @@ TEST_F(NcCodeTest, GapsClosingLinesAndNewContours)
               "L0.005,0.000-0.000,0.000 CE CS L50.000,50.000-60.000,50.000 ");
 }
 
+// The tolerance says which ends are one point, not which lines are cut: lines shorter than it
+// in x and y are cut one after the other, near the origin and far out.
+TEST_F(NcCodeTest, LinesShorterThanTheToleranceAreCut)
+{
+    generator(markers, "Tolerance = 0.1\n");
+    graphic->decimals = QStringLiteral("3");
+    const struct
+    {
+        const char *name;
+        float x, y;
+    } cases[] = { { "near the origin", 0, 0 }, { "25 m out", 25000, 20000 } };
+    const auto number = [](float v) { return QByteArray::number(double(v), 'f', 3); };
+    for (const auto &c : cases) {
+        const VElement a = line(c.x, c.y, c.x + 0.05f, c.y + 0.04f);
+        const VElement b = line(a.x2, a.y2, c.x + 0.09f, c.y);
+        const auto order = [&](const VElement &e) {
+            return "L" + number(e.x1) + "," + number(e.y1) + "-" + number(e.x2) + ","
+                + number(e.y2) + " ";
+        };
+        EXPECT_EQ(code({ a, b }), "CE LE LS CS " + order(a) + order(b)) << c.name;
+    }
+}
+
 TEST_F(NcCodeTest, NoPositionBeforeTheFirstMove)
 {
     // Even a tolerance that reaches the "no position" mark starts a contour first.

@@ -6,6 +6,7 @@
 #include "core/vini.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
+#include "isogeneratortext.h"
 #include "ncgoldendrawings.h"
 #include "rs274support.h"
 #include "testsupport.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -41,11 +43,14 @@ protected:
     }
 
     // The drawing with the generator's standard parameters, as the CAM dialog would set them.
-    std::unique_ptr<VDrawing> makeDrawing(const Drawing &d)
+    std::unique_ptr<VDrawing> makeDrawing(const Drawing &d,
+                                          const QString &generatorPath = QString())
     {
         auto g = std::make_unique<VDrawing>();
         d.build(*g);
-        g->machineGenerator = sourceDataPath(QStringLiteral("machines/iso.vmg"));
+        g->machineGenerator = generatorPath.isEmpty()
+            ? sourceDataPath(QStringLiteral("machines/iso.vmg"))
+            : generatorPath;
         VGeneratorFile generator;
         EXPECT_TRUE(generator.read(g->machineGenerator));
         setStandardParameters(*g, generator);
@@ -180,16 +185,7 @@ TEST_F(NcGoldenTest, SaveReportsFailures)
 // The shipped generator with one line of its standards replaced.
 QByteArray isoWith(const QByteArray &key, const QByteArray &value)
 {
-    QFile file(sourceDataPath(QStringLiteral("machines/iso.vmg")));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray result;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key + ' '))
-            result += key + " = " + value + '\n';
-        else
-            result += line + '\n';
-    }
-    return result;
+    return isogenerator::withStandard(isogenerator::text(), key, value);
 }
 
 // A tolerance that parts every element or joins every contour, and a factor that is no
@@ -385,6 +381,144 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
         }
         EXPECT_EQ(next, steps.size()) << "moves missing";
         EXPECT_TRUE(near(z, 5)) << "the program ends with the tool down";
+    }
+}
+
+// --- variants of the generator ---
+
+using isogenerator::withLine;
+using isogenerator::withOrder;
+using isogenerator::withStandard;
+
+struct GeneratorVariant
+{
+    const char *name;
+    QByteArray text;
+    // The tolerance the variant asks for: feeds shorter than it join ends taken for one point.
+    double bridge = 0.0;
+};
+
+QList<GeneratorVariant> generatorVariants()
+{
+    const QByteArray iso = isogenerator::text();
+    // A lift height per layer, which only the layer's own elements know.
+    const QByteArray lifts
+        = withLine(iso, "[LayerParameter]", "LayerParameter free $h Lift 8 8 12");
+    return {
+        { "the shipped generator", iso },
+        { "contour start in the header", withStandard(iso, "ContourStartInHeader", "0") },
+        { "layer start in the header", withStandard(iso, "LayerStartInHeader", "0") },
+        { "contour and layer start in the header",
+          withStandard(withStandard(iso, "ContourStartInHeader", "0"), "LayerStartInHeader", "0") },
+        { "layer end lifts to the layer's height",
+          withOrder(lifts, "OrderLayerEnd", "N<Number> G0 Z$h<NewLine>") },
+        { "contour end goes over the element's end",
+          withOrder(iso, "OrderContourEnd",
+                    "<OrderToolUp>N<Number> G0 X<X2Abs> Y<Y2Abs><NewLine>") },
+        { "program end goes over the element's start",
+          withOrder(iso, "ProgramEnd",
+                    "N<Number> G0 X<X1Abs> Y<Y1Abs><NewLine>N<Number> M5<NewLine>"
+                    "N<Number> M30<NewLine>") },
+        { "tolerance 0.01", withStandard(iso, "Tolerance", "0.01"), 0.01 },
+        { "tolerance 0.1", withStandard(iso, "Tolerance", "0.1"), 0.1 },
+        { "tolerance 0.1, contour start in the header",
+          withStandard(withStandard(iso, "Tolerance", "0.1"), "ContourStartInHeader", "0"), 0.1 },
+    };
+}
+
+bool interpreterMissing()
+{
+    if (!rs274Program().isEmpty())
+        return false;
+    EXPECT_TRUE(qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
+        << "rs274 is missing: scripts/setup.sh installs it";
+    return true;
+}
+
+// Every drawing, written through each variant, is taken by the interpreter and cut exactly
+// once at its layers' depths: the header's orders, the closing orders and the tolerance
+// neither add nor lose a cut.
+TEST_F(NcGoldenTest, GeneratorVariantsCutEveryDrawingExactlyOnce)
+{
+    if (interpreterMissing())
+        GTEST_SKIP();
+    const QString generator = dir.filePath(QStringLiteral("variant.vmg"));
+    for (const GeneratorVariant &v : generatorVariants()) {
+        QFile file(generator);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(v.text);
+        file.close();
+        for (const Drawing &d : drawings) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QLatin1String(v.name), QLatin1String(d.name))
+                             .toStdString());
+            const auto g = makeDrawing(d, generator);
+            const QString path = dir.filePath(QStringLiteral("variant.ngc"));
+            QFile::remove(path);
+            VFileNc nc(path, g.get());
+            ASSERT_TRUE(nc.save()) << qPrintable(nc.errorString());
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QByteArray text = written.readAll();
+            EXPECT_FALSE(text.contains('$')) << "unresolved parameter:\n" << text.constData();
+            QByteArray output, errors;
+            ASSERT_TRUE(runRs274(path, output, errors, dir.path())) << errors.constData() << "\n"
+                                                                    << text.constData();
+            const QStringList problems
+                = cutProblems(canonicalMoves(output), expectedCuts(*g), v.bridge);
+            EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 10).join('\n')) << "\n"
+                                            << text.constData();
+        }
+    }
+}
+
+// The orders that close the program see the last element written, as the orders inside it
+// see theirs: its layer's parameters and its coordinates.
+TEST_F(NcGoldenTest, ClosingOrdersSeeTheLastElement)
+{
+    const QByteArray iso = isogenerator::text();
+    const QString generator = dir.filePath(QStringLiteral("closing.vmg"));
+    const QString path = dir.filePath(QStringLiteral("closing.ngc"));
+    const struct
+    {
+        const char *name;
+        QByteArray generator;
+        const char *drawing;
+        const char *ending;
+    } cases[] = {
+        // Square on the shallow layer, then the circle on the deep one.
+        { "layer end with the depth", withOrder(iso, "OrderLayerEnd", "(layer end $d)<NewLine>"),
+          "layers", "(layer end -3)\nN" },
+        { "contour end with the coordinates",
+          withOrder(iso, "OrderContourEnd", "(contour end <X2Abs> <Y2Abs>)<NewLine>"), "square",
+          "(contour end 0.000 0.000)\nN" },
+        { "far out", withOrder(iso, "OrderContourEnd", "(contour end <X2Abs> <Y2Abs>)<NewLine>"),
+          "contour", "(contour end 20000.000 10000.000)\nN" },
+        { "program end after a point",
+          withOrder(iso, "ProgramEnd", "(end <X1Abs> <Y1Abs> $d)<NewLine>M30<NewLine>"), "points",
+          "(end 25.000 5.000 -1)\nM30\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(generator);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.generator);
+        file.close();
+        const Drawing *d
+            = std::find_if(std::begin(drawings), std::end(drawings),
+                           [&](const Drawing &x) { return qstrcmp(x.name, c.drawing) == 0; });
+        ASSERT_NE(d, std::end(drawings));
+        const auto g = makeDrawing(*d, generator);
+        VFileNc nc(path, g.get());
+        ASSERT_TRUE(nc.save()) << qPrintable(nc.errorString());
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        const QByteArray ending(c.ending);
+        // The last occurrence: the closing order, not one inside the program.
+        const qsizetype at = text.lastIndexOf(ending.left(ending.indexOf(' ')));
+        ASSERT_GE(at, 0) << text.constData();
+        EXPECT_TRUE(text.mid(at).startsWith(ending)) << text.constData();
     }
 }
 
