@@ -2,16 +2,22 @@
 # Runs every test program of a build whole, each as one process, as a developer runs it by
 # hand. CTest runs one test per process, which hides state that one test leaves behind for
 # the next; this run shows it.
-#   scripts/run-test-binaries.sh <build-folder> [parallel jobs]
+#   scripts/run-test-binaries.sh <build-folder> [parallel jobs] [program names...]
+# Without names every test program of the build runs.
 set -e
-BUILD=${1:?usage: scripts/run-test-binaries.sh <build-folder> [jobs]}
+BUILD=${1:?usage: scripts/run-test-binaries.sh <build-folder> [jobs] [programs...]}
 JOBS=${2:-$(nproc)}
+[ $# -ge 2 ] && shift 2 || shift $#
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
 LOGS=$(mktemp -d)
 trap 'rm -rf "$LOGS"' EXIT INT TERM
 
-find "$BUILD/tests" -maxdepth 1 -type f -name 'tests_*' -perm -u+x | sort > "$LOGS/programs"
+if [ $# -gt 0 ]; then
+    for name in "$@"; do echo "$BUILD/tests/$name"; done > "$LOGS/programs"
+else
+    find "$BUILD/tests" -maxdepth 1 -type f -name 'tests_*' -perm -u+x | sort > "$LOGS/programs"
+fi
 [ -s "$LOGS/programs" ] || { echo "no test programs in $BUILD/tests" >&2; exit 1; }
 # Each program writes its log beside the others and leaves a mark when it fails.
 xargs -P "$JOBS" -I{} sh -c \

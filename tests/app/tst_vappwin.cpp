@@ -287,10 +287,10 @@ TEST_F(AppWinTest, ServesTheShell)
     // The question is the yes/no dialog: Return answers yes, Escape no.
     for (const auto &[key, expected] :
          { std::pair { Qt::Key_Return, true }, std::pair { Qt::Key_Escape, false } }) {
-        QTimer::singleShot(0, [key] {
+        QTimer::singleShot(0, [pressed = key] {
             QWidget *dialog = QApplication::activeModalWidget();
             ASSERT_TRUE(qobject_cast<VYesNoDialog *>(dialog));
-            QTest::keyClick(dialog, key);
+            QTest::keyClick(dialog, pressed);
         });
         EXPECT_EQ(shell->askYesNo(QStringLiteral("Overwrite?"), QStringLiteral("Yes"),
                                   QStringLiteral("No"), nullptr),

@@ -420,7 +420,14 @@ TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
     ASSERT_TRUE(g.loadFile(sheet));
     ASSERT_EQ(g.elements.size(), source.elements.size());
 
-    const QStringList problems = camRoadProblems(g, dir.filePath(QStringLiteral("plates.ngc")));
+    // Sorted by contour, the inner contours first.
+    const QString generator = dir.filePath(QStringLiteral("bycontour.vmg"));
+    QFile file(generator);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(isogenerator::withStandard(isogenerator::text(), "Sorting", "c"));
+    file.close();
+    const QStringList problems
+        = camRoadProblems(g, dir.filePath(QStringLiteral("plates.ngc")), generator);
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
 
     // As sorted: every contour closed, one per plate, round hole and slot, and each plate

@@ -84,7 +84,8 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
         { "PaMovesThenDraws",
           "IN;SP1;PU;PA0,0;PA4000,0;PD;PA4000,4000;PU;",
           { "LINE 1 400 0 400 400" } },
-        { "PrKeepsThePenUp", "PU10,10;PR5,5;PD20,20", { "LINE default 15 15 20 20" } },
+        // PR moves with the pen up; the pair of the PD after it is relative too.
+        { "PrKeepsThePenUp", "PU10,10;PR5,5;PD20,20", { "LINE default 15 15 35 35" } },
         { "PdTakesEveryPair",
           "PD1000,0,0,1000",
           { "LINE default 0 0 1000 0", "LINE default 1000 0 0 1000" } },

@@ -204,28 +204,31 @@ TEST_F(ShippedFonts, LetterWidthsAndStrokeCounts)
     }
 }
 
-// Run in a fresh process (see below): points the program folder at the source data, reads
-// the list, and exits with 0 when it holds the shipped fonts and stays the same list.
-[[noreturn]] void checkProgramWideListAndExit()
+// The program-wide list follows the program folder of the settings (a test run points them
+// at folders of its own); a list once read is kept, so coming back reads nothing again and
+// no pointer handed out before dangles.
+TEST(FontsAccessor, FollowsTheProgramFolder)
 {
+    VIni *ini = VIni::instance();
+    const QString before = ini->programFolder;
     const QString program = QFileInfo(sourceDataPath(QStringLiteral("fonts"))).absolutePath();
-    VIni::instance()->setProgramFolder(program);
-    VFonts *first = fonts();
-    // Changing the folder later does not reread.
-    VIni::instance()->setProgramFolder(QStringLiteral("/nonexistent"));
-    const bool ok = first && first == fonts() && first->numFonts() == 2
-        && first->getFontName(0) == QLatin1String("normal")
-        && first->getFontNumber(QStringLiteral("cursive")) == 1
-        && first->getLetterElementCount(0, 'A') == 3;
-    std::exit(ok ? 0 : 1);
-}
+    ini->setProgramFolder(program);
+    VFonts *shipped = fonts();
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->numFonts(), 2);
+    EXPECT_EQ(shipped->getFontName(0), QLatin1String("normal"));
+    EXPECT_EQ(shipped->getFontNumber(QStringLiteral("cursive")), 1);
+    EXPECT_EQ(shipped->getLetterElementCount(0, 'A'), 3);
 
-// The program-wide list is read once, on first use, so the check runs in a process of its
-// own in which no earlier test has created it.
-TEST(FontsAccessor, ReadsTheProgramFolderOnce)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(checkProgramWideListAndExit(), ::testing::ExitedWithCode(0), "");
+    ini->setProgramFolder(QStringLiteral("/nonexistent"));
+    VFonts *none = fonts();
+    ASSERT_TRUE(none);
+    EXPECT_NE(none, shipped);
+    EXPECT_EQ(none->numFonts(), 0);
+
+    ini->setProgramFolder(program);
+    EXPECT_EQ(fonts(), shipped);
+    ini->setProgramFolder(before);
 }
 
 // ---------------------------------------------------------------------------------------
