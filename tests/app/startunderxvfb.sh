@@ -68,7 +68,7 @@ echo "program exit status \$status"
 exit \$result
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24" sh "$WORK/inner.sh"
+xvfb-run -a -n "${VANTREL_XVFB_NUMBER:-99}" -s "-screen 0 1024x768x24" sh "$WORK/inner.sh"
 status=$?
 cat "$WORK/program.log"
 if [ $status -ne 0 ]; then

@@ -11,7 +11,7 @@ enter_xvfb() {
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
     [ "${INSIDE_XVFB:-}" = 1 ] || {
-        exec env INSIDE_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+        exec env INSIDE_XVFB=1 xvfb-run -a -n "${VANTREL_XVFB_NUMBER:-99}" -s '-screen 0 1280x1024x24' "$0" "$@"
     }
 }
 
