@@ -10,29 +10,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-void fillDrawing(VGraphic &g, int count)
-{
-    QRandomGenerator random(23);
-    auto uniform = [&random](double from, double to) {
-        return from + random.generateDouble() * (to - from);
-    };
-    for (int i = 0; i < count; ++i) {
-        const double x = uniform(20000, 24000);
-        const double y = uniform(10000, 13000);
-        g.addLine(x, y, x + uniform(-20, 20), y + uniform(-20, 20), 0, false);
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -45,7 +27,7 @@ int main(int argc, char **argv)
 
     VGraphic source;
     VQuietChanges quiet(&source);
-    fillDrawing(source, count);
+    addShortLines(source, count);
 
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {

@@ -11,7 +11,6 @@
 #include "core/vgraphic.h"
 
 #include <QApplication>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Short lines spread over 4000 x 3000 mm, 20 m from the origin.
-void fillLines(VGraphic &g, int count)
-{
-    QRandomGenerator random(23);
-    auto uniform = [&random](double from, double to) {
-        return from + random.generateDouble() * (to - from);
-    };
-    for (int i = 0; i < count; ++i) {
-        const double x = uniform(20000, 24000);
-        const double y = uniform(10000, 13000);
-        g.addLine(x, y, x + uniform(-20, 20), y + uniform(-20, 20), 0, false);
-    }
-}
 
 // The medians of a stretch of edits.
 void report(const char *when, const std::vector<double> &tag, const std::vector<double> &move,
@@ -62,7 +47,7 @@ int main(int argc, char **argv)
     g.resize(1280, 960);
     {
         VQuietChanges quiet(&g);
-        fillLines(g, count);
+        addShortLines(g, count);
     }
     g.zoomAuto();
     g.renderCanvas();

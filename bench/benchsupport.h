@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <sys/resource.h>
@@ -51,6 +52,20 @@ inline bool readBenchArguments(int argc, char **argv, QString *path, int *runs)
 }
 
 // A field of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when unknown.
+// Short lines spread over 4000 x 3000 mm, 20 m from the origin, the same on every run.
+inline void addShortLines(VGraphic &g, int count)
+{
+    QRandomGenerator random(23);
+    auto uniform = [&random](double from, double to) {
+        return from + random.generateDouble() * (to - from);
+    };
+    for (int i = 0; i < count; ++i) {
+        const double x = uniform(20000, 24000);
+        const double y = uniform(10000, 13000);
+        g.addLine(x, y, x + uniform(-20, 20), y + uniform(-20, 20), 0, false);
+    }
+}
+
 inline double statusMiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
