@@ -34,12 +34,14 @@ VAction::~VAction() = default;
 
 VGraphic *VAction::currentGraphic()
 {
-    return VAppWin::getAppWin()->currentGraphic();
+    VAppWin *win = VAppWin::existingAppWin();
+    return win ? win->currentGraphic() : nullptr;
 }
 
 VGraphic *VAction::outputGraphic()
 {
-    return VAppWin::getAppWin()->outputGraphic();
+    VAppWin *win = VAppWin::existingAppWin();
+    return win ? win->outputGraphic() : nullptr;
 }
 
 VSnap *VAction::currentSnap()
@@ -50,12 +52,14 @@ VSnap *VAction::currentSnap()
 
 VStatusPanel *VAction::statusPanel()
 {
-    return VAppWin::getAppWin()->statusPanelWidget();
+    VAppWin *win = VAppWin::existingAppWin();
+    return win ? win->statusPanelWidget() : nullptr;
 }
 
 VInputPanel *VAction::inputPanel()
 {
-    return VAppWin::getAppWin()->inputPanelWidget();
+    VAppWin *win = VAppWin::existingAppWin();
+    return win ? win->inputPanelWidget() : nullptr;
 }
 
 void VAction::showHints(int text1, int text3)

@@ -111,6 +111,11 @@ VAppWin *VAppWin::getAppWin()
     return s_appWin;
 }
 
+VAppWin *VAppWin::existingAppWin()
+{
+    return s_appWin;
+}
+
 void VAppWin::restoreGeometry()
 {
     const VIni *ini = VIni::instance();

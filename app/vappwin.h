@@ -54,6 +54,10 @@ public:
 
     // The program's main window, created on the first call.
     static VAppWin *getAppWin();
+    // The main window if one is made, else null: never makes one. Toolkit events reach the
+    // commands through this, so that a drawing shown or hidden without a main window (at
+    // shutdown, or a view on its own) makes no window behind the user's back.
+    static VAppWin *existingAppWin();
 
     // --- document table ---
     int freeDocumentIndex() const;

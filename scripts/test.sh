@@ -21,8 +21,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=O
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 echo "== the test programs run whole"
-# tests_app does not pass whole yet: some of its tests leave state behind for the next.
-"$ROOT/scripts/run-test-binaries.sh" build "$JOBS" tests_core tests_files tests_cam tests_widgets
+"$ROOT/scripts/run-test-binaries.sh" build "$JOBS"
 
 echo "== sanitizer build (clang, also the fuzz targets)"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"

@@ -10,6 +10,9 @@
 #include "menuwindowtest.h"
 #include "widgets/vinputpanel.h"
 
+#include <QApplication>
+#include <QEvent>
+
 #include <type_traits>
 
 namespace {
@@ -67,6 +70,28 @@ TEST_F(MenuWindowTest, BlockedDocumentDropsEveryCode)
     graphic->eventsBlocked = false;
     VAction::sendEvent(nullptr, VEventCode::RightReleased);
     EXPECT_EQ(win->getCurrentMenu(), 30);
+}
+
+// A drawing with its commands but no main window, as a view shown on its own: the mouse
+// leaving it stops its snapper, and that must not make a main window, which would outlive
+// the drawing and stand in for every main window made after it.
+TEST(ActionWithoutMainWindow, EventsOfALoneDrawingMakeNoMainWindow)
+{
+    ASSERT_EQ(VAppWin::existingAppWin(), nullptr);
+    VGraphic graphic;
+    VAction::makeCommands(&graphic);
+    graphic.resize(300, 200);
+    graphic.show();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&graphic, &leave);
+    graphic.hide();
+    EXPECT_EQ(VAppWin::existingAppWin(), nullptr);
+    EXPECT_EQ(VAction::currentGraphic(), nullptr);
+    EXPECT_EQ(VAction::statusPanel(), nullptr);
+    // A main window made afterwards is the one the commands reach.
+    VAppWin win;
+    EXPECT_EQ(VAppWin::getAppWin(), &win);
+    EXPECT_EQ(VAction::statusPanel(), win.statusPanelWidget());
 }
 
 } // namespace
