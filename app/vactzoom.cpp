@@ -83,6 +83,16 @@ void VActZoom::finish()
     }
 }
 
+bool VActZoom::interruptedACommand() const
+{
+    for (const VGraphic *graphic : { m_graphic, otherGraphic() }) {
+        if (graphic && (graphic->action == BehaviorWindow || graphic->action == BehaviorPan)
+            && graphic->savedAction != -1)
+            return true;
+    }
+    return false;
+}
+
 void VActZoom::keepResumedHints()
 {
     // Only the current document's command shows in the status panel; the output's begin
@@ -138,6 +148,12 @@ void VActZoom::zoomWindow(int code)
         g->setBehavior(VPointBehavior::FreePoint);
         g->renderCanvas();
         followInOtherView();
+        // Started inside a command, one window hands back to it; on its own the zoom
+        // window stays for the next window until the right button ends it.
+        if (interruptedACommand()) {
+            finish();
+            break;
+        }
         g->actionStep = 1;
         showHint1(TextFirstCorner);
         break;
@@ -192,6 +208,9 @@ void VActZoom::zoomPan(int code)
                            m_firstY + halfHeight, 0);
         g->renderCanvas();
         followInOtherView();
+        // As the zoom window: inside a command, one pan hands back to it.
+        if (interruptedACommand())
+            finish();
         break;
     }
     case VEventCode::RightReleased:

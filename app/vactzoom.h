@@ -53,6 +53,9 @@ private:
     // Ends the command in the own document and, where it runs too, in the other; each
     // document goes on with the command the zoom interrupted.
     void finish();
+    // True when this zoom interrupted a command in either view: one window or pan, then the
+    // command goes on.
+    bool interruptedACommand() const;
     // Takes away a pan frame that is shown.
     void eraseFrame();
     // At the begin: keeps the status texts of the interrupted command.

@@ -143,7 +143,7 @@ TEST_F(ZoomCommandTest, ZoomingInTheOutputRescalesTheDrawing)
     EXPECT_EQ(graphic->actionStep, 1);
 }
 
-TEST_F(ZoomCommandTest, RightClickEndsInBothViewsAndResumesTheInterruptedCommand)
+TEST_F(ZoomCommandTest, AWindowOrARightClickHandsBackToTheInterruptedCommand)
 {
     win->linesNormal();
     graphic->actionStep = 2;
@@ -168,21 +168,30 @@ TEST_F(ZoomCommandTest, RightClickEndsInBothViewsAndResumesTheInterruptedCommand
     EXPECT_EQ(graphic->action, VActZoom::BehaviorWindow);
     EXPECT_EQ(graphic->actionStep, 2);
     moveTo(graphic, 250, 200);
+    const float zoom = graphic->zoom;
     send(graphic, VEventCode::LeftReleased);
+    EXPECT_NE(graphic->zoom, zoom);
 
-    send(graphic, VEventCode::RightReleased);
-    // The line command goes on at its second point, with its cursor; the output, which ran
-    // nothing before, runs nothing again.
-    EXPECT_EQ(graphic->action, 41);
-    EXPECT_EQ(graphic->actionStep, 2);
-    EXPECT_EQ(graphic->behavior, VPointBehavior::FreePoint);
-    EXPECT_EQ(graphic->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(output->action, -1);
-    EXPECT_EQ(output->actionStep, -1);
-    EXPECT_EQ(output->cursor().shape(), Qt::ArrowCursor);
-    // The line command's hints come back with it.
-    EXPECT_EQ(status->text1(), lineHint1);
-    EXPECT_EQ(status->text3(), lineHint3);
+    // One window hands back; so does a right click before any window. Either way the line
+    // command goes on at its second point, with its cursor and its hints; the output, which
+    // ran nothing before, runs nothing again.
+    for (bool rightClick : { false, true }) {
+        SCOPED_TRACE(rightClick ? "right click" : "one window");
+        if (rightClick) {
+            win->zoomWindow();
+            ASSERT_EQ(graphic->action, VActZoom::BehaviorWindow);
+            send(graphic, VEventCode::RightReleased);
+        }
+        EXPECT_EQ(graphic->action, 41);
+        EXPECT_EQ(graphic->actionStep, 2);
+        EXPECT_EQ(graphic->behavior, VPointBehavior::FreePoint);
+        EXPECT_EQ(graphic->cursor().shape(), Qt::CrossCursor);
+        EXPECT_EQ(output->action, -1);
+        EXPECT_EQ(output->actionStep, -1);
+        EXPECT_EQ(output->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(status->text1(), lineHint1);
+        EXPECT_EQ(status->text3(), lineHint3);
+    }
 }
 
 TEST_F(ZoomCommandTest, TheRubberRectangleLeavesWithTheMouseAndComesBack)
@@ -389,7 +398,7 @@ protected:
     }
 };
 
-TEST_P(ZoomResumeTest, CommandGoesOnAfterAZoomWindowOrAPanInEachStep)
+TEST_P(ZoomResumeTest, CommandGoesOnAfterOneZoomWindowOrPanInEachStep)
 {
     const ResumeCase &c = GetParam();
     graphic->addLine(25000, 25000, 25100, 25050, 0, false);
@@ -414,7 +423,8 @@ TEST_P(ZoomResumeTest, CommandGoesOnAfterAZoomWindowOrAPanInEachStep)
                 moveTo(graphic, 260, 200);
                 send(graphic, VEventCode::LeftReleased);
             }
-            send(graphic, VEventCode::RightReleased);
+            // The one window or pan hands back: no right click is needed, and the next click
+            // belongs to the command again.
             const CommandView after = view();
             EXPECT_EQ(after.action, before.action);
             EXPECT_EQ(after.step, before.step);
