@@ -142,6 +142,7 @@ public:
 
     // Paper of the printer in device pixels and millimetres.
     QSize paperSize() const override { return QSize(paperWidth, paperHeight); }
+    QSizeF paperSizeMM() const override { return QSizeF(paperWidthMM, paperHeightMM); }
     int paperWidth = 4800;
     int paperHeight = 6680;
     int paperWidthMM = 203;

@@ -14,8 +14,6 @@ namespace {
 
 // A snapped point counts only strictly inside this on both axes.
 constexpr double PointLimit = 32767.999;
-// The grid's points lie at least this many pixels apart, as the painted grid's do.
-constexpr double GridPixels = 6.0;
 
 bool isValidPoint(float x, float y)
 {
@@ -67,8 +65,8 @@ bool VSnap::snapPoint(float *x, float *y, bool pick)
         found = true;
         break;
     case Grid: {
-        const double step = VSnapSearch::gridStep(VIni::instance()->gridWidth,
-                                                  double(graphic->zoom), GridPixels);
+        // The points of the grid the view shows.
+        const double step = graphic->shownGridStep();
         m_x = float(VSnapSearch::gridPoint(mouseX, step));
         m_y = float(VSnapSearch::gridPoint(mouseY, step));
         found = true;

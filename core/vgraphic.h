@@ -107,6 +107,8 @@ public:
     static constexpr float MaxZoom = 1.0e6f;
     // Border of the zoom commands, in pixels.
     static constexpr int ZoomBorder = 40;
+    // The grid points stand at least this many pixels apart (millimetres on paper).
+    static constexpr double MinGridPixels = 6.0;
     // Fits the real rectangle into the pixel area (the whole widget when null), keeping
     // border pixels free on each side of the limiting direction.
     void zoomWindow(double left, double top, double right, double bottom, int border,
@@ -159,6 +161,9 @@ public:
     // Grid points of the power-of-ten multiple of GridWidth at least 6 pixels apart, and
     // the step as a label in the lower right corner when the label is switched on.
     void drawGrid(VPainter *painter);
+    // The grid step drawn, labelled and snapped to: at least 6 pixels apart on the screen,
+    // 6 mm on paper when printing, and on the print preview the step the printed page gets.
+    double shownGridStep() const;
     // The frame mark of the active document, 2 pixels inside the widget; erased when false.
     void drawWidthDebug(bool active);
     // Magenta triangle whose tip lies ArrowSize pixels ahead of (x, y) in direction degrees.
@@ -375,6 +380,9 @@ public:
     QRect viewRect;
     float printFactorX = 1.0f;
     float printFactorY = 1.0f;
+    // While the print preview lays this view out as the page: its pixels per millimetre of
+    // paper, so that the grid shown is the one printed; 0 otherwise.
+    double pagePixelsPerMM = 0.0;
     bool autoRepaint = true;
     QList<VElement *> previewList; // owned
     bool previewListShown = false;

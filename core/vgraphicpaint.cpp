@@ -157,6 +157,20 @@ void VGraphic::drawZeroPoint(VPainter *painter)
     painter->setPen(Qt::black);
 }
 
+double VGraphic::shownGridStep() const
+{
+    // 6 mm on paper: printing, a printer pixel is 1 / printFactorX mm; on the preview the
+    // page is shrunk into the view, and 6 mm are 6 * pagePixelsPerMM of its pixels. The two
+    // agree because the page shows the preview's area, only larger.
+    double pixelsPerMM = 1.0;
+    if (printing)
+        pixelsPerMM = double(printFactorX);
+    else if (pagePixelsPerMM > 0.0)
+        pixelsPerMM = pagePixelsPerMM;
+    return VSnapSearch::gridStep(VIni::instance()->gridWidth, double(zoom),
+                                 MinGridPixels * pixelsPerMM);
+}
+
 void VGraphic::drawGrid(VPainter *painter)
 {
     if (!painter)
@@ -168,9 +182,7 @@ void VGraphic::drawGrid(VPainter *painter)
     const double top = std::min(screenToRealY(0), 32768.0);
     const double bottom = std::max(screenToRealY(area.height()), -32768.0);
 
-    // The grid snap takes its points on this same step.
-    const double minPixels = 6.0 * (printing ? double(printFactorX) : 1.0);
-    const double w = VSnapSearch::gridStep(ini->gridWidth, double(zoom), minPixels);
+    const double w = shownGridStep();
 
     const double big = 10.0 * w;
     const double startX = gridStart(left, big);

@@ -49,6 +49,11 @@ QSize VShell::paperSize() const
     return QSize();
 }
 
+QSizeF VShell::paperSizeMM() const
+{
+    return QSizeF();
+}
+
 bool VShell::askText(const QString &prompt, int maxLength, const QString &initial,
                      QWidget *parent, const QString &name, QString *text)
 {

@@ -52,6 +52,8 @@ public:
     // The printable page in printer pixels, which the print preview lays the view out to;
     // empty without a printer set up.
     virtual QSize paperSize() const;
+    // The same page in millimetres; empty without a printer set up.
+    virtual QSizeF paperSizeMM() const;
     // Shows or hides the file information panels, or the layer panels, of both document
     // panels and lays them out again.
     virtual void showInfoPanels(bool on);

@@ -140,6 +140,11 @@ void VCadWidget::resizeChildren()
     const int paperHeight = paper.isValid() ? paper.height() : 0;
     const QRect area = graphicArea(freeWidth, freeHeight, printPreview, paperWidth, paperHeight);
     // A new size renders the canvas anew by itself; the same size is rendered here.
+    // The preview shows the grid of the printed page, shrunk into the view.
+    const QSizeF paperMM = m_mainWindow ? m_mainWindow->paperSizeMM() : QSizeF();
+    m_graphic->pagePixelsPerMM = printPreview && paperWidth > 0 && paperMM.width() > 0.1
+        ? double(area.width()) / paperMM.width()
+        : 0.0;
     const bool sameSize = area.size() == m_graphic->size();
     m_graphic->setGeometry(area);
     m_graphic->setUpdatesEnabled(true);

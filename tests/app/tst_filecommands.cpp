@@ -537,6 +537,37 @@ TEST_F(FileCommandTest, PrintWithoutDocumentSaysNothingWasPrinted)
 
 namespace {
 
+// The preview is the page shrunk into the view: its grid, and the step its label gives, are
+// the printed page's, which keeps its points 6 mm apart on paper, not 6 pixels on the screen.
+TEST_F(FileCommandTest, PrintPreviewLabelsTheGridOfThePrintedPage)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    VGraphic *graphic = win->currentGraphic();
+    graphic->addRectLines(0, 0, 3000, 2000, 0, false);
+    const QString pdf = tempPath(QStringLiteral("grid.pdf"));
+    QPrinter *printer = win->printerDevice();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    win->updatePaperSize();
+    win->printerReady = true;
+    const QString screenLabel = QString::asprintf("%.2f", graphic->shownGridStep());
+    win->filePrintPreview();
+    ASSERT_TRUE(win->documentPanel()->printPreview);
+    const QString previewLabel = QString::asprintf("%.2f", graphic->shownGridStep());
+    ASSERT_TRUE(win->printDocument());
+
+    QProcess text;
+    text.start(pdftotext, { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_EQ(printed, previewLabel) << "screen " << qPrintable(screenLabel);
+    // Off again, the view shows the screen's grid.
+    win->filePrintPreview();
+    EXPECT_EQ(graphic->pagePixelsPerMM, 0.0);
+}
+
 TEST_F(FileCommandTest, PrintPreviewAsksForThePrinterOnlyTheFirstTime)
 {
     VGraphic *graphic = win->currentGraphic();
