@@ -39,7 +39,12 @@ class BenchShell : public VShell
 {
 public:
     VGraphic *outputGraphic() const override { return output.get(); }
-    void showMessage(const QString &text, int) override { failed = !text.isEmpty(); }
+    // A run that ends well says where the program went; any other message is a failure.
+    void showMessage(const QString &text, int) override
+    {
+        if (!text.isEmpty() && !text.startsWith(VIni::instance()->getText(VActCam::TextWritten)))
+            failed = true;
+    }
 
     std::unique_ptr<VGraphic> output = std::make_unique<VGraphic>();
     bool failed = false;

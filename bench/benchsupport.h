@@ -99,7 +99,7 @@ inline void fillMovePreview(VGraphic &g, float refX, float refY)
         auto *copy = new VElement(&g);
         copy->copyGeometryFrom(e);
         // Shifted with its box: the copies are only drawn, never laid out again.
-        copy->move(-refX, -refY, false);
+        copy->moveForDrawing(-refX, -refY, false);
         copy->left -= refX;
         copy->right -= refX;
         copy->top -= refY;

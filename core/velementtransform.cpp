@@ -193,10 +193,20 @@ void VElement::forceDirection(bool counterClockwise)
 
 void VElement::move(double dx, double dy, bool recalc)
 {
+    shift(dx, dy, recalc, true);
+}
+
+void VElement::moveForDrawing(double dx, double dy, bool recalc)
+{
+    shift(dx, dy, recalc, false);
+}
+
+void VElement::shift(double dx, double dy, bool recalc, bool fitArc)
+{
     if (!allFinite({ dx, dy }))
         return;
     const VElement before(*this);
-    const auto shift = [&](float &x, float &y) {
+    const auto shiftPoint = [&](float &x, float &y) {
         x = float(double(x) + dx);
         y = float(double(y) + dy);
     };
@@ -205,18 +215,19 @@ void VElement::move(double dx, double dy, bool recalc)
     case LINE:
     case RECT:
     case RAPID:
-        shift(x1, y1);
-        shift(x2, y2);
+        shiftPoint(x1, y1);
+        shiftPoint(x2, y2);
         break;
     case ARC:
     case CIRCLE:
-        shift(cx, cy);
-        shift(x1, y1);
-        shift(x2, y2);
-        fitArcToEnds(*this);
+        shiftPoint(cx, cy);
+        shiftPoint(x1, y1);
+        shiftPoint(x2, y2);
+        if (fitArc)
+            fitArcToEnds(*this);
         break;
     case TEXT:
-        shift(x1, y1);
+        shiftPoint(x1, y1);
         break;
     default:
         return;

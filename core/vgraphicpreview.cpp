@@ -150,7 +150,7 @@ void VGraphic::drawPreviewList(float x, float y, bool all)
             continue;
         auto *copy = new VElement(this);
         copy->copyGeometryFrom(element);
-        copy->move(-x, -y);
+        copy->moveForDrawing(-x, -y);
         previewList.append(copy);
         left = std::min(left, copy->left);
         bottom = std::min(bottom, copy->bottom);
