@@ -86,7 +86,8 @@ int main(int argc, char **argv)
         g.renderCanvas();
         t.tagAll.push_back(timedMs([&] { g.tagAll(true); }));
         t.move.push_back(timedMs([&] {
-            fillMovePreview(g, 22000, 11500);
+            // The move command's preview list, relative to the reference point.
+            g.drawPreviewList(22000, 11500, false);
             g.editMove(1, 22000, 11500, 500, -250, false, true);
         }));
         if (run == 0)

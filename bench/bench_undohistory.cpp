@@ -59,7 +59,8 @@ int main(int argc, char **argv)
         // Back and forth, so that the lines stay in the view.
         const double d = e % 2 == 0 ? 5.0 : -5.0;
         move.push_back(timedMs([&] {
-            fillMovePreview(g, 22000, 11500);
+            // The move command's preview list, relative to the reference point.
+            g.drawPreviewList(22000, 11500, false);
             g.editMove(0, 22000, 11500, d, d / 2, false, true);
         }));
         longest = std::max(longest, g.elements.size());

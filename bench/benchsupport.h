@@ -86,28 +86,6 @@ inline double peakMiB()
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
-// What the move command does before the move: copies of the tagged elements relative to the
-// reference point in the preview list.
-inline void fillMovePreview(VGraphic &g, float refX, float refY)
-{
-    qDeleteAll(g.previewList);
-    g.previewList.clear();
-    g.previewList.reserve(g.elements.size());
-    for (const VElement *e : std::as_const(g.elements)) {
-        if (!e->hasFlags(VElement::VISIBLE | VElement::TAGGED))
-            continue;
-        auto *copy = new VElement(&g);
-        copy->copyGeometryFrom(e);
-        // Shifted with its box: the copies are only drawn, never laid out again.
-        copy->moveForDrawing(-refX, -refY, false);
-        copy->left -= refX;
-        copy->right -= refX;
-        copy->top -= refY;
-        copy->bottom -= refY;
-        g.previewList.append(copy);
-    }
-}
-
 // Milliseconds that f takes.
 template<typename F> double timedMs(F &&f)
 {

@@ -254,9 +254,13 @@ public:
     // The displacement and the angle are taken in double and applied once, so that a sum of
     // moves or a multiple of an angle is rounded only into the result.
     void move(double dx, double dy, bool recalc = true);
-    // As move, but an arc's centre, radius and angles are shifted as they are, not fitted to
-    // its shifted ends again: for copies that are only drawn (the previews), never kept.
-    void moveForDrawing(double dx, double dy, bool recalc = true);
+    // As move, and the box moves along instead of being laid out anew (a text's box costs
+    // its whole stroke layout).
+    void moveWithBox(double dx, double dy);
+    // As moveWithBox, but an arc's centre, radius and angles are shifted as they are, not
+    // fitted to its shifted ends again: for copies that are only drawn (the previews), never
+    // kept.
+    void moveForDrawing(double dx, double dy);
     void rotate(double angle, float cx, float cy, bool recalc = true);
     void scale(float factor, float cx, float cy, bool recalc = true);
     void mirror(float ax1, float ay1, float ax2, float ay2, bool recalc = true);
@@ -330,6 +334,7 @@ private:
     // Shifts every point; fitArc keeps an arc's centre, radius and angles those that give
     // back its ends.
     void shift(double dx, double dy, bool recalc, bool fitArc);
+    void shiftWithBox(double dx, double dy, bool fitArc);
     void setCircular(int newType, float centerX, float centerY, float r, float startAngle,
                      float endAngle, bool reversed, quint8 newLayer);
 };

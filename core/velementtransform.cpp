@@ -196,9 +196,28 @@ void VElement::move(double dx, double dy, bool recalc)
     shift(dx, dy, recalc, true);
 }
 
-void VElement::moveForDrawing(double dx, double dy, bool recalc)
+void VElement::moveWithBox(double dx, double dy)
 {
-    shift(dx, dy, recalc, false);
+    shiftWithBox(dx, dy, true);
+}
+
+void VElement::moveForDrawing(double dx, double dy)
+{
+    shiftWithBox(dx, dy, false);
+}
+
+void VElement::shiftWithBox(double dx, double dy, bool fitArc)
+{
+    const float oldX = x1;
+    const float oldY = y1;
+    shift(dx, dy, false, fitArc);
+    // A refused or vanishing shift leaves the box where it was.
+    if (x1 != oldX || y1 != oldY) {
+        left = float(left + dx);
+        right = float(right + dx);
+        top = float(top + dy);
+        bottom = float(bottom + dy);
+    }
 }
 
 void VElement::shift(double dx, double dy, bool recalc, bool fitArc)

@@ -27,19 +27,6 @@ double timesAngle(int i, float angle)
     return std::fmod(double(i) * double(angle), 360.0);
 }
 
-// A move shifts the box with the element: a text's box need not be laid out anew.
-void moveWithBox(VElement &e, double dx, double dy)
-{
-    const VElement before(e);
-    e.move(dx, dy, false);
-    if (e.x1 != before.x1 || e.y1 != before.y1) {
-        e.left = float(e.left + dx);
-        e.right = float(e.right + dx);
-        e.top = float(e.top + dy);
-        e.bottom = float(e.bottom + dy);
-    }
-}
-
 // Whether the element is larger than the tolerance can tell from a point: a scaled copy
 // that shrinks below it is a zero-length line or a dot of an arc that the CAM run would
 // cut as junk. A point has no size to lose.
@@ -164,7 +151,7 @@ void VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, double dx, d
     editTransform(
         copies, all,
         [=](VElement &e, int i) {
-            moveWithBox(e, i * dx, i * dy);
+            e.moveWithBox(i * dx, i * dy);
             return true;
         },
         draw);
@@ -190,7 +177,7 @@ void VGraphic::editMoveLive(double dx, double dy, bool draw)
             qDeleteAll(moved);
             return;
         }
-        moveWithBox(*element, dx, dy);
+        element->moveWithBox(dx, dy);
         moved.append(element);
     }
     {
