@@ -27,7 +27,8 @@ QList<const VElement *> live(const VDrawing &g, int type)
 {
     QList<const VElement *> result;
     for (const VElement *e : g.elements) {
-        if (e->hasFlags(VElement::ACTIVE) && (type == VElement::NOTYPE || e->type == type))
+        if (e->hasFlags(VElement::ACTIVE) && !e->hasFlags(VElement::DELETED)
+            && (type == VElement::NOTYPE || e->type == type))
             result << e;
     }
     return result;

@@ -16,7 +16,7 @@ class VDrawing;
 // <layer> cx cy r a1 a2 [R]", "CIRCLE ...", "POINT ...", "TEXT ..."), numbers in golden form.
 namespace DrawingDescription {
 
-// The ACTIVE elements, of one type when type is not NOTYPE.
+// The elements a user sees (ACTIVE, not DELETED), of one type when type is not NOTYPE.
 QList<const VElement *> live(const VDrawing &g, int type = 0);
 // Layout and alignment bits of a text as "STRAIGHT|LEFT"; "-" for none.
 QString textFlags(quint32 flags);

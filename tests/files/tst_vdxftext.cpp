@@ -6,6 +6,7 @@
 #include "core/vini.h"
 #include "files/vfiledxf.h"
 #include "files/vfonts.h"
+#include "drawingdescription.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using DrawingDescription::live;
 
 class VDxfTextTest : public ::testing::Test
 {
@@ -40,16 +43,6 @@ protected:
         auto g = std::make_unique<VGraphic>();
         VFileDxf(path, g.get()).load();
         return g;
-    }
-
-    static QList<const VElement *> live(const VGraphic &g)
-    {
-        QList<const VElement *> result;
-        for (const VElement *e : g.elements) {
-            if (e->hasFlags(VElement::ACTIVE) && !e->hasFlags(VElement::DELETED))
-                result << e;
-        }
-        return result;
     }
 
     using Pairs = std::vector<std::pair<int, const char *>>;

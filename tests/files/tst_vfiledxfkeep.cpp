@@ -8,6 +8,7 @@
 #include "core/vlayer.h"
 #include "core/vmath.h"
 #include "files/vfonts.h"
+#include "drawingdescription.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <memory>
 
 namespace {
+
+using DrawingDescription::live;
 
 class VFileDxfKeepTest : public ::testing::Test
 {
@@ -41,16 +44,6 @@ protected:
         auto back = std::make_unique<VGraphic>();
         EXPECT_TRUE(VFileDxf(path, back.get()).load());
         return back;
-    }
-
-    static QList<const VElement *> live(const VGraphic &g)
-    {
-        QList<const VElement *> result;
-        for (const VElement *e : g.elements) {
-            if (e->hasFlags(VElement::ACTIVE) && !e->hasFlags(VElement::DELETED))
-                result << e;
-        }
-        return result;
     }
 
     // The box of a text's strokes as the drawing lays it out.

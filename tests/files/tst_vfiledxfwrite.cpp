@@ -6,6 +6,7 @@
 #include "core/vlayer.h"
 #include "core/vmath.h"
 #include "files/vfonts.h"
+#include "drawingdescription.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <memory>
 
 namespace {
+
+using DrawingDescription::live;
 
 const QString OpenScadDxf = QStringLiteral("/usr/share/openscad/testdata/dxf");
 const QString Python = QStringLiteral("/usr/bin/python3");
@@ -85,16 +88,6 @@ protected:
                 f |= VElement::TEXTLEFT;
         }
         return f;
-    }
-
-    static QList<const VElement *> live(const VGraphic &g)
-    {
-        QList<const VElement *> result;
-        for (const VElement *e : g.elements) {
-            if (e->hasFlags(VElement::ACTIVE) && !e->hasFlags(VElement::DELETED))
-                result << e;
-        }
-        return result;
     }
 
     // A layer name as DXF allows it: the characters that other programs refuse become '_'.
