@@ -11,24 +11,7 @@ work=$3
 . "$(dirname "$0")/xvfbsupport.sh"
 enter_xvfb "$@"
 start_program
-xdotool windowsize --sync "$window" 1280 800
-xdotool windowmove --sync "$window" 0 0
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-bar_top=$((Y + 50))
-view_x=$((X + 66))
-press() {
-    xdotool mousemove --sync $((X + $1 + 15)) $((bar_top + $2 + 15)) click 1
-    sleep 0.3
-}
-view_click() {
-    xdotool mousemove --sync $((view_x + $1)) $((bar_top + $2))
-    sleep 0.2
-    xdotool mousemove --sync $((view_x + $1 + 1)) $((bar_top + $2))
-    sleep 0.2
-    xdotool click "${3:-1}"
-    sleep 0.3
-}
+place_window
 caption() { xdotool getwindowname "$window"; }
 # A line of two clicks through the line panel; right clicks drop the chain and go back.
 draw_line() {

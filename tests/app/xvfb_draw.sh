@@ -12,28 +12,8 @@ work=$3
 enter_xvfb "$@"
 /usr/bin/python3 -c 'import ezdxf' 2>/dev/null || skip "python3-ezdxf is not installed"
 start_program
-# Room for the clicks below: the window at 1280 x 800.
-xdotool windowsize --sync "$window" 1280 800
-xdotool windowmove --sync "$window" 0 0
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+place_window
 window_layout
-bar_top=$((Y + 50))
-view_x=$((X + 66))
-# Clicks the panel button at column x, row y of the left tool bar.
-press() {
-    xdotool mousemove --sync $((X + $1 + 15)) $((bar_top + $2 + 15)) click 1
-    sleep 0.3
-}
-# Clicks the view at (x, y) pixels from its top left corner.
-view_click() {
-    xdotool mousemove --sync $((view_x + $1)) $((bar_top + $2))
-    sleep 0.2
-    xdotool mousemove --sync $((view_x + $1 + 1)) $((bar_top + $2))
-    sleep 0.2
-    xdotool click "${3:-1}"
-    sleep 0.3
-}
 
 # Main panel: lines; line panel: two points.
 press 34 2

@@ -12,10 +12,7 @@ work=$3
 enter_xvfb "$@"
 /usr/bin/python3 -c 'import ezdxf' 2>/dev/null || skip "python3-ezdxf is not installed"
 start_program
-xdotool windowsize --sync "$window" 1280 800
-xdotool windowmove --sync "$window" 0 0
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+place_window
 drawing="$work/square.dxf"
 /usr/bin/python3 - "$drawing" <<'PY'
 import sys, ezdxf
@@ -27,20 +24,6 @@ doc.saveas(sys.argv[1])
 PY
 open_drawing
 window_layout
-bar_top=$((Y + 50))
-press() {
-    xdotool mousemove --sync $((X + $1 + 15)) $((bar_top + $2 + 15)) click 1
-    sleep 0.4
-}
-# Clicks the screen at (x, y), the mouse moved there in two steps.
-screen_click() {
-    xdotool mousemove --sync "$1" "$2"
-    sleep 0.2
-    xdotool mousemove --sync $(($1 + 1)) "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.4
-}
 # The fitted square: 40 pixels kept free around the drawing, which runs from 0 to 100.
 view_w=$((WIDTH - 66))
 zoom_px=$(( (view_w - 80) < (area - 80) ? (view_w - 80) : (area - 80) ))

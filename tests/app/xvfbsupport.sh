@@ -42,6 +42,39 @@ start_program() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
+# Room for the clicks of a test: the main window at 1280 x 800 in the top left corner. Notes
+# the top of the left tool bar ($bar_top) and the left edge of the view ($view_x).
+place_window() {
+    xdotool windowsize --sync "$window" 1280 800
+    xdotool windowmove --sync "$window" 0 0
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    bar_top=$((Y + 50))
+    view_x=$((X + 66))
+}
+
+# Clicks the panel button at column $1, row $2 of the left tool bar.
+press() {
+    xdotool mousemove --sync $((X + $1 + 15)) $((bar_top + $2 + 15)) click 1
+    sleep 0.4
+}
+
+# Clicks the screen at ($1, $2) with button $3 (default the left one), the mouse moved there
+# in two steps so that the view sees a move before the click.
+screen_click() {
+    xdotool mousemove --sync "$1" "$2"
+    sleep 0.2
+    xdotool mousemove --sync $(($1 + 1)) "$2"
+    sleep 0.2
+    xdotool click "${3:-1}"
+    sleep 0.4
+}
+
+# The same at ($1, $2) pixels from the view's top left corner.
+view_click() {
+    screen_click $((view_x + $1)) $((bar_top + $2)) "${3:-1}"
+}
+
 # Non-white pixels of the screenshot $1 inside the area $2 (WxH+X+Y).
 nonwhite() {
     convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -negate \
