@@ -8,9 +8,10 @@ set -e
 VANTREL_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev ccache \
 fonts-dejavu-core"
 if [ "${VANTREL_SETUP:-test}" != run ]; then
-    # Tests: GoogleTest, clang for the fuzzers, the sample files and tools the tests
-    # compare against, and an X server with screenshot tools for the screen tests.
-    VANTREL_PACKAGES="$VANTREL_PACKAGES libgtest-dev clang libclang-rt-14-dev \
+    # Tests: GoogleTest, clang for the fuzzers (llvm-14 for the symbolizer that turns the
+    # sanitizers' stacks into names: clang only recommends it), the sample files and tools
+    # the tests compare against, and an X server with screenshot tools for the screen tests.
+    VANTREL_PACKAGES="$VANTREL_PACKAGES libgtest-dev clang libclang-rt-14-dev llvm-14 \
 hershey-fonts-data openscad-testing-data python3-ezdxf linuxcnc-uspace hp2xx xvfb xauth \
 poppler-utils xdotool imagemagick x11-utils fonts-urw-base35"
 fi

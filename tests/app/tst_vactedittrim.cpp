@@ -311,7 +311,7 @@ TEST_P(TrimCommandTest, StretchMovesOnlyWhatItsWindowTakes)
     }
 }
 
-// The review's steps: a part tagged, moved with one copy (the original stays tagged), then
+// A user's steps: a part tagged, moved with one copy (the original stays tagged), then
 // a window stretched round the end of another line. The old original stays where it is.
 TEST_P(TrimCommandTest, StretchAfterAMoveWithACopyLeavesTheTaggedOriginal)
 {

@@ -32,6 +32,13 @@ ask() {
     import -window root "$work/$2"
 }
 alive() { kill -0 "$pid" 2>/dev/null; }
+question_gone() { ! xdotool search --onlyvisible --name '^Quorrel$' >/dev/null 2>&1; }
+# Answers the open question with its Yes button (the left one), whatever the default button.
+answer_yes() {
+    local X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --sync $((X + WIDTH / 4)) $((Y + HEIGHT - 22)) click 1
+}
 
 [[ "$(caption)" != *'*' ]] || fail "a new drawing is marked as changed: $(caption)"
 draw_line
@@ -39,36 +46,33 @@ first=$(caption)
 echo "caption after drawing: $first"
 [[ "$first" == 'Vantrel - '*'*' ]] || fail "the caption does not show the change: $first"
 
+# No (Escape): the question goes, and only then is the caption looked at.
 ask ctrl+w close.png
 xdotool key Escape
-sleep 1
+wait_until 10 question_gone || fail "the question to Close stayed after No"
 [ "$(caption)" = "$first" ] || fail "No to Close did not keep the drawing: $(caption)"
 
 ask ctrl+q quit.png
 xdotool key Escape
-sleep 2
-alive || fail "No to Quit ended the program"
+wait_until 10 question_gone || fail "the question to Quit stayed after No"
+# A program that went on ending would be gone within a few seconds.
+wait_until 3 '! alive' && fail "No to Quit ended the program"
 [ "$(caption)" = "$first" ] || fail "No to Quit did not keep the drawing: $(caption)"
 
 ask ctrl+w yes-close.png
-xdotool key Return
-sleep 1
-[ "$(caption)" = "Vantrel" ] || fail "Yes to Close did not close the drawing: $(caption)"
+answer_yes
+wait_until 10 '[ "$(caption)" = "Vantrel" ]' || fail "Yes to Close did not close the drawing: $(caption)"
 
 # A new drawing, changed again; Yes to Quit ends the program.
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+n
-sleep 1
+wait_until 10 '[ "$(caption)" != "Vantrel" ]' || fail "Ctrl+N made no new drawing"
 draw_line
-[[ "$(caption)" == *'*' ]] || fail "the second drawing is not marked as changed: $(caption)"
+wait_until 10 '[[ "$(caption)" == *"*" ]]' || fail "the second drawing is not marked as changed: $(caption)"
 rm -f "$work"/quorrl.ini
 ask ctrl+q yes-quit.png
-xdotool key Return
-for try in 1 2 3 4 5 6 7 8 9 10; do
-    alive || break
-    sleep 0.5
-done
-alive && fail "Yes to Quit did not end the program"
+answer_yes
+wait_until 20 '! alive' || fail "Yes to Quit did not end the program"
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"

@@ -75,6 +75,21 @@ view_click() {
     screen_click $((view_x + $1)) $((bar_top + $2)) "${3:-1}"
 }
 
+# Waits until the command $2 holds, checking every 0.2 s for at most $1 seconds; false when
+# it never did. A screen test waits for what it expects instead of a fixed time, so that a
+# slow machine neither fails it nor lets it pass on a state it looked at too early.
+wait_until() {
+    local bound=$1 tries
+    shift
+    tries=$((bound * 5))
+    while [ "$tries" -gt 0 ]; do
+        eval "$1" && return 0
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    eval "$1"
+}
+
 # Non-white pixels of the screenshot $1 inside the area $2 (WxH+X+Y).
 nonwhite() {
     convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -negate \
