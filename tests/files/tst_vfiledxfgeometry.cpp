@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -373,14 +374,34 @@ TEST_F(VFileDxfGeometryTest, LargeArcsStayOnTheirLinesAfterSaveAndReopen)
     const auto arcs = live(*back, VElement::ARC);
     const auto lines = live(*back, VElement::LINE);
     ASSERT_EQ(arcs.size(), 8);
+    const auto meetsALine = [&lines](const VPointD &end) {
+        return std::any_of(lines.begin(), lines.end(), [&](const VElement *l) {
+            return samePoint(float(end.x), float(end.y), l->x1, l->y1);
+        });
+    };
     for (const VElement *arc : arcs) {
-        for (const VPointD &end : { VPointD { arc->x1, arc->y1 }, VPointD { arc->x2, arc->y2 } }) {
-            const bool met = std::any_of(lines.begin(), lines.end(), [&](const VElement *l) {
-                return samePoint(float(end.x), float(end.y), l->x1, l->y1);
-            });
-            EXPECT_TRUE(met) << arc->cr << ' ' << end.x << ' ' << end.y;
-        }
+        for (const VPointD &end : { VPointD { arc->x1, arc->y1 }, VPointD { arc->x2, arc->y2 } })
+            EXPECT_TRUE(meetsALine(end)) << arc->cr << ' ' << end.x << ' ' << end.y;
     }
+
+    // Other programs see the same: ezdxf's arcs of the file end on the lines too
+    // (tests/files/dxfexplode.py prints "ARC cx cy r sx sy ex ey").
+    const QString script = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxfexplode.py")));
+    QProcess ezdxf;
+    ezdxf.start(QStringLiteral("/usr/bin/python3"), { script, path });
+    ASSERT_TRUE(ezdxf.waitForFinished(60000));
+    if (ezdxf.exitCode() == 3)
+        GTEST_SKIP() << "ezdxf is not installed";
+    int seen = 0;
+    for (const QString &row : QString::fromUtf8(ezdxf.readAllStandardOutput()).split(u'\n')) {
+        const QStringList f = row.split(u' ');
+        if (f.size() != 8 || f[0] != QLatin1String("ARC"))
+            continue;
+        ++seen;
+        EXPECT_TRUE(meetsALine(VPointD { f[4].toDouble(), f[5].toDouble() })) << qPrintable(row);
+        EXPECT_TRUE(meetsALine(VPointD { f[6].toDouble(), f[7].toDouble() })) << qPrintable(row);
+    }
+    EXPECT_EQ(seen, 8);
 }
 
 // A small arc is written as before: six decimals.
