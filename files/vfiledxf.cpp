@@ -566,8 +566,8 @@ void DxfParser::readSpline()
     double x = 0;
     double fitX = 0;
     std::vector<VPointD> &points = groups.controlPoints;
-    // Knots, weights and fit points beyond the cap are passed over; the curve then falls
-    // back to uniform knots, or has too few fit points to be drawn.
+    // Knots and weights beyond the cap are passed over (the curve then falls back to uniform
+    // knots and equal weights), as are fit points beyond it.
     const auto keep = [this](std::vector<double> &values) {
         double v = 0;
         take(v);
