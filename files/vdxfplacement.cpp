@@ -2,6 +2,7 @@
 
 #include "core/vdrawing.h"
 #include "core/velement.h"
+#include "files/vdxftext.h"
 #include "files/vellipsechain.h"
 #include "files/vfiledxf.h"
 
@@ -137,5 +138,38 @@ int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool s
     }
     default:
         return 0;
+    }
+}
+
+void VDxfBelow::placeText(VDxfText::Groups &groups) const
+{
+    if (!m_mirrors)
+        return;
+    groups.first = point(groups.first);
+    groups.second = point(groups.second);
+    groups.angle = -groups.angle;
+    switch (groups.horizontal) {
+    case 2:
+        // Right: the alignment point is where the text that reads forward starts.
+        if (groups.vertical == 0 && groups.haveSecond)
+            groups.first = groups.second;
+        groups.horizontal = 0;
+        break;
+    case 1:
+    case 4:
+        break;
+    case 3:
+    case 5:
+        // The baseline runs from the first point to the alignment point.
+        if (groups.haveSecond)
+            std::swap(groups.first, groups.second);
+        break;
+    default:
+        // Left: on the baseline the first point places the text, and it is the right end
+        // of the text that reads forward.
+        if (groups.vertical == 0)
+            groups.haveSecond = false;
+        groups.horizontal = 2;
+        break;
     }
 }

@@ -5,6 +5,40 @@
 
 class VDrawing;
 class VElement;
+namespace VDxfText {
+struct Groups;
+}
+
+// The object coordinates of a 2-D entity (ARC, CIRCLE, LWPOLYLINE, 2-D POLYLINE, TEXT) in the
+// drawing. An extrusion pointing down (group 230 negative, what a sketch mirrored in 3-D
+// exports) puts the entity's plane seen from below: x is mirrored, arcs and bulges turn the
+// other way. Any other extrusion places the entity as it stands.
+class VDxfBelow
+{
+public:
+    VDxfBelow() = default;
+    explicit VDxfBelow(double extrusionZ)
+        : m_mirrors(extrusionZ < 0)
+    {
+    }
+
+    bool mirrors() const { return m_mirrors; }
+    VPointD point(const VPointD &p) const { return m_mirrors ? VPointD { -p.x, p.y } : p; }
+    // The start angle (degrees) of the counter-clockwise arc that an arc from start over
+    // span degrees becomes.
+    double arcStart(double start, double span) const
+    {
+        return m_mirrors ? 180.0 - start - span : start;
+    }
+    double bulge(double b) const { return m_mirrors ? -b : b; }
+    // A mirrored text reads backwards along the mirrored baseline. It is placed as the text
+    // that reads forward over the same place: the angle negated, the baseline's ends (and
+    // so left and right alignment) swapped.
+    void placeText(VDxfText::Groups &groups) const;
+
+private:
+    bool m_mirrors = false;
+};
 
 // Where a block reference puts its block's elements: the block's base point to the insertion
 // point, scaled in x and y (a negative scale mirrors), turned by the rotation. An array

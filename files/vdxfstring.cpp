@@ -29,6 +29,11 @@ constexpr qsizetype EscapeLength = 7;
 constexpr char16_t Diameter = 0x00D8;
 constexpr char16_t Degree = 0x00B0;
 constexpr char16_t PlusMinus = 0x00B1;
+// A caret and the letter after it stand for a control character, ^@ to ^_; a caret and a
+// blank for the caret itself.
+constexpr char16_t Caret = u'^';
+constexpr char16_t FirstCaretLetter = 0x40;
+constexpr char16_t LastCaretLetter = 0x5F;
 
 char upper(char c)
 {
@@ -100,7 +105,7 @@ QString toUnicode(std::string_view bytes, VDxfString::CodePage page)
 // again as the start of another.
 QString expand(const QString &s, bool controlCodes)
 {
-    if (!s.contains(u'\\') && !(controlCodes && s.contains(u"%%")))
+    if (!s.contains(u'\\') && !(controlCodes && (s.contains(u"%%") || s.contains(Caret))))
         return s;
     QString out;
     out.reserve(s.size());
@@ -111,6 +116,15 @@ QString expand(const QString &s, bool controlCodes)
             out += letter < 0x20 ? u' ' : QChar(char16_t(letter));
             i += EscapeLength;
             continue;
+        }
+        if (controlCodes && s.at(i) == Caret && i + 1 < s.size()) {
+            const char16_t next = s.at(i + 1).unicode();
+            if (next == u' ' || (next >= FirstCaretLetter && next <= LastCaretLetter)) {
+                // A value line holds one line: a control character is a blank.
+                out += next == u' ' ? QChar(Caret) : QChar(u' ');
+                i += 2;
+                continue;
+            }
         }
         if (controlCodes && s.at(i) == u'%' && i + 2 < s.size() && s.at(i + 1) == u'%') {
             const char16_t code = s.at(i + 2).toLower().unicode();
@@ -183,6 +197,9 @@ QByteArray fromUnicode(const QString &text, VDxfString::CodePage page, bool cont
                        || (i > 0 && text.at(i - 1) == u'%'))) {
             // Every sign of a run of two or more: a run would read as a control code.
             out += "%%%";
+        } else if (controlCodes && c == Caret) {
+            // A caret alone would take the letter after it for a control character.
+            out += "^ ";
         } else if (c < 0x80) {
             out += char(c);
         } else if (!half) {

@@ -11,7 +11,8 @@
 // \U+XXXX (four hexadecimal digits) stands for any letter. The value of a TEXT also knows
 // the control codes %%c (diameter), %%d (degree), %%p (plus/minus) and %%% (a percent sign);
 // %%u, %%o and %%k switch underline, overline and strike-through, which texts here do not
-// have: they are passed over.
+// have: they are passed over. A caret and a blank (^ ) is a caret; a caret and a letter from
+// @ to _ is a control character (^I a tab), read as a blank.
 class VDxfString
 {
 public:
@@ -47,7 +48,7 @@ public:
     // start of an escape is one itself, so that decode gives the string back.
     static QByteArray encode(const QString &text, CodePage page);
     // The same for the value of a TEXT: percent signs that would read as a control code
-    // are written as %%% each.
+    // are written as %%% each, a caret as ^ (caret, blank).
     static QByteArray encodeText(const QString &text, CodePage page);
 
     // The letters of the bytes 0x80 to 0xFF in a code page; null for UTF-8.

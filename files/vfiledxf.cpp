@@ -11,6 +11,7 @@
 #include "files/vdxfblocks.h"
 #include "files/vdxfplacement.h"
 #include "files/vdxfscanner.h"
+#include "files/vdxfspline.h"
 #include "files/vdxfstring.h"
 #include "files/vdxftext.h"
 #include "files/vellipsechain.h"
@@ -47,6 +48,8 @@ constexpr int PolyfaceVertex = 64;
 // Polyline flags (group 70) of the meshes: their vertices are no outline.
 constexpr int PolygonMesh = 16;
 constexpr int PolyfaceMesh = 64;
+// Polyline flag (group 70) of a 3-D polyline: its vertices are world coordinates.
+constexpr int Polyline3d = 8;
 // Names of what is passed over: refused block references and meshes.
 constexpr int PolyfaceMeshText = 505;
 constexpr int PolygonMeshText = 506;
@@ -166,6 +169,7 @@ private:
         bool havePrevious = false; // the vertex before was plausible
         VPointD first, previous;
         double bulge = 0; // of the previous vertex, for the segment that leaves it
+        VDxfBelow ocs;
     } poly;
     VPointD vertex;
 };
@@ -416,7 +420,8 @@ void DxfParser::readLine()
 
 void DxfParser::readArc()
 {
-    readPairs([this](int code) {
+    double extrusionZ = 1;
+    readPairs([&](int code) {
         switch (code) {
         case 10:
             take(arcCentre.x);
@@ -433,6 +438,9 @@ void DxfParser::readArc()
         case 51:
             take(arcEnd);
             break;
+        case 230:
+            take(extrusionZ);
+            break;
         default:
             break;
         }
@@ -441,22 +449,26 @@ void DxfParser::readArc()
         return;
     // A span of one turn is a full circle; only a span near 0 is no arc.
     const double span = arcFileSpan(arcStart, arcEnd);
+    const VDxfBelow ocs(extrusionZ);
+    const VPointD centre = ocs.point(arcCentre);
     if (withinTolerance(span, 360.0)) {
-        graphic->addCircle(arcCentre.x, arcCentre.y, arcRadius, 0, 360, false, layer, Stamp);
+        graphic->addCircle(centre.x, centre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }
     if (withinTolerance(span, 0.0))
         return;
     // The end points come from the file's own values, rounded once (see VElement::setArc).
-    double start = std::fmod(arcStart, 360.0);
+    // Seen from below the arc runs the other way: counter-clockwise from its mirrored end.
+    double start = std::fmod(ocs.arcStart(arcStart, span), 360.0);
     if (start < 0)
         start += 360.0;
-    graphic->addArc(arcCentre.x, arcCentre.y, arcRadius, start, start + span, false, layer, Stamp);
+    graphic->addArc(centre.x, centre.y, arcRadius, start, start + span, false, layer, Stamp);
 }
 
 void DxfParser::readCircle()
 {
-    readPairs([this](int code) {
+    double extrusionZ = 1;
+    readPairs([&](int code) {
         switch (code) {
         case 10:
             take(circleCentre.x);
@@ -467,13 +479,17 @@ void DxfParser::readCircle()
         case 40:
             take(circleRadius);
             break;
+        case 230:
+            take(extrusionZ);
+            break;
         default:
             break;
         }
     });
-    if (!implausible && circleRadius > 0)
-        graphic->addCircle(circleCentre.x, circleCentre.y, circleRadius, 0, 360, false, layer,
-                           Stamp);
+    if (implausible || !(circleRadius > 0))
+        return;
+    const VPointD centre = VDxfBelow(extrusionZ).point(circleCentre);
+    graphic->addCircle(centre.x, centre.y, circleRadius, 0, 360, false, layer, Stamp);
 }
 
 void DxfParser::readEllipse()
@@ -545,20 +561,40 @@ void DxfParser::readEllipse()
 
 void DxfParser::readSpline()
 {
-    bool closed = false;
+    VDxfSpline::Groups groups;
     int count = 1; // group 73; without it the spline has one point and makes nothing
     double x = 0;
-    std::vector<VPointD> points;
+    double fitX = 0;
+    std::vector<VPointD> &points = groups.controlPoints;
+    // Knots and weights beyond the cap are passed over (the curve then falls back to uniform
+    // knots and equal weights), as are fit points beyond it.
+    const auto keep = [this](std::vector<double> &values) {
+        double v = 0;
+        take(v);
+        if (values.size() < size_t(VFileDxf::MaxSplinePoints) + VDxfSpline::MaxDegree + 1)
+            values.push_back(v);
+    };
     readPairs([&](int code) {
-        if (code == 70) {
-            int flags = 0;
-            takeInt(flags);
-            closed = (flags & 1) != 0;
-        } else if (code == 73) {
+        switch (code) {
+        case 70:
+            takeInt(groups.flags);
+            break;
+        case 71:
+            takeInt(groups.degree);
+            break;
+        case 73:
             takeInt(count);
-        } else if (code == 10) {
+            break;
+        case 40:
+            keep(groups.knots);
+            break;
+        case 41:
+            keep(groups.weights);
+            break;
+        case 10:
             take(x);
-        } else if (code == 20) {
+            break;
+        case 20: {
             double y = 0;
             take(y);
             // Points beyond the cap overwrite the last one, as surplus points do below.
@@ -566,6 +602,34 @@ void DxfParser::readSpline()
                 points.push_back(VPointD { x, y });
             else
                 points.back() = VPointD { x, y };
+            break;
+        }
+        case 11:
+            take(fitX);
+            break;
+        case 21: {
+            double y = 0;
+            take(y);
+            if (groups.fitPoints.size() < size_t(VFileDxf::MaxSplinePoints))
+                groups.fitPoints.push_back(VPointD { fitX, y });
+            break;
+        }
+        case 12:
+            take(groups.startTangent.x);
+            groups.haveStartTangent = true;
+            break;
+        case 22:
+            take(groups.startTangent.y);
+            break;
+        case 13:
+            take(groups.endTangent.x);
+            groups.haveEndTangent = true;
+            break;
+        case 23:
+            take(groups.endTangent.y);
+            break;
+        default:
+            break;
         }
     });
     if (implausible)
@@ -577,50 +641,24 @@ void DxfParser::readSpline()
     if (used < points.size() && used > 0)
         points[used - 1] = points.back();
     points.resize(used);
-    if (closed && !points.empty())
-        points.push_back(points.front());
-    const int n = int(points.size());
-    if (n < 2)
+    VDxfSpline spline;
+    if (!spline.build(groups))
         return;
-
-    int segments = qBound(1, VIni::instance()->dxfSplineSegments, 1000);
-    segments = qMax(1, qMin(segments, VFileDxf::MaxSplineLines / n));
-
-    // Uniform cubic B-spline through the control polygon, the ends clamped by repeating
-    // the end points. Basis functions of the span for t in [0, 1]:
-    //   b0 = (1-t)^3/6, b1 = t^3/2 - t^2 + 2/3, b2 = (-t^3 + t^2 + t)/2 + 1/6, b3 = t^3/6.
-    VPointD previous = points[0];
-    for (int i = 0; i < n; ++i) {
-        const int i0 = i == 0 ? 0 : i - 1;
-        const int i1 = i;
-        int i2 = i + 1;
-        int i3 = i + 2;
-        if (i == n - 2)
-            i3 = i + 1;
-        if (i == n - 1)
-            i2 = i3 = i;
-        const VPointD &p0 = points[i0];
-        const VPointD &p1 = points[i1];
-        const VPointD &p2 = points[i2];
-        const VPointD &p3 = points[i3];
-        for (int k = 0; k <= segments; ++k) {
-            const double t = double(k) / segments;
-            const double t2 = t * t;
-            const double t3 = t2 * t;
-            const double b0 = (1 - t) * (1 - t) * (1 - t) / 6;
-            const double b1 = t3 / 2 - t2 + 2.0 / 3.0;
-            const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
-            const double b3 = t3 / 6;
-            const VPointD p { b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
-                              b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y };
-            if (std::fabs(p.x - previous.x) > SplineStepTolerance
-                || std::fabs(p.y - previous.y) > SplineStepTolerance) {
-                graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
-                previous = p;
-            }
+    const int segments = qBound(1, VIni::instance()->dxfSplineSegments, 1000);
+    const std::vector<VPointD> chain = spline.chain(segments, VFileDxf::MaxSplineLines + 1);
+    if (chain.size() < 2)
+        return;
+    VPointD previous = chain.front();
+    for (size_t i = 1; i + 1 < chain.size(); ++i) {
+        const VPointD &p = chain[i];
+        if (std::fabs(p.x - previous.x) > SplineStepTolerance
+            || std::fabs(p.y - previous.y) > SplineStepTolerance) {
+            graphic->addLine(previous.x, previous.y, p.x, p.y, layer, Stamp);
+            previous = p;
         }
     }
-    const VPointD &last = points[n - 1];
+    // The chain always ends at the end of the curve.
+    const VPointD &last = chain.back();
     if (!storedSamePoint(previous.x, previous.y, last.x, last.y, SplineEndTolerance))
         graphic->addLine(previous.x, previous.y, last.x, last.y, layer, Stamp);
 }
@@ -629,6 +667,7 @@ void DxfParser::readLwPolyline()
 {
     bool closed = false;
     double nextX = VNoValue;
+    double extrusionZ = 1;
     lwVertices.clear();
     readPairs([&](int code) {
         switch (code) {
@@ -655,12 +694,20 @@ void DxfParser::readLwPolyline()
                 lwVertices.back().bulge = bulge;
             break;
         }
+        case 230:
+            take(extrusionZ);
+            break;
         default:
             break;
         }
     });
     if (implausible || lwVertices.empty())
         return;
+    const VDxfBelow ocs(extrusionZ);
+    for (LwVertex &v : lwVertices) {
+        v.at = ocs.point(v.at);
+        v.bulge = ocs.bulge(v.bulge);
+    }
     for (size_t i = 1; i < lwVertices.size(); ++i)
         addSegment(lwVertices[i - 1].at, lwVertices[i].at, lwVertices[i - 1].bulge);
     if (closed)
@@ -672,11 +719,17 @@ void DxfParser::readPolyline()
     poly = {};
     poly.open = true;
     int flags = 0;
+    double extrusionZ = 1;
     readPairs([&](int code) {
         if (code == 70)
             takeInt(flags);
+        else if (code == 230)
+            take(extrusionZ);
     });
     poly.closed = (flags & 1) != 0;
+    // The vertices of a 2-D polyline are in its object coordinates, those of a 3-D one
+    // (flag 8) in world coordinates.
+    poly.ocs = VDxfBelow((flags & Polyline3d) ? 1.0 : extrusionZ);
     poly.dropped = implausible;
     // A mesh's vertices are the corners of its faces, no outline: none of them is drawn.
     if (!implausible && (flags & (PolygonMesh | PolyfaceMesh))) {
@@ -725,15 +778,16 @@ void DxfParser::readVertex()
         return;
     }
     vertex = at;
+    const VPointD placed = poly.ocs.point(vertex);
     if (first) {
-        poly.first = vertex;
+        poly.first = placed;
         poly.haveFirst = true;
     } else if (poly.havePrevious) {
-        addSegment(poly.previous, vertex, poly.bulge);
+        addSegment(poly.previous, placed, poly.bulge);
     }
-    poly.previous = vertex;
+    poly.previous = placed;
     poly.havePrevious = true;
-    poly.bulge = bulge;
+    poly.bulge = poly.ocs.bulge(bulge);
 }
 
 void DxfParser::readSeqend()
@@ -855,6 +909,7 @@ void DxfParser::readText()
     std::string_view style;
     bool haveStyle = false;
     VDxfText::SettingsReader settings;
+    double extrusionZ = 1;
     readPairs([&](int code) {
         if (code >= 1000) {
             settings.take(code, scanner.rawValue());
@@ -898,6 +953,9 @@ void DxfParser::readText()
             takeInt(groups.vertical);
             aligned = true;
             break;
+        case 230:
+            take(extrusionZ);
+            break;
         default:
             break;
         }
@@ -922,6 +980,11 @@ void DxfParser::readText()
     }
     const int font = fonts()->getFontNumber(look.font);
     groups.first = textPos;
+    const VDxfBelow ocs(extrusionZ);
+    if (ocs.mirrors()) {
+        ocs.placeText(groups);
+        aligned = true;
+    }
     const bool onArc = look.layout == VElement::TEXTARCCW || look.layout == VElement::TEXTARCCCW;
     const VDxfText::Placement p = onArc
         ? VDxfText::placeOnArc(groups, letterSpacing, wordSpacing, lineDistance)

@@ -1,5 +1,6 @@
 #include "files/vfiledxf.h"
 
+#include "core/varcends.h"
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
@@ -75,22 +76,23 @@ void appendCode(QByteArray &out, int code)
     out += '\n';
 }
 
-// Six decimals, whatever the locale; a value that rounds to zero has no sign.
-void appendNumber(QByteArray &out, double value)
+// Six decimals (or the given number), whatever the locale; a value that rounds to zero has
+// no sign.
+void appendNumber(QByteArray &out, double value, int decimals = 6)
 {
     char buffer[400];
-    const auto result
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, decimals);
     std::string_view text(buffer, size_t(result.ptr - buffer));
-    if (text == "-0.000000"sv)
+    if (text.front() == '-' && text.find_first_not_of("-0."sv) == std::string_view::npos)
         text.remove_prefix(1);
     append(out, text);
 }
 
-void appendNumberPair(QByteArray &out, int code, double value)
+void appendNumberPair(QByteArray &out, int code, double value, int decimals = 6)
 {
     appendCode(out, code);
-    appendNumber(out, value);
+    appendNumber(out, value, decimals);
     out += '\n';
 }
 
@@ -188,6 +190,105 @@ bool isWritten(const VElement *element)
     default:
         return false;
     }
+}
+
+// What an ARC entity holds.
+struct ArcGroups
+{
+    VPointD centre;
+    double radius = 0;
+    double start = 0; // degrees, counter-clockwise to the end, as DXF arcs run
+    double end = 0;
+    int angleDecimals = 6;
+};
+
+// How far the middle of an arc may move when it is written through its ends.
+constexpr double MaxMiddleMove = 0.01;
+// Largest distance that the last decimal of an angle may move an end.
+constexpr double AngleDigitDistance = 1e-6;
+constexpr int MaxAngleDecimals = 15;
+
+// The value a reader gets from the number as written.
+double asWritten(double value, int decimals)
+{
+    QByteArray text;
+    appendNumber(text, value, decimals);
+    double read = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), read);
+    return read;
+}
+
+// The ends a reader computes from the groups, as the elements store them.
+bool endsComeBack(const ArcGroups &arc, const VPointD &from, const VPointD &to)
+{
+    const double start = asWritten(arc.start, arc.angleDecimals);
+    const double span = arcFileSpan(start, asWritten(arc.end, arc.angleDecimals));
+    const VPointD centre { asWritten(arc.centre.x, 6), asWritten(arc.centre.y, 6) };
+    const double radius = asWritten(arc.radius, 6);
+    const VPointD ends[2] = { pointOnCircle(centre.x, centre.y, radius, start),
+                              pointOnCircle(centre.x, centre.y, radius, start + span) };
+    // Ends that stay within the tolerance keep their contours closed.
+    return samePoint(float(ends[0].x), float(ends[0].y), float(from.x), float(from.y))
+        && samePoint(float(ends[1].x), float(ends[1].y), float(to.x), float(to.y));
+}
+
+VPointD middleOf(const ArcGroups &arc)
+{
+    double span = std::fmod(arc.end - arc.start, 360.0);
+    if (span <= 0)
+        span += 360.0;
+    return pointOnCircle(arc.centre.x, arc.centre.y, arc.radius, arc.start + span / 2);
+}
+
+// A reader computes the ends of an arc from its centre, radius and angles. The element's own
+// values give its ends back within the tolerance as a rule; far from its centre, though, a
+// float angle or a float radius that misses the stored ends by their rounding puts them off
+// the lines they meet. Such an arc is written through its stored ends, in double: the centre moved onto their
+// perpendicular bisector, the radius to both, and the angles with as many decimals as keep
+// the ends within a micrometre.
+ArcGroups arcGroups(const VElement &e)
+{
+    // A clockwise arc is the counter-clockwise one from its end to its start.
+    const bool reversed = e.hasFlags(VElement::REVERSED);
+    ArcGroups plain;
+    plain.centre = VPointD { double(e.cx), double(e.cy) };
+    plain.radius = double(e.cr);
+    plain.start = double(reversed ? e.a2 : e.a1);
+    plain.end = double(reversed ? e.a1 : e.a2);
+    const VPointD from = reversed ? VPointD { double(e.x2), double(e.y2) }
+                                  : VPointD { double(e.x1), double(e.y1) };
+    const VPointD to = reversed ? VPointD { double(e.x1), double(e.y1) }
+                                : VPointD { double(e.x2), double(e.y2) };
+    if (endsComeBack(plain, from, to))
+        return plain;
+    const double chordX = to.x - from.x;
+    const double chordY = to.y - from.y;
+    const double chord = std::hypot(chordX, chordY);
+    if (!(chord > 0) || !std::isfinite(chord))
+        return plain;
+    const double ux = -chordY / chord;
+    const double uy = chordX / chord;
+    const double mx = (from.x + to.x) / 2;
+    const double my = (from.y + to.y) / 2;
+    const double along = (plain.centre.x - mx) * ux + (plain.centre.y - my) * uy;
+    ArcGroups exact;
+    exact.centre = VPointD { mx + along * ux, my + along * uy };
+    exact.radius = std::hypot(from.x - exact.centre.x, from.y - exact.centre.y);
+    exact.start = radToDeg(std::atan2(from.y - exact.centre.y, from.x - exact.centre.x));
+    exact.end = radToDeg(std::atan2(to.y - exact.centre.y, to.x - exact.centre.x));
+    exact.start += exact.start < 0 ? 360.0 : 0.0;
+    exact.end += exact.end < 0 ? 360.0 : 0.0;
+    const double perDegree = degToRad(1.0) * exact.radius;
+    if (perDegree > AngleDigitDistance)
+        exact.angleDecimals = std::clamp(
+            int(std::ceil(std::log10(perDegree / (2 * AngleDigitDistance)))), 6,
+            MaxAngleDecimals);
+    const VPointD before = middleOf(plain);
+    const VPointD after = middleOf(exact);
+    if (!(exact.radius > 0) || !std::isfinite(exact.radius)
+        || !(std::hypot(after.x - before.x, after.y - before.y) <= MaxMiddleMove))
+        return plain;
+    return exact;
 }
 
 class DxfWriter
@@ -385,14 +486,13 @@ void DxfWriter::writeEntity(const VElement *e)
         appendNumberPair(entities, 21, double(e->y2));
         break;
     case VElement::ARC: {
-        // DXF arcs run counter-clockwise: a clockwise arc is the one from its end to its start.
-        const bool reversed = e->hasFlags(VElement::REVERSED);
+        const ArcGroups arc = arcGroups(*e);
         startEntity("ARC"sv, e);
-        appendNumberPair(entities, 10, double(e->cx));
-        appendNumberPair(entities, 20, double(e->cy));
-        appendNumberPair(entities, 40, double(e->cr));
-        appendNumberPair(entities, 50, double(reversed ? e->a2 : e->a1));
-        appendNumberPair(entities, 51, double(reversed ? e->a1 : e->a2));
+        appendNumberPair(entities, 10, arc.centre.x);
+        appendNumberPair(entities, 20, arc.centre.y);
+        appendNumberPair(entities, 40, arc.radius);
+        appendNumberPair(entities, 50, arc.start, arc.angleDecimals);
+        appendNumberPair(entities, 51, arc.end, arc.angleDecimals);
         break;
     }
     case VElement::CIRCLE:

@@ -133,6 +133,16 @@ bool allFiniteElements(const VDrawing &g)
     return true;
 }
 
+bool isChain(const QList<const VElement *> &lines)
+{
+    for (int i = 1; i < lines.size(); ++i) {
+        if (std::fabs(lines[i]->x1 - lines[i - 1]->x2) > 0.001
+            || std::fabs(lines[i]->y1 - lines[i - 1]->y2) > 0.001)
+            return false;
+    }
+    return true;
+}
+
 // Splits at blanks, keeping "quoted parts" together.
 QStringList tokens(const QString &line)
 {

@@ -25,6 +25,8 @@ QStringList describe(const VDrawing &g);
 QString layerLine(const VDrawing &g);
 // Whether every geometry value of every element is finite.
 bool allFiniteElements(const VDrawing &g);
+// Every line starts where the one before ends (within 0.001).
+bool isChain(const QList<const VElement *> &lines);
 // Splits a description line at blanks, keeping "quoted parts" together.
 QStringList tokens(const QString &line);
 // Numbers agree within the rounding of the description; everything else exactly.

@@ -189,6 +189,51 @@ TEST(VDxfStringTest, EncodingReadsBackTheSame)
     }
 }
 
+// A caret and the letter after it is a control character in a DXF text, a caret and a
+// blank the caret itself (as ezdxf's plain_text reads them). Names know no carets.
+TEST(VDxfStringTest, CaretsReadAndWriteAsDxfDefinesThem)
+{
+    const struct
+    {
+        const char *name;
+        std::string_view bytes;
+        QString text;
+    } read[] = {
+        { "caret and blank", "a^ 2"sv, QStringLiteral("a^2") },
+        { "control characters are blanks", "a^Ib^Jc^@d^_"sv, QStringLiteral("a b c d ") },
+        { "a caret before anything else stays", "x^2 ^a ^~ ^"sv, QStringLiteral("x^2 ^a ^~ ^") },
+        { "what a caret gives is not read again", "^ ^ "sv, QStringLiteral("^^") },
+    };
+    for (const auto &c : read) {
+        EXPECT_EQ(VDxfString::decodeText(c.bytes, CodePage::Ansi1252), c.text) << c.name;
+        EXPECT_EQ(VDxfString::decode(c.bytes, CodePage::Ansi1252),
+                  QString::fromLatin1(c.bytes.data(), qsizetype(c.bytes.size())))
+            << c.name;
+    }
+
+    const struct
+    {
+        const char *name;
+        QString text;
+        QByteArray bytes;
+    } write[] = {
+        { "a caret", QStringLiteral("a^2"), "a^ 2" },
+        { "a caret and a blank", QStringLiteral("a^ b^"), "a^  b^ " },
+        { "carets and a letter", QStringLiteral("^^I"), "^ ^ I" },
+    };
+    for (const auto &c : write) {
+        SCOPED_TRACE(c.name);
+        for (const CodePage page : { CodePage::Ansi1252, CodePage::Utf8 }) {
+            const QByteArray text = VDxfString::encodeText(c.text, page);
+            EXPECT_EQ(text.toStdString(), c.bytes.toStdString());
+            EXPECT_EQ(VDxfString::decodeText(
+                          std::string_view(text.constData(), size_t(text.size())), page),
+                      c.text);
+        }
+        EXPECT_EQ(VDxfString::encode(c.text, CodePage::Ansi1252), c.text.toLatin1());
+    }
+}
+
 // Files that ezdxf wrote (tests/data/dxftext/makefixtures.py) in each way a DXF holds its
 // strings: texts and layer names read whole.
 TEST(VDxfStringTest, FilesOfOtherProgramsReadWhole)

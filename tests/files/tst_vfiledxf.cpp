@@ -245,17 +245,6 @@ TEST_F(VFileDxfTest, ElementsFormOneUndoStep)
 // ---------------------------------------------------------------------------------------
 // Ellipses and splines become chains of lines.
 
-// Every line starts where the one before ends.
-bool isChain(const QList<const VElement *> &lines)
-{
-    for (int i = 1; i < lines.size(); ++i) {
-        if (std::fabs(lines[i]->x1 - lines[i - 1]->x2) > 0.001
-            || std::fabs(lines[i]->y1 - lines[i - 1]->y2) > 0.001)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(VFileDxfTest, EllipsesBecomeClosedOrWrappedChains)
 {
     VIni::instance()->dxfEllipseSegmentAngle = 5.0f;
@@ -374,12 +363,13 @@ TEST_F(VFileDxfTest, SplinesTakeTheCountButNoMorePointsThanRead)
     EXPECT_NEAR(open.last()->x2, 30, 0.001);
     EXPECT_NEAR(open.last()->y2, 0, 0.001);
 
-    // Closed: the first control point is repeated, so the chain returns to its start.
+    // Closed, without knots: the curve runs round through its first points again and the
+    // chain returns to its start.
     const auto &closed = byLayer.value(QStringLiteral("closed"));
     ASSERT_GT(closed.size(), 3);
     EXPECT_TRUE(isChain(closed));
-    EXPECT_NEAR(closed.last()->x2, 0, 0.001);
-    EXPECT_NEAR(closed.last()->y2, 0, 0.001);
+    EXPECT_NEAR(closed.last()->x2, closed.first()->x1, 0.001);
+    EXPECT_NEAR(closed.last()->y2, closed.first()->y1, 0.001);
 
     // A count of two thousand million with two points read: a short chain, no huge reserve.
     const auto &hostile = byLayer.value(QStringLiteral("hostile"));
@@ -512,10 +502,9 @@ TEST_F(VFileDxfTest, SplineSegmentsSettingSetsTheFineness)
     const auto coarse = live(*coarseDoc, VElement::LINE);
     const auto fine = live(*fineDoc, VElement::LINE);
 
-    // Four control points give four spans of the setting's steps each, plus the line from
-    // the first control point onto the curve.
-    EXPECT_EQ(coarse.size(), 4 * 4 + 1);
-    EXPECT_EQ(fine.size(), 4 * 16 + 1);
+    // Four control points of a cubic without knots: one span, of the setting's steps.
+    EXPECT_EQ(coarse.size(), 4);
+    EXPECT_EQ(fine.size(), 16);
     for (const auto *chain : { &coarse, &fine }) {
         ASSERT_FALSE(chain->isEmpty());
         EXPECT_TRUE(isChain(*chain));

@@ -1,0 +1,451 @@
+#include "files/vfiledxf.h"
+
+#include "core/velement.h"
+#include "core/vgraphic.h"
+#include "core/vini.h"
+#include "core/vmath.h"
+#include "drawingdescription.h"
+#include "files/vdxfspline.h"
+#include "files/vfonts.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+// Where the reader puts curves: entities seen from below (extrusion -z) and splines, compared
+// with the figures ezdxf gives for the same files (tests/data/dxfgeo/makefixtures.py); arcs
+// that a save and a reopen must leave on their lines.
+
+namespace {
+
+using DrawingDescription::live;
+
+// ezdxf's figures of one layer: points along its curves, and texts.
+struct ReferenceText
+{
+    VPointD at;
+    double angle = 0;
+};
+
+struct ReferenceLayer
+{
+    std::vector<VPointD> points;
+    std::vector<ReferenceText> texts;
+};
+
+using Reference = QHash<QString, ReferenceLayer>;
+
+bool readReference(const QString &path, Reference *reference)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    ReferenceLayer *current = nullptr;
+    while (!in.atEnd()) {
+        const QStringList f = in.readLine().split(u' ', Qt::SkipEmptyParts);
+        if (f.size() == 2 && f[0] == QLatin1String("LAYER"))
+            current = &(*reference)[f[1]];
+        else if (current && f.size() == 3 && f[0] == QLatin1String("P"))
+            current->points.push_back(VPointD { f[1].toDouble(), f[2].toDouble() });
+        else if (current && f.size() == 4 && f[0] == QLatin1String("T"))
+            current->texts.push_back(
+                ReferenceText { VPointD { f[1].toDouble(), f[2].toDouble() }, f[3].toDouble() });
+    }
+    return !reference->isEmpty();
+}
+
+double segmentDistance(const VPointD &p, const VPointD &a, const VPointD &b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Counter-clockwise from one angle (degrees) to another, in [0, 360).
+double ccw(double from, double to)
+{
+    const double d = std::fmod(to - from, 360.0);
+    return d < 0 ? d + 360.0 : d;
+}
+
+// Distance of a point from what an element draws, in double.
+double distance(const VPointD &p, const VElement &e)
+{
+    switch (e.type) {
+    case VElement::LINE:
+        return segmentDistance(p, VPointD { e.x1, e.y1 }, VPointD { e.x2, e.y2 });
+    case VElement::CIRCLE:
+        return std::fabs(std::hypot(p.x - e.cx, p.y - e.cy) - e.cr);
+    case VElement::ARC: {
+        // An arc runs counter-clockwise from a1 to a2, reversed from a2 to a1.
+        const bool reversed = e.hasFlags(VElement::REVERSED);
+        const double from = reversed ? e.a2 : e.a1;
+        const double to = reversed ? e.a1 : e.a2;
+        const double angle = radToDeg(std::atan2(p.y - e.cy, p.x - e.cx));
+        if (ccw(from, angle) <= ccw(from, to))
+            return std::fabs(std::hypot(p.x - e.cx, p.y - e.cy) - e.cr);
+        return std::min(std::hypot(p.x - e.x1, p.y - e.y1), std::hypot(p.x - e.x2, p.y - e.y2));
+    }
+    default:
+        return std::numeric_limits<double>::infinity();
+    }
+}
+
+double distance(const VPointD &p, const QList<const VElement *> &elements)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (const VElement *e : elements)
+        best = std::min(best, distance(p, *e));
+    return best;
+}
+
+double distance(const VPointD &p, const std::vector<VPointD> &polyline)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i < polyline.size(); ++i)
+        best = std::min(best, segmentDistance(p, polyline[i - 1], polyline[i]));
+    return best;
+}
+
+// Points of what an element draws: its ends and, for an arc, its middle.
+std::vector<VPointD> pointsOf(const VElement &e)
+{
+    if (e.type == VElement::CIRCLE)
+        return { VPointD { e.cx + e.cr, double(e.cy) }, VPointD { double(e.cx), e.cy + e.cr } };
+    std::vector<VPointD> points { VPointD { e.x1, e.y1 }, VPointD { e.x2, e.y2 } };
+    if (e.type == VElement::ARC) {
+        const bool reversed = e.hasFlags(VElement::REVERSED);
+        const double from = reversed ? e.a2 : e.a1;
+        const double middle = degToRad(from + ccw(from, reversed ? e.a1 : e.a2) / 2);
+        points.push_back(VPointD { e.cx + e.cr * std::cos(middle), e.cy + e.cr * std::sin(middle) });
+    }
+    return points;
+}
+
+class VFileDxfGeometryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+        fonts();
+    }
+
+    void SetUp() override { m_segments = VIni::instance()->dxfSplineSegments; }
+    void TearDown() override { VIni::instance()->dxfSplineSegments = m_segments; }
+
+    static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
+    {
+        return DrawingDescription::readInto<VFileDxf, VGraphic>(path, ok);
+    }
+
+    std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes)
+    {
+        return load(DrawingDescription::writeFile(dir.filePath(QStringLiteral("in.dxf")), bytes));
+    }
+
+    // Elements by layer name.
+    static QHash<QString, QList<const VElement *>> byLayer(const VGraphic &g)
+    {
+        QHash<QString, QList<const VElement *>> layers;
+        for (const VElement *e : live(g))
+            layers[g.getLayerName(e->layer)] << e;
+        return layers;
+    }
+
+    // Every point ezdxf gives lies within along of the layer's elements, and every end (and
+    // arc middle) of the elements within onCurve of ezdxf's curve.
+    static void expectCurves(const QString &file, double along, double onCurve)
+    {
+        const QString base = testDataPath(QStringLiteral("dxfgeo/")) + file;
+        Reference reference;
+        if (!readReference(base + QLatin1String(".reference"), &reference))
+            GTEST_SKIP() << qPrintable(base) << ".reference";
+        bool ok = false;
+        auto g = load(base + QLatin1String(".dxf"), &ok);
+        ASSERT_TRUE(ok) << qPrintable(base);
+        const auto layers = byLayer(*g);
+        for (auto it = reference.cbegin(); it != reference.cend(); ++it) {
+            if (it->points.empty())
+                continue;
+            SCOPED_TRACE(qPrintable(it.key()));
+            const QList<const VElement *> elements = layers.value(it.key());
+            ASSERT_FALSE(elements.isEmpty());
+            double worstAlong = 0;
+            for (const VPointD &p : it->points)
+                worstAlong = std::max(worstAlong, distance(p, elements));
+            EXPECT_LE(worstAlong, along);
+            double worstOn = 0;
+            for (const VElement *e : elements) {
+                for (const VPointD &p : pointsOf(*e))
+                    worstOn = std::max(worstOn, distance(p, it->points));
+            }
+            EXPECT_LE(worstOn, onCurve);
+        }
+    }
+
+    QTemporaryDir dir;
+
+private:
+    int m_segments = 0;
+};
+
+// Float steps at 25 m are 0.002, and the elements' centres and radii are floats too; ezdxf's
+// points are 0.005 off their curve at most.
+constexpr double FloatStep = 0.006;
+constexpr double Flattening = 0.005;
+// How far a chain of 16 steps a knot span strays from the curves of the fixture between its
+// corners.
+constexpr double SplineChordError = 0.2;
+
+// ---------------------------------------------------------------------------------------
+// Seen from below
+
+// Circles, arcs (one through 0 degrees), bulged polylines of both kinds and a block's
+// entities with extrusion (0, 0, -1), near the origin and 25 m out: where ezdxf puts them,
+// arcs turning as ezdxf turns them.
+TEST_F(VFileDxfGeometryTest, EntitiesSeenFromBelowAreMirrored)
+{
+    expectCurves(QStringLiteral("mirrored"), FloatStep, FloatStep + Flattening);
+}
+
+// A text seen from below reads backwards from its mirrored insertion point: it comes in as
+// the text that reads forward over the same place, right-aligned there.
+TEST_F(VFileDxfGeometryTest, TextSeenFromBelowCoversItsMirroredPlace)
+{
+    const QString base = testDataPath(QStringLiteral("dxfgeo/mirrored"));
+    Reference reference;
+    if (!readReference(base + QLatin1String(".reference"), &reference))
+        GTEST_SKIP() << qPrintable(base) << ".reference";
+    auto g = load(base + QLatin1String(".dxf"));
+    const auto layers = byLayer(*g);
+    for (const char *name : { "text", "textfar" }) {
+        SCOPED_TRACE(name);
+        const auto &texts = reference.value(QLatin1String(name)).texts;
+        ASSERT_EQ(texts.size(), 1u);
+        const auto elements = layers.value(QLatin1String(name));
+        ASSERT_EQ(elements.size(), 1);
+        const VElement *e = elements.first();
+        EXPECT_NEAR(e->x1, texts[0].at.x, FloatStep);
+        EXPECT_NEAR(e->y1, texts[0].at.y, FloatStep);
+        EXPECT_NEAR(ccw(texts[0].angle + 180.0, e->a1 + 0.0005), 0.0005, 0.001);
+        EXPECT_TRUE(e->hasFlags(VElement::TEXTRIGHT));
+    }
+}
+
+// Extrusion +z, or none, places as before; only the entity that names -z is mirrored.
+TEST_F(VFileDxfGeometryTest, MirroringBelongsToItsOwnEntity)
+{
+    auto g = loadBytes("  0\nSECTION\n  2\nENTITIES\n"
+                       "  0\nCIRCLE\n  8\nbelow\n 10\n5\n 20\n1\n 40\n2\n230\n-1\n"
+                       "  0\nCIRCLE\n  8\nplain\n 10\n5\n 20\n1\n 40\n2\n"
+                       "  0\nARC\n  8\nup\n 10\n5\n 20\n1\n 40\n2\n 50\n0\n 51\n90\n230\n1\n"
+                       "  0\nARC\n  8\ndown\n 10\n5\n 20\n1\n 40\n2\n 50\n0\n 51\n90\n230\n-1\n"
+                       "  0\nENDSEC\n  0\nEOF\n");
+    const auto layers = byLayer(*g);
+    ASSERT_EQ(layers.value(QStringLiteral("below")).size(), 1);
+    EXPECT_NEAR(layers.value(QStringLiteral("below")).first()->cx, -5, 1e-6);
+    EXPECT_NEAR(layers.value(QStringLiteral("plain")).first()->cx, 5, 1e-6);
+    const VElement *up = layers.value(QStringLiteral("up")).first();
+    EXPECT_NEAR(up->x1, 7, 1e-5);
+    EXPECT_NEAR(up->y2, 3, 1e-5);
+    // Seen from below the quarter from 0 to 90 degrees runs from 90 to 180.
+    const VElement *down = layers.value(QStringLiteral("down")).first();
+    EXPECT_NEAR(down->cx, -5, 1e-6);
+    EXPECT_NEAR(down->x1, -5, 1e-5);
+    EXPECT_NEAR(down->y1, 3, 1e-5);
+    EXPECT_NEAR(down->x2, -7, 1e-5);
+    EXPECT_NEAR(down->y2, 1, 1e-5);
+}
+
+// ---------------------------------------------------------------------------------------
+// Splines
+
+// Clamped, degree 2, rational, uneven knots, closed, through a control frame, and through
+// fit points (with and without end tangents), near the origin and 25 m out: every corner of
+// the chain lies on ezdxf's curve, and the chain stays within its chord error of it.
+TEST_F(VFileDxfGeometryTest, SplinesFollowTheCurveTheirGroupsDefine)
+{
+    VIni::instance()->dxfSplineSegments = 16;
+    expectCurves(QStringLiteral("splines"), SplineChordError, FloatStep + Flattening);
+}
+
+// What a file gets wrong falls back to what it most likely meant, and is never a crash: knots
+// that do not fit, weights of 0, a degree beyond the points, a single fit point.
+TEST_F(VFileDxfGeometryTest, FaultySplinesFallBackOrMakeNothing)
+{
+    const struct
+    {
+        const char *name;
+        const char *groups;
+        int lines; // -1: some
+    } cases[] = {
+        { "knots falling", " 71\n3\n 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n2\n 40\n1\n 40\n1\n"
+          " 40\n1\n 40\n1\n 73\n5\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n 10\n2\n 20\n0\n 10\n3\n"
+          " 20\n1\n 10\n4\n 20\n0\n", -1 },
+        { "knots not a number", " 71\n1\n 40\nnan\n 40\n0\n 40\n1\n 40\n1\n 73\n2\n 10\n0\n"
+          " 20\n0\n 10\n1\n 20\n1\n", 1 },
+        { "weights of zero", " 71\n2\n 41\n0\n 41\n0\n 41\n0\n 73\n3\n 10\n0\n 20\n0\n"
+          " 10\n1\n 20\n1\n 10\n2\n 20\n0\n", -1 },
+        { "degree beyond the points", " 71\n99999\n 73\n2\n 10\n0\n 20\n0\n 10\n5\n 20\n0\n", 1 },
+        { "degree below one", " 71\n-3\n 73\n2\n 10\n0\n 20\n0\n 10\n5\n 20\n0\n", 1 },
+        { "one fit point", " 74\n1\n 11\n3\n 21\n3\n", 0 },
+        { "fit points all alike", " 11\n3\n 21\n3\n 11\n3\n 21\n3\n 11\n3\n 21\n3\n", 0 },
+        { "two fit points", " 11\n0\n 21\n0\n 11\n7\n 21\n0\n", 1 },
+        { "fit points on a line", " 11\n0\n 21\n0\n 11\n1\n 21\n0\n 11\n2\n 21\n0\n 11\n3\n"
+          " 21\n0\n", -1 },
+        { "zero tangents", " 12\n0\n 22\n0\n 13\n0\n 23\n0\n 11\n0\n 21\n0\n 11\n1\n 21\n1\n"
+          " 11\n2\n 21\n0\n", -1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = loadBytes(QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n") + c.groups
+                           + "  0\nENDSEC\n  0\nEOF\n");
+        const auto lines = live(*g, VElement::LINE);
+        if (c.lines < 0)
+            EXPECT_GT(lines.size(), 1);
+        else
+            EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_TRUE(DrawingDescription::isChain(lines));
+    }
+}
+
+// The curve through fit points passes through every one of them.
+TEST_F(VFileDxfGeometryTest, FitPointCurvePassesThroughItsPoints)
+{
+    VDxfSpline::Groups groups;
+    groups.fitPoints = { { 0, 40 }, { 15, 55 }, { 30, 45 }, { 45, 60 }, { 60, 40 } };
+    VDxfSpline spline;
+    ASSERT_TRUE(spline.build(groups));
+    const auto &knots = spline.knots();
+    for (size_t i = 0; i < groups.fitPoints.size(); ++i) {
+        const VPointD p = spline.pointAt(knots[3 + 3 * i]);
+        EXPECT_NEAR(p.x, groups.fitPoints[i].x, 1e-9) << i;
+        EXPECT_NEAR(p.y, groups.fitPoints[i].y, 1e-9) << i;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Arcs after a save
+
+// Line, arc, line with radii of 20 m and 100 m, near the origin and 25 m out: after a save
+// and a reopen the arc still meets its lines within the tolerance.
+TEST_F(VFileDxfGeometryTest, LargeArcsStayOnTheirLinesAfterSaveAndReopen)
+{
+    const double radii[] = { 20000, 100000 };
+    const VPointD places[] = { { 0, 0 }, { 25000, -12000 } };
+    VGraphic g;
+    for (const double r : radii) {
+        for (const VPointD &at : places) {
+            for (const bool reversed : { false, true }) {
+                // The arc's centre lies r below its middle; 37.3 mm of chord each side.
+                const double half = radToDeg(std::asin(37.3 / r));
+                const double a1 = 90.0 - half;
+                const double a2 = 90.0 + half * (reversed ? 0.6 : 1.0);
+                const int arc = g.addArc(at.x, at.y - r + (reversed ? 50 : 0), r,
+                                         reversed ? a2 : a1, reversed ? a1 : a2, reversed, 0,
+                                         false);
+                ASSERT_GE(arc, 0);
+                const VElement *e = g.elements.at(arc);
+                g.addLine(e->x1, e->y1, e->x1, e->y1 - 30, 0, false);
+                g.addLine(e->x2, e->y2, e->x2, e->y2 - 30, 0, false);
+            }
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("arcs.dxf"));
+    VFileDxf out(path, &g);
+    ASSERT_TRUE(out.save());
+    auto back = load(path);
+    const auto arcs = live(*back, VElement::ARC);
+    const auto lines = live(*back, VElement::LINE);
+    ASSERT_EQ(arcs.size(), 8);
+    const auto meetsALine = [&lines](const VPointD &end) {
+        return std::any_of(lines.begin(), lines.end(), [&](const VElement *l) {
+            return samePoint(float(end.x), float(end.y), l->x1, l->y1);
+        });
+    };
+    for (const VElement *arc : arcs) {
+        for (const VPointD &end : { VPointD { arc->x1, arc->y1 }, VPointD { arc->x2, arc->y2 } })
+            EXPECT_TRUE(meetsALine(end)) << arc->cr << ' ' << end.x << ' ' << end.y;
+    }
+
+    // Other programs see the same: ezdxf's arcs of the file end on the lines too
+    // (tests/files/dxfexplode.py prints "ARC cx cy r sx sy ex ey").
+    const QString script = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxfexplode.py")));
+    QProcess ezdxf;
+    ezdxf.start(QStringLiteral("/usr/bin/python3"), { script, path });
+    ASSERT_TRUE(ezdxf.waitForFinished(60000));
+    if (ezdxf.exitCode() == 3)
+        GTEST_SKIP() << "ezdxf is not installed";
+    int seen = 0;
+    for (const QString &row : QString::fromUtf8(ezdxf.readAllStandardOutput()).split(u'\n')) {
+        const QStringList f = row.split(u' ');
+        if (f.size() != 8 || f[0] != QLatin1String("ARC"))
+            continue;
+        ++seen;
+        EXPECT_TRUE(meetsALine(VPointD { f[4].toDouble(), f[5].toDouble() })) << qPrintable(row);
+        EXPECT_TRUE(meetsALine(VPointD { f[6].toDouble(), f[7].toDouble() })) << qPrintable(row);
+    }
+    EXPECT_EQ(seen, 8);
+}
+
+// A small arc is written as before: six decimals.
+TEST_F(VFileDxfGeometryTest, SmallArcsKeepSixDecimals)
+{
+    VGraphic g;
+    g.addArc(1, 2, 10, 30, 120, false, 0, false);
+    const QString path = dir.filePath(QStringLiteral("small.dxf"));
+    VFileDxf out(path, &g);
+    ASSERT_TRUE(out.save());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\n 10\n1.000000\n 20\n2.000000\n 40\n10.000000\n 50\n30.000000\n"
+                              " 51\n120.000000\n"))
+        << text.constData();
+}
+
+// ---------------------------------------------------------------------------------------
+// Carets
+
+// A caret in a text is written as a caret and a blank, which other programs read as the
+// caret; a caret and a blank in a file is a caret.
+TEST_F(VFileDxfGeometryTest, CaretsInTextsSurviveASave)
+{
+    VGraphic g;
+    g.addText(0, 0, 0, QStringLiteral("a^2 b^ c^"), VElement::TEXTSTRAIGHT | VElement::TEXTLEFT,
+              5, 0, 0, 1, 3, 7, 0, false);
+    const QString path = dir.filePath(QStringLiteral("caret.dxf"));
+    VFileDxf out(path, &g);
+    ASSERT_TRUE(out.save());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\n  1\na^ 2 b^  c^ \n"));
+    auto back = load(path);
+    const auto texts = live(*back, VElement::TEXT);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first()->text, QStringLiteral("a^2 b^ c^"));
+
+    auto read = loadBytes("  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n 10\n0\n 20\n0\n 40\n5\n"
+                          "  1\nx^ 2^Iy\n  0\nENDSEC\n  0\nEOF\n");
+    const auto readTexts = live(*read, VElement::TEXT);
+    ASSERT_EQ(readTexts.size(), 1);
+    EXPECT_EQ(readTexts.first()->text, QStringLiteral("x^2 y"));
+}
+
+} // namespace
