@@ -212,7 +212,8 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
     // could be shown.
     QString message = QStringLiteral("%1 %2").arg(text(TextWritten), name);
     if (!hidden.isEmpty())
-        message += QStringLiteral(". %1 %2").arg(text(TextHiddenLayers), hidden.join(QStringLiteral(", ")));
+        message += QStringLiteral(". %1 %2").arg(text(TextHiddenLayers),
+                                                 hidden.join(QStringLiteral(", ")));
     if (loaded) {
         shell->zoomAuto(false);
         postMessage(message);

@@ -45,7 +45,6 @@ enum Text {
     TextPointing = 78,
 };
 
-
 // The choices as stored in the drawing, in the order of their buttons.
 const char SortingCodes[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
                               VCamOptions::SortContour };

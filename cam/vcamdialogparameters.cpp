@@ -365,7 +365,8 @@ bool VCamDialog::changeGenerator()
             const QString value
                 = old < 0 ? QString() : oldTable[size_t(row) * MaxRows + size_t(old)];
             // The others start at the new generator's standard value.
-            tableValue(row, i) = old >= 0 && takes(combo, value) ? value : m_layerParameters.standards[i];
+            tableValue(row, i)
+                = old >= 0 && takes(combo, value) ? value : m_layerParameters.standards[i];
             combo->insertUnique(tableValue(row, i));
         }
         if (!m_drawing && old >= 0) {
