@@ -4,7 +4,9 @@
 #include "cam/vcamdialog.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
+#include "core/velement.h"
 #include "core/vini.h"
+#include "core/vlayer.h"
 #include "core/vshell.h"
 #include "files/vfilenc.h"
 #include "files/vfileutil.h"
@@ -12,6 +14,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
 
 namespace {
 
@@ -57,6 +61,24 @@ private:
     VGraphic *m_drawing;
     VGraphic *m_output;
 };
+
+// Names of the hidden layers that hold something to cut, in the order of the layer list: the
+// copy for the run leaves their elements out.
+QStringList hiddenLayersWithElements(const VGraphic *drawing)
+{
+    QSet<int> numbers;
+    for (const VElement *e : drawing->elements) {
+        if (e->hasFlags(VElement::ACTIVE) && !e->hasAnyFlag(VElement::DELETED)
+            && e->type != VElement::RAPID && !drawing->isLayerVisible(e->layer))
+            numbers.insert(e->layer);
+    }
+    QStringList names;
+    for (const VLayer *layer : drawing->layers) {
+        if (numbers.contains(layer->number))
+            names << layer->name;
+    }
+    return names;
+}
 
 } // namespace
 
@@ -157,6 +179,7 @@ void VActCam::camAuto(int code)
 
 void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &name)
 {
+    const QStringList hidden = hiddenLayersWithElements(drawing);
     output->deleteElements();
     output->clearLayers();
     if (!output->copyFrom(drawing))
@@ -185,12 +208,16 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
             output->fileName = name;
     }
 
-    // One message says where the program went, and whether it could be shown.
-    const QString written = QStringLiteral("%1 %2").arg(text(TextWritten), name);
+    // One message says where the program went, which layers it left out, and whether it
+    // could be shown.
+    QString message = QStringLiteral("%1 %2").arg(text(TextWritten), name);
+    if (!hidden.isEmpty())
+        message += QStringLiteral(". %1 %2").arg(text(TextHiddenLayers),
+                                                 hidden.join(QStringLiteral(", ")));
     if (loaded) {
         shell->zoomAuto(false);
-        postMessage(written);
+        postMessage(message);
     } else {
-        postMessage(QStringLiteral("%1. %2").arg(written, text(TextReadFailed)));
+        postMessage(QStringLiteral("%1. %2").arg(message, text(TextReadFailed)));
     }
 }

@@ -23,6 +23,8 @@ public:
     static constexpr int TextSortFailed = 43;
     // "NC program written to", followed by the path.
     static constexpr int TextWritten = 460;
+    // Followed by the names of the hidden layers whose elements the run left out.
+    static constexpr int TextHiddenLayers = 535;
     // The generator's extension is no plain file extension; followed by it.
     static constexpr int TextBadExtension = 503;
     static constexpr int MessageTime = 2000;

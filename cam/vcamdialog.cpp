@@ -16,12 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -47,19 +44,6 @@ enum Text {
     TextNoDirection = 70,
     TextPointing = 78,
 };
-
-constexpr int MinimumWidth = 655;
-constexpr int MinimumHeight = 430;
-constexpr int ButtonWidth = 80;
-constexpr int ButtonHeight = 22;
-// Top of the generator and layer combos, their height, top of the parameter groups.
-constexpr int ComboTop = 13;
-constexpr int ComboHeight = 24;
-constexpr int AreaTop = 50;
-// Inside an option group: below the title line, between two buttons, below the last one.
-constexpr int GroupTitleGap = 2;
-constexpr int ButtonGap = 0;
-constexpr int GroupBottomGap = 4;
 
 // The choices as stored in the drawing, in the order of their buttons.
 const char SortingCodes[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
@@ -102,7 +86,7 @@ VCamDialog::VCamDialog(VDrawing *drawing, QWidget *parent, const QString &name)
     m_machineLabel = newLabel(TextMachine, QStringLiteral("lmachine"));
     m_machine = new VComboBox(this, QStringLiteral("mbmachine"));
     m_machine->setToolTip(text(TextMachineTip));
-    connect(m_machine, &QComboBox::activated, this, &VCamDialog::updateAllFromGenerator);
+    connect(m_machine, &QComboBox::activated, this, &VCamDialog::changeGenerator);
     buildArea(m_parameters, QStringLiteral("parameter"), TextParameters);
 
     m_layerLabel = newLabel(TextLayer, QStringLiteral("llayer"));
@@ -113,12 +97,10 @@ VCamDialog::VCamDialog(VDrawing *drawing, QWidget *parent, const QString &name)
 
     buildOptions();
 
-    setMinimumSize(MinimumWidth, MinimumHeight);
     VIni *ini = VIni::instance();
-    if (ini->camDialogWindowWidth > 0 && ini->camDialogWindowHeight > 0)
+    m_sized = ini->camDialogWindowWidth > 0 && ini->camDialogWindowHeight > 0;
+    if (m_sized)
         resize(ini->camDialogWindowWidth, ini->camDialogWindowHeight);
-    else
-        resize(MinimumWidth, MinimumHeight);
     if (ini->camDialogWindowX > VIni::NotSet && ini->camDialogWindowY > VIni::NotSet)
         move(ini->camDialogWindowX, ini->camDialogWindowY);
 
@@ -129,6 +111,10 @@ VCamDialog::VCamDialog(VDrawing *drawing, QWidget *parent, const QString &name)
         setDialogDataFromGraphic();
     else
         setDialogDataFromIni();
+    // A size kept from an earlier run may be too small for these rows; without one the
+    // dialog takes the smallest size that shows everything.
+    updateMinimumSize();
+    m_sized = true;
 }
 
 VCamDialog::~VCamDialog() = default;
@@ -252,7 +238,10 @@ QString VCamDialog::machineFilePath() const
 
 bool VCamDialog::updateAllFromGenerator()
 {
-    return updateOptionsFromGenerator() && updateParametersFromGenerator();
+    const bool read = updateOptionsFromGenerator() && updateParametersFromGenerator();
+    // Other descriptions may need more room.
+    updateMinimumSize();
+    return read;
 }
 
 bool VCamDialog::updateAllFromGraphic()
@@ -340,76 +329,4 @@ void VCamDialog::accept()
         m_drawing->camOptionsSet = true;
     }
     QDialog::accept();
-}
-
-// --- geometry ---
-
-void VCamDialog::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    VIni::instance()->camDialogWindowX = x();
-    VIni::instance()->camDialogWindowY = y();
-}
-
-void VCamDialog::layOutColumn(QLabel *label, VComboBox *combo, const Area &area, int left, int m,
-                              int c, int panel)
-{
-    const int labelWidth = label->sizeHint().width();
-    label->setGeometry(left + 5, ComboTop, labelWidth, ComboHeight);
-    combo->setGeometry(left + 5 + labelWidth + m, ComboTop, c - labelWidth - m - 5, ComboHeight);
-    area.group->setGeometry(left, AreaTop, c, panel);
-    area.scroll->setGeometry(left + 2, AreaTop + 2 * m, c - 4, panel - 2 * m - 2);
-    area.inner->setGeometry(
-        0, 0, area.scroll->width() - area.scroll->verticalScrollBar()->sizeHint().width(), 80);
-}
-
-void VCamDialog::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    const int w = width();
-    const int h = height();
-    VIni::instance()->camDialogWindowWidth = w;
-    VIni::instance()->camDialogWindowHeight = h;
-
-    const int m = qMin(w / 61, h / 42);
-    const int c = (w - 4 * m) / 3;
-    const int panel = h - AreaTop - (2 * m + ButtonHeight);
-    const int u = (h - (2 * m + ButtonHeight) - 5 * m) / 17;
-
-    const int buttonTop = h - m - ButtonHeight;
-    m_ok->setGeometry(w - m - 3 * ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    m_cancel->setGeometry(w - m - 2 * ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    m_help->setGeometry(w - m - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-
-    layOutColumn(m_machineLabel, m_machine, m_parameters, m, m, c, panel);
-    placeRows(m_parameters, m_parameterCount, c);
-    adjustSizeOfParameterWidget();
-    layOutColumn(m_layerLabel, m_layer, m_layerParameters, 2 * m + c, m, c, panel);
-    placeRows(m_layerParameters, m_layerParameterCount, c);
-    adjustSizeOfLayerParameterWidget();
-
-    const int left = 3 * m + 2 * c;
-    // The buttons of a group stand one below the other under its title, at least their own
-    // height apart, and the group ends below its last button: none is cut at the bottom.
-    const int title = m_optimizationGroup->fontMetrics().height() + GroupTitleGap;
-    int step = u;
-    for (const QAbstractButton *b : m_sorting)
-        step = qMax(step, b->sizeHint().height() + ButtonGap);
-    const auto placeChecks = [&](QGroupBox *group, int top, const auto &buttons) {
-        const int n = int(buttons.size());
-        for (int i = 0; i < n; ++i) {
-            QAbstractButton *b = buttons[i];
-            b->setGeometry(m, title + i * step, qMin(b->sizeHint().width(), c - 2 * m),
-                           b->sizeHint().height());
-        }
-        const int height = title + n * step + GroupBottomGap;
-        group->setGeometry(left, top, c, height);
-        return top + height + m;
-    };
-    int top = m;
-    top = placeChecks(m_optimizationGroup, top,
-                      std::array<QAbstractButton *, 2> { m_optimization, m_contourCenter });
-    top = placeChecks(m_sortingGroup, top, m_sorting);
-    top = placeChecks(m_directionGroup, top, m_direction);
-    m_pointingGroup->setGeometry(left, top, c, qMax(0, AreaTop + panel - top));
 }

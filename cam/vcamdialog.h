@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -75,6 +77,9 @@ public slots:
     bool updateLayerParametersFromGraphic();
     bool updateLayerParametersFromPresaved();
     void presaveLayerParameters();
+    // The generator chosen in the list: its options and rows, the values shown kept for the
+    // parameters it shares with the one before (same letter, same kind).
+    bool changeGenerator();
     void accept() override;
 
 protected:
@@ -109,7 +114,32 @@ private:
     void clearRows();
     void addRow(Area &area, int row, bool layerRow, bool editable, const QString &description,
                 const QString &standardValue, const QString &list);
+    // Where the rows of an area stand in a column of width c: the fields' left edge and width,
+    // and the widths the widest description and value need.
+    struct RowPlaces
+    {
+        int left = 0;
+        int field = 0;
+        int labelNeeded = 0;
+        int fieldNeeded = 0;
+    };
+    RowPlaces rowPlaces(const Area &area, int rows, int c) const;
     void placeRows(const Area &area, int rows, int column);
+    // Whether every text, value and group shows whole at that size of the dialog: across,
+    // down, both.
+    bool widthFits(int w, int h) const;
+    bool heightFits(int w, int h) const;
+    bool fitsAt(int w, int h) const;
+    // The option groups in the order they stand, each with its buttons.
+    using OptionGroup = std::pair<QGroupBox *, std::vector<QAbstractButton *>>;
+    std::array<OptionGroup, 3> optionGroups() const;
+    // Distance of two option buttons at the unit u of the layout.
+    int optionStep(int u) const;
+    // Width of OK, Cancel and Help: their texts whole.
+    int buttonWidth() const;
+    // The smallest size at which everything fits (never below the fixed minimum) becomes the
+    // minimum size; the dialog grows to it, within the screen.
+    void updateMinimumSize();
     // Both areas' rows, after their values changed.
     void placeAllRows();
     // The value the all-layers entry shows for the layer parameter: the one every layer holds,
@@ -122,6 +152,9 @@ private:
     int layerRowOf(const QString &entry) const;
     bool isAllLayersEntry() const;
     QString &tableValue(int row, int column);
+    // Shows the layer parameters of the entry of the layer combo: the values every layer
+    // shares under the all-layers entry, else the layer's own.
+    void showLayerEntry();
     void setSorting(char sorting);
     void setDirection(char direction);
 
@@ -152,6 +185,8 @@ private:
     std::array<QRadioButton *, 4> m_direction {};
     QGroupBox *m_pointingGroup = nullptr;
     QString m_extension;
+    // The size came from the settings; otherwise the dialog takes its minimum size.
+    bool m_sized = false;
     // The shown entry of the layer combo was its first one, the all-layers entry, when the
     // rows were last saved.
     static bool s_savedAllLayers;

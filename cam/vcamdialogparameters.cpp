@@ -11,11 +11,10 @@
 #include "core/vstring.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -31,24 +30,8 @@ constexpr qsizetype MaxValueLength = 63;
 constexpr int TextNotANumber = 461;
 constexpr int TextOnLayer = 462;
 
-// Room beside the text of an edit field for its cursor and inner margins.
-constexpr int FieldTextMargin = 8;
 // The narrowest a description gets before the fields give up showing their values whole.
 constexpr int MinimumLabelWidth = 40;
-
-// The width the combo needs to show its widest item and its current text whole.
-int fieldWidth(const VComboBox *combo)
-{
-    const QFontMetrics metrics = combo->fontMetrics();
-    int text = metrics.horizontalAdvance(combo->currentText());
-    for (int i = 0; i < combo->count(); ++i)
-        text = std::max(text, metrics.horizontalAdvance(combo->itemText(i)));
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    const QSize contents(text + FieldTextMargin, metrics.height());
-    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
-}
 
 // A value that the NC program can take where a number stands: a plain decimal, or a
 // reference to another parameter ("$" and its letter).
@@ -169,20 +152,35 @@ bool VCamDialog::updateParametersFromGenerator()
     return true;
 }
 
-void VCamDialog::placeRows(const Area &area, int rows, int c)
+VCamDialog::RowPlaces VCamDialog::rowPlaces(const Area &area, int rows, int c) const
 {
-    // The fields take the right half of the column, wider where a value needs it: every value
-    // shows whole, the descriptions give way (their tool tips keep them readable).
+    // The fields take the right half of the column, wider where a value needs it; the
+    // descriptions stand right-aligned before them. The dialog's minimum size gives both room
+    // (updateMinimumSize); in less, the values show whole and the descriptions give way
+    // (their tool tips keep them readable).
+    RowPlaces places;
     int field = c / 2 - 40;
-    for (int n = 0; n < rows; ++n)
-        field = std::max(field, fieldWidth(area.combos[n]));
+    int label = MinimumLabelWidth;
+    for (int n = 0; n < rows; ++n) {
+        field = std::max(field, area.combos[n]->widthForItems());
+        label = std::max(label, area.labels[n]->sizeHint().width());
+    }
+    places.fieldNeeded = field;
+    places.labelNeeded = label;
     // The inner widget's width as the column's layout gives it.
     const int room = c - 4 - area.scroll->verticalScrollBar()->sizeHint().width() - 10;
-    field = std::min(field, room - 10 - MinimumLabelWidth - 10);
-    const int left = std::min(c / 2 + 10, room - field);
+    places.field = std::min(field, room - 10 - MinimumLabelWidth - 10);
+    // Left of the middle where the descriptions need it.
+    places.left = std::min(std::max(c / 2 + 10, label + 20), room - places.field);
+    return places;
+}
+
+void VCamDialog::placeRows(const Area &area, int rows, int c)
+{
+    const RowPlaces places = rowPlaces(area, rows, c);
     for (int n = 0; n < rows; ++n) {
-        area.labels[n]->setGeometry(10, RowHeight * n + RowTop, left - 20, FieldHeight);
-        area.combos[n]->setGeometry(left, RowHeight * n + RowTop, field, FieldHeight);
+        area.labels[n]->setGeometry(10, RowHeight * n + RowTop, places.left - 20, FieldHeight);
+        area.combos[n]->setGeometry(places.left, RowHeight * n + RowTop, places.field, FieldHeight);
     }
 }
 
@@ -310,17 +308,84 @@ bool VCamDialog::updateLayerParametersFromPresaved()
     if (!m_drawing)
         return false;
     presaveLayerParameters();
+    showLayerEntry();
+    return true;
+}
+
+void VCamDialog::showLayerEntry()
+{
     if (isAllLayersEntry()) {
         for (int i = 0; i < m_layerParameterCount; ++i)
             m_layerParameters.combos[i]->setCurrentText(commonLayerValue(i));
-        return true;
+        return;
     }
     const int row = layerRowOf(m_layer->currentText());
-    if (row >= 0 && row < qMin(m_drawing->countLayers(), int(LayerRows))) {
-        for (int i = 0; i < m_layerParameterCount; ++i)
+    if (m_drawing && row >= 0 && row < qMin(m_drawing->countLayers(), int(LayerRows))) {
+        for (int i = 0; i < m_layerParameterCount; ++i) {
+            m_layerParameters.combos[i]->insertUnique(tableValue(row, i));
             m_layerParameters.combos[i]->setCurrentText(tableValue(row, i));
+        }
     }
-    return true;
+}
+
+bool VCamDialog::changeGenerator()
+{
+    // What the rows show now, by letter; the per-layer values of every layer.
+    presaveLayerParameters();
+    QHash<QChar, QString> values;
+    for (int i = 0; i < m_parameterCount; ++i)
+        values.insert(m_parameterLetters.at(i), m_parameters.combos[i]->currentText());
+    const QString oldLayerLetters = m_layerParameterLetters;
+    const std::vector<QString> oldTable = m_layerParameter;
+    const int rows = m_drawing ? qMin(m_drawing->countLayers(), int(LayerRows)) : 0;
+    // Without a drawing only the shown values count.
+    QHash<QChar, QString> shownLayerValues;
+    for (int i = 0; i < m_layerParameterCount; ++i)
+        shownLayerValues.insert(oldLayerLetters.at(i), m_layerParameters.combos[i]->currentText());
+
+    const bool read = updateAllFromGenerator();
+
+    // A value is kept where the new row takes it: any value in a free field, else one of its
+    // list.
+    const auto takes = [](const VComboBox *combo, const QString &value) {
+        return combo->isEditable() || combo->findText(value) >= 0;
+    };
+    for (int i = 0; i < m_parameterCount; ++i) {
+        VComboBox *combo = m_parameters.combos[i];
+        const auto kept = values.constFind(m_parameterLetters.at(i));
+        if (kept != values.cend() && takes(combo, *kept)) {
+            combo->insertUnique(*kept);
+            combo->setCurrentText(*kept);
+        }
+    }
+    for (int i = 0; i < m_layerParameterCount; ++i) {
+        VComboBox *combo = m_layerParameters.combos[i];
+        const qsizetype old = oldLayerLetters.indexOf(m_layerParameterLetters.at(i));
+        for (int row = 0; row < rows; ++row) {
+            const QString value
+                = old < 0 ? QString() : oldTable[size_t(row) * MaxRows + size_t(old)];
+            // The others start at the new generator's standard value.
+            tableValue(row, i)
+                = old >= 0 && takes(combo, value) ? value : m_layerParameters.standards[i];
+            combo->insertUnique(tableValue(row, i));
+        }
+        if (!m_drawing && old >= 0) {
+            const QString shown = shownLayerValues.value(oldLayerLetters.at(old));
+            if (takes(combo, shown)) {
+                combo->insertUnique(shown);
+                combo->setCurrentText(shown);
+            }
+        }
+    }
+    // Columns the new generator does not have hold nothing.
+    for (int row = 0; row < rows; ++row) {
+        for (int i = m_layerParameterCount; i < MaxRows; ++i)
+            tableValue(row, i).clear();
+    }
+    if (m_drawing)
+        showLayerEntry();
+    placeAllRows();
+    return read;
 }
 
 void VCamDialog::writeParametersToGraphic()

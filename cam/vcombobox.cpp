@@ -9,8 +9,15 @@
 #include "files/vfonts.h"
 
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace {
+
+// Room beside the text of an edit field for its cursor and inner margins.
+constexpr int FieldTextMargin = 8;
 
 // Language text of the all-layers entry.
 constexpr int TextAllLayers = 93;
@@ -330,4 +337,17 @@ bool VComboBox::fillInFonts(bool clear)
     for (int i = 0; i < list->numFonts(); ++i)
         insertUnique(list->getFontName(i));
     return true;
+}
+
+int VComboBox::widthForItems() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int text = metrics.horizontalAdvance(currentText());
+    for (int i = 0; i < count(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = isEditable();
+    const QSize contents(text + FieldTextMargin, metrics.height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width();
 }

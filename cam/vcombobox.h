@@ -38,6 +38,8 @@ public:
     int findItem(const QString &text) const;
     // Removes every item of that text; nothing for a null text.
     void removeText(const QString &text);
+    // The width the box needs to show its widest item and its current text whole.
+    int widthForItems() const;
 
     // --- fill-ins: clear empties the box first; every item goes through insertUnique ---
     // The generators of the machines folder. False when the folder cannot be listed.

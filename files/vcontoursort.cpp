@@ -105,7 +105,11 @@ bool VContourSort::sort()
     const char sorting = g->sorting;
     const char direction = g->direction;
     const bool optimization = g->optimization;
-    const bool build = optimization || sorting == VCamOptions::SortContour
+    // "None" without the shortest way keeps the drawing's order of contours and the sense in
+    // which each was drawn, but still joins the pieces of one contour, so that a closed
+    // outline drawn in pieces is cut with one plunge.
+    const bool keepOrder = sorting == VCamOptions::SortNone && !optimization;
+    const bool build = optimization || keepOrder || sorting == VCamOptions::SortContour
         || direction != VCamOptions::DirectionNone;
     const bool layers = !optimization && sorting == VCamOptions::SortLayer;
     if (!build && !layers)
@@ -116,7 +120,7 @@ bool VContourSort::sort()
         const char mode = sorting == VCamOptions::SortAlpha ? VCamOptions::LayersByName
             : sorting == VCamOptions::SortLayer             ? VCamOptions::LayersOneByOne
                                                             : VCamOptions::LayersAny;
-        if (build && !buildContours(mode))
+        if (build && !buildContours(mode, keepOrder))
             return false;
         if (sorting == VCamOptions::SortContour) {
             if (!orderBySize())

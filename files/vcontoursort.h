@@ -87,7 +87,9 @@ private:
     template<typename Pass> bool guarded(Pass pass);
     // Whether there is a drawing whose list may change now.
     bool canChange() const;
-    bool buildContours(char mode);
+    // keepDrawnSense: an open contour runs the way its first element in the list was drawn,
+    // instead of from the end where joining stopped.
+    bool buildContours(char mode, bool keepDrawnSense = false);
     bool orderByWay(char mode);
     bool orderBySize();
     bool orderByLayers();

@@ -19,9 +19,23 @@ namespace {
 
 constexpr int TextBuilding = 296;
 
+// Turns the run i0..i1 of the copies around: each element turned, the two halves exchanged.
+void reverseRun(const QList<VElement *> &copies, int i0, int i1)
+{
+    const int middle = int((i0 + i1) * 0.5);
+    for (int i = i0; i <= middle; ++i) {
+        const int mirror = i1 - (i - i0);
+        copies.at(i)->turn();
+        if (mirror != i) {
+            copies.at(mirror)->turn();
+            vExchangeContents(copies.at(i), copies.at(mirror));
+        }
+    }
+}
+
 } // namespace
 
-bool VContourSort::buildContours(char mode)
+bool VContourSort::buildContours(char mode, bool keepDrawnSense)
 {
     VDrawing *g = m_graphic;
     cont.clear();
@@ -164,21 +178,16 @@ bool VContourSort::buildContours(char mode)
         } else {
             // Open: run it backwards, then extend it from its former start.
             const int i0 = firstCopyIndex;
-            const int i1 = int(copies.size()) - 1;
-            const int middle = int((i0 + i1) * 0.5);
-            for (int i = i0; i <= middle; ++i) {
-                const int mirror = i1 - (i - i0);
-                copies.at(i)->turn();
-                if (mirror != i) {
-                    copies.at(mirror)->turn();
-                    vExchangeContents(copies.at(i), copies.at(mirror));
-                }
-            }
+            reverseRun(copies, i0, int(copies.size()) - 1);
             copies.at(i0)->setFlags(VElement::CONTBEG);
             float x = sx;
             float y = sy;
             while (extend(group, x, y, record)) { }
             copies.last()->setFlags(VElement::CONTEND);
+            // The contour's first element as drawn sets its sense again (turning swaps the
+            // entry and exit marks with the ends).
+            if (keepDrawnSense)
+                reverseRun(copies, i0, int(copies.size()) - 1);
         }
         cont.push_back(record);
         ++counter;

@@ -263,6 +263,28 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
     }
 }
 
+// Hidden layers are left out of the run, and the success message names those that hold
+// something to cut; a hidden layer with nothing on it is not named.
+TEST_F(VActCamTest, TheMessageNamesTheHiddenLayersLeftOut)
+{
+    const int holes = drawing.addLayer(QStringLiteral("holes"));
+    const int marks = drawing.addLayer(QStringLiteral("marks"));
+    drawing.addLayer(QStringLiteral("empty"));
+    for (int i = 0; i < 5; ++i)
+        drawing.addCircle(20 + 10 * i, 20, 3, 0, 0, false, holes, false);
+    drawing.addPoint(5, 5, marks, false);
+    const qsizetype visibleCuts = cutElements(drawing).size() - 5;
+    for (const char *name : { "holes", "marks", "empty" })
+        drawing.switchLayer(QLatin1String(name));
+
+    const QString name = dir.filePath("hidden.ngc");
+    run({ pressOk(), saveAs(name) });
+    EXPECT_EQ(shell.messages,
+              QStringList({ ini->getText(VActCam::TextWritten) + " " + name + ". "
+                            + ini->getText(VActCam::TextHiddenLayers) + " holes, marks" }));
+    EXPECT_EQ(cutElements(output).size(), visibleCuts);
+}
+
 TEST_F(VActCamTest, WorksOnTheShellsCurrentDocumentAndKeepsNamesWithAPoint)
 {
     shell.active = &drawing;

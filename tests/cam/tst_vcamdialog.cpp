@@ -284,16 +284,106 @@ TEST_F(VCamDialogTest, LayerParametersForAllLayersOrOne)
             EXPECT_EQ(drawing.layerParameter[row][0], "-2");
     }
     {
-        // Another generator while one layer is shown: its standard values for that layer.
+        // Another generator with the same letter while one layer is shown: each layer keeps
+        // its value, the shown one included.
         drawing.setLayerParameter(0, 'd', "-1");
         writeFile("machines/other.vmg", generatorText("", "", "LayerParameter free $d D 7 8\n"));
         VCamDialog dialog(&drawing);
         choose(child<VComboBox>(dialog, "mblayer"), "cut");
         choose(child<VComboBox>(dialog, "mbmachine"), "other");
+        EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "-1");
         dialog.accept();
-        EXPECT_EQ(drawing.layerParameter[0][0], "7");
+        EXPECT_EQ(drawing.layerParameter[0][0], "-1");
         EXPECT_EQ(drawing.layerParameter[1][0], "-2");
         EXPECT_EQ(drawing.layerParameter[2][0], "-2");
+    }
+    {
+        // A generator without that letter: its own standard value on every layer.
+        writeFile("machines/third.vmg", generatorText("", "", "LayerParameter free $z Z 7 8\n"));
+        VCamDialog dialog(&drawing);
+        choose(child<VComboBox>(dialog, "mblayer"), "cut");
+        choose(child<VComboBox>(dialog, "mbmachine"), "third");
+        EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), "7");
+        dialog.accept();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(drawing.getLayerParameter(row, 0), "7") << row;
+        EXPECT_EQ(drawing.layerParameterString, "z");
+    }
+}
+
+// Values typed, then another generator chosen: what it shares with the one before by letter
+// and kind stays, the rest takes the new generator's standard values. With the dialog's
+// layer entry on one layer or on all, and with values from the drawing or typed anew.
+TEST_F(VCamDialogTest, AnotherGeneratorKeepsTheValuesOfTheParametersItShares)
+{
+    // A derived copy: tool and feed as before, the spindle speed now per layer, a new
+    // plunge feed, no safe height; the depth per layer as before.
+    writeFile("machines/copy.vmg",
+              generatorText("",
+                            "Parameter free $t Tool_number 1 1 2 3\n"
+                            "Parameter free $f Feed_mm/min 800 300 800\n"
+                            "Parameter free $q Plunge_feed 150 150 300\n",
+                            "LayerParameter free $d Cutting_depth -1 -1 -2\n"
+                            "LayerParameter free $n Spindle_1/min 9000 9000\n"));
+    const struct
+    {
+        const char *name;
+        bool fromDrawing;
+        const char *shownLayer;
+    } cases[] = {
+        { "typed, all layers shown", false, "[All Layers]" },
+        { "typed, one layer shown", false, "engrave" },
+        { "from the drawing, one layer shown", true, "drill" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.clearParameters();
+        drawing.clearLayerParameters();
+        drawing.camOptionsSet = c.fromDrawing;
+        drawing.machineGenerator = "iso";
+        if (c.fromDrawing) {
+            drawing.setParameter('t', "4");
+            drawing.setParameter('f', "555");
+            drawing.setParameter('n', "24000");
+            for (int row = 0; row < 3; ++row)
+                drawing.setLayerParameter(row, 'd', row == 1 ? "-0.5" : "-3");
+        }
+        VCamDialog dialog(&drawing);
+        auto *layer = child<VComboBox>(dialog, "mblayer");
+        ASSERT_EQ(dialog.parameterLetters(), "tnfps");
+        if (!c.fromDrawing) {
+            dialog.parameterCombo(0)->setCurrentText("4");
+            dialog.parameterCombo(1)->setCurrentText("24000");
+            dialog.parameterCombo(2)->setCurrentText("555");
+            // -3 on every layer, then -0.5 on "engrave".
+            dialog.layerParameterCombo(0)->setCurrentText("-3");
+            choose(layer, "engrave");
+            dialog.layerParameterCombo(0)->setCurrentText("-0.5");
+        }
+        choose(layer, QLatin1String(c.shownLayer));
+        choose(child<VComboBox>(dialog, "mbmachine"), "copy");
+        ASSERT_EQ(dialog.parameterLetters(), "tfq");
+        ASSERT_EQ(dialog.layerParameterLetters(), "dn");
+        EXPECT_EQ(dialog.parameterCombo(0)->currentText(), "4");
+        EXPECT_EQ(dialog.parameterCombo(1)->currentText(), "555");
+        EXPECT_EQ(dialog.parameterCombo(2)->currentText(), "150");
+        // The entry shown: the values of every layer differ, one layer shows its own.
+        const QString shownDepth = QLatin1String(c.shownLayer) == "engrave" ? "-0.5"
+            : QLatin1String(c.shownLayer) == "drill"                        ? "-3"
+                                                                            : "";
+        EXPECT_EQ(dialog.layerParameterCombo(0)->currentText(), shownDepth);
+        EXPECT_EQ(dialog.layerParameterCombo(1)->currentText(), "9000");
+        dialog.accept();
+        EXPECT_EQ(drawing.machineGenerator, machinePath("copy.vmg"));
+        EXPECT_EQ(drawing.parameterString, "tfq");
+        EXPECT_EQ(drawing.getParameter(0), "4");
+        EXPECT_EQ(drawing.getParameter(1), "555");
+        EXPECT_EQ(drawing.getParameter(2), "150");
+        EXPECT_EQ(drawing.layerParameterString, "dn");
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(drawing.getLayerParameter(row, 0), row == 1 ? "-0.5" : "-3") << row;
+            EXPECT_EQ(drawing.getLayerParameter(row, 1), "9000") << row;
+        }
     }
 }
 
@@ -379,9 +469,13 @@ TEST_F(VCamDialogTest, GeometryFromAndToTheSettings)
         QCoreApplication::processEvents();
         EXPECT_EQ(ini->camDialogWindowX, dialog.x());
     }
+    // Without a kept size the dialog takes its minimum size: 655 x 430 or what its texts
+    // need.
     ini->camDialogWindowWidth = 0;
     VCamDialog dialog(&drawing);
-    EXPECT_EQ(dialog.size(), QSize(655, 430));
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+    EXPECT_GE(dialog.width(), 655);
+    EXPECT_GE(dialog.height(), 430);
 }
 
 TEST_F(VCamDialogTest, PictureOfTheDialog)
@@ -429,6 +523,26 @@ QStringList cutOff(const VCamDialog &dialog)
         checkValue(dialog.parameterCombo(i), dialog.parameterLabel(i)->text());
     for (int i = 0; i < dialog.layerParameterCount(); ++i)
         checkValue(dialog.layerParameterCombo(i), dialog.layerParameterLabel(i)->text());
+    for (const char *name : { "mbmachine", "mblayer" })
+        checkValue(dialog.findChild<QComboBox *>(QLatin1String(name)), QLatin1String(name));
+    // A label narrower than its text shows only part of it.
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->sizeHint().width() > label->width())
+            problems << QStringLiteral("\"%1\" needs %2 pixels, has %3")
+                            .arg(label->text())
+                            .arg(label->sizeHint().width())
+                            .arg(label->width());
+        if (!label->parentWidget()->rect().contains(label->geometry()))
+            problems << label->text() + QStringLiteral(" lies outside what holds it");
+    }
+    for (const QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        const QFontMetrics metrics = group->fontMetrics();
+        if (metrics.horizontalAdvance(group->title()) + 16 > group->width()
+            || metrics.height() + 4 > group->height())
+            problems << QStringLiteral("the group %1 is cut").arg(group->title());
+        if (!dialog.rect().contains(group->geometry()))
+            problems << QStringLiteral("the group %1 lies outside the dialog").arg(group->title());
+    }
     for (const QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
         for (const QAbstractButton *button : group->findChildren<QAbstractButton *>()) {
             const QRect r = button->geometry();
@@ -465,7 +579,8 @@ TEST_F(VCamDialogTest, EveryValueShowsWhole)
             VCamDialog dialog(&drawing);
             dialog.show();
             QCoreApplication::processEvents();
-            ASSERT_EQ(dialog.size(), size);
+            // A kept size too small for the texts grows to the dialog's minimum.
+            ASSERT_EQ(dialog.size(), size.expandedTo(dialog.minimumSize()));
             EXPECT_EQ(dialog.parameterCombo(1)->currentText(), "12000");
             const QStringList problems = cutOff(dialog);
             EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
@@ -484,6 +599,55 @@ TEST_F(VCamDialogTest, EveryValueShowsWhole)
         again.accept();
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(drawing.layerParameter[row][0], "-12.75") << row;
+    }
+}
+
+// The shipped generator's descriptions under a name of six letters: at the size the dialog
+// takes by itself, at the smallest size kept from an earlier run, and at the sizes a user
+// makes of it on screens of 1280 x 800 and 1600 x 1000, every description, name, value,
+// button and group shows whole.
+TEST_F(VCamDialogTest, EveryTextShowsWhole)
+{
+    writeFile("machines/mymill.vmg",
+              generatorText("",
+                            "Parameter free $t Tool_number 1 1 2 3 4 5 6\n"
+                            "Parameter free $n Spindle_1/min 12000 6000 12000 18000 24000\n"
+                            "Parameter free $f Feed_mm/min 600 300 600 1200\n"
+                            "Parameter free $p Plunge_feed 200 100 200 400\n"
+                            "Parameter free $s Safe_height 5 2 5 10 20\n",
+                            "LayerParameter free $d Cutting_depth -1 -0.5 -1 -2 -3 -5\n"));
+    ini->machineGenerator = "mymill";
+    drawing.addLayer(QStringLiteral("a_layer_with_a_long_name"));
+    const struct
+    {
+        const char *name;
+        QSize kept; // from the settings; none when empty
+    } cases[] = {
+        { "its own size", QSize() },
+        { "the smallest size kept", QSize(655, 430) },
+        { "1280 x 800", QSize(1200, 720) },
+        { "1600 x 1000", QSize(1500, 900) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ini->camDialogWindowWidth = c.kept.isEmpty() ? 0 : c.kept.width();
+        ini->camDialogWindowHeight = c.kept.isEmpty() ? 0 : c.kept.height();
+        drawing.camOptionsSet = false;
+        VCamDialog dialog(&drawing);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(child<VComboBox>(dialog, "mbmachine")->currentText(), "mymill");
+        if (!c.kept.isEmpty()) {
+            EXPECT_GE(dialog.width(), c.kept.width());
+            EXPECT_GE(dialog.height(), c.kept.height());
+        }
+        const QStringList problems = cutOff(dialog);
+        EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
+        // Another generator with other rows: still whole.
+        choose(child<VComboBox>(dialog, "mbmachine"), "iso");
+        QCoreApplication::processEvents();
+        const QStringList after = cutOff(dialog);
+        EXPECT_TRUE(after.isEmpty()) << qPrintable(after.join('\n'));
     }
 }
 

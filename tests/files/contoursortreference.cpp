@@ -77,9 +77,13 @@ bool ReferenceContourSort::sort()
     const char mode = s == VCamOptions::SortAlpha ? VCamOptions::LayersByName
         : s == VCamOptions::SortLayer             ? VCamOptions::LayersOneByOne
                                                   : VCamOptions::LayersAny;
-    if (!(!g->optimization && s != VCamOptions::SortContour
-          && g->direction == VCamOptions::DirectionNone))
-        sortByContours(mode);
+    // "None" without the shortest way joins contours, each in the sense its first element
+    // was drawn in.
+    const bool keepOrder = s == VCamOptions::SortNone && !g->optimization;
+    if (keepOrder
+        || !(!g->optimization && s != VCamOptions::SortContour
+             && g->direction == VCamOptions::DirectionNone))
+        sortByContours(mode, keepOrder);
     if (s == VCamOptions::SortContour)
         sortBySize();
     else if (g->optimization)
@@ -91,7 +95,7 @@ bool ReferenceContourSort::sort()
     return true;
 }
 
-bool ReferenceContourSort::sortByContours(char mode)
+bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense)
 {
     cont.clear();
     g->resetContourFlags();
@@ -193,6 +197,8 @@ bool ReferenceContourSort::sortByContours(char mode)
             float y = sy;
             while (scan(x, y)) { }
             list.last()->setFlags(VElement::CONTEND);
+            if (keepDrawnSense)
+                reverseRun(list, i0, int(list.size()) - 1);
         }
         cont.push_back(record);
         ++counter;

@@ -22,7 +22,7 @@ public:
     }
 
     bool sort();
-    bool sortByContours(char mode);
+    bool sortByContours(char mode, bool keepDrawnSense = false);
     bool sortByWay(char mode);
     bool sortBySize();
     bool sortByLayers();

@@ -262,3 +262,15 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
     }
     return problems;
 }
+
+QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves)
+{
+    QList<Rs274Move> entries;
+    double z = 0;
+    for (const Rs274Move &m : moves) {
+        if (z >= 0 && m.z < 0)
+            entries << m;
+        z = m.z;
+    }
+    return entries;
+}

@@ -62,4 +62,7 @@ QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter = QLatin1Ch
 QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
                         double bridge = 0.0);
 
+// The moves by which the tool enters the work: from at or above z 0 to below it.
+QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves);
+
 #endif // RS274SUPPORT_H

@@ -141,7 +141,8 @@ void setLayerDepths(VDrawing &g)
 // the problems of the program against the drawing as sorted. Feeds shorter than bridge that
 // the drawing does not hold join ends the generator's tolerance takes for one point.
 QStringList camRoadProblems(VDrawing &g, const QString &programPath,
-                            const QString &generator = QString(), double bridge = 0.0)
+                            const QString &generator = QString(), double bridge = 0.0,
+                            QList<Rs274Move> *moves = nullptr)
 {
     setGeneratorParameters(g, generator);
     setLayerDepths(g);
@@ -160,7 +161,10 @@ QStringList camRoadProblems(VDrawing &g, const QString &programPath,
     QByteArray output, errors;
     if (!runRs274(programPath, output, errors))
         return { QStringLiteral("the interpreter refused it: ") + QString::fromLatin1(errors) };
-    return cutProblems(canonicalMoves(output), cuts, bridge);
+    const QList<Rs274Move> made = canonicalMoves(output);
+    if (moves)
+        *moves = made;
+    return cutProblems(made, cuts, bridge);
 }
 
 bool interpreterMissing()
@@ -381,6 +385,68 @@ void addRoundedPlate(VDrawing &g, double x, double y, double w, double h, double
     g.addArc(x + r, y + h - r, r, 90, 180, false, layer, false);
     g.addLine(x, y + h - r, x, y + r, layer, false);
     g.addArc(x + r, y + r, r, 180, 270, false, layer, false);
+}
+
+// Sorting "None" without the shortest way: three rounded plates, their sides drawn clockwise
+// while the corner arcs run counter-clockwise (as a DXF stores arcs), each outline's pieces
+// listed in drawing order. Each outline is cut whole with one plunge, the plates in the order
+// of the drawing, each entered where its first side was drawn to start.
+TEST(CamRoad, NoSortingCutsEachClosedOutlineWithOnePlunge)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    if (interpreterMissing())
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        double x, y;
+        const char *tolerance;
+    } cases[] = {
+        { "near the origin, shipped tolerance", 10, 10, "0.001" },
+        { "near the origin, tolerance 0.1", 10, 10, "0.1" },
+        { "25 m out, shipped tolerance", 25000, 20000, "0.001" },
+        { "25 m out, tolerance 0.01", 25000, 20000, "0.01" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString generator = dir.filePath(QStringLiteral("none.vmg"));
+        QFile file(generator);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(isogenerator::withStandard(
+            isogenerator::withStandard(isogenerator::text(), "Optimization", "0"), "Tolerance",
+            c.tolerance));
+        file.close();
+        VDrawing g;
+        const int plate = g.addLayer(QStringLiteral("plate"));
+        // The plates listed from right to left, so that the drawing's order shows.
+        const double xs[] = { c.x + 500, c.x, c.x + 250 };
+        QList<VPointD> starts;
+        for (double x : xs) {
+            const double y = c.y;
+            constexpr double w = 200, h = 100, r = 10;
+            starts << VPointD { x + w - r, y };
+            g.addLine(x + w - r, y, x + r, y, plate, false);
+            g.addArc(x + r, y + r, r, 180, 270, false, plate, false);
+            g.addLine(x, y + r, x, y + h - r, plate, false);
+            g.addArc(x + r, y + h - r, r, 90, 180, false, plate, false);
+            g.addLine(x + r, y + h, x + w - r, y + h, plate, false);
+            g.addArc(x + w - r, y + h - r, r, 0, 90, false, plate, false);
+            g.addLine(x + w, y + h - r, x + w, y + r, plate, false);
+            g.addArc(x + w - r, y + r, r, 270, 360, false, plate, false);
+        }
+        QList<Rs274Move> moves;
+        const QStringList problems = camRoadProblems(
+            g, dir.filePath(QStringLiteral("none.ngc")), generator, 0.0, &moves);
+        EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
+        const QList<Rs274Move> entries = entriesIntoWork(moves);
+        ASSERT_EQ(entries.size(), starts.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            EXPECT_NEAR(entries[i].x, starts[i].x, 0.002) << "plate " << i;
+            EXPECT_NEAR(entries[i].y, starts[i].y, 0.002) << "plate " << i;
+        }
+    }
 }
 
 // A nesting sheet 25 m out: twelve 200 x 100 plates rounded with R10, each with a round

@@ -49,7 +49,7 @@ TEST(ContourSortDispatch, OtherCamModeLeavesTheListAlone)
 
 TEST(ContourSortDispatch, NothingAsked)
 {
-    for (char sorting : { VCamOptions::SortNone, VCamOptions::SortAlpha }) {
+    for (char sorting : { VCamOptions::SortAlpha }) {
         VGraphic g;
         drawing(g);
         setOptions(g, sorting, false, VCamOptions::DirectionNone);
@@ -62,6 +62,49 @@ TEST(ContourSortDispatch, NothingAsked)
         EXPECT_EQ(chain(g), chainBefore); // not even contour marks
         EXPECT_EQ(changed.count(), 0);
         EXPECT_TRUE(sorter.cont.empty());
+    }
+}
+
+// "None" without the shortest way: the pieces of each contour joined, the contours in the
+// order of their first elements in the list, each running the way that element was drawn.
+TEST(ContourSortDispatch, NoneWithoutShortestWayJoinsContoursInTheirDrawnOrder)
+{
+    const struct
+    {
+        const char *name;
+        float x, y;
+    } places[] = { { "near the origin", 0, 0 }, { "25 m out", 25000, 20000 } };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.name);
+        VGraphic g;
+        // A far open chain listed first: its first line drawn from (x+50) to (x+60), the
+        // second piece drawn against it.
+        line(g, p.x + 50, p.y, p.x + 60, p.y);
+        // A square whose sides are drawn in both senses and listed out of their order.
+        line(g, p.x + 10, p.y + 10, p.x + 11, p.y + 10);
+        line(g, p.x + 11, p.y + 11, p.x + 11, p.y + 10);
+        line(g, p.x + 10, p.y + 11, p.x + 10, p.y + 10);
+        line(g, p.x + 61, p.y + 5, p.x + 60, p.y);
+        line(g, p.x + 11, p.y + 11, p.x + 10, p.y + 11);
+        // A lone line keeps its sense.
+        line(g, p.x + 5, p.y + 5, p.x + 1, p.y + 1);
+        setOptions(g, VCamOptions::SortNone, false, VCamOptions::DirectionNone);
+        VContourSort sorter(&g);
+        ASSERT_TRUE(sorter.sort());
+        const auto at = [&](float dx, float dy) {
+            return number(p.x + dx) + ',' + number(p.y + dy);
+        };
+        const QString expected = at(50, 0) + ">" + at(60, 0) + ":b " + at(60, 0) + ">" + at(61, 5)
+            + ":e " + at(10, 10) + ">" + at(11, 10) + ":be " + at(11, 10) + ">" + at(11, 11)
+            + ":be " + at(11, 11) + ">" + at(10, 11) + ":be " + at(10, 11) + ">" + at(10, 10)
+            + ":be " + at(5, 5) + ">" + at(1, 1) + ":be";
+        EXPECT_EQ(chain(g), expected);
+        EXPECT_EQ(g.contourCount, 3);
+        ASSERT_EQ(sorter.cont.size(), 3u);
+        EXPECT_EQ(sorter.cont[0].first, g.elements.at(0));
+        EXPECT_EQ(sorter.cont[0].last, g.elements.at(1));
+        EXPECT_EQ(sorter.cont[1].first, g.elements.at(2));
+        EXPECT_EQ(sorter.cont[1].last, g.elements.at(5));
     }
 }
 
