@@ -186,7 +186,10 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
     }
 
     // One message says where the program went, and whether it could be shown.
-    const QString written = QStringLiteral("%1 %2").arg(text(TextWritten), name);
+    QString written = QStringLiteral("%1 %2").arg(text(TextWritten), name);
+    // What the writer had to leave out, although the program was written.
+    if (!program.noteString().isEmpty())
+        written += QStringLiteral(". ") + program.noteString();
     if (loaded) {
         shell->zoomAuto(false);
         postMessage(written);
