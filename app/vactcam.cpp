@@ -208,9 +208,11 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
             output->fileName = name;
     }
 
-    // One message says where the program went, which layers it left out, and whether it
-    // could be shown.
+    // One message says where the program went, what the writer had to leave out although
+    // the program was written, which layers it left out, and whether it could be shown.
     QString message = QStringLiteral("%1 %2").arg(text(TextWritten), name);
+    if (!program.noteString().isEmpty())
+        message += QStringLiteral(". ") + program.noteString();
     if (!hidden.isEmpty())
         message += QStringLiteral(". %1 %2").arg(text(TextHiddenLayers),
                                                  hidden.join(QStringLiteral(", ")));

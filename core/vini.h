@@ -9,7 +9,7 @@
 class VIni
 {
 public:
-    static constexpr int TextCount = 512;
+    static constexpr int TextCount = 1024;
     static constexpr int RecentCount = 10;
     static constexpr int FontSizeCount = 5;
     // Window position or size field that means "not set".

@@ -8,6 +8,7 @@
 #include "files/vdecimal.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 #include <string_view>
@@ -115,6 +116,24 @@ void VFileNc::resetWriterState()
     lastType = VElement::NOTYPE;
     currentLayer = NoLayer;
     m_hasLastWritten = false;
+    m_contourElements = 0;
+    m_uncut.fill(0);
+}
+
+QString VFileNc::noteString() const
+{
+    // The kinds by the language's own plural names: points, lines, arcs, circles.
+    static constexpr int kindTexts[] = { 12, 13, 14, 15 };
+    QStringList counts;
+    for (size_t kind = 0; kind < m_uncut.size(); ++kind) {
+        if (m_uncut[kind] > 0)
+            counts << QStringLiteral("%1 %2").arg(VIni::instance()->getText(kindTexts[kind]))
+                                             .arg(m_uncut[kind]);
+    }
+    if (counts.isEmpty())
+        return QString();
+    return VIni::instance()->getText(TextNotCut) + QStringLiteral(": ")
+        + counts.join(QStringLiteral(", "));
 }
 
 void VFileNc::writeText(QByteArray &out, const VElement *text)
@@ -122,8 +141,10 @@ void VFileNc::writeText(QByteArray &out, const VElement *text)
     // Texts are machined as their strokes, laid out in a scratch document.
     VDrawing strokes;
     strokes.textToElements(text);
-    for (const VElement *stroke : std::as_const(strokes.elements))
+    for (const VElement *stroke : std::as_const(strokes.elements)) {
+        countUncut(stroke);
         out += getElementCode(stroke);
+    }
 }
 
 bool VFileNc::firstElement(VElement &first)
@@ -140,9 +161,11 @@ bool VFileNc::firstElement(VElement &first)
             first.copyGeometryFrom(strokes.elements.first());
             return true;
         }
-        // A point is cut only when the generator has code for it.
-        if ((element->type == VElement::POINT && pointHasCode) || element->isCircular()
-            || element->type == VElement::LINE) {
+        // A point is cut only when the generator has code for it; a line or arc without
+        // length not at all.
+        if ((element->type == VElement::POINT && pointHasCode)
+            || ((element->isCircular() || element->type == VElement::LINE)
+                && !cutsNothing(element))) {
             first.copyGeometryFrom(element);
             return true;
         }
@@ -195,6 +218,8 @@ void VFileNc::writeBody(QByteArray &out)
         if (!element->hasFlags(VElement::VISIBLE))
             continue;
         shell->setProgress(i, ProgressInterval);
+        if (element->type != VElement::TEXT)
+            countUncut(element);
         switch (element->type) {
         case VElement::POINT:
             out += getElementCode(element);
@@ -207,8 +232,10 @@ void VFileNc::writeBody(QByteArray &out)
                 VElement line;
                 if (getCenterLine(element, &line))
                     out += getElementCode(&line);
+                // The contour proper starts after its way in.
                 contourStartX = element->x1;
                 contourStartY = element->y1;
+                m_contourElements = 0;
             }
             out += getElementCode(element);
             break;

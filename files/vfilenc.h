@@ -74,6 +74,9 @@ public:
     static constexpr int TextEmptyProgram = 427;
     static constexpr int TextSortFailed = 428;
     static constexpr int TextNoDocument = 429;
+    static constexpr int TextParameterWithoutValue = 520;
+    // The note of a program written without some elements.
+    static constexpr int TextNotCut = 521;
     // Progress caption while the program is written.
     static constexpr int TextWriting = 293;
     // Built-in tag names, by index.
@@ -154,6 +157,9 @@ public:
     // The first error's full reason: its language text and what it concerns (a value, an
     // order, a file); empty when there was none.
     QString errorString() const { return m_errorString; }
+    // What the last save has to tell although it wrote the program: the elements of each kind
+    // that the generator has no order for, and so were not cut. Empty when there is nothing.
+    QString noteString() const;
     bool hasError() const { return m_error != 0; }
     void clearError()
     {
@@ -209,10 +215,18 @@ private:
     QByteArray layerParameterValue(int position, const VElement *element) const;
     QByteArray writeStandard(int role, const VElement *element);
     QByteArray arcCode(const VElement *element, double step);
-    QByteArray lineTo(float x, float y);
-    // The element gives no cut: a line or arc shorter than the tolerance, a circle without
-    // radius.
+    // A line from the last position, on the layer of the contour it belongs to.
+    QByteArray lineTo(float x, float y, const VElement *owner);
+    // The element gives no cut: a line whose ends are one point, an arc without length, a
+    // circle without radius.
     bool cutsNothing(const VElement *element) const;
+    // The angle of the pieces an arc is cut into: the stricter of the generator's angle and
+    // length limits; 0 for none.
+    double arcStep(const VElement *element) const;
+    // The order exists and has code.
+    bool hasCode(int role) const;
+    // Counts an element the generator has no order for, by its kind.
+    void countUncut(const VElement *element);
     // A path element goes on from the path written just before it, on the same layer.
     bool continuesPath(const VElement *element) const;
     void writeBody(QByteArray &out);
@@ -236,6 +250,11 @@ private:
     double m_factor = 1.0;
     std::unique_ptr<VElement> m_lastWritten;
     bool m_hasLastWritten = false;
+    // Elements written in the current contour: only a contour of two or more is closed over a
+    // gap, so that an element whose own ends lie within the tolerance is not cut back.
+    int m_contourElements = 0;
+    // Elements not cut for want of an order, by kind: points, lines, arcs, circles.
+    std::array<int, 4> m_uncut {};
 };
 
 #endif // VFILENC_H

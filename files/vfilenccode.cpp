@@ -28,10 +28,11 @@ QByteArray VFileNc::writeStandard(int role, const VElement *element)
     return writeOrder(standardOrders[role], element);
 }
 
-QByteArray VFileNc::lineTo(float x, float y)
+QByteArray VFileNc::lineTo(float x, float y, const VElement *owner)
 {
+    // The line is cut with the contour it belongs to: at its layer's depth and feed.
     VElement line;
-    line.setLine(lastX, lastY, x, y, 0);
+    line.setLine(lastX, lastY, x, y, owner ? owner->layer : 0);
     const QByteArray code = writeStandard(OrderLine, &line);
     lastX = x;
     lastY = y;
@@ -40,10 +41,12 @@ QByteArray VFileNc::lineTo(float x, float y)
 
 QByteArray VFileNc::closeContour()
 {
-    if (isPathType(lastType)
+    // Only a gap between two elements is bridged: a lone element whose ends lie within the
+    // tolerance would be cut back along itself.
+    if (isPathType(lastType) && m_contourElements > 1
         && samePoint(lastX, lastY, contourStartX, contourStartY, graphic->getTolerance())
         && !samePoint(lastX, lastY, contourStartX, contourStartY))
-        return lineTo(contourStartX, contourStartY);
+        return lineTo(contourStartX, contourStartY, lastWritten());
     return QByteArray();
 }
 
@@ -55,12 +58,68 @@ bool VFileNc::cutsNothing(const VElement *element) const
     case VElement::LINE:
         return samePoint(element->x1, element->y1, element->x2, element->y2);
     case VElement::ARC:
+        // Its ends may be one point: an arc of almost a full turn is still cut. Only its
+        // length says whether there is anything to cut.
         return std::fabs(element->cr) < VTolerance
-            || samePoint(element->x1, element->y1, element->x2, element->y2);
+            || double(element->getAngleLength()) * VDegToRad * std::fabs(double(element->cr))
+            < VTolerance;
     case VElement::CIRCLE:
         return std::fabs(element->cr) < VTolerance;
     default:
         return false;
+    }
+}
+
+double VFileNc::arcStep(const VElement *element) const
+{
+    double step = limitValue(graphic->getMaxArcAngle());
+    const double maxLength = limitValue(graphic->getMaxArcLength());
+    if (element->isCircular() && maxLength != 0.0 && std::fabs(element->cr) >= VTolerance) {
+        const double lengthStep = maxLength / std::fabs(double(element->cr)) * VRadToDeg;
+        if (step == 0.0 || lengthStep < step)
+            step = lengthStep;
+    }
+    return step;
+}
+
+bool VFileNc::hasCode(int role) const
+{
+    const int index = standardOrders[role];
+    return index >= 0 && index < orders.size() && !orders.at(index).code.trimmed().isEmpty();
+}
+
+void VFileNc::countUncut(const VElement *element)
+{
+    if (cutsNothing(element))
+        return;
+    const bool clockwise = element->hasFlags(VElement::REVERSED);
+    switch (element->type) {
+    case VElement::POINT:
+        if (!pointHasCode)
+            ++m_uncut[0];
+        break;
+    case VElement::LINE:
+        // An offset line falls back to the plain order when its own is missing.
+        if (!hasCode(OrderLine)
+            && !(element->hasFlags(VElement::TOOLOFFL) && hasCode(OrderLineOffsetLeft))
+            && !(element->hasFlags(VElement::TOOLOFFR) && hasCode(OrderLineOffsetRight))
+            && !(element->hasFlags(VElement::TOOLOFFO) && hasCode(OrderLineOffsetOff)))
+            ++m_uncut[1];
+        break;
+    case VElement::ARC:
+    case VElement::CIRCLE: {
+        // Whole, or in pieces of the step (the order of the full pieces).
+        const double span = element->getAngleLength();
+        const double step = arcStep(element);
+        const bool large = step < VTolerance || span <= step ? span > 180.0 : step > 180.0;
+        const int role = clockwise ? (large ? OrderArcCW180_360 : OrderArcCW0_180)
+                                   : (large ? OrderArcCCW180_360 : OrderArcCCW0_180);
+        if (!hasCode(role))
+            ++m_uncut[element->type == VElement::ARC ? 2 : 3];
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -70,9 +129,18 @@ bool VFileNc::continuesPath(const VElement *element) const
     // the same layer goes on. Before the first move there is no position, however large the
     // tolerance.
     const bool positioned = !(lastX == NoPositionX && lastY == NoPositionY);
-    return positioned && isPathType(element->type) && isPathType(lastType)
-        && element->layer == currentLayer
-        && samePoint(element->x1, element->y1, lastX, lastY, graphic->getTolerance());
+    if (!(positioned && isPathType(element->type) && isPathType(lastType)
+          && element->layer == currentLayer
+          && samePoint(element->x1, element->y1, lastX, lastY, graphic->getTolerance())))
+        return false;
+    // A bridge leads on. One that would run back towards the start of the element just cut,
+    // or along the next element from its end to its start, cuts that element twice: so it
+    // goes with elements shorter than the tolerance that meet end to end, or start to start.
+    const double gap = std::hypot(double(element->x1) - lastX, double(element->y1) - lastY);
+    const VElement *last = lastWritten();
+    if (last && std::hypot(double(element->x1) - last->x1, double(element->y1) - last->y1) < gap)
+        return false;
+    return std::hypot(double(element->x2) - lastX, double(element->y2) - lastY) >= gap;
 }
 
 QByteArray VFileNc::getElementCode(const VElement *element)
@@ -88,25 +156,22 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     const bool path = isPathType(element->type);
     const bool continues = continuesPath(element);
     const bool layerChanged = element->layer != currentLayer;
+    // The orders that end a contour or a layer see the element they end: its layer's safe
+    // height, its coordinates. Before the first element there is none; they see this one.
+    const VElement *ending = lastWritten() ? lastWritten() : element;
     // A layer change closes the layer before it, also before the first one: the generator's
     // orders come in pairs.
     const auto changeLayer = [&]() {
-        out += writeStandard(OrderLayerEnd, element);
+        out += writeStandard(OrderLayerEnd, ending);
         out += writeStandard(OrderLayerStart, element);
     };
 
-    // 1. A small gap to the last position is bridged by a line.
+    // 1. A small gap to the last position is bridged by a line of this contour.
     if (continues && !samePoint(sx, sy, lastX, lastY))
-        out += lineTo(sx, sy);
+        out += lineTo(sx, sy, element);
 
-    // 2. The arc step: the stricter of the angle and the length limit, 0 for none.
-    double step = limitValue(graphic->getMaxArcAngle());
-    const double maxLength = limitValue(graphic->getMaxArcLength());
-    if (element->isCircular() && maxLength != 0.0 && std::fabs(element->cr) >= VTolerance) {
-        const double lengthStep = maxLength / std::fabs(double(element->cr)) * VRadToDeg;
-        if (step == 0.0 || lengthStep < step)
-            step = lengthStep;
-    }
+    // 2. The arc step.
+    const double step = arcStep(element);
 
     // 3. Contours and layers.
     if (path && continues) {
@@ -118,17 +183,18 @@ QByteArray VFileNc::getElementCode(const VElement *element)
         // A point's own order leaves the tool up; before anything else the tool is lifted
         // like after a contour.
         if (!(lastType == VElement::POINT && pointHasCode))
-            out += writeStandard(OrderContourEnd, element);
+            out += writeStandard(OrderContourEnd, ending);
         if (layerChanged)
             changeLayer();
         contourStartX = sx;
         contourStartY = sy;
+        m_contourElements = 0;
         out += writeStandard(OrderContourStart, element);
         lastX = sx;
         lastY = sy;
     } else if (pointHasCode) {
         if (isPathType(lastType))
-            out += writeStandard(OrderContourEnd, element);
+            out += writeStandard(OrderContourEnd, ending);
         if (layerChanged)
             changeLayer();
     }
@@ -161,6 +227,8 @@ QByteArray VFileNc::getElementCode(const VElement *element)
 
     // 5. Bookkeeping.
     if (path || (element->type == VElement::POINT && pointHasCode)) {
+        if (path)
+            ++m_contourElements;
         currentLayer = element->layer;
         lastType = element->type;
         m_lastWritten->copyGeometryFrom(element);
@@ -175,10 +243,6 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
     const bool clockwise = element->hasFlags(VElement::REVERSED);
     const int small = clockwise ? OrderArcCW0_180 : OrderArcCCW0_180;
     const int large = clockwise ? OrderArcCW180_360 : OrderArcCCW180_360;
-    // An arc that ends where it starts has no span to cut; only a circle does.
-    if (element->type == VElement::ARC
-        && samePoint(element->x1, element->y1, element->x2, element->y2))
-        return out;
     const double span = element->getAngleLength();
     // An arc the limit allows in one piece (a full circle under a limit of 360 too) is one.
     if (step < VTolerance || span <= step)

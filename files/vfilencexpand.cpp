@@ -313,9 +313,16 @@ QByteArray VFileNc::expand(const QByteArray &code, const VElement *element, int 
                     continue;
                 }
                 const qsizetype lp = graphic->layerParameterString.indexOf(letter);
-                if (element && lp >= 0 && lp < VDrawing::ParameterCount
-                    && graphic->getLayerIndex(element->layer) >= 0
-                    && graphic->getLayerIndex(element->layer) < VDrawing::LayerParameterRows) {
+                if (lp >= 0 && lp < VDrawing::ParameterCount) {
+                    // A layer's parameter needs an element on a layer of the drawing; without
+                    // one the program would hold the reference itself.
+                    const int row = element ? graphic->getLayerIndex(element->layer) : -1;
+                    if (row < 0 || row >= VDrawing::LayerParameterRows) {
+                        fail(TextParameterWithoutValue,
+                             QStringLiteral("%1 in %2").arg(QString::fromLatin1(code.mid(i, 2)),
+                                                            currentOrderName()));
+                        break;
+                    }
                     const QByteArray value = layerParameterValue(int(lp), element);
                     checkWordValue(out, value, code.mid(i, 2));
                     out += value;

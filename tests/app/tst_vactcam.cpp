@@ -453,6 +453,35 @@ TEST_F(VActCamTest, SortingOutOfMemoryIsOneMessageWithItsReason)
     EXPECT_TRUE(shell.modes.isEmpty());
 }
 
+// A generator whose line order is misspelt still writes a program, but the run's message
+// says that the lines were not cut, and how many.
+TEST_F(VActCamTest, ElementsTheGeneratorHasNoOrderForAreNamedInTheMessage)
+{
+    const QString program = dir.filePath("f.ngc");
+    const auto misspell = [this] {
+        QFile file(machinePath("iso.vmg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(text.contains("\nOrderLine\n"));
+        text.replace("\nOrderLine\n", "\nOrderline\n");
+        writeFile("machines/iso.vmg", text);
+    };
+    run({ pressOk(), saveAs(program, misspell) });
+    int lines = 0;
+    for (const VElement *e : cutElements(drawing))
+        lines += e->type == VElement::LINE;
+    ASSERT_GT(lines, 0);
+    ASSERT_EQ(shell.messages.size(), 1) << qPrintable(shell.messages.join('|'));
+    EXPECT_EQ(shell.messages.first(),
+              QStringLiteral("%1 %2. %3: %4 %5")
+                  .arg(ini->getText(VActCam::TextWritten), program,
+                       ini->getText(VFileNc::TextNotCut), ini->getText(13))
+                  .arg(lines))
+        << qPrintable(shell.messages.first());
+    EXPECT_TRUE(QFile::exists(program));
+}
+
 TEST(VActCam, CompleteFileName)
 {
     const struct

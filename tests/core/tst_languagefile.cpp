@@ -84,6 +84,9 @@ const int usedTexts[] = {
     // Why round and bevel changed nothing: a distance or radius too small, no fillet or
     // bevel that fits.
     486, 487, 488, 489,
+    // The NC writer's reason when an order uses a layer's parameter without a layer, and its
+    // note of the elements the generator has no order for.
+    520, 521,
 };
 
 // Longest text the loader keeps.

@@ -63,14 +63,14 @@ TEST_F(LanguageTest, TextsAreNeverNull)
 {
     // Without any file every text is absent: "" for every number, and outside the table.
     EXPECT_FALSE(ini->loadLanguage());
-    for (int n : { -1, 0, 1, 255, 511, 512, 100000 }) {
+    for (int n : { -1, 0, 1, 255, 511, 512, VIni::TextCount - 1, VIni::TextCount, 100000 }) {
         EXPECT_FALSE(ini->getText(n).isNull()) << n;
         EXPECT_TRUE(ini->getText(n).isEmpty()) << n;
     }
     installFixture();
     ASSERT_TRUE(ini->loadLanguage());
     EXPECT_FALSE(ini->getText(5).isNull());
-    EXPECT_TRUE(ini->getText(512).isEmpty());
+    EXPECT_TRUE(ini->getText(VIni::TextCount).isEmpty());
     EXPECT_TRUE(ini->getText(-1).isEmpty());
 }
 

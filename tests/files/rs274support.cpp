@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -141,12 +143,22 @@ void addCut(QList<ExpectedCut> &cuts, const VElement *e, double depth)
         if (!samePoint(e->x1, e->y1, e->x2, e->y2))
             cuts.append({ ExpectedCut::Line, e->x1, e->y1, e->x2, e->y2, 0, 0, 0, depth });
     } else if (e->isCircular()) {
+        // An arc of almost a full turn has its ends on one point, and is cut all the same.
         const bool degenerate = std::fabs(e->cr) < VTolerance
-            || (e->type == VElement::ARC && samePoint(e->x1, e->y1, e->x2, e->y2));
+            || double(e->getAngleLength()) * VDegToRad * std::fabs(double(e->cr)) < VTolerance;
         if (!degenerate)
             cuts.append({ ExpectedCut::Arc, e->x1, e->y1, e->x2, e->y2, e->cx, e->cy,
                           e->hasFlags(VElement::REVERSED) ? -1 : 1, depth });
     }
+}
+
+// The feed from (x, y) that ends in m cuts the cut as drawn.
+bool feedCuts(const ExpectedCut &cut, double x, double y, const Rs274Move &m)
+{
+    const bool arc = m.kind == Rs274Move::Arc;
+    return cut.kind == (arc ? ExpectedCut::Arc : ExpectedCut::Line)
+        && nearPoint(cut.x1, cut.y1, x, y) && nearPoint(cut.x2, cut.y2, m.x, m.y)
+        && (!arc || (nearPoint(cut.cx, cut.cy, m.cx, m.cy) && (cut.turn > 0) == (m.turn > 0)));
 }
 
 QString where(double x, double y, double z)
@@ -209,16 +221,21 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
             if (z >= 0 || m.z >= 0)
                 problems << QStringLiteral("feed above the work to ") + where(m.x, m.y, m.z);
             const bool arc = m.kind == Rs274Move::Arc;
-            const qsizetype c = find([&](const ExpectedCut &cut) {
-                return cut.kind == (arc ? ExpectedCut::Arc : ExpectedCut::Line)
-                    && nearPoint(cut.x1, cut.y1, x, y) && nearPoint(cut.x2, cut.y2, m.x, m.y)
-                    && (!arc
-                        || (nearPoint(cut.cx, cut.cy, m.cx, m.cy)
-                            && (cut.turn > 0) == (m.turn > 0)));
-            });
+            const qsizetype c
+                = find([&](const ExpectedCut &cut) { return feedCuts(cut, x, y, m); });
             const bool bridging = !arc && bridge > 0 && std::fabs(m.x - x) < bridge + Near
                 && std::fabs(m.y - y) < bridge + Near;
-            if (c < 0 && !bridging) {
+            // A bridge closes a gap between two elements; one from an element's end straight
+            // back to its start cuts that element again.
+            const bool back = c < 0 && bridging
+                && std::any_of(cuts.cbegin(), cuts.cend(), [&](const ExpectedCut &cut) {
+                       return cut.kind != ExpectedCut::Drill && nearPoint(cut.x2, cut.y2, x, y)
+                           && nearPoint(cut.x1, cut.y1, m.x, m.y);
+                   });
+            if (back) {
+                problems << QStringLiteral("cut back to its start, from ") + where(x, y, z)
+                        + QStringLiteral(" to ") + where(m.x, m.y, m.z);
+            } else if (c < 0 && !bridging) {
                 problems << QStringLiteral("a cut the drawing does not hold, from ")
                         + where(x, y, z) + QStringLiteral(" to ") + where(m.x, m.y, m.z);
             } else if (c >= 0) {
@@ -273,4 +290,41 @@ QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves)
         z = m.z;
     }
     return entries;
+}
+
+QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
+                      const QList<ExpectedCut> &heights)
+{
+    QStringList problems;
+    // The cut the tool left last; -1 after a rapid, or before the first cut.
+    qsizetype last = -1;
+    double x = 0, y = 0, z = 0;
+    for (qsizetype i = 0; i < moves.size() && cuts.size() == heights.size(); ++i) {
+        const Rs274Move &m = moves.at(i);
+        const bool inPlane = m.x != x || m.y != y || m.kind == Rs274Move::Arc;
+        if (m.kind == Rs274Move::Rapid && inPlane) {
+            if (last >= 0 && m.z < heights.at(last).depth - Near)
+                problems << QStringLiteral("rapid at %1 below the safe height %2 of the layer "
+                                           "just cut, to ")
+                                .arg(m.z)
+                                .arg(heights.at(last).depth)
+                        + where(m.x, m.y, m.z);
+            last = -1;
+        } else if (m.kind != Rs274Move::Rapid && inPlane) {
+            for (qsizetype c = 0; c < cuts.size(); ++c) {
+                if (feedCuts(cuts.at(c), x, y, m))
+                    last = c;
+            }
+        } else if (m.z < z - Near) {
+            for (qsizetype c = 0; c < cuts.size(); ++c) {
+                if (cuts.at(c).kind == ExpectedCut::Drill
+                    && nearPoint(cuts.at(c).x1, cuts.at(c).y1, m.x, m.y))
+                    last = c;
+            }
+        }
+        x = m.x;
+        y = m.y;
+        z = m.z;
+    }
+    return problems;
 }

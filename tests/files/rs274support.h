@@ -58,11 +58,17 @@ QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter = QLatin1Ch
 // drawing does not hold or at another depth, a feed above the work, a rapid inside it, a
 // plunge that cuts nothing. Empty when the program cuts exactly the drawing. A straight feed
 // shorter than bridge in x and y that is no cut bridges ends the generator's tolerance takes
-// for one point.
+// for one point, unless it runs back over a cut (an element cut forth and back).
 QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
                         double bridge = 0.0);
 
 // The moves by which the tool enters the work: from at or above z 0 to below it.
 QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves);
+
+// Rapids in the plane that leave a cut below the safe height of that cut's layer. heights
+// are the drawing's cuts as expectedCuts gives them with the letter of the safe height, in
+// the order of cuts.
+QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
+                      const QList<ExpectedCut> &heights);
 
 #endif // RS274SUPPORT_H

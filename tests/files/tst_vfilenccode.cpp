@@ -53,6 +53,12 @@ TEST_F(NcCodeTest, GapsClosingLinesAndNewContours)
     EXPECT_EQ(code({ line(0, 0, 10, 0), line(10, 0, 0.005f, 0), line(50, 50, 60, 50) }),
               "CE LE LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-0.005,0.000 "
               "L0.005,0.000-0.000,0.000 CE CS L50.000,50.000-60.000,50.000 ");
+    // Only a gap between two elements is closed: a lone line or arc whose own ends lie
+    // within the tolerance is cut once, not cut back along itself.
+    EXPECT_EQ(code({ line(0, 0, 0.005f, 0), line(50, 50, 60, 50) }),
+              "CE LE LS CS L0.000,0.000-0.005,0.000 CE CS L50.000,50.000-60.000,50.000 ");
+    EXPECT_EQ(code({ arc(0, 0, 0.004f, 0, 90), line(50, 50, 60, 50) }),
+              "CE LE LS CS CCW0.000-90.000 CE CS L50.000,50.000-60.000,50.000 ");
 }
 
 // The tolerance says which ends are one point, not which lines are cut: lines shorter than it
@@ -209,6 +215,12 @@ TEST_F(NcCodeTest, ArcOrdersAndPieces)
         { "tiny limit is none", "MaxArcLength = 0.0000001\n", arc(0, 0, 5, 0, 270), "",
           "CCW0-270 " },
         { "start equal end", "", arc(0, 0, 5, 10, 10), spanOrders, "" },
+        // Ends on one point, but almost a full turn between them: cut as the arc it is.
+        { "almost a full turn", "", arc(0, 0, 10, 0, 359.995f), spanOrders, "BIG0-360 " },
+        { "almost a full turn of radius 1", "", arc(0, 0, 1, 0, 359.95f), spanOrders,
+          "BIG0-360 " },
+        { "almost a full turn in pieces", "MaxArcAngle = 180\n", arc(0, 0, 10, 0, 359.995f), "",
+          "CCW0-180 CCW180-360 " },
     };
     for (const ArcCase &c : cases) {
         generator("OrderArcCW\n  {CW<A1>-<A2> }\nOrderArcCCW\n  {CCW<A1>-<A2> }\n"

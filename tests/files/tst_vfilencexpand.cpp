@@ -117,11 +117,23 @@ TEST_F(NcExpandTest, ParametersAndLayerParameters)
     EXPECT_EQ(expand("F$f Z$d $x", &e), "F600 Z-1.5 $x");
     graphic->parameter[0] = QStringLiteral("<X2Abs>$d");
     EXPECT_EQ(expand("$f", &e), "<X2Abs>$d");
-    // Layer 0 is no layer of the drawing, and without an element no layer is asked.
+    // Layer 0 is no layer of the drawing, and without an element there is no layer: a layer's
+    // parameter has no value there, and the expansion fails naming it and its order rather
+    // than write the reference into the program.
     VElement noLayer = line(0, 0, 1, 1);
     noLayer.layer = 0;
-    EXPECT_EQ(expand("Z$d", &noLayer), "Z$d");
-    EXPECT_EQ(expand("Z$d", nullptr), "Z$d");
+    for (const VElement *element : { &noLayer, static_cast<VElement *>(nullptr) }) {
+        nc->clearError();
+        EXPECT_EQ(expand("G1 Z$d", element), "G1 Z");
+        EXPECT_EQ(nc->error(), VFileNc::TextParameterWithoutValue);
+        EXPECT_TRUE(nc->errorString().endsWith(QLatin1String("$d in T")))
+            << qPrintable(nc->errorString());
+    }
+    // A letter that names no parameter at all is text of the program (some controls take
+    // commands that begin with '$').
+    nc->clearError();
+    EXPECT_EQ(expand("$H $x", nullptr), "$H $x");
+    EXPECT_FALSE(nc->hasError());
 }
 
 TEST_F(NcExpandTest, ModalBlocksWriteOnlyChanges)

@@ -1,0 +1,356 @@
+// Every element of a drawing is cut once, at its own layer's depth, feed and safe height,
+// through a table of generator variants (parameters per layer, tolerances, optimization,
+// sortings), near the origin and 25 m out; and the writer says what it could not cut.
+#include "cam/vgeneratorfile.h"
+#include "core/vcamoptions.h"
+#include "core/vdrawing.h"
+#include "core/velement.h"
+#include "core/vini.h"
+#include "core/vmath.h"
+#include "files/vfilenc.h"
+#include "isogeneratortext.h"
+#include "rs274support.h"
+#include "testsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using isogenerator::withLine;
+using isogenerator::withOrder;
+using isogenerator::withStandard;
+
+// The generator with the parameter of the letter moved from the drawing's parameters to the
+// layers' (same description and values).
+QByteArray perLayer(const QByteArray &generator, char letter)
+{
+    const QByteArray start = QByteArray("Parameter free $") + letter;
+    QByteArray result;
+    QByteArray moved;
+    for (const QByteArray &line : generator.split('\n')) {
+        if (line.startsWith(start))
+            moved = "Layer" + line;
+        else
+            result += line + '\n';
+    }
+    return withLine(result, "[LayerParameter]", moved);
+}
+
+struct Variant
+{
+    QString name;
+    QByteArray text;
+    double tolerance;
+    // The safe height is a layer's parameter: a rapid after a cut must run at that layer's.
+    bool heightPerLayer;
+};
+
+// The variants: parameters, tolerance, optimization and sorting, each with each.
+QList<Variant> variants()
+{
+    const QByteArray iso = isogenerator::text();
+    const QByteArray layered = perLayer(perLayer(iso, 's'), 'f');
+    // The orders' variants at the tolerance where gaps are bridged; the parameters at each.
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool heightPerLayer;
+        bool everyTolerance;
+    } parameters[] = {
+        { "shipped parameters", iso, false, true },
+        { "safe height and feed per layer", layered, true, true },
+        { "safe height and feed per layer, depth in every line",
+          withOrder(layered, "OrderLine",
+                    "N<Number> G1 X<X2Abs> Y<Y2Abs> Z$d<mod:1> F$f</mod:1><NewLine>"),
+          true, false },
+        { "safe height and feed per layer, contour and layer start in the header",
+          withStandard(withStandard(layered, "ContourStartInHeader", "0"), "LayerStartInHeader",
+                       "0"),
+          true, false },
+    };
+    QList<Variant> result;
+    for (const auto &p : parameters) {
+        for (const char *tolerance : { "0.001", "0.01", "0.1" }) {
+            if (!p.everyTolerance && qstrcmp(tolerance, "0.1") != 0)
+                continue;
+            for (const char *optimization : { "1", "0" }) {
+                for (const char *sorting : { "n", "a", "l", "c" }) {
+                    QByteArray text = withStandard(p.text, "Tolerance", tolerance);
+                    text = withStandard(text, "Optimization", optimization);
+                    text = withStandard(text, "Sorting", sorting);
+                    result.append({ QStringLiteral("%1, tolerance %2, optimization %3, sorting %4")
+                                        .arg(QLatin1String(p.name), QLatin1String(tolerance),
+                                             QLatin1String(optimization), QLatin1String(sorting)),
+                                    text, QByteArray(tolerance).toDouble(), p.heightPerLayer });
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// The layers of the sheet with their depth, safe height and feed.
+const struct
+{
+    const char *name;
+    const char *depth;
+    const char *height;
+    const char *feed;
+} sheetLayers[] = {
+    { "clamped", "-2", "30", "300" },
+    { "open", "-1", "5", "900" },
+    { "drill", "-3", "12", "200" },
+};
+
+// What the faults of the writer showed on, with its lower left corner at (x, y): a circle on
+// a clamped layer with a high safe height beside one on an open layer; a square whose last
+// side stops 0.05 short; lone lines and an arc shorter than 0.1; arcs of almost a full turn;
+// a circle drawn as 120 lines shorter than 0.1; points.
+void drawFaults(VDrawing &g, double x, double y, int clamped, int open, int drill)
+{
+    g.addCircle(x + 20, y + 20, 10, 0, 0, false, clamped, false);
+    g.addCircle(x + 60, y + 20, 10, 0, 0, false, open, false);
+    g.addLine(x + 100, y, x + 140, y, open, false);
+    g.addLine(x + 140, y, x + 140, y + 30, open, false);
+    g.addLine(x + 140, y + 30, x + 100, y + 30, open, false);
+    g.addLine(x + 100, y + 30, x + 100, y + 0.05, open, false);
+    g.addLine(x + 160, y, x + 160.05, y, open, false);
+    g.addLine(x + 170, y, x + 170.045, y + 0.045, clamped, false);
+    g.addArc(x + 180, y, 0.05, 0, 90, false, open, false);
+    g.addArc(x + 220, y + 20, 10, 0, 359.995, false, clamped, false);
+    g.addArc(x + 250, y + 20, 1, 0, 359.95, false, open, false);
+    constexpr int Sides = 120;
+    for (int i = 0; i < Sides; ++i) {
+        const double a = degToRad(360.0 * i / Sides);
+        const double b = degToRad(360.0 * (i + 1) / Sides);
+        g.addLine(x + 300 + 1.5 * std::cos(a), y + 20 + 1.5 * std::sin(a),
+                  x + 300 + 1.5 * std::cos(b), y + 20 + 1.5 * std::sin(b), open, false);
+    }
+    g.addPoint(x + 20, y + 60, drill, false);
+    g.addPoint(x + 60, y + 60, drill, false);
+}
+
+// The faults near the origin and 25 m out, where a float step is 0.002; shuffled, some
+// elements run backwards.
+void drawSheet(VDrawing &g)
+{
+    int layer[3];
+    for (int i = 0; i < 3; ++i)
+        layer[i] = g.addLayer(QLatin1String(sheetLayers[i].name));
+    drawFaults(g, 10, 10, layer[0], layer[1], layer[2]);
+    drawFaults(g, 25000, 20000, layer[0], layer[1], layer[2]);
+    std::mt19937 random(43);
+    std::shuffle(g.elements.begin(), g.elements.end(), random);
+    for (VElement *e : std::as_const(g.elements)) {
+        if (random() % 3 == 0)
+            e->turn();
+    }
+}
+
+class NcCutOnceTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        useShippedLanguage();
+        generatorPath = dir.filePath(QStringLiteral("variant.vmg"));
+        programPath = dir.filePath(QStringLiteral("variant.ngc"));
+    }
+
+    void writeGenerator(const QByteArray &text)
+    {
+        QFile file(generatorPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // The generator's standard parameters, then each sheet layer's own values.
+    void setParameters(VDrawing &g)
+    {
+        g.machineGenerator = generatorPath;
+        VGeneratorFile generator;
+        ASSERT_TRUE(generator.read(generatorPath));
+        setStandardParameters(g, generator);
+        for (const auto &l : sheetLayers) {
+            const int row = g.getLayerIndex(g.getLayerNumber(QLatin1String(l.name)));
+            if (row < 0)
+                continue;
+            g.setLayerParameter(row, QLatin1Char('d'), QLatin1String(l.depth));
+            if (g.layerParameterString.contains(QLatin1Char('s')))
+                g.setLayerParameter(row, QLatin1Char('s'), QLatin1String(l.height));
+            if (g.layerParameterString.contains(QLatin1Char('f')))
+                g.setLayerParameter(row, QLatin1Char('f'), QLatin1String(l.feed));
+        }
+        g.camMode = VCamOptions::CamAutomatic;
+    }
+
+    // Sorted, written and run through the interpreter: how the program differs from the
+    // drawing as sorted.
+    QStringList problems(VDrawing &g, const Variant &v)
+    {
+        VFileNc nc(programPath, &g);
+        if (!nc.prepareFormat())
+            return { QStringLiteral("the generator was not read") };
+        if (!nc.sort())
+            return { QStringLiteral("not sorted: ") + nc.errorString() };
+        if (!nc.save())
+            return { QStringLiteral("not written: ") + nc.errorString() };
+        if (!nc.noteString().isEmpty())
+            return { QStringLiteral("a note: ") + nc.noteString() };
+        QByteArray output, errors;
+        if (!runRs274(programPath, output, errors))
+            return { QStringLiteral("the interpreter refused it: ") + QString::fromLatin1(errors) };
+        const QList<Rs274Move> moves = canonicalMoves(output);
+        const QList<ExpectedCut> cuts = expectedCuts(g);
+        QStringList found = cutProblems(moves, cuts, v.tolerance);
+        if (v.heightPerLayer)
+            found += lowRapids(moves, cuts, expectedCuts(g, QLatin1Char('s')));
+        return found;
+    }
+
+    QString generatorPath;
+    QString programPath;
+};
+
+bool interpreterMissing()
+{
+    if (!rs274Program().isEmpty())
+        return false;
+    EXPECT_TRUE(qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
+        << "rs274 is missing: scripts/setup.sh installs it";
+    return true;
+}
+
+// A contour end retracts to the safe height of the layer it ends, a bridge over a gap is fed
+// at its contour's feed, no element is cut back along itself, arcs of almost a full turn are
+// cut: in every variant, near the origin and 25 m out.
+TEST_F(NcCutOnceTest, EveryElementIsCutOnceAtItsOwnLayersValues)
+{
+    if (interpreterMissing())
+        GTEST_SKIP();
+    for (const Variant &v : variants()) {
+        SCOPED_TRACE(qPrintable(v.name));
+        writeGenerator(v.text);
+        VDrawing g;
+        drawSheet(g);
+        setParameters(g);
+        const qsizetype drawn = expectedCuts(g).size();
+        const QStringList found = problems(g, v);
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(found.mid(0, 10).join('\n'));
+        EXPECT_EQ(expectedCuts(g).size(), drawn) << "sorting changed the number of cuts";
+    }
+}
+
+// The orders that end a contour or a layer see the element they end; the orders that start
+// the next see the next.
+TEST_F(NcCutOnceTest, EndsSeeTheElementTheyEnd)
+{
+    const QByteArray layered = perLayer(isogenerator::text(), 's');
+    QByteArray text = withOrder(layered, "OrderLayerEnd", "(layer end $d)<NewLine>");
+    text = withOrder(text, "OrderLayerStart", "(layer start $d)<NewLine>");
+    text = withOrder(text, "OrderContourEnd",
+                     "<OrderToolUp>(contour end <X2Abs> <Y2Abs>)<NewLine>");
+    text = withStandard(text, "Optimization", "0");
+    writeGenerator(text);
+    VDrawing g;
+    const int clamped = g.addLayer(QStringLiteral("clamped"));
+    const int open = g.addLayer(QStringLiteral("open"));
+    g.addCircle(20, 20, 10, 0, 0, false, clamped, false);
+    g.addCircle(60, 20, 10, 0, 0, false, open, false);
+    setParameters(g);
+    VFileNc nc(programPath, &g);
+    ASSERT_TRUE(nc.save()) << qPrintable(nc.errorString());
+    QFile file(programPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray program = file.readAll();
+    // Between the circles: the clamped one's end, its safe height and depth, then the open one.
+    const qsizetype between = program.indexOf("G3 X30.000 Y20.000");
+    ASSERT_GE(between, 0) << program.constData();
+    EXPECT_TRUE(program.mid(between).contains(
+        "G0 Z30\n(contour end 30.000 20.000)\n(layer end -2)\n(layer start -1)\n"))
+        << program.constData();
+}
+
+// A line on a layer that the drawing does not hold has no depth to give: the run fails,
+// naming the order and the reference, and writes nothing.
+TEST_F(NcCutOnceTest, AReferenceWithoutValueWritesNoProgram)
+{
+    writeGenerator(isogenerator::text());
+    VDrawing g;
+    const int cut = g.addLayer(QStringLiteral("cut"));
+    g.addLine(0, 0, 10, 0, cut, false);
+    setParameters(g);
+    g.addLine(10, 0, 10, 10, quint8(cut + 7), false);
+    VFileNc nc(programPath, &g);
+    EXPECT_FALSE(nc.save());
+    EXPECT_EQ(nc.error(), VFileNc::TextParameterWithoutValue);
+    EXPECT_TRUE(nc.errorString().endsWith(QLatin1String("$d in OrderToolDown")))
+        << qPrintable(nc.errorString());
+    EXPECT_FALSE(QFile::exists(programPath));
+}
+
+// A generator without an order for a kind of element still writes the rest, and says which
+// kind it could not cut and how many.
+TEST_F(NcCutOnceTest, ElementsWithoutAnOrderAreNamedAndCounted)
+{
+    const QByteArray iso = isogenerator::text();
+    const QString notCut = ini->getText(VFileNc::TextNotCut) + QStringLiteral(": ");
+    ASSERT_FALSE(ini->getText(VFileNc::TextNotCut).isEmpty());
+    const QString lines = ini->getText(13);
+    const QString arcs = ini->getText(14);
+    const QString circles = ini->getText(15);
+    const QString points = ini->getText(12);
+    QByteArray misspelt = iso;
+    misspelt.replace("\nOrderLine\n", "\nOrderline\n");
+    QByteArray drilling = iso;
+    drilling.replace("\nOrderLine\n", "\nUnused1\n");
+    drilling.replace("\nOrderArcCW\n", "\nUnused2\n");
+    drilling.replace("\nOrderArcCCW\n", "\nUnused3\n");
+    QByteArray milling = iso;
+    milling.replace("\nOrderPoint\n", "\nUnused\n");
+    const struct
+    {
+        const char *name;
+        QByteArray generator;
+        QString note;
+    } cases[] = {
+        { "the shipped generator", iso, QString() },
+        { "line order misspelt", misspelt, notCut + lines + QStringLiteral(" 5") },
+        { "drilling only", drilling,
+          notCut + lines + QStringLiteral(" 5, ") + arcs + QStringLiteral(" 2, ") + circles
+              + QStringLiteral(" 1") },
+        { "no order for points", milling, notCut + points + QStringLiteral(" 2") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE((c.generator == iso) == c.note.isEmpty()) << "the generator was not changed";
+        writeGenerator(c.generator);
+        VDrawing g;
+        const int cut = g.addLayer(QStringLiteral("cut"));
+        g.addLine(0, 0, 40, 0, cut, false);
+        g.addLine(40, 0, 40, 30, cut, false);
+        g.addLine(40, 30, 0, 30, cut, false);
+        g.addLine(0, 30, 0, 0, cut, false);
+        g.addLine(50, 0, 60, 0, cut, false);
+        // A line without length is no element the generator fails to cut.
+        g.addLine(70, 0, 70, 0, cut, false);
+        g.addArc(100, 0, 10, 0, 90, false, cut, false);
+        g.addArc(130, 0, 10, 359.995, 0, true, cut, false);
+        g.addCircle(160, 0, 5, 0, 0, false, cut, false);
+        g.addPoint(5, 5, cut, false);
+        g.addPoint(15, 5, cut, false);
+        setParameters(g);
+        VFileNc nc(programPath, &g);
+        ASSERT_TRUE(nc.save()) << qPrintable(nc.errorString());
+        EXPECT_EQ(nc.noteString(), c.note);
+    }
+}
+
+} // namespace
