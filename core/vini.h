@@ -9,7 +9,8 @@
 class VIni
 {
 public:
-    static constexpr int TextCount = 1024;
+    // Every number a text line can carry: three digits.
+    static constexpr int TextCount = 1000;
     static constexpr int RecentCount = 10;
     static constexpr int FontSizeCount = 5;
     // Window position or size field that means "not set".

@@ -259,12 +259,10 @@ const char *VFileBase::getNextLine()
         return nullptr;
     const char *text = m_buffer.constData();
     const char *line = text + m_position;
-    qint64 p = m_position + 1;
-    if (p < m_length) {
-        const void *nul = std::memchr(text + p, 0, size_t(m_length - p));
-        p = nul ? static_cast<const char *>(nul) - text : m_length;
-    }
-    ++p;
+    // The line ends at its own null: an empty line (a file that starts with a line end) is
+    // one line, not the end of the next.
+    const void *nul = std::memchr(line, 0, size_t(m_length - m_position));
+    qint64 p = nul ? static_cast<const char *>(nul) - text + 1 : m_length;
     // Only control bytes are skipped: Latin-1 letters from 0x80 up may start a line.
     while (p < m_length && uchar(text[p]) < 32)
         ++p;

@@ -1,7 +1,7 @@
 // Reading an NC program back into a drawing: the tool path as lines, arcs, circles and
 // rapid marks, one layer per Z value.
-#include "core/velement.h"
 #include "core/vdrawing.h"
+#include "core/velement.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
@@ -120,6 +120,18 @@ void upperCaseWords(char *text, qint64 length)
     }
 }
 
+// Blanks mean nothing inside a block ("X 10" is X10, as the machines read it): they are
+// taken out of every line, the comments blank by now, and the freed bytes end the line.
+void removeBlanks(char *text, qint64 length)
+{
+    qint64 kept = 0;
+    for (qint64 i = 0; i < length; ++i) {
+        if (text[i] != ' ' && text[i] != '\t')
+            text[kept++] = text[i];
+    }
+    std::fill(text + kept, text + length, '\0');
+}
+
 // Whether the word at letter takes its value from an expression or a parameter
 // ("X[#1+2]", "Y#5"), which this reader does not evaluate.
 bool computedWord(const char *letter, const char *end)
@@ -131,6 +143,21 @@ bool computedWord(const char *letter, const char *end)
 double angleOf(double dx, double dy)
 {
     return double(correctAngle(float(radToDeg(std::atan2(dy, dx)))));
+}
+
+// The centre of an arc of radius r from (a0, b0) to (a1, b1) in a plane's first and second
+// axes. Clockwise short arcs (G2) and counter-clockwise long ones (G13) have it on the right
+// of the chord; a negative r puts it across the chord (the long way round).
+void centreFromRadius(double a0, double b0, double a1, double b1, double r, bool rightOfChord,
+                      double &ca, double &cb)
+{
+    const double chord = std::hypot(a1 - a0, b1 - b0);
+    const double s = std::clamp(chord * 0.5 / r, -1.0, 1.0);
+    const double h = std::acos(s) * 57.29577951308232;
+    const double d = radToDeg(std::atan2(b1 - b0, a1 - a0));
+    const double direction = degToRad(rightOfChord ? d - h : d + h);
+    ca = a0 + r * std::cos(direction);
+    cb = b0 + r * std::sin(direction);
 }
 
 // The first place of each word letter in one block, and where the block ends.
@@ -145,6 +172,7 @@ struct Block
     const char *j = nullptr;
     const char *r = nullptr;
     const char *z = nullptr;
+    const char *k = nullptr;
     const char *l = nullptr;
     const char *n = nullptr;
 
@@ -186,6 +214,10 @@ struct Block
                 if (!z)
                     z = p;
                 break;
+            case 'K':
+                if (!k)
+                    k = p;
+                break;
             case 'L':
                 if (!l)
                     l = p;
@@ -217,6 +249,8 @@ public:
     bool passedOver() const { return computed; }
     // Whether any part of the program gave its lengths in inches.
     bool usedInches() const { return inchesSeen; }
+    // Whether arcs outside the XY plane were drawn as their projection into it.
+    bool flattenedMoves() const { return flattened; }
 
 private:
     void block(const Block &b);
@@ -227,6 +261,18 @@ private:
     void takeZ(const Block &b);
     void move(const Block &b, Offset offset);
     void circular();
+    // The arc offsets of the selected plane, first axis and second (G17: I, J; G18: K, I;
+    // G19: J, K).
+    struct Offsets
+    {
+        double *first;
+        double *second;
+        bool *firstRelative;
+        bool *secondRelative;
+    };
+    Offsets planeOffsets();
+    void flatArc(double startZ, bool hasOffsets, bool hasR);
+    void addFlatLine(double x1, double y1, double x2, double y2);
     void stamp(int index);
     qint64 labelPosition(int label);
 
@@ -236,8 +282,13 @@ private:
     // The target starts at the start position: a first block with only one coordinate
     // moves along that axis.
     double targetX = 0, targetY = 0;
-    double valueI = 32000, valueJ = 32000, valueR = 32000;
-    bool relativeI = false, relativeJ = false;
+    // Heights only matter to arcs in the XZ and YZ planes.
+    double lastZ = 0, targetZ = 0;
+    double valueI = 32000, valueJ = 32000, valueK = 32000, valueR = 32000;
+    bool relativeI = false, relativeJ = false, relativeK = false;
+    // The arc plane: 17 XY, 18 XZ, 19 YZ.
+    int plane = 17;
+    bool flattened = false;
     double centreX = 0, centreY = 0, radius = 0;
     int motion = 1;
     int previousMotion = 1;
@@ -315,23 +366,33 @@ void NcReader::block(const Block &b)
     };
     const bool hasX = coordinate(b.x, lastX, targetX);
     const bool hasY = coordinate(b.y, lastY, targetY);
-    const bool hasI = wordValue(b.i, b.end, value, &relativeI);
-    if (hasI)
-        valueI = value * unit;
-    const bool hasJ = wordValue(b.j, b.end, value, &relativeJ);
-    if (hasJ)
-        valueJ = value * unit;
-    // An arc block that gives I or J alone has no offset from its start on the other axis.
-    const bool hasIJ = hasI || hasJ;
-    if (hasIJ && !hasI) {
-        valueI = 0;
-        relativeI = true;
+    const double startZ = lastZ;
+    const bool hasZ = coordinate(b.z, lastZ, targetZ);
+    lastZ = targetZ;
+    const auto offsetWord = [&](const char *word, double &to, bool &relative) {
+        if (!wordValue(word, b.end, value, &relative))
+            return false;
+        to = value * unit;
+        return true;
+    };
+    const bool hasI = offsetWord(b.i, valueI, relativeI);
+    const bool hasJ = offsetWord(b.j, valueJ, relativeJ);
+    const bool hasK = offsetWord(b.k, valueK, relativeK);
+    // The centre offsets of the plane: an arc block that gives one of them alone has no
+    // offset from its start on the other axis.
+    const Offsets offsets = planeOffsets();
+    const bool hasFirst = plane == 18 ? hasK : plane == 19 ? hasJ : hasI;
+    const bool hasSecond = plane == 18 ? hasI : plane == 19 ? hasK : hasJ;
+    const bool hasIJ = hasFirst || hasSecond;
+    if (hasIJ && !hasFirst) {
+        *offsets.first = 0;
+        *offsets.firstRelative = true;
     }
-    if (hasIJ && !hasJ) {
-        valueJ = 0;
-        relativeJ = true;
+    if (hasIJ && !hasSecond) {
+        *offsets.second = 0;
+        *offsets.secondRelative = true;
     }
-    for (const char *word : { b.x, b.y, b.i, b.j, b.r, b.z })
+    for (const char *word : { b.x, b.y, b.i, b.j, b.k, b.r, b.z })
         computed = computed || computedWord(word, b.end);
     bool hasR = false;
     if (wordValue(b.r, b.end, value)) {
@@ -340,7 +401,14 @@ void NcReader::block(const Block &b)
     }
     if (b.z)
         takeZ(b);
-    if (!hasX && !hasY)
+    const bool circularMotion = motion == 2 || motion == 3 || motion == 12 || motion == 13;
+    if (circularMotion && plane != 17) {
+        if (hasX || hasY || hasZ || hasIJ)
+            flatArc(startZ, hasIJ, hasR);
+        return;
+    }
+    // A circular move needs no end word: with a centre alone it is a whole circle.
+    if (!hasX && !hasY && !(circularMotion && hasIJ))
         return;
 
     switch (motion) {
@@ -381,15 +449,9 @@ void NcReader::block(const Block &b)
                 centreY = lastY;
                 radius = 0;
             } else {
-                const double chord = std::hypot(targetX - lastX, targetY - lastY);
-                const double s = std::clamp(chord * 0.5 / valueR, -1.0, 1.0);
-                const double h = std::acos(s) * 57.29577951308232;
-                const double d = radToDeg(std::atan2(targetY - lastY, targetX - lastX));
-                const double direction = degToRad(motion == 2 || motion == 13 ? d - h : d + h);
-                centreX = lastX + valueR * std::cos(direction);
-                centreY = lastY + valueR * std::sin(direction);
-                // A negative R puts the centre across the chord (the long way round); the
-                // circle's radius is its size.
+                centreFromRadius(lastX, lastY, targetX, targetY, valueR,
+                                 motion == 2 || motion == 13, centreX, centreY);
+                // The circle's radius is the size of R, whatever its sign.
                 radius = std::fabs(valueR);
             }
         }
@@ -416,6 +478,82 @@ void NcReader::circular()
         graphic->addArc(centreX, centreY, radius, a1, a2, reversed, layer, Stamp);
 }
 
+NcReader::Offsets NcReader::planeOffsets()
+{
+    if (plane == 18)
+        return { &valueK, &valueI, &relativeK, &relativeI };
+    if (plane == 19)
+        return { &valueJ, &valueK, &relativeJ, &relativeK };
+    return { &valueI, &valueJ, &relativeI, &relativeJ };
+}
+
+void NcReader::addFlatLine(double x1, double y1, double x2, double y2)
+{
+    if (!(withinTolerance(x1, x2) && withinTolerance(y1, y2)))
+        graphic->addLine(x1, y1, x2, y2, layer, Stamp);
+}
+
+// An arc in the XZ (G18) or YZ (G19) plane seen from above: the tool runs to and fro along
+// one line, X for G18 and Y for G19, while the axis across the plane moves evenly (a helix).
+// It is drawn as the straight pieces between its ends and the places where it turns back.
+void NcReader::flatArc(double startZ, bool hasOffsets, bool hasR)
+{
+    flattened = true;
+    const bool xz = plane == 18;
+    // The plane's first and second axis, and the axis across it.
+    const double a0 = xz ? startZ : lastY, b0 = xz ? lastX : startZ;
+    const double a1 = xz ? targetZ : targetY, b1 = xz ? targetX : targetZ;
+    const double across0 = xz ? lastY : lastX, across1 = xz ? targetY : targetX;
+    const auto point = [xz](double along, double across) {
+        return xz ? std::pair(along, across) : std::pair(across, along);
+    };
+    std::vector<std::pair<double, double>> points { point(xz ? b0 : a0, across0) };
+    const Offsets o = planeOffsets();
+    double ca = 0, cb = 0;
+    bool centred = true;
+    if (hasOffsets) {
+        ca = extensionD && !*o.firstRelative ? *o.first : a0 + *o.first;
+        cb = extensionD && !*o.secondRelative ? *o.second : b0 + *o.second;
+    } else if (hasR && !withinTolerance(valueR, 0.0)) {
+        centreFromRadius(a0, b0, a1, b1, valueR, motion == 2 || motion == 13, ca, cb);
+    } else {
+        centred = false;
+    }
+    const double r = std::hypot(a0 - ca, b0 - cb);
+    if (centred && !withinTolerance(r, 0.0)) {
+        const double start = std::atan2(b0 - cb, a0 - ca);
+        double sweep = std::atan2(b1 - cb, a1 - ca) - start;
+        const bool clockwise = motion == 2 || motion == 12;
+        const double turn = 2 * M_PI;
+        if (std::fabs(a1 - a0) <= VTolerance && std::fabs(b1 - b0) <= VTolerance)
+            sweep = clockwise ? -turn : turn;
+        else if (clockwise && sweep >= 0)
+            sweep -= turn;
+        else if (!clockwise && sweep <= 0)
+            sweep += turn;
+        // X (the second axis of G18) turns back where the sine is ±1, Y (the first of
+        // G19) where the cosine is.
+        const double phase = xz ? M_PI / 2 : 0.0;
+        const double step = M_PI;
+        const double first = clockwise ? std::floor((start - phase) / step) * step + phase
+                                       : std::ceil((start - phase) / step) * step + phase;
+        for (int k = 0; k < 3; ++k) {
+            const double angle = first + (clockwise ? -k : k) * step;
+            const double done = (angle - start) / sweep;
+            if (done <= 1e-9 || done >= 1 - 1e-9)
+                continue;
+            const double along = xz ? cb + r * std::sin(angle) : ca + r * std::cos(angle);
+            points.push_back(point(along, across0 + done * (across1 - across0)));
+        }
+    }
+    points.push_back(point(xz ? b1 : a1, across1));
+    for (size_t i = 1; i < points.size(); ++i)
+        addFlatLine(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second);
+    lastX = targetX;
+    lastY = targetY;
+    previousMotion = motion;
+}
+
 bool NcReader::gWords(const Block &b)
 {
     for (const char *p = b.firstG; p < b.end; ++p) {
@@ -435,6 +573,11 @@ bool NcReader::gWords(const Block &b)
         case 12:
         case 13:
             motion = int(value);
+            break;
+        case 17:
+        case 18:
+        case 19:
+            plane = int(value);
             break;
         case 20:
             unit = MillimetresPerInch;
@@ -589,6 +732,7 @@ bool VFileNc::parseNc()
     }
     blankComments(data(), length());
     upperCaseWords(data(), length());
+    removeBlanks(data(), length());
     NcReader reader(*this, graphic);
     const bool complete = reader.run();
     graphic->startUndoStep();
@@ -597,6 +741,8 @@ bool VFileNc::parseNc()
         m_note = VReadNote::EndlessProgram;
     else if (reader.passedOver())
         m_note = VReadNote::ValuesPassedOver;
+    else if (reader.flattenedMoves())
+        m_note = VReadNote::Flattened;
     else if (reader.usedInches())
         m_note = VReadNote::InInches;
     return complete;

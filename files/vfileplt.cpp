@@ -74,6 +74,19 @@ private:
     const char *m_end;
 };
 
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// The end of a label's text when no DT command named another.
+constexpr char EndOfText = 3;
+
 // The state of one parse. Positions stay in file units; the scale applies when elements
 // are made.
 class PltParser
@@ -85,12 +98,15 @@ public:
     {
     }
 
-    void command(const char *line);
+    // Reads the command at p (its mnemonic and parameters) and returns where the next one
+    // may start. Commands need no terminator: a mnemonic is two letters of either case, and
+    // its parameters end at the next letter (or at a ';' or line end, split to nulls).
+    const char *command(const char *p, const char *end);
 
 private:
     void penCommand(char letter, NumberList &numbers);
     void arcCommand(char letter, NumberList &numbers);
-    void selectPen(const char *&p, const char *end);
+    void selectPen(const char *p, const char *end);
     void lineTo(double x, double y);
 
     VDrawing *graphic;
@@ -101,41 +117,61 @@ private:
     bool drawing = false;
     bool relative = false;
     int pen = 0;
+    char labelEnd = EndOfText;
 };
 
-void PltParser::command(const char *line)
+const char *PltParser::command(const char *p, const char *end)
 {
-    const char *end = line + std::strlen(line);
-    if (line == end)
-        return;
-    if (line[0] == 'I' && line[1] == 'N')
+    while (p < end && !isLetter(*p))
+        ++p;
+    if (p + 1 >= end || !isLetter(p[1]))
+        return p < end ? p + 1 : end;
+    const char first = upper(p[0]);
+    const char second = upper(p[1]);
+    p += 2;
+    if (first == 'L' && second == 'B') {
+        // A label's text holds letters and separators of its own: it runs to its terminator.
+        const void *stop = std::memchr(p, labelEnd, size_t(end - p));
+        return stop ? static_cast<const char *>(stop) + 1 : end;
+    }
+    if (first == 'D' && second == 'T') {
+        // DT names the label terminator; without one (or at a separator) it is ETX again.
+        labelEnd = p < end && *p != 0 && *p != ';' ? *p : EndOfText;
+        return p < end && *p != 0 ? p + 1 : p;
+    }
+    if (first == 'C' && second == 'O') {
+        // A comment: its quoted text, or without quotes the rest of the command.
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        const bool quoted = p < end && *p == '"';
+        const void *stop
+            = std::memchr(quoted ? p + 1 : p, quoted ? '"' : 0, size_t(end - (quoted ? p + 1 : p)));
+        return stop ? static_cast<const char *>(stop) + 1 : end;
+    }
+    const char *params = p;
+    while (p < end && *p != 0 && !isLetter(*p))
+        ++p;
+    NumberList numbers(params, p);
+    if (first == 'I' && second == 'N') {
+        // As at the start: pen up, absolute pairs; the pen stays where it is.
         scale = InitScale;
-    // The command letters: the pen, arc, C and select pairs, each of a letter and the one after.
-    const char *p = line;
-    auto pair = [&p](char letter) -> char {
-        if (*p != letter)
-            return 0;
-        const char second = p[1];
-        p += second ? 2 : 1;
-        return second;
-    };
-    const char penLetter = pair('P');
-    const char arcLetter = pair('A');
-    pair('C');
-    if (pair('S') == 'P')
-        selectPen(p, end);
-    NumberList numbers(p, end);
-    if (penLetter == 'A' || penLetter == 'D' || penLetter == 'R' || penLetter == 'U')
-        penCommand(penLetter, numbers);
-    if (arcLetter == 'A' || arcLetter == 'R')
-        arcCommand(arcLetter, numbers);
+        drawing = false;
+        relative = false;
+    } else if (first == 'S' && second == 'P') {
+        selectPen(params, p);
+    } else if (first == 'P' && (second == 'A' || second == 'D' || second == 'R' || second == 'U')) {
+        penCommand(second, numbers);
+    } else if (first == 'A' && (second == 'A' || second == 'R')) {
+        arcCommand(second, numbers);
+    }
+    return p;
 }
 
 // SP: the pen number names the layer of the elements that follow. Without a readable
 // number the pen stays.
-void PltParser::selectPen(const char *&p, const char *end)
+void PltParser::selectPen(const char *p, const char *end)
 {
-    while (p < end && (*p == ' ' || *p == '\t'))
+    while (p < end && isSeparator(*p))
         ++p;
     const char *q = p;
     if (q < end && (*q == '-' || *q == '+'))
@@ -146,9 +182,6 @@ void PltParser::selectPen(const char *&p, const char *end)
     if (VDecimal::toInt(std::string_view(p, size_t(q - p)), number))
         pen = number;
     layer = graphic->addLayer(QString::number(pen));
-    // The parameters of the pen command in the same line start after the pen number.
-    while (p < end && *p != ',' && *p != ' ')
-        ++p;
 }
 
 void PltParser::lineTo(double x, double y)
@@ -193,17 +226,14 @@ void PltParser::penCommand(char letter, NumberList &numbers)
 }
 
 // AA x,y,sweep about the point (x, y), AR dx,dy,sweep about the current position plus
-// (dx, dy); a positive sweep runs counter-clockwise. Without all three numbers nothing is
-// drawn.
+// (dx, dy); a positive sweep runs counter-clockwise. The pen keeps its state: up, the arc
+// only moves it to its end. Without all three numbers nothing happens.
 void PltParser::arcCommand(char letter, NumberList &numbers)
 {
     double a = 0;
     double b = 0;
     double sweep = 0;
-    const bool complete = numbers.next(a) && numbers.next(b) && numbers.next(sweep);
-    const bool wasDrawing = drawing;
-    drawing = true;
-    if (!complete || !wasDrawing)
+    if (!(numbers.next(a) && numbers.next(b) && numbers.next(sweep)))
         return;
     const double cx = letter == 'R' ? posX + a : a;
     const double cy = letter == 'R' ? posY + b : b;
@@ -215,12 +245,13 @@ void PltParser::arcCommand(char letter, NumberList &numbers)
     const double radius = std::hypot(posX - cx, posY - cy);
     const double start = radToDeg(std::atan2(posY - cy, posX - cx));
     if (std::fabs(sweep) >= 360.0 - VTolerance) {
-        graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer, Stamp);
+        if (drawing)
+            graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer, Stamp);
         // After whole turns the pen stands where it started.
         sweep = std::fmod(sweep, 360.0);
         if (withinTolerance(std::fabs(sweep), 0.0) || withinTolerance(std::fabs(sweep), 360.0))
             return;
-    } else {
+    } else if (drawing) {
         graphic->addArc(cx * scale, cy * scale, radius * scale, start, start + sweep, sweep < 0,
                         layer, Stamp);
     }
@@ -266,9 +297,11 @@ bool VFilePlt::parse()
         return false;
     }
     PltParser parser(m_graphic, defaultLayer);
-    while (const char *line = getNextLine()) {
-        shell->setProgress(int(position()), ProgressInterval);
-        parser.command(line);
+    const char *begin = data();
+    const char *end = begin + length();
+    for (const char *p = begin; p < end;) {
+        shell->setProgress(int(p - begin), ProgressInterval);
+        p = parser.command(p, end);
     }
     m_graphic->startUndoStep();
     shell->delProgress();

@@ -7,7 +7,8 @@ class VDrawing;
 
 // A plotter file (HP-GL style commands) read into a document. Pen moves (PU, PD, PA, PR)
 // become lines, arc commands (AA, AR) arcs or circles, and each selected pen (SP) a layer
-// named after its number. Every other command is passed over.
+// named after its number. Commands need no separator between them: a mnemonic is two letters
+// of either case. Every other command is passed over (a label's text to its terminator).
 class VFilePlt : public VFileBase
 {
 public:
@@ -25,8 +26,8 @@ public:
     bool load();
     // Splits the buffer into commands, one a line: at line ends, ';' and ':'.
     void splitCommands();
-    // Parses the commands of the buffer (already split) into the document; false when there
-    // is no text.
+    // Parses the commands of the buffer (already split; the nulls separate like ';') into the
+    // document; false when there is no text.
     bool parse();
 
 private:

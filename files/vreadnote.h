@@ -30,6 +30,8 @@ public:
     // Stands before the list of what a reader passed over.
     static constexpr int PassedOver = 504;
     static constexpr int InInches = 459;
+    // Arcs outside the XY plane were drawn as their projection into it.
+    static constexpr int Flattened = 640;
 
     // Why the file cannot be taken into memory as a whole (the reasons of VFileBase::loadFile
     // failing), or Unreadable when nothing more is known.

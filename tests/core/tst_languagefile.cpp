@@ -64,8 +64,8 @@ const int usedTexts[] = {
     484, 485,
     // The readers' reasons and remarks, and the open dialog's filters.
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
-    // The NC reader's remark on a program in inches.
-    459,
+    // The NC reader's remarks on a program in inches and on arcs it flattened.
+    459, 640,
     // The transforming edit commands' refusal of too many copies.
     477,
     // The generator editor's refusals of option values, and the CAM run's of an extension.

@@ -21,10 +21,12 @@
 QList<Rs274Move> canonicalMoves(const QByteArray &output)
 {
     static const QRegularExpression call(
-        QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|USE_LENGTH_UNITS)\\(([^)]*)\\)"));
+        QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|USE_LENGTH_UNITS|SELECT_PLANE)"
+                       "\\(([^)]*)\\)"));
     QList<Rs274Move> moves;
     // The interpreter speaks in the program's units; the moves are kept in millimetres.
     double unit = 1.0;
+    Rs274Move::Plane plane = Rs274Move::XY;
     for (const QByteArray &line : output.split('\n')) {
         const QRegularExpressionMatch m = call.match(QString::fromLatin1(line));
         if (!m.hasMatch())
@@ -33,12 +35,22 @@ QList<Rs274Move> canonicalMoves(const QByteArray &output)
             unit = m.captured(2).contains(QLatin1String("INCHES")) ? 25.4 : 1.0;
             continue;
         }
+        if (m.captured(1) == QLatin1String("SELECT_PLANE")) {
+            plane = m.captured(2).endsWith(QLatin1String("XZ")) ? Rs274Move::XZ
+                : m.captured(2).endsWith(QLatin1String("YZ"))   ? Rs274Move::YZ
+                                                                : Rs274Move::XY;
+            continue;
+        }
         QList<double> v;
         for (const QString &part : m.captured(2).split(QLatin1Char(',')))
             v.append(part.trimmed().toDouble() * unit);
-        if (m.captured(1) == QLatin1String("ARC_FEED") && v.size() >= 6)
-            moves.append({ Rs274Move::Arc, v[0], v[1], v[5], v[2], v[3], qRound(v[4] / unit) });
-        else if (v.size() >= 3)
+        // An arc's end is given on its plane's first and second axis, then the axis across.
+        if (m.captured(1) == QLatin1String("ARC_FEED") && v.size() >= 6) {
+            const double x = plane == Rs274Move::XZ ? v[1] : plane == Rs274Move::YZ ? v[5] : v[0];
+            const double y = plane == Rs274Move::XZ ? v[5] : plane == Rs274Move::YZ ? v[0] : v[1];
+            const double z = plane == Rs274Move::XZ ? v[0] : plane == Rs274Move::YZ ? v[1] : v[5];
+            moves.append({ Rs274Move::Arc, x, y, z, v[2], v[3], qRound(v[4] / unit), plane });
+        } else if (m.captured(1) != QLatin1String("ARC_FEED") && v.size() >= 3)
             moves.append({ m.captured(1) == QLatin1String("STRAIGHT_FEED") ? Rs274Move::Feed
                                                                            : Rs274Move::Rapid,
                            v[0], v[1], v[2] });

@@ -17,9 +17,12 @@ struct Rs274Move
 {
     enum Kind { Rapid, Feed, Arc } kind;
     double x, y, z;
+    // The centre of an arc on its plane's first and second axis (XY: x, y; XZ: z, x; YZ: y,
+    // z).
     double cx = 0, cy = 0;
     // Turns of an arc: positive counter-clockwise, negative clockwise.
     int turn = 0;
+    enum Plane { XY, XZ, YZ } plane = XY;
 };
 
 // The moves of the canonical output of "rs274 -g".

@@ -131,6 +131,19 @@ TEST_F(VFileBaseTest, SetPositionIgnoresValuesAtOrBeyondTheLength)
     EXPECT_EQ(file.position(), 3);
 }
 
+// A file that starts with a line end starts with an empty line; the line after it is whole.
+TEST_F(VFileBaseTest, EmptyFirstLineKeepsTheNext)
+{
+    VFileBase file;
+    file.setBuffer("\nG1 X5\n\nG1 X10\n");
+    EXPECT_EQ(lines(file), (QList<QByteArray> { "", "G1 X5", "G1 X10" }));
+    file.setBuffer(QByteArray("\0a", 2));
+    file.rewind();
+    EXPECT_STREQ(file.getNextLine(), "");
+    EXPECT_STREQ(file.getNextLine(), "a");
+    EXPECT_EQ(file.getNextLine(), nullptr);
+}
+
 TEST_F(VFileBaseTest, SplitLinesAtSeveralCharacters)
 {
     VFileBase file;

@@ -7,6 +7,7 @@
 #include "core/vlayer.h"
 #include "drawingdescription.h"
 #include "files/vfilenc.h"
+#include "files/vreadnote.h"
 #include "ncgoldendrawings.h"
 #include "rs274support.h"
 #include "testsupport.h"
@@ -15,11 +16,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -279,6 +282,72 @@ const ReadCase readCases[] = {
       "NC",
       false,
       { "LAYERS default", "ARC default 5 0 5 180 0 CW", "ARC default 10 5 5 270 90 CW" } },
+    // Blanks inside a word mean nothing, as for the machines.
+    { "BlanksInsideWords",
+      "G1 X 10 Y 5 F100\nG 1 X 1 0.5 Y - 2",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 10 5", "LINE default 10 5 10.5 -2" } },
+    // An empty first line is a block of its own.
+    { "EmptyFirstLine",
+      "\nG1 X5 Y5 F10\nG1 X10 Y5",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 5 5", "LINE default 5 5 10 5" } },
+    { "EmptyFirstLineInches",
+      "\nG20\nG1 X1",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 0 0 25.4 0" } },
+    // A circular move with its centre and no end is a whole circle.
+    { "FullCircleWithoutXY",
+      "G0 X10 Y0\nG2 I-10 J0",
+      "NC",
+      false,
+      { "LAYERS default", "CIRCLE default 0 0 10 CW" } },
+    { "FullCircleFromIAlone",
+      "G0 X10 Y0\nG3 I-10\nG1 X20",
+      "NC",
+      false,
+      { "LAYERS default", "CIRCLE default 0 0 10", "LINE default 10 0 20 0" } },
+    // Arcs in the XZ and YZ planes are seen from above: lines along X or Y, with a piece
+    // for each turn back.
+    { "ArcInXzIsALine",
+      "G0 X10 Y0\nG18 G2 X20 Z0 I5 K0\nG1 X30",
+      "NC",
+      false,
+      { "LAYERS default Z0", "LINE Z0 10 0 20 0", "LINE Z0 20 0 30 0" } },
+    { "ArcInXzTurnsBack",
+      "G18 G2 X0 Z10 I0 K5",
+      "NC",
+      false,
+      { "LAYERS default Z10", "LINE Z10 0 0 5 0", "LINE Z10 5 0 0 0" } },
+    { "FullCircleInXz",
+      "G0 X10\nG18 G2 I5",
+      "NC",
+      false,
+      { "LAYERS default", "LINE default 10 0 20 0", "LINE default 20 0 10 0" } },
+    { "ArcInXzFromR",
+      "G18 G3 X10 Z0 R5\nG17 G2 X20 Y0 R5",
+      "NC",
+      false,
+      { "LAYERS default Z0", "LINE Z0 0 0 10 0", "ARC Z0 15 0 5 180 0 CW" } },
+    { "ArcInYzIsALine",
+      "G19 G3 Y10 Z0 J5 K0",
+      "NC",
+      false,
+      { "LAYERS default Z0", "LINE Z0 0 0 0 10" } },
+    { "HelixAcrossXzMovesY",
+      "G18 G2 X10 Y4 Z0 I5 K0",
+      "NC",
+      false,
+      { "LAYERS default Z0", "LINE Z0 0 0 10 4" } },
+    { "ArcInXzFarOut",
+      "G0 X25000 Y12000\nG18 G3 X25000 Z0 K0.5",
+      "NC",
+      false,
+      { "LAYERS default Z0", "LINE Z0 25000 12000 24999.5 12000",
+        "LINE Z0 24999.5 12000 25000.5 12000", "LINE Z0 25000.5 12000 25000 12000" } },
 };
 
 class NcReadCases : public VFileNcReadTest, public ::testing::WithParamInterface<ReadCase>
@@ -380,6 +449,8 @@ TEST_F(VFileNcReadTest, HostileProgramsEnd)
         "G71 L2147483648\nG71 L-2147483649\nN99999999999 G72\nM2",
         QByteArray("G1\0X5\0Y\0\xff\xfe Z", 12),
         "Z\nZZZZ\nZ12345678901234567890\nX:\nX:G\nX-\nG-\nG.\nG:\nM\nM2\nR:\nI.\nJ-",
+        "G18 G2 X1e9 Z-1e9 R1e-9\nG19 G3 Y-1e9 K1e9 J1e9\nG18 G2 I1e-30\nG18 G3 K9e8 Z9e8\n",
+        "G18 G2 X5 Y5 R0\nG19 G12 Z5 R-3\nG2 K\nG17 G2 I0 J0\n" + QByteArray(5000, ' ') + "\t\n",
     };
     for (const QByteArray &program : programs) {
         for (const char *extension : { "NC", "D" }) {
@@ -417,7 +488,8 @@ TEST_P(NcReadGolden, ReadsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NcReadGolden,
-                         ::testing::Values("mill.nc", "drawingscale.cnc", "subroutines.d"),
+                         ::testing::Values("mill.nc", "drawingscale.cnc", "subroutines.d",
+                                           "blanks.ngc", "fullcircles.ngc", "planes.ngc"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
@@ -525,6 +597,59 @@ TEST_F(VFileNcReadTest, SampleProgramsReadWithoutFailure)
     EXPECT_GT(read, 100);
 }
 
+struct Segment
+{
+    double x1, y1, x2, y2;
+};
+
+// The XY path of an arc of the interpreter in the XZ or YZ plane from (x, y, z), found by
+// walking it in small steps: the pieces between its ends and the places where it turns back.
+std::vector<Segment> flatPieces(const Rs274Move &m, double x, double y, double z)
+{
+    const bool xz = m.plane == Rs274Move::XZ;
+    // Start and end on the plane's first and second axis, and across it.
+    const double a0 = xz ? z : y, b0 = xz ? x : z, a1 = xz ? m.z : m.y, b1 = xz ? m.x : m.z;
+    const double across0 = xz ? y : x, across1 = xz ? m.y : m.x;
+    const double r = std::hypot(a0 - m.cx, b0 - m.cy);
+    const double start = std::atan2(b0 - m.cy, a0 - m.cx);
+    double sweep = std::atan2(b1 - m.cy, a1 - m.cx) - start;
+    const double turn = 2 * M_PI;
+    if (near(a0, a1) && near(b0, b1))
+        sweep = 0;
+    if (m.turn < 0 && sweep >= 0)
+        sweep -= turn;
+    if (m.turn > 0 && sweep <= 0)
+        sweep += turn;
+    const auto at = [&](double done) {
+        const double angle = start + done * sweep;
+        const double along = xz ? m.cy + r * std::sin(angle) : m.cx + r * std::cos(angle);
+        const double other = across0 + done * (across1 - across0);
+        return xz ? std::pair(along, other) : std::pair(other, along);
+    };
+    std::vector<std::pair<double, double>> points { at(0) };
+    constexpr int steps = 20000;
+    auto last = at(0);
+    double direction = 0;
+    for (int i = 1; i <= steps; ++i) {
+        const auto p = at(double(i) / steps);
+        const double step = xz ? p.first - last.first : p.second - last.second;
+        if (step * direction < 0)
+            points.push_back(last);
+        if (step != 0)
+            direction = step;
+        last = p;
+    }
+    points.push_back({ m.x, m.y });
+    std::vector<Segment> pieces;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Segment s { points[i - 1].first, points[i - 1].second, points[i].first,
+                          points[i].second };
+        if (!near(s.x1, s.x2) || !near(s.y1, s.y2))
+            pieces.push_back(s);
+    }
+    return pieces;
+}
+
 // Every feed move in the plane that the interpreter makes of the program is the next line or
 // arc of the read-back, with its end, centre and direction, and the rapid marks stand where
 // rapid moves ended.
@@ -547,16 +672,35 @@ void expectMovesOfTheInterpreter(const QString &path, const QString &workingDire
             found = found || (m.kind == Rs274Move::Rapid && near(m.x, r->x1) && near(m.y, r->y1));
         EXPECT_TRUE(found) << "no rapid move ends at the mark " << r->x1 << ", " << r->y1;
     }
-    double x = 0, y = 0;
+    double x = 0, y = 0, z = 0;
     qsizetype next = 0;
     for (const Rs274Move &m : moves) {
+        if (m.kind == Rs274Move::Arc && m.plane != Rs274Move::XY) {
+            // Seen from above, the arc runs along a line: one line to each place it turns.
+            for (const Segment &piece : flatPieces(m, x, y, z)) {
+                ASSERT_LT(next, cuts.size())
+                    << "the read-back lacks the flattened arc to " << m.x << ", " << m.y;
+                const VElement *e = cuts.at(next++);
+                EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
+                EXPECT_TRUE(near(e->x1, piece.x1) && near(e->y1, piece.y1) && near(e->x2, piece.x2)
+                            && near(e->y2, piece.y2))
+                    << qPrintable(e->description()) << " for " << piece.x1 << ", " << piece.y1
+                    << " to " << piece.x2 << ", " << piece.y2;
+            }
+            x = m.x;
+            y = m.y;
+            z = m.z;
+            continue;
+        }
         const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
         if (m.kind != Rs274Move::Rapid && inPlane) {
-            ASSERT_LT(next, cuts.size()) << "the read-back lacks the move to " << m.x << ", " << m.y;
+            ASSERT_LT(next, cuts.size())
+                << "the read-back lacks the move to " << m.x << ", " << m.y;
             const VElement *e = cuts.at(next++);
             if (m.kind == Rs274Move::Feed) {
                 EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
-                EXPECT_TRUE(near(e->x1, x) && near(e->y1, y) && near(e->x2, m.x) && near(e->y2, m.y))
+                EXPECT_TRUE(near(e->x1, x) && near(e->y1, y) && near(e->x2, m.x)
+                            && near(e->y2, m.y))
                     << qPrintable(e->description()) << " to " << m.x << ", " << m.y;
             } else {
                 EXPECT_TRUE(e->isCircular()) << qPrintable(e->description());
@@ -567,6 +711,7 @@ void expectMovesOfTheInterpreter(const QString &path, const QString &workingDire
         }
         x = m.x;
         y = m.y;
+        z = m.z;
     }
     EXPECT_EQ(next, cuts.size()) << "the read-back holds moves the interpreter does not";
 }
@@ -626,6 +771,83 @@ TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
         const QString path = writeFile(dir.filePath(QLatin1String(name)), program);
         expectMovesOfTheInterpreter(path, dir.path());
     }
+}
+
+// Blanks inside words, an empty first line, whole circles without an end and arcs in the
+// XZ and YZ planes: the read-back moves as the interpreter does.
+TEST_F(VFileNcReadTest, WordBlanksCirclesAndPlanesMoveAsTheInterpreterSays)
+{
+    if (rs274Program().isEmpty())
+        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+    for (const char *name : { "blanks.ngc", "fullcircles.ngc", "planes.ngc" }) {
+        SCOPED_TRACE(name);
+        expectMovesOfTheInterpreter(testDataPath(QStringLiteral("ncread/")) + QLatin1String(name),
+                                    dir.path());
+    }
+}
+
+// The open says when arcs outside the XY plane were flattened, and only then.
+TEST_F(VFileNcReadTest, SaysWhenArcsWereFlattened)
+{
+    const struct
+    {
+        const char *name;
+        const char *program;
+        int note;
+    } cases[] = {
+        { "xz", "G18 G2 X10 Z0 I5", VReadNote::Flattened },
+        { "yz", "G19 G3 Y10 I5 J5", VReadNote::Flattened },
+        { "xy", "G17 G2 X10 Y0 I5", VReadNote::None },
+        { "plane only", "G18\nG1 X5", VReadNote::None },
+    };
+    for (const auto &c : cases) {
+        auto g = newGraphic();
+        VFileNc nc(QStringLiteral("program.nc"), g.get());
+        nc.setFileText(c.program);
+        nc.splitLines('\r', '\n');
+        ASSERT_TRUE(nc.parseNc()) << c.name;
+        EXPECT_EQ(nc.note(), c.note) << c.name;
+    }
+}
+
+// The machine-control package's programs that write blanks inside words (a five-axis part)
+// and draw circles in all three planes: the read-back moves as its interpreter does.
+TEST_F(VFileNcReadTest, PackageProgramsWithBlanksAndPlanesMoveAsTheInterpreterSays)
+{
+    if (rs274Program().isEmpty())
+        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+    const char *const programs[] = {
+        "/usr/share/doc/linuxcnc/examples/sample-configs/sim/axis/vismach/5axis/"
+        "table-rotary-tilting/demos/impeller-7bl-xyzac.ngc",
+        "/usr/share/linuxcnc/ncfiles/3dtest.ngc",
+    };
+    QStringList missing;
+    for (const char *program : programs) {
+        QFile source(QString::fromLatin1(program));
+        if (!source.open(QIODevice::ReadOnly)) {
+            missing << source.fileName();
+            continue;
+        }
+        SCOPED_TRACE(program);
+        // The machine's own M codes (above 199) are programs of its configuration, which
+        // the interpreter refuses without it; they move nothing.
+        static const QRegularExpression ownMCode(QStringLiteral("\\bM[2-9][0-9][0-9]\\b"));
+        const QString path = dir.filePath(QFileInfo(source.fileName()).fileName());
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        for (const QByteArray &line : source.readAll().split('\n')) {
+            if (!QString::fromLatin1(line).contains(ownMCode))
+                copy.write(line + '\n');
+        }
+        copy.close();
+        auto g = newGraphic();
+        VFileNc file(path, g.get());
+        ASSERT_TRUE(file.load());
+        EXPECT_GT(live(*g).size(), 20);
+        expectMovesOfTheInterpreter(path, dir.path());
+    }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "missing: " << qPrintable(missing.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -63,7 +64,8 @@ TEST_P(VFilePltGolden, ReadsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFilePltGolden,
-                         ::testing::Values("basic", "pairs", "arcs", "drawingscale"));
+                         ::testing::Values("basic", "pairs", "arcs", "drawingscale", "separators",
+                                           "lowercase", "penuparcs", "init"));
 
 // ---------------------------------------------------------------------------------------
 // Single commands: what the text gives, the layer line left out.
@@ -116,7 +118,40 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
         { "ClockwiseArcMovesToItsEnd",
           "PU10,0;PD;AA0,0,-90;PD0,-20",
           { "ARC default 0 0 10 0 270 R", "LINE default 0 -10 0 -20" } },
-        { "ArcNeedsThePenDown", "PU10,0;AA0,0,90;AA0,0,90", { "ARC default 0 0 10 0 90" } },
+        // An arc keeps the pen state: with the pen up it only moves the pen to its end.
+        { "ArcWithThePenUpOnlyMoves",
+          "PU10,0;AA0,0,90;AA0,0,90;PD0,-20",
+          { "LINE default -10 0 0 -20" } },
+        { "ArcWithThePenUpMovesToItsEnd", "PU0,0;AA1000,0,90;PA2000,2000", {} },
+        { "PenUpArcThenPenDown",
+          "PU0,0;AA1000,0,90;PD2000,2000",
+          { "LINE default 1000 -1000 2000 2000" } },
+        { "CircleWithThePenUpDrawsNothing",
+          "PU10,0;AA0,0,360;PD20,0",
+          { "LINE default 10 0 20 0" } },
+        // Commands need no separator: a mnemonic is two letters, its parameters end at the
+        // next letter.
+        { "MnemonicsWithoutSeparators",
+          "PUPA0,0PDPA4000,0PU0,0PD0,3000",
+          { "LINE default 0 0 4000 0", "LINE default 0 0 0 3000" } },
+        { "BlanksBetweenNumbers",
+          "PU 0 0 PD 10 0 10 5",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 5" } },
+        { "LowerCaseMnemonics", "in;sp1;pu0,0;pd4000,0;", { "LINE 1 0 0 400 0" } },
+        { "MixedCaseMnemonics", "Pu0,0pD10,0", { "LINE default 0 0 10 0" } },
+        // IN lifts the pen and makes the pairs absolute again; the pen stays where it is.
+        { "InitLiftsThePen",
+          "PD100,0;IN;PA100,100;PD200,100",
+          { "LINE default 0 0 100 0", "LINE default 10 10 20 10" } },
+        { "InitEndsRelativePairs",
+          "PR;PD100,0;IN;PU0,0;PD100,100",
+          { "LINE default 0 0 100 0", "LINE default 0 0 10 10" } },
+        // A label's text is no command, whatever letters it holds, up to its terminator.
+        { "LabelTextIsNoCommand", "PU0,0;LBPD50,50;PD60,60\x03PD1,0", { "LINE default 0 0 1 0" } },
+        { "LabelTerminatorFromDt",
+          "DT*;LBPD5,5*PD1,0;DT;LBPD7,7\x03PD2,0",
+          { "LINE default 0 0 1 0", "LINE default 1 0 2 0" } },
+        { "CommentTextIsNoCommand", "CO \"PD5,5\";CO PD9,9;PD1,0", { "LINE default 0 0 1 0" } },
         { "ArcWithoutSweepDrawsNothing", "PU10,0;PD;AA0,0;PD20,0", { "LINE default 10 0 20 0" } },
         { "ArcAboutThePenDrawsNothing", "PU10,0;PD;AA10,0,90;AR0,0,90", {} },
         { "ZeroSweepDrawsNothing", "PU10,0;PD;AA0,0,0;PD20,0", { "LINE default 10 0 20 0" } },
@@ -130,10 +165,11 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
         { "SamePenOneLayer", "SP2;PD1,0;SP2;PD2,0", { "LINE 2 0 0 1 0", "LINE 2 1 0 2 0" } },
         { "ColonSplitsCommands", "PU1,1:PD2,1", { "LINE default 1 1 2 1" } },
         { "OtherCommandsDoNothing",
-          "LT2;SC0,100,0,100;CI50;LBPD10,10;PW1;DF;PD1,0",
+          "LT2;SC0,100,0,100;CI50;LBPD10,10\003;PW1;DF;PD1,0",
           { "LINE default 0 0 1 0" } },
-        // Every read stops at anything that is no decimal number.
-        { "NoHexOrInfinity", "PD0x10,5,inf,3,1e999,4,nan,2;PD1,0", { "LINE default 0 0 1 0" } },
+        // Every read stops at anything that is no decimal number; a letter starts the next
+        // command, so 0x10 is 0 and 1e999 is 1, each without its pair.
+        { "NoHexOrInfinity", "PD0x10,5;PD1e999,4;PD1,0", { "LINE default 0 0 1 0" } },
         { "HugeNumbersEndTheList", "PD1e10,0;PD2,0,1e300,1,3,0", { "LINE default 0 0 2 0" } },
         { "BlanksAndSigns",
           "PD +1 , -2 ,+3,+4",
@@ -238,6 +274,12 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
         "AR1e9,1e9,1e9;PD;AR1e9,-1e9,-1e9;AR1e-9,0,1",
         QByteArray(5000, 'P'),
         QByteArray(5000, 'S') + "P1",
+        "LB" + QByteArray(5000, 'P'),
+        "CO\"" + QByteArray(5000, 'P'),
+        "DT",
+        "DTLBPD1,1",
+        "pupapdpaaaarin" + QByteArray(5000, 'p'),
+        "PU0,0;AA1e9,1e9,1e9;AR-1e9,1e-9,-1e9;PD;AA0,0,1e9",
     };
     for (const QByteArray &input : inputs) {
         auto g = loadBytes(input);
@@ -245,7 +287,7 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
     }
     // Random bytes of the command alphabet.
     std::mt19937 random(12);
-    const char alphabet[] = "PUDARSINC0123456789.-+e ,;:\n";
+    const char alphabet[] = "PUDARSINCLBOTpudarsin0123456789.-+e ,;:\"\003\n";
     for (int round = 0; round < 200; ++round) {
         QByteArray text;
         const int size = int(random() % 400);
@@ -430,6 +472,123 @@ TEST_F(VFilePltTest, LinesMatchWhatHp2xxDraws)
         EXPECT_GE(matched(theirs, ours, tolerance), 0.99 * double(theirs.size()))
             << qPrintable(name);
     }
+}
+
+// The segments hp2xx draws of a plot, from its HP-GL output (absolute PU and PD moves).
+std::vector<Segment> hp2xxSegments(const QString &hp2xx, const QString &path)
+{
+    QProcess process;
+    process.start(hp2xx,
+                  { QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("hpgl"),
+                    QStringLiteral("-f"), QStringLiteral("-"), path });
+    std::vector<Segment> result;
+    if (!process.waitForFinished(60000))
+        return result;
+    double x = 0, y = 0;
+    for (const QByteArray &command : process.readAllStandardOutput().split(';')) {
+        const QList<QByteArray> values = command.mid(2).split(',');
+        if (values.size() != 2 || !(command.startsWith("PU") || command.startsWith("PD")))
+            continue;
+        const double nx = values[0].toDouble();
+        const double ny = values[1].toDouble();
+        if (command.startsWith("PD") && (nx != x || ny != y))
+            result.push_back({ x, y, nx, ny });
+        x = nx;
+        y = ny;
+    }
+    return result;
+}
+
+std::vector<Segment> ourLines(const VGraphic &g)
+{
+    std::vector<Segment> result;
+    for (const VElement *e : live(g)) {
+        if (e->type == VElement::LINE)
+            result.push_back({ e->x1, e->y1, e->x2, e->y2 });
+    }
+    return result;
+}
+
+// How many of our lines hp2xx draws too, and how many of its lines we draw, after both are
+// scaled to their extent (hp2xx scales to its page); short dots left out.
+struct Agreement
+{
+    int ours, theirs, oursMatched, theirsMatched;
+};
+
+Agreement agreement(std::vector<Segment> ours, std::vector<Segment> theirs)
+{
+    normalise(theirs, false);
+    normalise(ours, false);
+    const double tolerance = 0.002;
+    dropShort(ours, tolerance);
+    dropShort(theirs, tolerance);
+    return { int(ours.size()), int(theirs.size()), matched(ours, theirs, tolerance),
+             matched(theirs, ours, tolerance) };
+}
+
+// Small plots of separators, lower case, arcs with the pen up and IN: the lines we read are
+// the lines hp2xx draws.
+TEST_F(VFilePltTest, FixturesDrawWhatHp2xxDraws)
+{
+    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
+    if (hp2xx.isEmpty())
+        GTEST_SKIP() << "hp2xx is not installed";
+    for (const char *name : { "separators", "lowercase", "penuparcs", "init" }) {
+        const QString path = testDataPath(QStringLiteral("plt/%1.plt").arg(QLatin1String(name)));
+        auto g = load(path);
+        const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, path));
+        EXPECT_EQ(int(live(*g).size()), a.ours) << name << ": lines only";
+        EXPECT_GT(a.theirs, 0) << name;
+        EXPECT_EQ(a.ours, a.theirs) << name;
+        EXPECT_EQ(a.oursMatched, a.ours) << name;
+        EXPECT_EQ(a.theirsMatched, a.theirs) << name;
+    }
+}
+
+// hp2xx's test plots that write their commands without separators. hp2xx is given a copy
+// without what this reader passes over on purpose: rotation, the clipping window, line types
+// and pen widths (which hp2xx draws as many strokes) and the labels' text.
+TEST_F(VFilePltTest, PlotsWithoutSeparatorsDrawWhatHp2xxDraws)
+{
+    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
+    if (hp2xx.isEmpty())
+        GTEST_SKIP() << "hp2xx is not installed";
+    const QStringList names { "iw.hp",
+                              "pw.hpg",
+                              "thick.hp",
+                              "win_1.hp.gz",
+                              "la.hp",
+                              "286x192.5_lh.hpg.gz",
+                              "286x192.5_lq.hpg.gz",
+                              "286x192.5_qh.hpg.gz",
+                              "286x192.5_qh2.hpg.gz",
+                              "286x192.5_qq.hpg.gz" };
+    static const QRegularExpression passedOver(
+        QStringLiteral("RO *[0-9]+|(IW|LT|PW)[^A-Z]*|LB[^\\x03]*\\x03"));
+    QStringList missing;
+    for (const QString &name : names) {
+        const QString source = QDir(Hp2xxTests).filePath(name);
+        if (!QFileInfo::exists(source)) {
+            missing << source;
+            continue;
+        }
+        const QString path = plainPlot(source, QDir(dir.path()));
+        ASSERT_FALSE(path.isEmpty()) << qPrintable(name);
+        QFile plain(path);
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        const QByteArray text = plain.readAll();
+        const QString forHp2xx
+            = writeFile(dir.filePath(QStringLiteral("hp2xx-") + QFileInfo(path).fileName()),
+                        QString::fromLatin1(text).remove(passedOver).toLatin1());
+        auto g = load(path);
+        const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, forHp2xx));
+        EXPECT_GE(a.ours, 4) << qPrintable(name);
+        EXPECT_GE(a.oursMatched, 0.99 * a.ours) << qPrintable(name);
+        EXPECT_GE(a.theirsMatched, 0.99 * a.theirs) << qPrintable(name);
+    }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "missing: " << qPrintable(missing.join(QStringLiteral(", ")));
 }
 
 } // namespace
