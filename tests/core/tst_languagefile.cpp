@@ -66,6 +66,8 @@ const int usedTexts[] = {
     443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457,
     // The NC reader's remarks on a program in inches and on arcs it flattened.
     459, 640,
+    // The CAM run's remark on hidden layers it left out.
+    535,
     // The transforming edit commands' refusal of too many copies.
     477,
     // The generator editor's refusals of option values, and the CAM run's of an extension.

@@ -33,8 +33,6 @@ using namespace DrawingDescription;
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString TransformInsert
     = QStringLiteral("/usr/share/openscad/testdata/dxf/transform-insert.dxf");
-// Shipped with the examples of the program that wrote it, not with its test data.
-const QString Example013 = QStringLiteral("/usr/share/openscad/examples/Old/example013.dxf");
 // Places compared with ezdxf's, printed with six decimals: within a float step 25 m out.
 constexpr double Near = 0.004;
 
@@ -221,7 +219,6 @@ TEST_F(VDxfBlocksTest, ReferencesPlaceWhatEzdxfExplodes)
         { "nested", testDataPath(QStringLiteral("dxf/block-nested.dxf")), false },
         { "base point", testDataPath(QStringLiteral("dxf/block-base.dxf")), false },
         { "tabs in squares", TransformInsert, false },
-        { "four references", Example013, false },
     };
     QStringList paths;
     for (const auto &c : cases) {
@@ -229,10 +226,12 @@ TEST_F(VDxfBlocksTest, ReferencesPlaceWhatEzdxfExplodes)
             paths << c.path;
     }
     const QMap<QString, Reference> references = explode(paths);
+    QStringList missing;
     for (const auto &c : cases) {
         if (!QFileInfo::exists(c.path)) {
             // The other program's files are its packages', not ours.
             EXPECT_TRUE(c.path.startsWith(QLatin1String("/usr/share"))) << c.name;
+            missing << c.path;
             continue;
         }
         SCOPED_TRACE(c.name);
@@ -253,9 +252,11 @@ TEST_F(VDxfBlocksTest, ReferencesPlaceWhatEzdxfExplodes)
         EXPECT_NEAR(right, reference.extent[2], slack);
         EXPECT_NEAR(top, reference.extent[3], slack);
     }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed: " << qPrintable(missing.join(QStringLiteral(", ")));
 }
 
-// The two real files in figures, where ezdxf is not at hand to say them.
+// The real file in figures, where ezdxf is not at hand to say them.
 TEST_F(VDxfBlocksTest, RealFilesHoldWhatTheirReferencesPlace)
 {
     const struct
@@ -266,11 +267,11 @@ TEST_F(VDxfBlocksTest, RealFilesHoldWhatTheirReferencesPlace)
         float extent[4]; // left, bottom, right, top
     } cases[] = {
         { "tabs in squares", TransformInsert, 60, { -10, -14, 67.071068f, 14 } },
-        { "four references", Example013, 20, { -30, -30, 30, 30 } },
     };
+    QStringList missing;
     for (const auto &c : cases) {
         if (!QFileInfo::exists(c.path)) {
-            std::cout << "not installed: " << qPrintable(c.path) << "\n";
+            missing << c.path;
             continue;
         }
         SCOPED_TRACE(c.name);
@@ -286,6 +287,9 @@ TEST_F(VDxfBlocksTest, RealFilesHoldWhatTheirReferencesPlace)
         EXPECT_NEAR(right, c.extent[2], Near);
         EXPECT_NEAR(top, c.extent[3], Near);
     }
+    // The files come with openscad-testing-data; without them nothing above was checked.
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed: " << qPrintable(missing.join(QStringLiteral(", ")));
 }
 
 // ---------------------------------------------------------------------------------------
