@@ -48,7 +48,6 @@ enum Text {
     TextBadExtension = 502,
     TextNotAGenerator = 497,
     TextOutOfRange = 425,
-    TextNoSuchParameter = 550,
 };
 
 constexpr int DialogWidth = 620;
@@ -356,8 +355,13 @@ QString VConfigMach::optionRefusal(const QString &key, const QString &value, con
                                             return !p.layerParameter
                                                 && QLatin1Char(p.code) == value.at(1);
                                         });
+        // A letter that names no parameter is no parameter reference: neither a number nor
+        // a parameter, as the writer would find.
         if (found == parameters.cend())
-            return refused(TextNoSuchParameter);
+            return refused(VGeneratorFormat::checkValue(fileKey, value)
+                                   == VGeneratorFormat::ValueNotWhole
+                               ? TextBadWhole
+                               : TextBadDecimal);
         // Without a standard value the CAM dialog asks for one, and the writer checks that.
         if (found->standardValue.isEmpty())
             return QString();

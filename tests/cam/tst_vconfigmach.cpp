@@ -373,7 +373,8 @@ TEST_F(ConfigMachTest, OkRefusesWhatTheWriterRefusesOrReplaces)
         { "a negative tolerance", "Tolerance", "-1", 124, 425 },
         { "a zero factor", "Factor", "0", 126, 425 },
         { "a factor beyond a float", "Factor", "1e39", 126, 425 },
-        { "a factor from no parameter", "Factor", "$g", 126, 550 },
+        { "a factor from no parameter", "Factor", "$g", 126, 501 },
+        { "a step from no parameter", "NumberStep", "$g", 118, 500 },
         { "a start number beyond an int", "StartNumber", "99999999999", 116, 425 },
         { "a negative number step", "NumberStep", "-10", 118, 425 },
     };

@@ -69,7 +69,7 @@ const int usedTexts[] = {
     // The transforming edit commands' refusal of too many copies.
     477,
     // The generator editor's refusals of option values, and the CAM run's of an extension.
-    500, 501, 502, 503, 550,
+    500, 501, 502, 503,
     // The order page's refusals of a new order's name and of items the file cannot keep.
     490, 491, 492, 493, 494,
     // What the DXF reader passed over: its remark on references cut short, the list's lead
