@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,6 +47,7 @@ enum Text {
     TextBadDecimal = 501,
     TextBadExtension = 502,
     TextNotAGenerator = 497,
+    TextOutOfRange = 425,
 };
 
 constexpr int DialogWidth = 620;
@@ -328,35 +330,72 @@ QString VConfigMach::optionValue(int option) const
     return value;
 }
 
-QString VConfigMach::optionRefusal(const QString &key, const QString &value, const QString &label)
+QString VConfigMach::optionRefusal(const QString &key, const QString &value, const QString &label,
+                                  const QList<VGeneratorParameter> &parameters)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    static const QRegularExpression decimal(
-        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]+)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9_-]{1,16}$"));
     const auto refused = [&](int reason) {
         return QStringLiteral("%1: '%2'\n%3").arg(label, value, text(reason));
     };
     // An empty field writes no line: the NC writer takes its default.
-    if (value.isEmpty() || (isReference(value) && value.size() == 2))
+    if (value.isEmpty())
         return QString();
+    const QByteArray fileKey = key.toLatin1();
+    const bool reference = isReference(value) && value.size() == 2;
     if (key == QLatin1String("Extension"))
-        return extension.match(value).hasMatch() ? QString() : refused(TextBadExtension);
-    if (key == QLatin1String("StartNumber") || key == QLatin1String("NumberStep"))
-        return whole.match(value).hasMatch() ? QString() : refused(TextBadWhole);
-    if (key == QLatin1String("MaxArcAngle") || key == QLatin1String("MaxArcLength")
-        || key == QLatin1String("Tolerance") || key == QLatin1String("Factor"))
-        return decimal.match(value).hasMatch() ? QString() : refused(TextBadDecimal);
-    return QString();
+        return reference || extension.match(value).hasMatch() ? QString()
+                                                              : refused(TextBadExtension);
+    if (!VGeneratorFormat::checkedKeys().contains(fileKey))
+        return QString();
+    QString number = value;
+    if (reference) {
+        // The writer looks the letter up among the parameters, not the layer parameters.
+        const auto found = std::find_if(parameters.cbegin(), parameters.cend(),
+                                        [&value](const VGeneratorParameter &p) {
+                                            return !p.layerParameter
+                                                && QLatin1Char(p.code) == value.at(1);
+                                        });
+        // A letter that names no parameter is no parameter reference: neither a number nor
+        // a parameter, as the writer would find.
+        if (found == parameters.cend())
+            return refused(VGeneratorFormat::checkValue(fileKey, value)
+                                   == VGeneratorFormat::ValueNotWhole
+                               ? TextBadWhole
+                               : TextBadDecimal);
+        // Without a standard value the CAM dialog asks for one, and the writer checks that.
+        if (found->standardValue.isEmpty())
+            return QString();
+        number = found->standardValue;
+    }
+    // A value the writer would read only in part is none.
+    if (number.size() > VGeneratorFormat::valueWidth(fileKey))
+        return refused(TextOutOfRange);
+    switch (VGeneratorFormat::checkValue(fileKey, number)) {
+    case VGeneratorFormat::ValueUsable:
+        return QString();
+    case VGeneratorFormat::ValueNotWhole:
+        return refused(TextBadWhole);
+    case VGeneratorFormat::ValueNotDecimal:
+        return refused(TextBadDecimal);
+    case VGeneratorFormat::ValueOutOfRange:
+        break;
+    }
+    return refused(TextOutOfRange);
 }
 
 bool VConfigMach::collectGenerator(VGeneratorFile *generator, QString *reason)
 {
     *generator = m_file;
+    // The parameters as they will be saved: the options may refer to them.
+    if (!m_parameters->storeFields(reason)) {
+        m_tabs->setCurrentWidget(m_parameters);
+        return false;
+    }
+    const QList<VGeneratorParameter> parameters = m_parameters->parameters();
     for (int i = 0; i < m_optionRows.size(); ++i) {
         const QString value = optionValue(i);
-        const QString refusal
-            = optionRefusal(m_optionRows.at(i).key, value, m_optionRows.at(i).label->text());
+        const QString refusal = optionRefusal(m_optionRows.at(i).key, value,
+                                              m_optionRows.at(i).label->text(), parameters);
         if (!refusal.isEmpty()) {
             *reason = refusal;
             m_tabs->setCurrentWidget(m_options);
@@ -365,11 +404,7 @@ bool VConfigMach::collectGenerator(VGeneratorFile *generator, QString *reason)
         }
         generator->setValue(m_optionRows.at(i).key, value);
     }
-    if (!m_parameters->storeFields(reason)) {
-        m_tabs->setCurrentWidget(m_parameters);
-        return false;
-    }
-    generator->parameters = m_parameters->parameters();
+    generator->parameters = parameters;
     if (!m_orders->storeOrders(reason)) {
         m_tabs->setCurrentWidget(m_orders);
         return false;

@@ -43,8 +43,12 @@ public:
     // when a field holds what the file or the NC writer cannot take.
     bool collectGenerator(VGeneratorFile *generator, QString *reason);
     // The reason an option value is refused, empty when it is taken ("" is taken: it writes
-    // no line). label names the field in the message.
-    static QString optionRefusal(const QString &key, const QString &value, const QString &label);
+    // no line). The numbers the NC writer computes with are checked by its own rules
+    // (VGeneratorFormat::checkValue); a reference must name one of the parameters, whose
+    // standard value, when it has one, must pass them too. label names the field in the
+    // message.
+    static QString optionRefusal(const QString &key, const QString &value, const QString &label,
+                                 const QList<VGeneratorParameter> &parameters = {});
 
 public slots:
     // OK: saves, and closes only when the file was written.

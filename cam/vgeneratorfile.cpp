@@ -6,9 +6,6 @@
 
 namespace {
 
-// Width of the key field of a written key line (key plus blanks).
-constexpr int KeyFieldWidth = 21;
-
 // Values of the default template, at the positions of the key lists.
 const char *const StandardDefaults[]
     = { "NC", "0", "0", "1", "0", "n", "n", "10", "10", "0.0", "0.0", "0.001", "1" };
@@ -35,18 +32,9 @@ QStringList fromChars(const char *const *items, int count)
     return list;
 }
 
-// The value of a key line: the text after the first '=', trimmed; empty without one.
-QString keyValue(const QString &line)
-{
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return QString();
-    return line.mid(equals + 1).trimmed().left(VGeneratorFile::MaxValueLength);
-}
-
 QByteArray keyLine(const QString &key, const QString &value)
 {
-    return key.toLatin1().leftJustified(KeyFieldWidth, ' ') + "= " + value.toLatin1() + '\n';
+    return VGeneratorFormat::keyLine(key.toLatin1(), value.toLatin1());
 }
 
 } // namespace
@@ -154,22 +142,19 @@ void VGeneratorFile::readParameterLine(const QString &line, bool layerSection)
     parameters.append(parameter);
 }
 
-void VGeneratorFile::readOrder(const QString &line, const QString &text)
+void VGeneratorFile::readOrder(const VGeneratorFormat::Order &read)
 {
     VGeneratorOrder order;
-    qsizetype nameEnd = 0;
-    while (nameEnd < line.size() && !line.at(nameEnd).isSpace())
-        ++nameEnd;
-    order.name = line.left(qMin(nameEnd, VGeneratorFormat::MaxOrderText));
-    const qsizetype open = text.indexOf(QLatin1Char('{'));
-    if (open < 0) {
-        order.prefix = order.name + QLatin1Char('\n');
+    order.name = QString::fromLatin1(read.name);
+    if (read.hasTemplate) {
+        order.prefix = QString::fromLatin1(read.prefix);
+        order.code = QString::fromLatin1(read.codeLines);
     } else {
-        order.prefix = text.left(open);
-        qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
-        if (close < 0)
-            close = text.size();
-        order.code = text.mid(open + 1, close - open - 1).left(VGeneratorFormat::MaxOrderText);
+        // The writer reads the same name, and no template, from "name" and an indented "{}"
+        // (as a new order is written), unless the text ran on up to a '}' of its own.
+        order.prefix = order.name + QStringLiteral("\n  ");
+        if (read.lines.contains('}'))
+            order.text = QString::fromLatin1(read.lines);
     }
     orders.append(order);
 }
@@ -178,7 +163,7 @@ void VGeneratorFile::parse(const QByteArray &bytes)
 {
     setDefaults();
     // The order texts keep their line breaks, so that the editor writes them back as they were.
-    VGeneratorFormat format(bytes, VGeneratorFormat::KeepLines);
+    VGeneratorFormat format(bytes);
     const auto known = [](const QByteArray &section) {
         return section == "[Description]" || section == VGeneratorFormat::StandardsSection
             || section == VGeneratorFormat::PointingSection
@@ -191,7 +176,7 @@ void VGeneratorFile::parse(const QByteArray &bytes)
         sectionFound = sectionFound || known(format.section());
         const QString line = QString::fromLatin1(format.line());
         if (format.isOrder()) {
-            readOrder(line, QString::fromLatin1(format.text()));
+            readOrder(format.order());
             continue;
         }
         const QByteArray &section = format.section();
@@ -208,7 +193,8 @@ void VGeneratorFile::parse(const QByteArray &bytes)
                 const QByteArray key = VGeneratorFormat::lineKey(table, section, format.line());
                 if (key.isEmpty())
                     continue;
-                setValue(QString::fromLatin1(key), keyValue(line));
+                // The value as the writer's getter for the key reads it.
+                setValue(QString::fromLatin1(key), VGeneratorFormat::keyValue(key, format.line()));
                 m_read.append(QString::fromLatin1(key));
             }
         } else if (section == VGeneratorFormat::ParameterSection
@@ -254,14 +240,22 @@ QByteArray VGeneratorFile::toText() const
             text += p.free ? "free $" : "fixed $";
             text += p.code;
             text += ' ' + (description.isEmpty() ? QByteArray("-") : description.toLatin1());
-            text
-                += ' ' + (p.standardValue.isEmpty() ? QByteArray("0") : p.standardValue.toLatin1());
-            text += ' ' + (p.list.isEmpty() ? QByteArray("0") : p.list.toLatin1()) + '\n';
+            // A parameter read without a standard value keeps none (nor a list, which would
+            // be read as the value): the CAM dialog then asks for one.
+            if (!p.standardValue.isEmpty()) {
+                text += ' ' + p.standardValue.toLatin1();
+                text += ' ' + (p.list.isEmpty() ? QByteArray("0") : p.list.toLatin1());
+            }
+            text += '\n';
         }
     }
     text += "\n[Code]\n";
-    for (const VGeneratorOrder &order : orders)
-        text += order.prefix.toLatin1() + '{' + order.code.toLatin1() + "}\n\n";
+    for (const VGeneratorOrder &order : orders) {
+        if (order.code.isEmpty() && !order.text.isEmpty())
+            text += order.text.toLatin1() + "\n\n";
+        else
+            text += order.prefix.toLatin1() + '{' + order.code.toLatin1() + "}\n\n";
+    }
     text += "\n\n//EOF";
     return text;
 }

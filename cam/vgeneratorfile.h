@@ -1,6 +1,8 @@
 #ifndef VGENERATORFILE_H
 #define VGENERATORFILE_H
 
+#include "files/vgeneratorformat.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,25 +20,27 @@ struct VGeneratorParameter
     bool layerWord = false; // the line holds "LayerParameter" (the CAM dialog asks for it)
 };
 
-// One order of [Code]: the text before its first '{' as read (normally the name and a line
-// break) and the template between the braces, its lines joined with "\n".
+// One order of [Code] as the NC writer reads it (VGeneratorFormat::order), with its line
+// breaks: the text before its first '{' (normally the name and a line break) and the template
+// between the braces.
 struct VGeneratorOrder
 {
     QString name;
     QString prefix;
     QString code;
+    // Of an order read without a template: its text, written back as it stands while it gets
+    // none, so that the writer reads the same name from it (empty when "name {}" does that).
+    QString text {};
 };
 
 // A machine-generator file as the generator editor, the chooser and the CAM dialog see it:
-// the option values of [Standards] and [Pointing], the parameters and the orders. The NC
-// writer lexes the file alike (VGeneratorFormat) but reads it by its own rules
-// (VFileNc::prepareFormat).
+// the option values of [Standards] and [Pointing], the parameters and the orders. Keys,
+// values, orders and templates are read through the NC writer's own reader
+// (VGeneratorFormat), so that a file saved unchanged means to the writer what it meant.
 class VGeneratorFile
 {
 public:
-    // Values are cut at this length; lines, orders and templates at the limits of
-    // VGeneratorFormat.
-    static constexpr qsizetype MaxValueLength = 1024;
+    // Values, lines, orders and templates are cut where VGeneratorFormat cuts them.
     // At most this many parameter lines of each section are taken.
     static constexpr int MaxParameters = 64;
 
@@ -90,8 +94,7 @@ public:
 private:
     void setDefaults();
     void readParameterLine(const QString &line, bool layerSection);
-    // An order of [Code] from its first line, trimmed, and its text with the line breaks.
-    void readOrder(const QString &line, const QString &text);
+    void readOrder(const VGeneratorFormat::Order &read);
 
     QStringList m_standards; // values at the positions of standardKeys()
     QStringList m_pointing; // values at the positions of pointingKeys()

@@ -199,7 +199,7 @@ void VParameterTab::updateParameterFromGenerator(const QList<VGeneratorParameter
         // The kind is the section the line stands in, as the CAM dialog takes it.
         p.layerWord = p.layerParameter;
         p.description = orDefault(p.description, "-");
-        p.standardValue = orDefault(p.standardValue, "0");
+        // A parameter without a standard value keeps none: the CAM dialog asks for one.
         p.list = orDefault(p.list, "0");
         m_letters.append(QLatin1Char(p.code));
         m_parameters.append(p);
@@ -255,8 +255,6 @@ void VParameterTab::checkParameterFields()
         m_description->setText(m_description->text().replace(QLatin1Char('_'), QLatin1Char(' ')));
     if (m_valueList->text().isEmpty())
         m_valueList->setText(QStringLiteral("0"));
-    if (m_standardValue->text().isEmpty())
-        m_standardValue->setText(QStringLiteral("0"));
 }
 
 void VParameterTab::presaveParameter(char letter)
@@ -289,6 +287,11 @@ QString VParameterTab::refusal(bool letterRequired) const
         return QString();
     if (hasSpace(m_standardValue->text()))
         return text(TextNoBlank) + QLatin1Char(' ') + m_standardValueLabel->text();
+    // Without a standard value the line ends after the description: a list would be read as
+    // the value.
+    const QString list = m_valueList->text().trimmed();
+    if (m_standardValue->text().isEmpty() && !list.isEmpty() && list != QLatin1String("0"))
+        return text(TextNotEmpty) + QLatin1Char(' ') + m_standardValueLabel->text();
     return QString();
 }
 

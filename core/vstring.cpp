@@ -9,22 +9,6 @@
 
 namespace {
 
-// Widths of the value after '=' that the getters look at.
-constexpr qsizetype IntValueWidth = 16;
-constexpr qsizetype FloatValueWidth = 16;
-constexpr qsizetype CharValueWidth = 64;
-constexpr qsizetype StringValueWidth = 1024;
-
-// The text after the first '=', at most width characters, trimmed. Null when the line has no
-// '=' or starts with it.
-QString valueText(const QString &line, qsizetype width)
-{
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals <= 0)
-        return QString();
-    return line.mid(equals + 1, width).trimmed();
-}
-
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -39,9 +23,17 @@ bool isCSpace(QChar c)
 
 } // namespace
 
+QString getValueText(const QString &line, qsizetype width)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return QString();
+    return line.mid(equals + 1, width).trimmed();
+}
+
 int getIntValue(const QString &line)
 {
-    const QByteArray text = valueText(line, IntValueWidth).toLatin1();
+    const QByteArray text = getValueText(line, IntValueWidth).toLatin1();
     int value = 0;
     // Anything but a whole decimal number in the int range gives 0.
     if (!VDecimal::toInt(std::string_view(text.constData(), size_t(text.size())), value))
@@ -52,7 +44,7 @@ int getIntValue(const QString &line)
 float getFloatValue(const QString &line)
 {
     // The leading plain decimal number; trailing characters are ignored.
-    const QByteArray text = valueText(line, FloatValueWidth).toLatin1();
+    const QByteArray text = getValueText(line, FloatValueWidth).toLatin1();
     const char *begin = text.constData();
     double value = 0.0;
     if (VDecimal::scan(begin, begin + text.size(), value) == begin)
@@ -65,7 +57,7 @@ float getFloatValue(const QString &line)
 
 char getCharValue(const QString &line)
 {
-    const QString text = valueText(line, CharValueWidth);
+    const QString text = getValueText(line, CharValueWidth);
     if (text.isEmpty())
         return 0;
     return text.at(0).toLatin1();
@@ -76,7 +68,7 @@ QString getStringValue(const QString &line)
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals <= 0)
         return QStringLiteral("");
-    const QString text = valueText(line, StringValueWidth);
+    const QString text = getValueText(line, StringValueWidth);
     // Nothing after '=' is an absent value, not an empty one.
     if (text.isEmpty())
         return QString();

@@ -9,6 +9,14 @@ class QIODevice;
 
 // Values of "key=value" lines: the text after the first '=' (at most a fixed number of
 // characters), trimmed. A line without '=' or starting with it gives the default.
+// The number of characters after the '=' that each getter looks at.
+constexpr qsizetype IntValueWidth = 16;
+constexpr qsizetype FloatValueWidth = 16;
+constexpr qsizetype CharValueWidth = 64;
+constexpr qsizetype StringValueWidth = 1024;
+// The text the getters read: after the first '=', at most width characters, trimmed; null
+// when the line has no '=' or starts with it.
+QString getValueText(const QString &line, qsizetype width);
 // Whole decimal integer in the 32-bit range, else 0.
 int getIntValue(const QString &line);
 // Leading decimal number (sign, digits, point, exponent), else 0.0; never inf or nan.

@@ -6,6 +6,7 @@
 #include "core/vsavefile.h"
 #include "core/vshell.h"
 #include "files/vdecimal.h"
+#include "files/vgeneratorformat.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -60,39 +61,27 @@ QString fieldText(const VDrawing &g, const QString &field)
     return g.getParameter(int(position));
 }
 
-// The field's number, also when it is far beyond a float; false when it is no number.
-bool fieldValue(const VDrawing &g, const QString &field, double &value)
-{
-    const QByteArray text = fieldText(g, field).trimmed().toLatin1();
-    return VDecimal::toDouble(std::string_view(text.constData(), size_t(text.size())), value);
-}
-
 } // namespace
 
 bool VFileNc::checkGeneratorValues()
 {
-    // Past these a tolerance joins what is apart (or parts what is joined), and a factor
-    // makes no coordinates. An empty field takes the default.
-    const struct
-    {
-        const char *name;
-        const QString &field;
-        bool (*usable)(double);
-    } checks[] = {
-        { "Tolerance", graphic->tolerance,
-          [](double v) { return v >= 0.0 && v <= MaxGeneratorTolerance; } },
-        { "Factor", graphic->factor,
-          [](double v) { return std::isfinite(float(v)) && float(v) > 0.0f; } },
-    };
-    for (const auto &check : checks) {
-        if (check.field.trimmed().isEmpty())
+    // The rules the generator editor applies on OK, so that what it saves is written; an
+    // empty field takes the default.
+    const QString *const fields[] = { &graphic->startNumber,  &graphic->numberStep,
+                                      &graphic->maxArcAngle,  &graphic->maxArcLength,
+                                      &graphic->tolerance,    &graphic->factor };
+    const QList<QByteArray> &keys = VGeneratorFormat::checkedKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString &field = *fields[i];
+        if (field.trimmed().isEmpty())
             continue;
-        double value = 0.0;
-        if (!fieldValue(*graphic, check.field, value) || !std::isfinite(value)
-            || !check.usable(value)) {
-            QString detail = QLatin1String(check.name) + QStringLiteral(" = ") + check.field;
-            if (check.field.startsWith(QLatin1Char('$')))
-                detail += QStringLiteral(" (") + fieldText(*graphic, check.field) + ')';
+        // A parameter without a value leaves the field without one as well.
+        const QString value = fieldText(*graphic, field);
+        if (value.trimmed().isEmpty()
+            || VGeneratorFormat::checkValue(keys.at(i), value) != VGeneratorFormat::ValueUsable) {
+            QString detail = QLatin1String(keys.at(i)) + QStringLiteral(" = ") + field;
+            if (field.startsWith(QLatin1Char('$')))
+                detail += QStringLiteral(" (") + value + ')';
             fail(TextValueOutOfRange, detail);
             return false;
         }

@@ -59,8 +59,6 @@ public:
     // time.
     static constexpr qsizetype MaxExpansionOutput = qsizetype(4) * 1024 * 1024;
     static constexpr qint64 MaxExpansionSteps = 2000000;
-    // The largest Tolerance a generator may ask for: more would join separate contours.
-    static constexpr double MaxGeneratorTolerance = 1.0;
     // An arc is cut into at most this many pieces, whatever its limits ask.
     static constexpr int MaxArcPieces = 3600;
     // Language texts of the errors that stop a program from being written.
@@ -101,8 +99,9 @@ public:
     // Puts the document's elements in machining order as its CAM options ask (the contour
     // building, way, enclosure, layer and direction passes); false when a pass fails.
     bool sort();
-    // The generator's Tolerance and Factor as the document resolves them are usable; false
-    // (with the reason set) when one is out of range or no number.
+    // The generator's numbers (line numbers, arc limits, Tolerance, Factor) as the document
+    // resolves them are usable by the rules of VGeneratorFormat::checkValue; false (with the
+    // reason set) when one is out of range or no number.
     bool checkGeneratorValues();
     // The approach line from the centre of the element's contour to its start; false when
     // there is none.

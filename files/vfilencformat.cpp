@@ -79,49 +79,49 @@ void VFileNc::readFormatLine(const QByteArray &section, const QByteArray &rawLin
 {
     if (!graphic)
         return;
+    using Format = VGeneratorFormat;
     const QString line = QString::fromLatin1(rawLine);
-    const auto has = [&line](const char *key) { return line.contains(QLatin1String(key)); };
-    if (section == VGeneratorFormat::StandardsSection) {
-        // The first key of each table that occurs in the line, and no other of that table.
-        if (has("ContourStartInHeader"))
-            graphic->contourStartInHeader = getIntValue(line) != 0;
-        else if (has("LayerStartInHeader"))
-            graphic->layerStartInHeader = getIntValue(line) != 0;
-        else if (has("StartNumber"))
-            graphic->startNumber = getStringValue(line);
-        else if (has("NumberStep"))
-            graphic->numberStep = getStringValue(line);
-        else if (has("MaxArcAngle"))
-            graphic->maxArcAngle = getStringValue(line);
-        else if (has("MaxArcLength"))
-            graphic->maxArcLength = getStringValue(line);
-        else if (has("Tolerance"))
-            graphic->tolerance = getStringValue(line);
-        else if (has("Factor"))
-            graphic->factor = getStringValue(line);
-        // The options the user chose in the CAM dialog win over the generator's.
-        if (graphic->camOptionsSet)
-            return;
-        if (has("Optimization"))
-            graphic->optimization = getIntValue(line) != 0;
-        else if (has("ContourCenter"))
-            graphic->contourCenter = getIntValue(line) != 0;
-        else if (has("Sorting"))
-            graphic->sorting = getCharValue(line);
-        else if (has("Direction"))
-            graphic->direction = getCharValue(line);
-    } else if (section == VGeneratorFormat::PointingSection && !graphic->camOptionsSet) {
-        if (has("PointingAngle"))
-            graphic->pointingAngle = getFloatValue(line);
-        else if (has("PointingDepth"))
-            graphic->pointingDepth = getFloatValue(line);
-        else if (has("PointingLimit"))
-            graphic->pointingLimit = getFloatValue(line);
-        else if (has("PointingMaxLength"))
-            graphic->pointingMaxLength = getFloatValue(line);
-        else if (has("Pointing"))
-            graphic->pointing = getIntValue(line) != 0;
-    }
+    // The first key of each table that occurs in the line, and no other of that table.
+    const QByteArray key = Format::lineKey(Format::StandardsTable, section, rawLine);
+    if (key == "ContourStartInHeader")
+        graphic->contourStartInHeader = getIntValue(line) != 0;
+    else if (key == "LayerStartInHeader")
+        graphic->layerStartInHeader = getIntValue(line) != 0;
+    else if (key == "StartNumber")
+        graphic->startNumber = getStringValue(line);
+    else if (key == "NumberStep")
+        graphic->numberStep = getStringValue(line);
+    else if (key == "MaxArcAngle")
+        graphic->maxArcAngle = getStringValue(line);
+    else if (key == "MaxArcLength")
+        graphic->maxArcLength = getStringValue(line);
+    else if (key == "Tolerance")
+        graphic->tolerance = getStringValue(line);
+    else if (key == "Factor")
+        graphic->factor = getStringValue(line);
+    // The options the user chose in the CAM dialog win over the generator's.
+    if (graphic->camOptionsSet)
+        return;
+    const QByteArray option = Format::lineKey(Format::CamOptionsTable, section, rawLine);
+    if (option == "Optimization")
+        graphic->optimization = getIntValue(line) != 0;
+    else if (option == "ContourCenter")
+        graphic->contourCenter = getIntValue(line) != 0;
+    else if (option == "Sorting")
+        graphic->sorting = getCharValue(line);
+    else if (option == "Direction")
+        graphic->direction = getCharValue(line);
+    const QByteArray pointing = Format::lineKey(Format::PointingTable, section, rawLine);
+    if (pointing == "PointingAngle")
+        graphic->pointingAngle = getFloatValue(line);
+    else if (pointing == "PointingDepth")
+        graphic->pointingDepth = getFloatValue(line);
+    else if (pointing == "PointingLimit")
+        graphic->pointingLimit = getFloatValue(line);
+    else if (pointing == "PointingMaxLength")
+        graphic->pointingMaxLength = getFloatValue(line);
+    else if (pointing == "Pointing")
+        graphic->pointing = getIntValue(line) != 0;
 }
 
 void VFileNc::readFormat(const QByteArray &text)
@@ -130,32 +130,15 @@ void VFileNc::readFormat(const QByteArray &text)
     pointHasCode = false;
     standardOrders.fill(-1);
 
-    constexpr VGeneratorFormat::Mode Mode = VGeneratorFormat::JoinLines;
-    VGeneratorFormat format(text, Mode);
+    VGeneratorFormat format(text);
     while (format.next()) {
         if (!format.isOrder()) {
             readFormatLine(format.section(), format.line());
             continue;
         }
-        // The order's lines as they stand, without a separator.
-        const QByteArray &gathered = format.text();
-        orderStruct order;
-        order.index = int(orders.size());
-        qsizetype nameEnd = 0;
-        while (nameEnd < gathered.size() && !VGeneratorFormat::isBlank(gathered.at(nameEnd), Mode))
-            ++nameEnd;
-        order.name = gathered.left(qMin(nameEnd, VGeneratorFormat::MaxOrderText));
-        // The template follows the first run of '{' and ends at the next '}'.
-        qsizetype open = gathered.indexOf('{');
-        if (open > 0) {
-            while (open < gathered.size() && gathered.at(open) == '{')
-                ++open;
-            qsizetype close = gathered.indexOf('}', open);
-            if (close < 0)
-                close = gathered.size();
-            order.code = gathered.mid(open, qMin(close - open, VGeneratorFormat::MaxOrderText));
-        }
-        orders.append(order);
+        VGeneratorFormat::Order read = format.order();
+        orders.append(orderStruct { std::move(read.name), std::move(read.code),
+                                    int(orders.size()) });
     }
     resolveStandardOrders();
     formatPrepared = true;

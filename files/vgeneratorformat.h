@@ -6,15 +6,17 @@
 #include <QList>
 #include <QString>
 
-// The lexing of a machine-generator file (".vmg"), shared by every reader of it: bounded lines
-// (LF, CR LF or a lone CR), "[Section]" lines, and the orders of [Code], each gathered from its
-// first line up to the line that holds a '}'. In [Code] empty lines and lines starting "//"
-// between orders are passed over; in the other sections every line is handed on, trimmed, so
-// what a key means, and whether a line is a comment there, is the caller's business.
+// The reading of a machine-generator file (".vmg"), shared by every reader of it, so that
+// the NC writer and the generator editor cannot take a line differently: bounded lines (LF,
+// CR LF or a lone CR), "[Section]" lines, the orders of [Code], each gathered from its first
+// line up to the line that holds a '}' and split into name and template, the keys and values
+// of the key lines, and the rules the writer applies to the values. In [Code] empty lines and
+// lines starting "//" between orders are passed over; in the other sections every line is
+// handed on, trimmed, so what a line means there is the caller's business.
 //
-//     VGeneratorFormat format(bytes, VGeneratorFormat::JoinLines);
+//     VGeneratorFormat format(bytes);
 //     while (format.next())
-//         format.isOrder() ? takeOrder(format.line(), format.text())
+//         format.isOrder() ? takeOrder(format.order())
 //                          : takeLine(format.section(), format.line());
 class VGeneratorFormat
 {
@@ -34,27 +36,15 @@ public:
     static constexpr const char *LayerParameterSection = "[LayerParameter]";
     static constexpr const char *CodeSection = "[Code]";
 
-    // How lines are trimmed and an order's lines are put together.
-    enum Mode {
-        // The text as the editor keeps it: read as Latin-1, so that NEL (0x85) and no-break
-        // space (0xA0) are blanks too; an order's text is its first line as read and the
-        // following lines, each after a line break. No line is added once the text is longer
-        // than MaxOrderText.
-        KeepLines,
-        // The text as the NC writer takes it: ASCII blanks; an order's text is its first line
-        // trimmed and the following lines appended as they stand. A name and a template may
-        // each reach MaxOrderText, so no line is added once the text is longer than twice that.
-        JoinLines,
-    };
-
     // Reads a generator file: at most MaxFileSize bytes into bytes, and whether there was more
     // into tooLarge (a device without end is read no further). False, with the reason in
     // error, when the file cannot be opened.
     static bool readFile(const QString &path, QByteArray *bytes, bool *tooLarge = nullptr,
                          QString *error = nullptr);
 
-    // A blank at the ends of a line or between the words of an order's first line.
-    static bool isBlank(char c, Mode mode);
+    // A blank at the ends of a line and between an order's name and what follows: the ASCII
+    // blanks only, as the NC writer has always taken them.
+    static bool isBlank(char c);
 
     // The keys of [Standards] and [Pointing] come in tables. A line of the section sets, of
     // each table, the first key in table order whose name it holds anywhere (in a comment
@@ -66,8 +56,44 @@ public:
     static const QList<QByteArray> &keyTable(KeyTable table);
     // The key a line of that section sets from the table; empty when it sets none.
     static QByteArray lineKey(KeyTable table, const QByteArray &section, const QByteArray &line);
+    // The value text of a key line as the NC writer's getter for that key reads it: the text
+    // after the first '=' up to the getter's width (getIntValue's for a switch, getCharValue's
+    // for Sorting and Direction, getFloatValue's for a pointing number, getStringValue's for
+    // the rest), trimmed; null without such '='. A value that long is written back without
+    // the blank after '=' so that it is read whole again (keyLine).
+    static qsizetype valueWidth(const QByteArray &key);
+    static QString keyValue(const QByteArray &key, const QByteArray &line);
+    // The key line of a written generator: the key in a field of KeyFieldWidth, '=' and the
+    // value, which the writer reads back as it stands.
+    static QByteArray keyLine(const QByteArray &key, const QByteArray &value);
+    static constexpr int KeyFieldWidth = 21;
 
-    VGeneratorFormat(const QByteArray &text, Mode mode);
+    // The NC writer's rules for the values of [Standards] it computes with, a parameter
+    // reference already replaced by the parameter's value. An empty value writes no line and
+    // is always usable.
+    enum ValueCheck { ValueUsable, ValueNotWhole, ValueNotDecimal, ValueOutOfRange };
+    // The keys the rules cover, in the order they are checked.
+    static const QList<QByteArray> &checkedKeys();
+    static ValueCheck checkValue(const QByteArray &key, const QString &value);
+    // The largest Tolerance: more would join separate contours.
+    static constexpr double MaxTolerance = 1.0;
+
+    // One order as the NC writer takes it. Its lines are joined as they stand (the first one
+    // trimmed); the name is the first word of that text, the code what follows the first run
+    // of '{' (not at the very start) up to the next '}', each at most MaxOrderText long. The
+    // editor gets the same text with its line breaks kept as "\n", so that it shows and
+    // writes back exactly what the writer takes.
+    struct Order
+    {
+        QByteArray name;
+        QByteArray code; // the template as the writer takes it: no line breaks
+        bool hasTemplate = false; // a '{' stands after the first character
+        QByteArray prefix; // with line breaks: the text before the first '{'
+        QByteArray codeLines; // with line breaks: the code
+        QByteArray lines; // with line breaks: the whole text
+    };
+
+    explicit VGeneratorFormat(const QByteArray &text);
     VGeneratorFormat(const VGeneratorFormat &) = delete;
     VGeneratorFormat &operator=(const VGeneratorFormat &) = delete;
 
@@ -79,24 +105,31 @@ public:
     const QByteArray &section() const { return m_section; }
     // The line, trimmed; of an order its first line.
     const QByteArray &line() const { return m_line; }
-    // The order's text as the mode puts it together, up to the end of the line that holds its
-    // first '}' (or of the file); empty for a line.
+    // The order's lines joined as the NC writer joins them, up to the end of the line that
+    // holds its first '}' (or of the file); empty for a line. No line is added once the text
+    // is longer than twice MaxOrderText (a name and a template may each reach it).
     const QByteArray &text() const { return m_text; }
+    // The order read, split into its parts.
+    Order order() const;
 
 private:
     QByteArray trimmed(const QByteArray &line) const;
     // Reads the rest of the order whose first line was just read into text(); keep false
     // passes it over.
     void gather(bool keep);
+    // The joined text from begin to end with a line break before each line that starts in
+    // it (also at begin when from, at end when through).
+    QByteArray withBreaks(qsizetype begin, qsizetype end, bool from, bool through) const;
 
     QBuffer m_buffer;
-    Mode m_mode;
     int m_orders = 0;
     bool m_isOrder = false;
     QByteArray m_raw;
     QByteArray m_section;
     QByteArray m_line;
     QByteArray m_text;
+    // Where in m_text each line after the first starts.
+    QList<qsizetype> m_breaks;
 };
 
 #endif // VGENERATORFORMAT_H

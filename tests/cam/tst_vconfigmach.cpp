@@ -266,8 +266,20 @@ TEST_F(ConfigMachTest, AParameterEntryIsWrittenAsItsReference)
     EXPECT_FALSE(lines.join('|').contains(QStringLiteral("Extension")));
 }
 
+// The numbers are checked by the NC writer's rules: what it would refuse, or replace by a
+// default, is refused here. A reference names a parameter (not a layer parameter) whose
+// standard value, when it has one, passes those rules too.
 TEST(ConfigMachRefusals, OptionValues)
 {
+    QList<VGeneratorParameter> parameters(4);
+    parameters[0].code = 'n';
+    parameters[0].standardValue = QStringLiteral("5");
+    parameters[1].code = 'v'; // without a standard value: the CAM dialog asks for one
+    parameters[2].code = 'z';
+    parameters[2].standardValue = QStringLiteral("0");
+    parameters[3].code = 'l';
+    parameters[3].layerParameter = true;
+    parameters[3].standardValue = QStringLiteral("1");
     const struct
     {
         const char *key;
@@ -275,20 +287,33 @@ TEST(ConfigMachRefusals, OptionValues)
         bool taken;
     } rows[] = {
         { "StartNumber", "10", true },
-        { "StartNumber", "-5", true },
+        { "StartNumber", "0", true },
+        { "StartNumber", "-5", false }, // no block number
+        { "StartNumber", "99999999999", false }, // was taken as 10
         { "StartNumber", "1.5", false },
         { "StartNumber", "10a", false },
         { "NumberStep", "$n", true },
+        { "NumberStep", "$v", true },
+        { "NumberStep", "-10", false }, // N0, N-10, ...
         { "NumberStep", "$", false },
         { "NumberStep", "$1", false },
+        { "NumberStep", "$m", false }, // no such parameter
+        { "NumberStep", "$l", false }, // a layer parameter
         { "Tolerance", "0.001", true },
         { "Tolerance", "1e-3", true },
         { "Tolerance", "1,5", false },
-        { "Factor", "100.", false },
+        { "Tolerance", "-1", false },
+        { "Tolerance", "2", false },
+        { "Factor", "100.", true }, // the writer reads 100
         { "Factor", "2.54", true },
-        { "Factor", "-.5", true },
+        { "Factor", "-.5", false },
+        { "Factor", "0", false },
+        { "Factor", "1e39", false }, // beyond a float
+        { "Factor", "$f", false }, // no such parameter
+        { "Factor", "$z", false }, // its standard value is out of range
         { "MaxArcAngle", "90", true },
         { "MaxArcAngle", "ninety", false },
+        { "MaxArcAngle", "-45", false },
         { "MaxArcLength", "5 0", false },
         { "Extension", "ngc", true },
         { "Extension", "my_nc-2", true },
@@ -301,8 +326,9 @@ TEST(ConfigMachRefusals, OptionValues)
         { "PointingAngle", "anything", true },
     };
     for (const auto &row : rows) {
-        const QString refusal = VConfigMach::optionRefusal(
-            QString::fromLatin1(row.key), QString::fromLatin1(row.value), QStringLiteral("Field"));
+        const QString refusal
+            = VConfigMach::optionRefusal(QString::fromLatin1(row.key), QString::fromLatin1(row.value),
+                                         QStringLiteral("Field"), parameters);
         EXPECT_EQ(refusal.isEmpty(), row.taken) << row.key << " " << row.value;
         if (!refusal.isEmpty()) {
             EXPECT_TRUE(refusal.startsWith(QStringLiteral("Field: '") + row.value + "'"))
@@ -328,6 +354,44 @@ TEST_F(ConfigMachTest, ARefusedValueKeepsTheEditorOpenAndTheFileAsItWas)
     editor.optionBox(QStringLiteral("Tolerance"))->setCurrentText(QStringLiteral("0.01"));
     EXPECT_TRUE(pressOk(editor));
     EXPECT_TRUE(keyLines(contents(path), "[Standards]").contains(QStringLiteral("Tolerance=0.01")));
+}
+
+// What the NC writer would refuse, or silently replace, is refused on OK: the message names
+// the field and the value, the editor stays open on the options and the file is untouched.
+TEST_F(ConfigMachTest, OkRefusesWhatTheWriterRefusesOrReplaces)
+{
+    const QString path = machinePath(QStringLiteral("iso.vmg"));
+    const QByteArray before = contents(path);
+    const struct
+    {
+        const char *name;
+        const char *key;
+        const char *value;
+        int label;
+        int reason;
+    } rows[] = {
+        { "a negative tolerance", "Tolerance", "-1", 124, 425 },
+        { "a zero factor", "Factor", "0", 126, 425 },
+        { "a factor beyond a float", "Factor", "1e39", 126, 425 },
+        { "a factor from no parameter", "Factor", "$g", 126, 501 },
+        { "a step from no parameter", "NumberStep", "$g", 118, 500 },
+        { "a start number beyond an int", "StartNumber", "99999999999", 116, 425 },
+        { "a negative number step", "NumberStep", "-10", 118, 425 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        VConfigMach editor(QStringLiteral("iso"));
+        editor.tabWidget()->setCurrentIndex(2);
+        editor.optionBox(QString::fromLatin1(row.key))->setCurrentText(QString::fromLatin1(row.value));
+        EXPECT_FALSE(pressOk(editor));
+        EXPECT_NE(editor.result(), int(QDialog::Accepted));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.at(0),
+                  QStringLiteral("%1: '%2'\n%3").arg(text(row.label), QLatin1String(row.value),
+                                                     text(row.reason)));
+        EXPECT_EQ(editor.tabWidget()->currentWidget(), editor.optionsPage());
+        EXPECT_EQ(contents(path), before);
+    }
 }
 
 TEST_F(ConfigMachTest, AFailedWriteSaysWhyOnceAndKeepsTheOldFileAndTheEditor)

@@ -11,6 +11,7 @@
 #include "files/rs274support.h"
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
+#include "files/vgeneratorformat.h"
 #include "modalscript.h"
 #include "widgets/vpushbutton.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -171,8 +173,10 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
 
 // Valid generators that use what the editor read wrongly before: "<>" for a line feed, an
 // order defined twice (the NC writer takes the later one), a comment line that names two keys
-// (the writer takes a key wherever a line names it). Saved unchanged, each writes the same
-// programs, twice over, and the interpreter takes them.
+// (the writer takes a key wherever a line names it), a template longer than the writer takes,
+// no-break spaces and NELs that are no blanks to the writer, values after long runs of
+// blanks. Saved unchanged, each writes the same programs, twice over, and the interpreter
+// takes them.
 TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchangedOk)
 {
     if (rs274Program().isEmpty())
@@ -184,6 +188,21 @@ TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchange
         EXPECT_TRUE(text.contains(from)) << from.toStdString();
         return text.replace(from, to);
     };
+    // A program end followed by 3,000 comment lines: the writer takes the first 32,759
+    // characters of the template, its lines joined. The comment on the end's line is as long
+    // as makes the cut fall between two comment lines.
+    constexpr qsizetype Unit = 16; // "  (end)<NewLine>"
+    QByteArray ending = "N<Number> M5<NewLine>N<Number> M30 (";
+    while ((VGeneratorFormat::MaxOrderText - ending.size() - qsizetype(sizeof(")<NewLine>") - 1))
+               % Unit
+           != 0)
+        ending += 'x';
+    ending += ")<NewLine>";
+    for (int i = 0; i < 3000; ++i)
+        ending += "\n  (end)<NewLine>";
+    // A later definition of OrderLine that the writer never takes: it is part of the order
+    // before it, or it has another name.
+    const QByteArray feed9999 = "\n  {N<Number> G1 X<X2Abs> Y<Y2Abs> F9999<NewLine>}\n";
     const struct
     {
         const char *name;
@@ -201,6 +220,22 @@ TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchange
           replaced("Factor               =  1\n",
                    "Factor               =  2\n// Sorting, Factor = 3\n"),
           false },
+        { "longtemplate",
+          replaced("ProgramEnd\n  {N<Number> M5<NewLine>N<Number> M30<NewLine>}",
+                   "ProgramEnd\n  {" + ending + "\n  }"),
+          true },
+        { "nbspcomment", replaced("//EOF", "\xA0// spare\nOrderLine" + feed9999 + "//EOF"), true },
+        { "nelcomment", replaced("//EOF", "\x85// spare\nOrderLine" + feed9999 + "//EOF"), true },
+        { "nbspname", replaced("//EOF", "OrderLine\xA0" + feed9999 + "//EOF"), true },
+        { "nelname", replaced("//EOF", "OrderLine\x85" + feed9999 + "//EOF"), true },
+        // Past the switch's 16 characters the writer finds no value: off.
+        { "switchblanks",
+          replaced("ContourStartInHeader =  1",
+                   "ContourStartInHeader =" + QByteArray(16, ' ') + "1"),
+          true },
+        // Past 1,024 characters the writer finds no factor: 1.
+        { "factorblanks",
+          replaced("Factor               =  1", "Factor =" + QByteArray(1100, ' ') + "2"), true },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -229,6 +264,41 @@ TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchange
                 EXPECT_TRUE(after[i].problems.isEmpty())
                     << qPrintable(after[i].problems.join('\n'));
             }
+        }
+    }
+}
+
+// A parameter read without a standard value is saved without one: the writer refused the
+// generator's programs before ("F$f" without its value) and still does, where a standard
+// value of 0 made it write F0, which no machine can feed at.
+TEST_F(ConfigMachRoundTrip, AParameterWithoutAStandardValueIsSavedAsRead)
+{
+    QByteArray generator = contents(sourceDataPath(QStringLiteral("machines/iso.vmg")));
+    const QByteArray feed = "Parameter free $f Feed_mm/min 600 300 600 1200";
+    ASSERT_TRUE(generator.contains(feed));
+    generator.replace(feed, "Parameter free $f Feed_mm/min");
+    const QString original = writeFile(QStringLiteral("original/free.vmg"), generator);
+    const QString path = writeFile(QStringLiteral("machines/free.vmg"), generator);
+    const QList<Program> before = programs(original);
+    for (const Program &p : before)
+        ASSERT_FALSE(p.written);
+    for (const int round : { 1, 2 }) {
+        SCOPED_TRACE(round);
+        QStringList messages;
+        ASSERT_TRUE(saveUnchanged(QStringLiteral("free"), &messages))
+            << qPrintable(messages.join('\n'));
+        VGeneratorFile saved;
+        ASSERT_TRUE(saved.read(path));
+        const auto f = std::find_if(saved.parameters.cbegin(), saved.parameters.cend(),
+                                    [](const VGeneratorParameter &p) { return p.code == 'f'; });
+        ASSERT_NE(f, saved.parameters.cend());
+        EXPECT_TRUE(f->standardValue.isEmpty()) << qPrintable(f->standardValue);
+        EXPECT_TRUE(contents(path).contains("Parameter free $f Feed_mm/min\n"));
+        const QList<Program> after = programs(path, true);
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(ncgolden::drawings[i].name);
+            EXPECT_FALSE(after[i].written) << after[i].bytes.left(400).toStdString();
         }
     }
 }

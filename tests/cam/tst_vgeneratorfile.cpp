@@ -77,7 +77,8 @@ TEST(VGeneratorFile, ReadsSectionsKeysParametersAndOrders)
     EXPECT_FALSE(file.parameters.at(1).free);
     EXPECT_EQ(file.parameters.at(1).code, 'd');
 
-    ASSERT_EQ(file.orderNames(), QStringList({ "OrderLine", "OrderCut", "stray", "Open" }));
+    // A line that starts with its brace joins the name before it, as the NC writer reads it.
+    ASSERT_EQ(file.orderNames(), QStringList({ "OrderLine", "OrderCut", "stray{C}", "Open" }));
     EXPECT_EQ(file.orders.at(0).prefix, QStringLiteral("OrderLine\n  "));
     EXPECT_EQ(file.orders.at(0).code, QStringLiteral("G1 X<X2Abs>\n Y<Y2Abs>"));
     // A template ends at its first brace; the rest of that line is lost.
@@ -105,7 +106,8 @@ TEST(VGeneratorFile, WritesTheEditorsFileAndReadsItBack)
     EXPECT_TRUE(
         text.startsWith("[Description]\n{g}\n\n[Standards]\nContourStartInHeader = 1\n"));
     EXPECT_FALSE(text.contains("Extension"));
-    EXPECT_TRUE(text.contains("\n[Parameter]\nParameter free $c - 0 0\n"));
+    // Without a standard value the line ends after the description.
+    EXPECT_TRUE(text.contains("\n[Parameter]\nParameter free $c -\n"));
     EXPECT_TRUE(text.contains("\n[LayerParameter]\nLayerParameter fixed $d Cut_depth -1 -1 -2\n"));
     EXPECT_TRUE(text.contains("OrderLine\n  {G1 X<X2Abs>\nY<Y2Abs><NewLine>}\n\n"));
     EXPECT_TRUE(text.endsWith("}\n\n\n\n//EOF"));
@@ -180,6 +182,59 @@ TEST(VGeneratorFile, HostileFilesStayBounded)
     EXPECT_LE(file.orders.at(0).code.size(), VGeneratorFormat::MaxOrderText);
 }
 
+// The orders of a generator's text as the NC writer's table holds them, "name {code}" with
+// the codes compiled, the built-in tags left out.
+QStringList writerOrders(const QByteArray &text)
+{
+    VFileNc nc(QString(), nullptr);
+    nc.readFormat(text);
+    QStringList orders;
+    for (qsizetype i = VFileNc::BuiltInTagCount; i < nc.orders.size(); ++i)
+        orders << QString::fromLatin1(nc.orders.at(i).name + " {" + nc.orders.at(i).code + '}');
+    return orders;
+}
+
+// The editor's orders are the NC writer's: the same names, the same templates once their line
+// breaks are dropped; written back, they give the writer the same order table.
+TEST(VGeneratorFile, OrdersAreReadAsTheNcWriterReadsThem)
+{
+    QByteArray longTemplate = "OrderLine\n  {";
+    for (int i = 0; i < 3000; ++i)
+        longTemplate += "\n  G1 X<X2Abs>";
+    longTemplate += "\n  }\n";
+    const struct
+    {
+        const char *name;
+        QByteArray code; // of [Code]
+    } rows[] = {
+        { "a template longer than the writer takes", longTemplate },
+        { "no-break space before a comment", "A\n  {a}\n\xA0// note\nB\n  {b}\nC {c}\n" },
+        { "NEL before a comment", "A\n  {a}\n\x85// note\nB\n  {b}\n" },
+        { "no-break space after a name", "OrderLine\xA0\n  {x}\nOrderLine\n  {y}\n" },
+        { "NEL after a name", "OrderLine\x85 {x}\n" },
+        { "a brace that starts a line", "A\n{a}\nB\n  {b}\n" },
+        { "a run of braces", "A {{\n{a}\n" },
+        { "no template", "A\nB}\nC\n  {c}\n" },
+        { "a brace first", "{a} b\nC {c}\n" },
+        { "an unclosed order at the end", "A\n  {a}\nB" },
+        { "an unclosed template at the end", "A\n  {a\n  b" },
+        { "the closing brace on a line of its own", "A\n  {a\n}\n" },
+        { "blanks after the first line", "A   \n  {a  \n  b}\n" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray text = "[Code]\n" + row.code;
+        VGeneratorFile file;
+        file.parse(text);
+        const QStringList writer = writerOrders(text);
+        QStringList names;
+        for (const QString &order : writer)
+            names << order.left(order.indexOf(QStringLiteral(" {")));
+        EXPECT_EQ(file.orderNames(), names);
+        EXPECT_EQ(writerOrders(file.toText()), writer) << file.toText().left(2000).toStdString();
+    }
+}
+
 // The option values a drawing holds, by generator key, as text.
 QMap<QString, QString> drawingOptions(const VDrawing &g)
 {
@@ -249,6 +304,17 @@ TEST(VGeneratorFile, KeysAreFoundAsTheNcWriterFindsThem)
           "1" },
         { "keys in the other section", "PointingAngle = 30\nFactor = 6\n",
           "Factor = 7\nPointingLimit = 9\n", "6" },
+        // The writer reads a switch and a pointing number within 16 characters after '=',
+        // other numbers within 1,024.
+        { "a switch after 16 blanks",
+          "ContourStartInHeader =" + QByteArray(16, ' ') + "1\nOptimization =" + QByteArray(16, ' ')
+              + "1\n",
+          "", "1" },
+        { "a pointing number after 16 blanks", "",
+          "PointingAngle =" + QByteArray(16, ' ') + "30\nPointing =" + QByteArray(16, ' ') + "1\n",
+          "1" },
+        { "a factor after 1,100 blanks", "Factor =" + QByteArray(1100, ' ') + "2\n", "", "" },
+        { "a factor after a no-break space", "Factor =\xA0 2\n", "", "2" },
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -386,16 +386,25 @@ TEST_F(ParameterTabTest, KindIsTheSectionTheLineStandsIn)
                    "[LayerParameter]\nLayerParameter free $q feed 4 4\n\n"));
 }
 
+// A missing standard value stays missing: 0 would be fed to the machine where the CAM
+// dialog asks for a value.
 TEST_F(ParameterTabTest, EmptyFieldsOfTheFileShowTheirDefaults)
 {
     page->updateParameterFromGenerator(readParameters("Parameter fixed $a\n"));
     EXPECT_EQ(code()->text(), QStringLiteral("a"));
     EXPECT_EQ(description()->text(), QStringLiteral("-"));
-    EXPECT_EQ(standardValue()->text(), QStringLiteral("0"));
+    EXPECT_EQ(standardValue()->text(), QString());
     EXPECT_EQ(valueList()->text(), QStringLiteral("0"));
     EXPECT_TRUE(fix()->isChecked());
+    QString reason;
+    ASSERT_TRUE(page->storeFields(&reason)) << qPrintable(reason);
     EXPECT_EQ(writtenSections(page->parameters()),
-              QByteArray("[Parameter]\nParameter fixed $a - 0 0\n\n[LayerParameter]\n\n"));
+              QByteArray("[Parameter]\nParameter fixed $a -\n\n[LayerParameter]\n\n"));
+
+    // A value list needs a standard value before it: the line would read it as one.
+    valueList()->setText(QStringLiteral("1 2"));
+    EXPECT_FALSE(page->storeFields(&reason));
+    EXPECT_EQ(reason, text(485) + QStringLiteral(" ") + text(154));
 }
 
 TEST_F(ParameterTabTest, ParameterWithoutALetterIsNone)

@@ -188,8 +188,9 @@ QByteArray isoWith(const QByteArray &key, const QByteArray &value)
     return isogenerator::withStandard(isogenerator::text(), key, value);
 }
 
-// A tolerance that parts every element or joins every contour, and a factor that is no
-// usable number, stop the program; the reason names the value.
+// A tolerance that parts every element or joins every contour, a factor that is no usable
+// number, and line numbers or arc limits the writer would replace or misuse stop the program
+// (by the rules the generator editor checks on OK); the reason names the value.
 TEST_F(NcGoldenTest, GeneratorValuesOutOfRangeStopTheProgram)
 {
     const struct
@@ -206,6 +207,13 @@ TEST_F(NcGoldenTest, GeneratorValuesOutOfRangeStopTheProgram)
         { "Factor", "inf", false },       { "Factor", "0", false },
         { "Factor", "-1", false },        { "Factor", "25.4", true },
         { "Factor", "$f", true }, // the feed, 600
+        // Taken as 10 once, without a word.
+        { "StartNumber", "99999999999", false },
+        { "StartNumber", "-5", false },   { "StartNumber", "0", true },
+        { "NumberStep", "-10", false }, // N0, N-10, N-20 once
+        { "NumberStep", "5", true },      { "NumberStep", "$q", false }, // no such parameter
+        { "MaxArcAngle", "-45", false },  { "MaxArcLength", "ninety", false },
+        { "MaxArcLength", "2.5", true },
     };
     const QString generator = dir.filePath(QStringLiteral("values.vmg"));
     const QString path = dir.filePath(QStringLiteral("values.ngc"));
