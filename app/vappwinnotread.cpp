@@ -38,7 +38,7 @@ void VAppWin::openedMessage(const QString &name, int number, const QString &pass
 bool VAppWin::askOverwrite(const QString &name)
 {
     const VGraphic *graphic = currentGraphic();
-    if (!graphic || graphic->passedOver.isEmpty() || !sameFile(name, graphic->fileName))
+    if (!graphic || graphic->passedOver.isEmpty() || !sameFile(name, graphic->passedOverFile))
         return showFileMessage(name, text(TextOverwrite), this);
     const QString question
         = QStringLiteral("%1\n'%2':\n%3\n%4")

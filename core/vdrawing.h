@@ -235,9 +235,11 @@ public:
 
     // --- the document ---
     QString fileName;
-    // What the reader passed over in fileName ("DIMENSION 8, LEADER 1"): lost when the
-    // drawing is written over that file. Empty when nothing.
+    // What the reader passed over in the file passedOverFile ("DIMENSION 8, LEADER 1"):
+    // lost when the drawing is written over that file, whenever that is (a save under
+    // another name keeps it in that file). Empty when nothing.
     QString passedOver;
+    QString passedOverFile;
     QList<VElement *> elements; // owned
     QList<VLayer *> layers; // owned
     // Whether the views hear of layer and element changes; VQuietChanges holds them back

@@ -53,7 +53,7 @@ public:
     // Fills the text table with the lines of the current language; false when the file
     // cannot be opened (the table is then left as it was).
     bool loadLanguage();
-    // Text n; never null: an absent text and any n outside 0..511 give "".
+    // Text n; never null: an absent text and any n outside 0..599 give "".
     QString getText(int n) const;
 
     // --- recent files ---

@@ -8,14 +8,18 @@
 #include "files/vfiledxf.h"
 #include "files/vfilenc.h"
 #include "files/vfileplt.h"
+#include "files/vfileutil.h"
 #include "files/vreadnote.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -65,6 +69,59 @@ bool hasElementToKeep(const QList<VElement *> &elements)
     return false;
 }
 
+// The kinds of element a DXF file keeps, with the entity that holds each.
+constexpr struct
+{
+    VElement::Type type;
+    const char *entity;
+} KeptKinds[] = { { VElement::POINT, "POINT" },
+                  { VElement::LINE, "LINE" },
+                  { VElement::ARC, "ARC" },
+                  { VElement::CIRCLE, "CIRCLE" },
+                  { VElement::TEXT, "TEXT" } };
+
+// How many elements of each kept kind the drawing holds, in the order of KeptKinds: those
+// the writer writes (live, finite), or all live ones of a drawing read back.
+std::vector<qsizetype> keptCounts(const QList<VElement *> &elements)
+{
+    std::vector<qsizetype> counts(std::size(KeptKinds), 0);
+    for (const VElement *element : elements) {
+        if (!element->hasFlags(VElement::ACTIVE) || element->hasAnyFlag(VElement::DELETED)
+            || !element->isFinite())
+            continue;
+        for (size_t k = 0; k < std::size(KeptKinds); ++k) {
+            if (element->type == KeptKinds[k].type)
+                ++counts[k];
+        }
+    }
+    return counts;
+}
+
+// What the file did not keep, "LINE 1, TEXT 2": each kind whose count came back other than
+// it was written, with the difference; empty when every count came back.
+QString notKept(const QList<VElement *> &written, const QList<VElement *> &readBack)
+{
+    const std::vector<qsizetype> before = keptCounts(written);
+    const std::vector<qsizetype> after = keptCounts(readBack);
+    QStringList kinds;
+    for (size_t k = 0; k < before.size(); ++k) {
+        if (before[k] != after[k])
+            kinds << QStringLiteral("%1 %2")
+                         .arg(QLatin1String(KeptKinds[k].entity))
+                         .arg(qAbs(before[k] - after[k]));
+    }
+    return kinds.join(QStringLiteral(", "));
+}
+
+// Once the file that held what the reader passed over is written over, it is gone.
+void forgetPassedOverIn(VDrawing *drawing, const QString &written)
+{
+    if (sameFile(written, drawing->passedOverFile)) {
+        drawing->passedOver.clear();
+        drawing->passedOverFile.clear();
+    }
+}
+
 bool hasLiveElement(const QList<VElement *> &elements)
 {
     for (const VElement *element : elements) {
@@ -104,6 +161,7 @@ bool VDrawing::loadFile(const QString &name, int *note)
     if (loaded) {
         fileName = name;
         passedOver = notRead;
+        passedOverFile = notRead.isEmpty() ? QString() : name;
         // The file's elements are where the drawing starts: a load is no step to undo.
         clearUndoHistory();
         setModified(false);
@@ -142,9 +200,8 @@ bool VDrawing::saveFile(const QString &name, QString *reason)
             *reason = file.errorString();
         return false;
     }
-    // The file holds what the drawing holds, nothing more.
     fileName = name;
-    passedOver.clear();
+    forgetPassedOverIn(this, name);
     return true;
 }
 
@@ -164,18 +221,24 @@ VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reas
             *reason = file.errorString();
         return NotWritten;
     }
-    // Whole: it reads as a drawing, not cut short, and a drawing with elements gives
-    // elements back.
+    // Whole: it reads as a drawing, not cut short, and gives back as many elements of each
+    // kind as were written (an element beyond the reader's range would be lost on the next
+    // open, so it is never saved as if kept).
     VDrawing check;
     int note = VReadNote::None;
     const bool loaded = check.loadFile(written, &note);
-    if (!loaded || note == VReadNote::CutShort || check.outOfMemoryFlag
+    const QString lost = loaded ? notKept(elements, check.elements) : QString();
+    if (!loaded || note == VReadNote::CutShort || check.outOfMemoryFlag || !lost.isEmpty()
         || (hasElementToKeep(elements) && !check.hasElements())) {
         QFile::remove(written);
         if (reason && !loaded && note != VReadNote::None)
             *reason = VIni::instance()->getText(note);
+        else if (reason)
+            *reason = lost;
         return NotReadBack;
     }
+    // Decided before the new file takes the name.
+    const bool replacesSource = sameFile(target, passedOverFile);
     if (QFileInfo::exists(target))
         QFile::setPermissions(written, QFile::permissions(target));
     // One step that replaces the old file by the complete new one.
@@ -188,8 +251,11 @@ VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reas
         return NotWritten;
     }
     fileName = name;
-    // The file holds what the drawing holds, nothing more.
-    passedOver.clear();
+    // The file that held what was passed over now holds what the drawing holds, no more.
+    if (replacesSource) {
+        passedOver.clear();
+        passedOverFile.clear();
+    }
     setModified(false);
     return Saved;
 }

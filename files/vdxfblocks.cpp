@@ -95,28 +95,66 @@ VDxfBlocks::Block VDxfBlocks::block(std::string_view name, const Reader &reader,
         return {};
     }
     Definition &definition = found->second;
-    if (definition.reading) {
+    for (size_t i = 0; i < m_reading.size(); ++i) {
+        if (m_reading[i].definition != &definition)
+            continue;
+        // What this block and the blocks inside it draw now depends on the blocks around
+        // them (placed inside another block, this one might refuse that one in turn).
+        for (size_t k = i; k < m_reading.size(); ++k)
+            m_reading[k].metItself = true;
         *why = OfItself;
         return {};
     }
-    if (!definition.drawing) {
-        if (m_depth >= MaxDepth) {
-            *why = TooDeep;
-            return {};
-        }
-        auto drawing = std::make_unique<VDrawing>();
-        drawing->clearLayers();
-        drawing->currentLayer = drawing->addLayer(
-            QString::fromLatin1(ByReferenceLayer.data(), ByReferenceLayer.size()));
-        VDxfScanner entities(m_text + definition.begin, definition.end - definition.begin);
-        definition.reading = true;
-        ++m_depth;
-        reader(drawing.get(), entities);
-        --m_depth;
-        definition.reading = false;
-        definition.drawing = std::move(drawing);
+    const int depth = int(m_reading.size());
+    if (depth >= MaxDepth) {
+        for (Reading &reading : m_reading)
+            reading.cutByDepth = true;
+        *why = TooDeep;
+        return {};
     }
-    return Block { definition.drawing.get(), definition.base };
+    if (definition.whole && depth + definition.height <= MaxDepth) {
+        placed(definition.height, false);
+        return Block { definition.whole, definition.base };
+    }
+    const auto cut = definition.cutAt.find(depth);
+    if (cut != definition.cutAt.end()) {
+        placed(MaxDepth - depth, true);
+        return Block { cut->second, definition.base };
+    }
+    return Block { read(definition, reader), definition.base };
+}
+
+std::shared_ptr<const VDrawing> VDxfBlocks::read(Definition &definition, const Reader &reader)
+{
+    auto drawing = std::make_shared<VDrawing>();
+    drawing->clearLayers();
+    drawing->currentLayer = drawing->addLayer(
+        QString::fromLatin1(ByReferenceLayer.data(), ByReferenceLayer.size()));
+    VDxfScanner entities(m_text + definition.begin, definition.end - definition.begin);
+    const int depth = int(m_reading.size());
+    m_reading.push_back(Reading { &definition });
+    reader(drawing.get(), entities);
+    const Reading done = m_reading.back();
+    m_reading.pop_back();
+    // Without a cut it draws the same everywhere there is room; cut by the nesting limit alone
+    // the same at this depth; met in itself, the same only where no block is around it.
+    if (!done.cutByDepth && !done.metItself) {
+        definition.whole = drawing;
+        definition.height = done.height;
+    } else if (!done.metItself || depth == 0) {
+        definition.cutAt[depth] = drawing;
+    }
+    placed(done.height, done.cutByDepth);
+    return drawing;
+}
+
+void VDxfBlocks::placed(int height, bool cutByDepth)
+{
+    if (m_reading.empty())
+        return;
+    Reading &around = m_reading.back();
+    around.height = qMax(around.height, height + 1);
+    around.cutByDepth = around.cutByDepth || cutByDepth;
 }
 
 bool VDxfBlocks::spend(qint64 count)

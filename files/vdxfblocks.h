@@ -10,15 +10,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class VDrawing;
 class VDxfScanner;
 
-// The block definitions of a DXF text and the drawings their references place. Each block is
-// read once, when a reference first needs it, into a drawing of its own at the block's
-// coordinates; references copy from there. Hostile files are bounded: references nest at
-// most MaxDepth deep, a block never holds itself, and all references together make at most
-// MaxElements elements.
+// The block definitions of a DXF text and the drawings their references place. A block is
+// read, when a reference needs it, into a drawing of its own at the block's coordinates;
+// references copy from there. Hostile files are bounded: references nest at most MaxDepth
+// deep, a block never holds itself, and all references together walk at most MaxElements
+// elements (the entities of the blocks read, the elements of every copy placed), whether or
+// not the copies make anything.
+//
+// What a reference draws does not hang on what came before it: a block read whole is kept
+// for every reference with room for its nesting; one that the nesting limit cut short is kept
+// only for references at the same depth; one in which a block met itself is kept only for
+// references outside any block, and read anew inside one, where the blocks around it count.
 class VDxfBlocks
 {
 public:
@@ -32,7 +39,7 @@ public:
 
     struct Block
     {
-        const VDrawing *drawing = nullptr; // null when refused
+        std::shared_ptr<const VDrawing> drawing; // null when refused
         VPointD base;
     };
     // Reads the entities of a block into its drawing.
@@ -46,7 +53,7 @@ public:
     // The block named (names are compared in upper case), read with reader on first use.
     Block block(std::string_view name, const Reader &reader, Refusal *why);
 
-    // Takes count elements from what references may make; false once that is spent.
+    // Takes count elements walked from what references may walk; false once that is spent.
     bool spend(qint64 count);
     bool exhausted() const { return m_spent >= MaxElements; }
 
@@ -56,15 +63,30 @@ private:
         qint64 begin = 0; // the first entity
         qint64 end = 0; // its ENDBLK
         VPointD base;
-        std::unique_ptr<VDrawing> drawing;
-        bool reading = false;
+        // Read whole, with the levels of blocks it holds (itself included).
+        std::shared_ptr<const VDrawing> whole;
+        int height = 0;
+        // Cut short by the nesting limit, by the depth it was read at.
+        std::map<int, std::shared_ptr<const VDrawing>> cutAt;
+    };
+    // A block being read, and what its reading met.
+    struct Reading
+    {
+        Definition *definition = nullptr;
+        int height = 1;
+        bool cutByDepth = false;
+        bool metItself = false; // a block inside it, or itself, met a block around it
     };
     static std::string key(std::string_view name);
     void scan(qint64 length);
+    std::shared_ptr<const VDrawing> read(Definition &definition, const Reader &reader);
+    // Tells the block being read (if any) what a block it places holds.
+    void placed(int height, bool cutByDepth);
 
     const char *m_text;
     std::map<std::string, Definition> m_blocks;
-    int m_depth = 0;
+    // The blocks being read, outermost first: their number is the depth.
+    std::vector<Reading> m_reading;
     qint64 m_spent = 0;
 };
 

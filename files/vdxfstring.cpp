@@ -3,25 +3,69 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
 
 namespace {
 
 using namespace std::literals;
 
+// The names a DXF header gives its code pages, and the converter of the C library that
+// reads each one (none: a table of this program). Where a name stands for a family of
+// encodings, the converter is the Windows page that holds the others, as the files come from
+// Windows programs: GB2312 reads as GBK, KSC5601 as code page 949.
 constexpr struct
 {
     std::string_view name;
     VDxfString::CodePage page;
+    const char *converter;
 } CodePageNames[] = {
-    { "ANSI_1250"sv, VDxfString::CodePage::Ansi1250 },
-    { "ANSI_1251"sv, VDxfString::CodePage::Ansi1251 },
-    { "ANSI_1252"sv, VDxfString::CodePage::Ansi1252 },
-    { "ANSI_1253"sv, VDxfString::CodePage::Ansi1253 },
-    { "ANSI_1254"sv, VDxfString::CodePage::Ansi1254 },
-    { "ANSI_1255"sv, VDxfString::CodePage::Ansi1255 },
-    { "ANSI_1256"sv, VDxfString::CodePage::Ansi1256 },
-    { "ANSI_1257"sv, VDxfString::CodePage::Ansi1257 },
-    { "ANSI_1258"sv, VDxfString::CodePage::Ansi1258 },
+    { "ANSI_1250"sv, VDxfString::CodePage::Ansi1250, nullptr },
+    { "ANSI_1251"sv, VDxfString::CodePage::Ansi1251, nullptr },
+    { "ANSI_1252"sv, VDxfString::CodePage::Ansi1252, nullptr },
+    { "ANSI_1253"sv, VDxfString::CodePage::Ansi1253, nullptr },
+    { "ANSI_1254"sv, VDxfString::CodePage::Ansi1254, nullptr },
+    { "ANSI_1255"sv, VDxfString::CodePage::Ansi1255, nullptr },
+    { "ANSI_1256"sv, VDxfString::CodePage::Ansi1256, nullptr },
+    { "ANSI_1257"sv, VDxfString::CodePage::Ansi1257, nullptr },
+    { "ANSI_1258"sv, VDxfString::CodePage::Ansi1258, nullptr },
+    // Plain ASCII files hold nothing beyond it; 1252 reads any byte that strays there.
+    { "ASCII"sv, VDxfString::CodePage::Ansi1252, nullptr },
+    { "ANSI_874"sv, VDxfString::CodePage::Ansi874, "CP874" },
+    { "ANSI_932"sv, VDxfString::CodePage::Ansi932, "CP932" },
+    { "ANSI_936"sv, VDxfString::CodePage::Ansi936, "CP936" },
+    { "ANSI_949"sv, VDxfString::CodePage::Ansi949, "CP949" },
+    { "ANSI_950"sv, VDxfString::CodePage::Ansi950, "CP950" },
+    { "ANSI_1361"sv, VDxfString::CodePage::Ansi1361, "JOHAB" },
+    { "DOS437"sv, VDxfString::CodePage::Dos437, "CP437" },
+    { "DOS850"sv, VDxfString::CodePage::Dos850, "CP850" },
+    { "DOS852"sv, VDxfString::CodePage::Dos852, "CP852" },
+    { "DOS855"sv, VDxfString::CodePage::Dos855, "CP855" },
+    { "DOS857"sv, VDxfString::CodePage::Dos857, "CP857" },
+    { "DOS860"sv, VDxfString::CodePage::Dos860, "CP860" },
+    { "DOS861"sv, VDxfString::CodePage::Dos861, "CP861" },
+    { "DOS863"sv, VDxfString::CodePage::Dos863, "CP863" },
+    { "DOS864"sv, VDxfString::CodePage::Dos864, "CP864" },
+    { "DOS865"sv, VDxfString::CodePage::Dos865, "CP865" },
+    { "DOS866"sv, VDxfString::CodePage::Dos866, "CP866" },
+    { "DOS869"sv, VDxfString::CodePage::Dos869, "CP869" },
+    { "DOS932"sv, VDxfString::CodePage::Dos932, "CP932" },
+    { "MACINTOSH"sv, VDxfString::CodePage::Macintosh, "MACINTOSH" },
+    { "BIG5"sv, VDxfString::CodePage::Big5, "CP950" },
+    { "KSC5601"sv, VDxfString::CodePage::Ksc5601, "CP949" },
+    { "JOHAB"sv, VDxfString::CodePage::Johab, "JOHAB" },
+    { "GB2312"sv, VDxfString::CodePage::Gb2312, "GBK" },
+    { "ISO8859-1"sv, VDxfString::CodePage::Iso8859_1, "ISO-8859-1" },
+    { "ISO8859-2"sv, VDxfString::CodePage::Iso8859_2, "ISO-8859-2" },
+    { "ISO8859-3"sv, VDxfString::CodePage::Iso8859_3, "ISO-8859-3" },
+    { "ISO8859-4"sv, VDxfString::CodePage::Iso8859_4, "ISO-8859-4" },
+    { "ISO8859-5"sv, VDxfString::CodePage::Iso8859_5, "ISO-8859-5" },
+    { "ISO8859-6"sv, VDxfString::CodePage::Iso8859_6, "ISO-8859-6" },
+    { "ISO8859-7"sv, VDxfString::CodePage::Iso8859_7, "ISO-8859-7" },
+    { "ISO8859-8"sv, VDxfString::CodePage::Iso8859_8, "ISO-8859-8" },
+    { "ISO8859-9"sv, VDxfString::CodePage::Iso8859_9, "ISO-8859-9" },
+    { "ISO8859-10"sv, VDxfString::CodePage::Iso8859_10, "ISO-8859-10" },
 };
 
 // "\U+" and four hexadecimal digits.
@@ -89,6 +133,100 @@ QString fromCodePage(std::string_view bytes, const char16_t *upperHalf)
     return s;
 }
 
+const char *converterOf(VDxfString::CodePage page)
+{
+    for (const auto &entry : CodePageNames) {
+        if (entry.page == page)
+            return entry.converter;
+    }
+    return nullptr;
+}
+
+// The converters from a code page to UTF-8, opened once per thread on first use and closed
+// with it. Each conversion starts from the initial state.
+class Converters
+{
+public:
+    Converters() { m_open.fill(Unopened); }
+    ~Converters()
+    {
+        for (iconv_t converter : m_open) {
+            if (converter != Unopened && converter != Failed)
+                iconv_close(converter);
+        }
+    }
+    Converters(const Converters &) = delete;
+    Converters &operator=(const Converters &) = delete;
+
+    // Null when the system has no converter of this name.
+    iconv_t of(VDxfString::CodePage page, const char *name)
+    {
+        iconv_t &converter = m_open[size_t(page)];
+        if (converter == Unopened) {
+            converter = iconv_open("UTF-8", name);
+            if (converter == iconv_t(-1))
+                converter = Failed;
+        }
+        return converter == Failed ? nullptr : converter;
+    }
+
+private:
+    static inline const iconv_t Unopened = nullptr;
+    static inline const iconv_t Failed = iconv_t(-1);
+    std::array<iconv_t, size_t(VDxfString::CodePage::Iso8859_10) + 1> m_open;
+};
+
+iconv_t converterFor(VDxfString::CodePage page)
+{
+    const char *name = converterOf(page);
+    if (!name)
+        return nullptr;
+    thread_local Converters converters;
+    return converters.of(page, name);
+}
+
+// The bytes through the converter; a sequence the code page does not define is U+FFFD, one
+// cut off at the end as well.
+QString convert(std::string_view bytes, iconv_t converter)
+{
+    static constexpr char Replacement[] = "\xEF\xBF\xBD";
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out;
+    // A letter takes at most three bytes of UTF-8 for each byte it has in these code pages.
+    out.resize(qsizetype(bytes.size()) * 3 + 4);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = bytes.size();
+    char *to = out.data();
+    size_t toLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &to, &toLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            const qsizetype used = to - out.data();
+            out.resize(out.size() * 2);
+            to = out.data() + used;
+            toLeft = size_t(out.size() - used);
+            continue;
+        }
+        if (toLeft < sizeof Replacement) {
+            const qsizetype used = to - out.data();
+            out.resize(out.size() + qsizetype(sizeof Replacement) * 4);
+            to = out.data() + used;
+            toLeft = size_t(out.size() - used);
+        }
+        memcpy(to, Replacement, sizeof Replacement - 1);
+        to += sizeof Replacement - 1;
+        toLeft -= sizeof Replacement - 1;
+        // EILSEQ: the byte starts no letter; EINVAL: the string ends inside one.
+        if (errno != EILSEQ)
+            break;
+        ++in;
+        --inLeft;
+    }
+    out.truncate(to - out.data());
+    return QString::fromUtf8(out);
+}
+
 QString toUnicode(std::string_view bytes, VDxfString::CodePage page)
 {
     if (page == VDxfString::CodePage::Utf8) {
@@ -98,7 +236,15 @@ QString toUnicode(std::string_view bytes, VDxfString::CodePage page)
             return s;
         page = VDxfString::CodePage::Ansi1252;
     }
-    return fromCodePage(bytes, VDxfString::upperHalf(page));
+    if (const char16_t *half = VDxfString::upperHalf(page))
+        return fromCodePage(bytes, half);
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && uchar(c) < 0x80;
+    if (iconv_t converter = ascii ? nullptr : converterFor(page))
+        return convert(bytes, converter);
+    // Plain ASCII reads alike in every one of them; without a converter, as 1252.
+    return fromCodePage(bytes, VDxfString::upperHalf(VDxfString::CodePage::Ansi1252));
 }
 
 // The escapes, and with controlCodes the %% codes, in one pass: what they give is never read
@@ -202,7 +348,7 @@ QByteArray fromUnicode(const QString &text, VDxfString::CodePage page, bool cont
             out += "^ ";
         } else if (c < 0x80) {
             out += char(c);
-        } else if (!half) {
+        } else if (page == VDxfString::CodePage::Utf8) {
             const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size()
                 && QChar::isLowSurrogate(text.at(i + 1).unicode());
             if (pair) {
@@ -213,7 +359,7 @@ QByteArray fromUnicode(const QString &text, VDxfString::CodePage page, bool cont
             } else {
                 out += QStringView(text).mid(i, 1).toUtf8();
             }
-        } else if (const uchar b = upperByte(c, half)) {
+        } else if (const uchar b = half ? upperByte(c, half) : 0) {
             out += char(b);
         } else {
             appendEscape(out, c);
@@ -231,6 +377,17 @@ VDxfString::CodePage VDxfString::codePageNamed(std::string_view name)
             return entry.page;
     }
     return CodePage::Ansi1252;
+}
+
+bool VDxfString::decodes(std::string_view name)
+{
+    if (name.empty())
+        return true;
+    for (const auto &entry : CodePageNames) {
+        if (equalNoCase(name, entry.name))
+            return !entry.converter || converterFor(entry.page);
+    }
+    return false;
 }
 
 std::string_view VDxfString::codePageName(CodePage page)

@@ -19,6 +19,7 @@
 #include "files/vpassedover.h"
 #include "files/vreadnote.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -56,6 +57,11 @@ constexpr int PolygonMeshText = 506;
 constexpr int UnknownBlockText = 507;
 constexpr int BlockInItselfText = 508;
 constexpr int NestedTooDeepText = 509;
+// Why an entity holding a value beyond MaxValue is passed over.
+constexpr int OutOfRangeText = 580;
+// Strings in a code page that this system cannot read: "<581> <name> <count> (<582>)".
+constexpr int CodePageText = 581;
+constexpr int NotDecodedText = 582;
 // Longest entry name kept in the list of what was passed over.
 constexpr size_t MaxKindLength = 32;
 
@@ -104,6 +110,10 @@ private:
         }
     }
     void takeLayer(std::string_view name);
+    void takeCodePage(std::string_view name);
+    // A string of the file in its encoding; with text, the value of a TEXT. A string beyond
+    // ASCII in a code page that cannot be read is counted as passed over.
+    QString decode(std::string_view bytes, bool text);
     // $ACADVER and $DWGCODEPAGE name the encoding of the strings that follow them.
     void readHeaderVariable();
     // Reads the entity the scanner stands on; false, reading nothing, for any other entry.
@@ -111,6 +121,8 @@ private:
     // Counts an entry that is not read, and steps over its code 0 pair.
     void passOver(std::string_view key);
     void passOver(int text);
+    // Counts an entity dropped for a value beyond range, under its own name.
+    void passOverOutOfRange(std::string_view key);
     void addSegment(const VPointD &from, const VPointD &to, double bulge);
 
     void readLayer();
@@ -131,6 +143,8 @@ private:
     VDxfScanner &scanner;
     std::string version;
     VDxfString::CodePage codePage = VDxfString::CodePage::Ansi1252;
+    // The code page the header names when it cannot be read as it means (empty: it can).
+    QString undecoded;
     VDxfBlocks &blocks;
     VPassedOver &passedOver;
     int layer = 0;
@@ -268,11 +282,13 @@ void DxfParser::readHeaderVariable()
     if (isVersion && scanner.code() == 1)
         version.assign(scanner.value().substr(0, 16));
     else if (isCodePage && scanner.code() == 3)
-        codePage = VDxfString::codePageNamed(scanner.value());
+        takeCodePage(scanner.value());
     else
         return;
-    if (VDxfString::holdsUtf8(version))
+    if (VDxfString::holdsUtf8(version)) {
         codePage = VDxfString::CodePage::Utf8;
+        undecoded.clear();
+    }
 }
 
 void DxfParser::runEntities()
@@ -283,6 +299,10 @@ void DxfParser::runEntities()
             have = scanner.next();
             continue;
         }
+        // Reading a block is work that references spend as well: a block read anew for
+        // every reference ends with the rest.
+        if (!blocks.spend(1))
+            return;
         const std::string_view key = scanner.value();
         if (!readEntity(key))
             passOver(key);
@@ -321,6 +341,9 @@ bool DxfParser::readEntity(std::string_view key)
         readInsert();
     else
         return false;
+    // Dropped rather than drawn elsewhere, and said so.
+    if (implausible)
+        passOverOutOfRange(key);
     return true;
 }
 
@@ -336,11 +359,39 @@ void DxfParser::passOver(int text)
     passedOver.add(VIni::instance()->getText(text));
 }
 
+void DxfParser::passOverOutOfRange(std::string_view key)
+{
+    passedOver.add(QString::fromLatin1(key.data(), qsizetype(key.size())), 1,
+                   VIni::instance()->getText(OutOfRangeText));
+}
+
+void DxfParser::takeCodePage(std::string_view name)
+{
+    codePage = VDxfString::codePageNamed(name);
+    if (VDxfString::decodes(name))
+        undecoded.clear();
+    else
+        undecoded = QString::fromLatin1(name.substr(0, MaxKindLength).data(),
+                                        qsizetype(qMin(name.size(), MaxKindLength)));
+}
+
+QString DxfParser::decode(std::string_view bytes, bool text)
+{
+    if (!undecoded.isEmpty()
+        && std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        const VIni *ini = VIni::instance();
+        // Said once, without a count: how many strings it touched tells the user nothing.
+        passedOver.add(ini->getText(CodePageText) + QLatin1Char(' ') + undecoded, 0,
+                       ini->getText(NotDecodedText));
+    }
+    return text ? VDxfString::decodeText(bytes, codePage) : VDxfString::decode(bytes, codePage);
+}
+
 void DxfParser::takeLayer(std::string_view name)
 {
     if (layerNamed && name == layerName)
         return;
-    layer = graphic->addLayer(VDxfString::decode(name, codePage));
+    layer = graphic->addLayer(decode(name, false));
     layerName.assign(name);
     layerNamed = true;
 }
@@ -846,7 +897,10 @@ void DxfParser::readInsert()
             break;
         }
     });
-    if (implausible || reference.xScale == 0.0 || reference.yScale == 0.0)
+    // A scale of 0 places the block nowhere: a value out of range as well.
+    if (reference.xScale == 0.0 || reference.yScale == 0.0)
+        implausible = true;
+    if (implausible)
         return;
     const int ownLayer = layer;
     VDxfBlocks::Refusal why = VDxfBlocks::Placed;
@@ -857,6 +911,7 @@ void DxfParser::readInsert()
             // A block's strings are in the encoding the header named.
             inner.version = version;
             inner.codePage = codePage;
+            inner.undecoded = undecoded;
             inner.runEntities();
         },
         &why);
@@ -877,23 +932,24 @@ void DxfParser::readInsert()
             && blockLayer->name != QLatin1String(VDxfBlocks::ByReferenceLayer))
             layerOf[size_t(blockLayer->number)] = graphic->addLayer(blockLayer->name);
     }
-    // Every copy of an array costs at least one element, so that an array of copies that
-    // make nothing still ends.
+    // Every copy of an array costs the elements it walks (at least one), whether or not they
+    // make anything, so that an array of copies that make nothing ends as soon.
     columns = qMax(1, columns);
     rows = qMax(1, rows);
+    const qint64 walked = qMax(qsizetype(1), block.drawing->elements.size());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
+            if (blocks.exhausted())
+                return;
             reference.cellOffset = VPointD { column * columnSpacing, row * rowSpacing };
             const VDxfPlacement placement(reference);
-            int made = 0;
+            qint64 made = 0;
             for (const VElement *element : block.drawing->elements) {
-                if (blocks.exhausted())
-                    return;
                 if (element->hasFlags(VElement::ACTIVE))
                     made += placement.copy(*element, graphic, layerOf[size_t(element->layer)],
                                            Stamp);
             }
-            if (!blocks.spend(qMax(1, made)))
+            if (!blocks.spend(qMax(walked, made)))
                 return;
         }
     }
@@ -918,7 +974,7 @@ void DxfParser::readText()
         switch (code) {
         case 1: {
             const std::string_view v = scanner.rawValue().substr(0, MaxTextLength);
-            text = VDxfString::decodeText(v, codePage);
+            text = decode(v, true);
             break;
         }
         case 7:

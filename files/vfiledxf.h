@@ -25,7 +25,8 @@ public:
     // Lines made from one spline, at most (the segments per span shrink to fit).
     static constexpr int MaxSplineLines = 200000;
     // Coordinates, radii and other values beyond this size are not plausible drawing data:
-    // an entity holding one is dropped (reading it as 0 would move it). The limit also keeps
+    // an entity holding one is dropped (reading it as 0 would move it) and named with what
+    // was passed over, "LINE 1 (value out of range)". The limit also keeps
     // every computed point finite in the elements' floats.
     static constexpr double MaxValue = 1e9;
     // The style name of a text on an arc carries its layout: <font>_ro#<radius> runs

@@ -1,22 +1,28 @@
 #ifndef VPASSEDOVER_H
 #define VPASSEDOVER_H
 
-#include <QMap>
 #include <QString>
 
-// What a reader met in a file and did not take, by kind, with how often: said once when the
-// file is opened, and asked about before the file is written over.
+#include <map>
+#include <utility>
+
+// What a reader met in a file and did not take, by kind, with how often and, where the kind
+// alone does not say it, why: said once when the file is opened, and asked about before the
+// file is written over.
 class VPassedOver
 {
 public:
-    void add(const QString &kind, int times = 1);
-    bool isEmpty() const { return m_counts.isEmpty(); }
-    int count(const QString &kind) const { return m_counts.value(kind); }
-    // "3DFACE 1021, DIMENSION 8": every kind with its count, in the order of the names.
+    // With times 0, a remark that is said without a count ("code page X (why)").
+    void add(const QString &kind, int times = 1, const QString &why = QString());
+    bool isEmpty() const { return m_counts.empty(); }
+    // How often kind was passed over for the reason why (none: the kind alone).
+    int count(const QString &kind, const QString &why = QString()) const;
+    // "3DFACE 1021, DIMENSION 8, LINE 1 (value out of range)": every kind with its count and
+    // reason, in the order of the names.
     QString text() const;
 
 private:
-    QMap<QString, int> m_counts;
+    std::map<std::pair<QString, QString>, int> m_counts;
 };
 
 #endif // VPASSEDOVER_H

@@ -348,6 +348,89 @@ TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
     EXPECT_TRUE(win->currentGraphic()->passedOver.isEmpty());
 }
 
+// What the reader passed over stays with the file it came from: a save under another name
+// asks nothing and keeps it there, and a later save over that file asks, whenever it comes.
+// A code page the program cannot read is asked about alike: saving rewrites its letters.
+TEST_F(FileCommandTest, SavingOverTheFileThatHeldWhatWasNotReadAsksWhenever)
+{
+    const QByteArray line = "  0\nLINE\n  8\n0\n 10\n25000\n 20\n25000\n 11\n25010\n 21\n25000\n";
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        QString lost;
+    } cases[] = {
+        { "a dimension and a hatch",
+          "  0\nSECTION\n  2\nENTITIES\n  0\nDIMENSION\n  8\n0\n  2\n*D1\n" + line
+              + "  0\nHATCH\n  8\n0\n  0\nENDSEC\n  0\nEOF\n",
+          QStringLiteral("DIMENSION 1, HATCH 1") },
+        { "a code page it cannot read",
+          "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nDOS720\n  0\nENDSEC\n"
+          "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n  1\n\xE3\xCA\n"
+              + line + "  0\nENDSEC\n  0\nEOF\n",
+          text(581) + QStringLiteral(" DOS720 (") + text(582) + QLatin1Char(')') },
+    };
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Saves through the dialog under name, answering a question with key; the question.
+    const auto save = [this](const QString &name, Qt::Key key, bool *saved) {
+        answerFileDialog(name);
+        QString question;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<VYesNoDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            question = dialog->textLabel()->text();
+            QTest::keyClick(dialog, key);
+        });
+        poll.start(10);
+        *saved = win->fileSave();
+        return question;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString original = tempPath(QStringLiteral("original.dxf"));
+        const QString copy = tempPath(QStringLiteral("copy.dxf"));
+        QFile::remove(copy);
+        {
+            QFile file(original);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.content);
+        }
+        ASSERT_TRUE(win->fileOpen(original));
+        EXPECT_TRUE(message().endsWith(c.lost)) << qPrintable(message());
+        bool saved = false;
+        // Save As elsewhere: a new file, no question.
+        EXPECT_EQ(save(copy, Qt::Key_Escape, &saved), QString());
+        EXPECT_TRUE(saved);
+        // Over the copy: the plain question, the copy holds all the drawing has.
+        QString question = save(copy, Qt::Key_Return, &saved);
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(question.contains(c.lost)) << qPrintable(question);
+        // Over the original: asked, and No keeps it.
+        question = save(original, Qt::Key_Escape, &saved);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
+        EXPECT_TRUE(question.contains(original)) << qPrintable(question);
+        EXPECT_EQ(bytesOf(original), c.content);
+        // Yes writes over it; after that the file holds what the drawing holds.
+        question = save(original, Qt::Key_Return, &saved);
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
+        EXPECT_NE(bytesOf(original), c.content);
+        ASSERT_TRUE(win->currentGraphic());
+        EXPECT_TRUE(win->currentGraphic()->passedOver.isEmpty());
+        question = save(original, Qt::Key_Return, &saved);
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(question.contains(c.lost)) << qPrintable(question);
+        win->fileClose();
+    }
+}
+
 TEST_F(FileCommandTest, SavingAnEmptyDrawingKeepsADocument)
 {
     // Whatever the reader makes of a file without elements, a document stays current.

@@ -228,4 +228,38 @@ TEST_F(SaveKeepsDrawingTest, SaveThatDoesNotReadBackKeepsTheOldFile)
     }
 }
 
+// An element beyond the reader's range would be written, then dropped when the file is read:
+// the save compares what it wrote with what it read back, kind by kind, refuses, names what
+// the file could not keep, and leaves the old file and the changed drawing as they were.
+TEST_F(SaveKeepsDrawingTest, SaveOfWhatCannotBeReadBackIsRefusedNamingIt)
+{
+    const struct
+    {
+        const char *name;
+        double at; // the square's corner
+        double x1, y1, x2, y2; // the element out of range
+    } cases[] = {
+        { "line to x = 2e9 near the origin", 0.0, 0, 0, 2e9, 0 },
+        { "line scaled by 1e9, 25 m out", 25000.0, 25000e9, 25000e9, 25010e9, 25000e9 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tempPath(QStringLiteral("range%1.dxf").arg(c.at));
+        const QByteArray old = squareDxf(c.at);
+        ASSERT_TRUE(writeFile(path, old));
+        ASSERT_TRUE(win->fileOpen(path));
+        VGraphic *graphic = win->currentGraphic();
+        ASSERT_TRUE(graphic);
+        graphic->addLine(c.x1, c.y1, c.x2, c.y2, 0, true);
+        graphic->startUndoStep();
+
+        ASSERT_FALSE(win->fileSave(path));
+        EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path + QStringLiteral(": LINE 1"));
+        EXPECT_EQ(readAll(path), old);
+        EXPECT_EQ(shownCount(graphic), 5);
+        EXPECT_TRUE(win->windowTitle().endsWith(QLatin1Char('*'))) << qPrintable(win->windowTitle());
+        win->fileNew();
+    }
+}
+
 } // namespace

@@ -77,6 +77,9 @@ const int usedTexts[] = {
     // What the DXF reader passed over: its remark on references cut short, the list's lead
     // word, the names of meshes and refused references; the question before writing over it.
     458, 504, 505, 506, 507, 508, 509, 510, 511,
+    // Why the DXF reader passed over an entity of a value out of range, and its remark on
+    // strings in a code page it cannot read.
+    580, 581, 582,
     // The generator editor's refusal to write over a file that gave no generator section.
     497,
     // The value dialog's refusal of a typed whole number.

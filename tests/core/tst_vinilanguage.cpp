@@ -42,7 +42,8 @@ TEST_F(LanguageTest, LinesOfTheCurrentLanguageFillTheTable)
         { "text starts at character 5", 12, "pen" },
         { "tilde at the end", 13, "Tail\n" },
         { "other language only", 20, "" },
-        { "last number", 999, "X" },
+        { "a number of the old table's end", 511, "X" },
+        { "last number", 999, "Last" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ini->getText(c.number), c.expected) << c.name;

@@ -100,6 +100,10 @@ constexpr int InItself = 508;
 constexpr int TooDeep = 509;
 constexpr int Polyface = 505;
 constexpr int Polygon = 506;
+QString outOfRange()
+{
+    return VIni::instance()->getText(580);
+}
 
 // ---------------------------------------------------------------------------------------
 // As ezdxf explodes them.
@@ -316,6 +320,7 @@ TEST_F(VDxfBlocksTest, ADefinitionDrawsOnlyWhereItIsPlaced)
           1 },
         { "3 x 2 array", dxf(unit, insert("UNIT", " 70\n3\n 71\n2\n 44\n2\n 45\n2\n")), 6 },
         { "scaled to nothing", dxf(unit, insert("UNIT", " 41\n0\n")), 0 },
+        { "array of tiny copies", dxf(unit, insert("UNIT", " 41\n1e-7\n 70\n3\n 71\n2\n")), 0 },
     };
     for (const auto &c : cases) {
         auto g = readBytes(c.text);
@@ -400,6 +405,100 @@ TEST_F(VDxfBlocksTest, ReferencesThatCannotBePlacedAreNamed)
     EXPECT_EQ(live(*g, VElement::LINE).size(), 4);
 }
 
+// A reference draws the same whatever the file placed before it: every reference within the
+// nesting limit whole, a deeper one cut short at the limit and named.
+TEST_F(VDxfBlocksTest, WhatAReferenceDrawsDoesNotHangOnWhatCameBefore)
+{
+    // B0 places B1 ... places B19, each with a line of its own: B<i> holds 20 - i levels.
+    constexpr int Links = 20;
+    QByteArray chain;
+    for (int i = 0; i < Links; ++i) {
+        const QByteArray next = "B" + QByteArray::number(i + 1);
+        chain += block(("B" + QByteArray::number(i)).constData(),
+                       line(i + 1) + (i + 1 < Links ? insert(next.constData()) : QByteArray()));
+    }
+    const auto levels = [](int i) { return qMin(Links - i, VDxfBlocks::MaxDepth); };
+    const auto references = [](std::initializer_list<int> blocks) {
+        QByteArray places;
+        for (int i : blocks)
+            places += insert(("B" + QByteArray::number(i)).constData());
+        return places;
+    };
+    // The references of each case, and the lines they draw together.
+    const auto deepestFirst = [&] {
+        QByteArray places;
+        int lines = 0;
+        for (int i = Links - 1; i >= 0; --i) {
+            places += references({ i });
+            lines += levels(i);
+        }
+        return std::pair { places, lines };
+    }();
+    const auto shallowestFirst = [&] {
+        QByteArray places;
+        int lines = 0;
+        for (int i = 0; i < Links; ++i) {
+            places += references({ i });
+            lines += levels(i);
+        }
+        return std::pair { places, lines };
+    }();
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        qsizetype lines;
+        bool cut; // a reference met the nesting limit
+    } cases[] = {
+        { "15 levels alone", dxf(chain, references({ 5 })), 15, false },
+        { "15 levels after 20", dxf(chain, references({ 0, 5 })), levels(0) + 15, true },
+        { "15 levels before 20", dxf(chain, references({ 5, 0 })), levels(0) + 15, true },
+        { "16 levels after 20", dxf(chain, references({ 0, 4 })), 2 * VDxfBlocks::MaxDepth, true },
+        { "17 levels after 14", dxf(chain, references({ 6, 3 })), 14 + VDxfBlocks::MaxDepth,
+          true },
+        { "every block deepest first", dxf(chain, deepestFirst.first), deepestFirst.second, true },
+        { "every block shallowest first", dxf(chain, shallowestFirst.first),
+          shallowestFirst.second, true },
+        // A block met inside itself is refused where it is met, not for later references.
+        { "two blocks placing each other, both placed",
+          dxf(block("PING", line(1) + insert("PONG")) + block("PONG", line(2) + insert("PING")),
+              insert("PING") + insert("PONG")),
+          4, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString passed;
+        auto g = readBytes(c.text, nullptr, &passed);
+        EXPECT_EQ(live(*g, VElement::LINE).size(), c.lines);
+        EXPECT_EQ(passed.contains(VIni::instance()->getText(TooDeep)), c.cut) << qPrintable(passed);
+    }
+    // The lines of a 15-level reference are its own blocks' lines, 6 to 20 long.
+    auto g = readBytes(dxf(chain, references({ 0, 5 })));
+    QList<double> lengths;
+    for (const VElement *e : live(*g, VElement::LINE))
+        lengths << double(e->x2 - e->x1);
+    for (int length = 6; length <= Links; ++length)
+        EXPECT_GE(lengths.count(double(length)), 1) << length;
+}
+
+// An array whose copies make nothing costs the elements each copy walks: a million copies
+// of a block of a thousand lines scaled to nothing end after a million elements walked, cut
+// short and said so, instead of walking a thousand million.
+TEST_F(VDxfBlocksTest, AnArrayOfCopiesThatMakeNothingEndsSoon)
+{
+    QByteArray lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += line(1);
+    int note = -1;
+    auto g = readBytes(dxf(block("UNITS", lines),
+                           insert("UNITS", " 41\n1e-7\n 42\n1e-7\n 70\n1000\n 71\n1000\n")
+                               + line(25000)),
+                       &note);
+    EXPECT_EQ(note, VReadNote::BlocksCutShort);
+    // The line after the array is read all the same.
+    EXPECT_EQ(live(*g, VElement::LINE).size(), 1);
+}
+
 // ---------------------------------------------------------------------------------------
 // What is passed over.
 
@@ -436,6 +535,22 @@ TEST_F(VDxfBlocksTest, WhatIsPassedOverIsNamedWithItsCount)
         { "header and tables", header + dxf(block("UNUSED", face), line(1)), QString(), 1 },
         { "inside a placed block", dxf(block("B", face + line(1)), insert("B") + insert("B")),
           QStringLiteral("3DFACE 1"), 2 },
+        // Dropped for a value beyond range, rather than drawn elsewhere: named with why.
+        { "line to 1e12",
+          dxf(QByteArray(),
+              line(1) + "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1e12\n 21\n0\n"),
+          QStringLiteral("LINE 1 (%1)").arg(outOfRange()), 1 },
+        { "circle of radius 2e9",
+          dxf(QByteArray(), "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n2e9\n"),
+          QStringLiteral("CIRCLE 1 (%1)").arg(outOfRange()), 0 },
+        { "references scaled to nothing and turned by 1e300",
+          dxf(block("B", line(1)),
+              insert("B", " 41\n0\n") + insert("B", " 50\n1e300\n") + insert("B")),
+          QStringLiteral("INSERT 2 (%1)").arg(outOfRange()), 1 },
+        { "inside a block",
+          dxf(block("B", line(1) + "  0\nLINE\n  8\n0\n 10\n-1e10\n 20\n0\n 11\n0\n 21\n0\n"),
+              insert("B")),
+          QStringLiteral("LINE 1 (%1)").arg(outOfRange()), 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

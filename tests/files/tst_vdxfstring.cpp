@@ -78,11 +78,22 @@ TEST(VDxfStringTest, HeaderNamesTheEncoding)
     } names[] = {
         { "lower case", "ansi_1251"sv, CodePage::Ansi1251 },
         { "none", ""sv, CodePage::Ansi1252 },
-        { "a DOS code page", "DOS850"sv, CodePage::Ansi1252 },
-        { "unknown", "ANSI_932"sv, CodePage::Ansi1252 },
+        { "a DOS code page", "DOS850"sv, CodePage::Dos850 },
+        { "Japanese", "ANSI_932"sv, CodePage::Ansi932 },
+        { "Thai", "ansi_874"sv, CodePage::Ansi874 },
+        { "an ISO page", "ISO8859-5"sv, CodePage::Iso8859_5 },
+        { "unknown", "ANSI_9999"sv, CodePage::Ansi1252 },
     };
     for (const auto &n : names)
         EXPECT_EQ(VDxfString::codePageNamed(n.value), n.page) << n.name;
+    // Every name a DXF header gives a code page is read as it means; others are not.
+    for (const std::string_view name :
+         { "ANSI_874"sv, "ANSI_932"sv, "ANSI_936"sv, "ANSI_949"sv, "ANSI_950"sv, "ANSI_1361"sv,
+           "ANSI_1252"sv, "DOS437"sv, "DOS866"sv, "DOS932"sv, "MACINTOSH"sv, "BIG5"sv,
+           "KSC5601"sv, "JOHAB"sv, "GB2312"sv, "ISO8859-1"sv, "ISO8859-10"sv, ""sv })
+        EXPECT_TRUE(VDxfString::decodes(name)) << name;
+    for (const std::string_view name : { "ANSI_9999"sv, "DOS720"sv, "UTF-16"sv })
+        EXPECT_FALSE(VDxfString::decodes(name)) << name;
     const struct
     {
         std::string_view version;
@@ -251,12 +262,20 @@ TEST(VDxfStringTest, FilesOfOtherProgramsReadWhole)
         { "cp1251-r12", QStringLiteral("Деталь"), { QStringLiteral("Размер 5") } },
         { "cp1250-r12", QStringLiteral("Część"), { QStringLiteral("Łódź żółć") } },
         { "escapes-r12", QStringLiteral("Ωmega"), { QStringLiteral("5€ Ω"), QStringLiteral("Слой") } },
+        // Double-byte code pages; in 932 the second byte of 表 is a backslash.
+        { "cp932-r12", QStringLiteral("図面"),
+          { QStringLiteral("日本語テキスト"), QStringLiteral("寸法\\表") } },
+        { "cp936-r12", QStringLiteral("图层"), { QStringLiteral("简体中文文本") } },
+        { "cp949-r12", QStringLiteral("도면층"), { QStringLiteral("한국어 텍스트") } },
+        { "cp950-r12", QStringLiteral("圖層"), { QStringLiteral("繁體中文文字") } },
+        { "cp874-r12", QStringLiteral("ชั้น"), { QStringLiteral("ข้อความภาษาไทย") } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         VGraphic g;
         VFileDxf file(testDataPath(QStringLiteral("dxftext/%1.dxf").arg(QLatin1String(c.file))), &g);
         ASSERT_TRUE(file.load());
+        EXPECT_EQ(file.passedOver(), QString());
         QStringList texts;
         for (const VElement *e : g.elements) {
             if (e->type != VElement::TEXT)
@@ -265,6 +284,62 @@ TEST(VDxfStringTest, FilesOfOtherProgramsReadWhole)
             EXPECT_EQ(g.getLayerName(e->layer), c.layer);
         }
         EXPECT_EQ(texts, c.texts);
+    }
+}
+
+// A code page the program cannot read is named when the file opens, once; its strings come
+// in as code page 1252 reads them. A file of it that holds nothing beyond ASCII loses nothing
+// and says nothing.
+TEST(VDxfStringTest, ACodePageThatCannotBeReadIsNamed)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    ASSERT_TRUE(VIni::instance()->loadLanguage());
+    const auto file = [](const char *page, const QByteArray &layer, const QByteArray &text) {
+        return QByteArray("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n"
+                          "  9\n$DWGCODEPAGE\n  3\n")
+            + page + "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n" + layer
+            + "\n 10\n0\n 20\n0\n 40\n5\n  1\n" + text + "\n  0\nTEXT\n  8\n" + layer
+            + "\n 10\n0\n 20\n10\n 40\n5\n  1\n" + text + "\n  0\nENDSEC\n  0\nEOF\n";
+    };
+    const QString named = VIni::instance()->getText(581) + QStringLiteral(" DOS720 (")
+        + VIni::instance()->getText(582) + QLatin1Char(')');
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QString passedOver;
+        QString firstText;
+    } cases[] = {
+        { "letters beyond ASCII", file("DOS720", "\xC7\xE1", "\xE3\xCA"), named,
+          QStringLiteral("\u00E3\u00CA") },
+        { "ASCII only", file("DOS720", "walls", "5 mm"), QString(), QStringLiteral("5 mm") },
+        { "a page it reads", file("ANSI_1256", "\xC7\xE1", "\xE3\xCA"), QString(),
+          QStringLiteral("\u0645\u062A") },
+        // A UTF-8 file names its code page for older readers only.
+        { "a UTF-8 file",
+          file("DOS720", "layer", "\xC3\x98").replace("AC1009", "AC1021"), QString(),
+          QStringLiteral("\u00D8") },
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("page.dxf"));
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.text);
+        }
+        VGraphic g;
+        VFileDxf reader(path, &g);
+        ASSERT_TRUE(reader.load());
+        EXPECT_EQ(reader.passedOver(), c.passedOver);
+        QStringList texts;
+        for (const VElement *e : g.elements) {
+            if (e->type == VElement::TEXT)
+                texts << e->text;
+        }
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts.first(), c.firstText);
     }
 }
 

@@ -20,6 +20,12 @@ ENCODED = [
     ("cp1250-r12.dxf", "R12", "cp1250", "Część", ["Łódź żółć"]),
     # Letters the code page lacks are written as \U+ escapes.
     ("escapes-r12.dxf", "R12", "cp1252", "Ωmega", ["5€ Ω", "Слой"]),
+    # The double-byte code pages of Windows, and Thai.
+    ("cp932-r12.dxf", "R12", "cp932", "図面", ["日本語テキスト", "寸法\\表"]),
+    ("cp936-r12.dxf", "R12", "gbk", "图层", ["简体中文文本"]),
+    ("cp949-r12.dxf", "R12", "cp949", "도면층", ["한국어 텍스트"]),
+    ("cp950-r12.dxf", "R12", "cp950", "圖層", ["繁體中文文字"]),
+    ("cp874-r12.dxf", "R12", "cp874", "ชั้น", ["ข้อความภาษาไทย"]),
 ]
 
 
