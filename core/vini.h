@@ -9,7 +9,7 @@
 class VIni
 {
 public:
-    static constexpr int TextCount = 512;
+    static constexpr int TextCount = 1024;
     static constexpr int RecentCount = 10;
     static constexpr int FontSizeCount = 5;
     // Window position or size field that means "not set".
@@ -52,7 +52,7 @@ public:
     // Fills the text table with the lines of the current language; false when the file
     // cannot be opened (the table is then left as it was).
     bool loadLanguage();
-    // Text n; never null: an absent text and any n outside 0..511 give "".
+    // Text n; never null: an absent text and any n outside 0..1023 give "".
     QString getText(int n) const;
 
     // --- recent files ---

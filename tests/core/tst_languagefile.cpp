@@ -84,6 +84,8 @@ const int usedTexts[] = {
     // Why round and bevel changed nothing: a distance or radius too small, no fillet or
     // bevel that fits.
     486, 487, 488, 489,
+    // The edits' word that results beyond the drawing's range were left out.
+    600,
 };
 
 // Longest text the loader keeps.

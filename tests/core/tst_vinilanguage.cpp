@@ -42,7 +42,7 @@ TEST_F(LanguageTest, LinesOfTheCurrentLanguageFillTheTable)
         { "text starts at character 5", 12, "pen" },
         { "tilde at the end", 13, "Tail\n" },
         { "other language only", 20, "" },
-        { "last number", 511, "X" },
+        { "highest number of three digits", 999, "X" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ini->getText(c.number), c.expected) << c.name;
@@ -63,14 +63,14 @@ TEST_F(LanguageTest, TextsAreNeverNull)
 {
     // Without any file every text is absent: "" for every number, and outside the table.
     EXPECT_FALSE(ini->loadLanguage());
-    for (int n : { -1, 0, 1, 255, 511, 512, 100000 }) {
+    for (int n : { -1, 0, 1, 255, 999, 1023, 1024, 100000 }) {
         EXPECT_FALSE(ini->getText(n).isNull()) << n;
         EXPECT_TRUE(ini->getText(n).isEmpty()) << n;
     }
     installFixture();
     ASSERT_TRUE(ini->loadLanguage());
     EXPECT_FALSE(ini->getText(5).isNull());
-    EXPECT_TRUE(ini->getText(512).isEmpty());
+    EXPECT_TRUE(ini->getText(1024).isEmpty());
     EXPECT_TRUE(ini->getText(-1).isEmpty());
 }
 
