@@ -3,12 +3,15 @@
 #include "app/vactdrawsupport.h"
 #include "app/vappwin.h"
 #include "app/vsnap.h"
+#include "cam/vinputdialog.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vpointbehavior.h"
+#include "core/vrange.h"
 #include "core/vshell.h"
 #include "widgets/vinputpanel.h"
+#include "widgets/vlineedit.h"
 #include "widgets/vstatuspanel.h"
 
 #include <QCursor>
@@ -18,9 +21,9 @@
 
 namespace VDrawSteps {
 
-DrawState &state()
+DrawValues &values()
 {
-    static DrawState shared;
+    static DrawValues shared;
     return shared;
 }
 
@@ -174,10 +177,35 @@ void showInput(VGraphic *graphic, int label, float value)
     input->show();
 }
 
-float inputValue(float fallback)
+float inputValue(int row, float fallback)
 {
     VInputPanel *input = VAction::inputPanel();
-    return input && input->rowCount() > 0 ? input->getFloat(0) : fallback;
+    VLineEdit *field = input ? input->lineEdit(row) : nullptr;
+    double value = 0.0;
+    if (!field
+        || !VInputDialog::refusal(field->text(), -VMaxCoordinate, VMaxCoordinate, value).isEmpty())
+        return fallback;
+    return float(value);
+}
+
+bool takeInput(int row, float *value)
+{
+    VInputPanel *input = VAction::inputPanel();
+    VLineEdit *field = input ? input->lineEdit(row) : nullptr;
+    if (!field)
+        return true;
+    double typed = 0.0;
+    const QString reason
+        = VInputDialog::refusal(field->text(), -VMaxCoordinate, VMaxCoordinate, typed);
+    if (reason.isEmpty()) {
+        *value = float(typed);
+        return true;
+    }
+    VShell::instance()->showMessage(reason, ReasonTime);
+    // Asked again: the refused text is ready to be typed over.
+    field->setFocus();
+    field->selectAll();
+    return false;
 }
 
 } // namespace VDrawSteps
@@ -231,26 +259,24 @@ void VActDraw::serveEvent(int behavior, int code)
     }
 }
 
+// The document tells only its own command objects: the element remembered is its own.
 void VActDraw::forgetElement(const VDrawing *, const VElement *element)
 {
-    VDrawSteps::DrawState &s = VDrawSteps::state();
-    if (s.bisectorFirstLine == element)
-        s.bisectorFirstLine = nullptr;
+    if (m_lines.bisectorFirstLine == element)
+        m_lines.bisectorFirstLine = nullptr;
 }
 
-void VActDraw::forgetDrawing(const VDrawing *drawing)
+void VActDraw::forgetDrawing(const VDrawing *)
 {
-    VDrawSteps::DrawState &s = VDrawSteps::state();
-    if (s.bisectorFirstLine && s.bisectorOwner == drawing)
-        s.bisectorFirstLine = nullptr;
+    m_lines.bisectorFirstLine = nullptr;
 }
 
 float VActDraw::parallelDistance()
 {
-    return VDrawSteps::state().parallelDistance;
+    return VDrawSteps::values().parallelDistance;
 }
 
 float VActDraw::bisectorLength()
 {
-    return VDrawSteps::state().bisectorLength;
+    return VDrawSteps::values().bisectorLength;
 }

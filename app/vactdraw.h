@@ -1,14 +1,16 @@
 #ifndef VACTDRAW_H
 #define VACTDRAW_H
 
+#include "app/vactdrawsupport.h"
 #include "app/vaction.h"
 
 class VElement;
 
 // The construction commands: points, lines, rectangles, parallels, bisectors and tangents
-// (vactdrawlines.cpp), arcs, circles and texts (vactdrawarcs.cpp). Each event the current document routes here carries the running
-// command one step further; the steps live in the document (action, actionStep), the values
-// a command keeps between events are shared by all documents for the whole run.
+// (vactdrawlines.cpp), arcs, circles and texts (vactdrawarcs.cpp). Each event the current document
+// routes here carries the running command one step further; the steps live in the document (action,
+// actionStep), the points and elements a half-done command keeps between events in the document's
+// own VActDraw, the typed values for the whole run.
 class VActDraw : public VAction
 {
 public:
@@ -37,6 +39,9 @@ private:
     void arcsPPP(int code);
     void circlesCR(int code);
     void textsNormal(int code);
+
+    VDrawSteps::DrawState m_lines;
+    VDrawSteps::ArcState m_arcs;
 };
 
 #endif // VACTDRAW_H

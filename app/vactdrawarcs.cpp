@@ -41,35 +41,6 @@ constexpr double PreviewSweep = 45.0;
 // A click this near the circle is the arc's end itself.
 constexpr double OnCircle = double(VTolerance);
 
-// Kept for the whole run and shared by all documents.
-struct ArcState
-{
-    double centreX = VNoValue;
-    double centreY = VNoValue;
-    double radius = VNoValue;
-    double startAngle = VNoValue;
-    double endAngle = VNoValue;
-    // The clicks that gave the angles: the arc's ends when they lie on its circle.
-    float startX = VNoValue;
-    float startY = VNoValue;
-    bool clockwise = false;
-    float pppX[2] = { VNoValue, VNoValue };
-    float pppY[2] = { VNoValue, VNoValue };
-    double circleX = VNoValue;
-    double circleY = VNoValue;
-    QString text;
-    float boxLeft = 0;
-    float boxBottom = 0;
-    float boxRight = 0;
-    float boxTop = 0;
-};
-
-ArcState &arcs()
-{
-    static ArcState shared;
-    return shared;
-}
-
 // Direction from the centre to the point in degrees, [0, 360), in double.
 double angleTo(double cx, double cy, double x, double y)
 {
@@ -83,9 +54,8 @@ bool clockwiseChosen()
 }
 
 // The arc of the clicks: its ends are the clicks themselves where these lie on its circle.
-void addClickedArc(VGraphic *graphic, float endX, float endY)
+void addClickedArc(VGraphic *graphic, const ArcState &a, float endX, float endY)
 {
-    ArcState &a = arcs();
     const int index = graphic->addArc(a.centreX, a.centreY, a.radius, a.startAngle, a.endAngle,
                                       a.clockwise, 0, true);
     if (index >= 0) {
@@ -112,7 +82,7 @@ void addClickedArc(VGraphic *graphic, float endX, float endY)
 void VActDraw::arcsCRAA(int code)
 {
     VGraphic *graphic = currentGraphic();
-    ArcState &a = arcs();
+    ArcState &a = m_arcs;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -181,7 +151,7 @@ void VActDraw::arcsCRAA(int code)
             stopSnapper();
             a.endAngle = angleTo(a.centreX, a.centreY, x, y);
             a.clockwise = clockwiseChosen();
-            addClickedArc(graphic, x, y);
+            addClickedArc(graphic, a, x, y);
             graphic->actionStep = 1;
             setFirstHint(HintCentre);
             showMarker();
@@ -205,7 +175,7 @@ void VActDraw::arcsCRAA(int code)
 void VActDraw::arcsPPP(int code)
 {
     VGraphic *graphic = currentGraphic();
-    ArcState &a = arcs();
+    ArcState &a = m_arcs;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -255,7 +225,7 @@ void VActDraw::arcsPPP(int code)
 void VActDraw::circlesCR(int code)
 {
     VGraphic *graphic = currentGraphic();
-    ArcState &a = arcs();
+    ArcState &a = m_arcs;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -304,7 +274,7 @@ void VActDraw::circlesCR(int code)
 void VActDraw::textsNormal(int code)
 {
     VGraphic *graphic = currentGraphic();
-    ArcState &a = arcs();
+    ArcState &a = m_arcs;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     const auto addText = [&](float tx, float ty) {

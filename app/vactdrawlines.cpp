@@ -137,7 +137,7 @@ void runTwoPoints(VGraphic *graphic, int code, const TwoPoints &c)
 
 void VActDraw::linesNormal(int code)
 {
-    DrawState &s = state();
+    DrawState &s = m_lines;
     runTwoPoints(currentGraphic(), code,
                  { HintLineStart, HintLineEnd, NameLines, VElement::LINE, &s.lineStartX,
                    &s.lineStartY, [&s](VGraphic *graphic, float x, float y) {
@@ -151,7 +151,7 @@ void VActDraw::linesNormal(int code)
 
 void VActDraw::linesRect(int code)
 {
-    DrawState &s = state();
+    DrawState &s = m_lines;
     runTwoPoints(currentGraphic(), code,
                  { HintRectFirst, HintRectSecond, NameRect, VElement::RECT, &s.rectX, &s.rectY,
                    [&s](VGraphic *graphic, float x, float y) {
@@ -172,13 +172,14 @@ void VActDraw::linesRect(int code)
 void VActDraw::linesPara(int code)
 {
     VGraphic *graphic = currentGraphic();
-    DrawState &s = state();
+    DrawState &s = m_lines;
+    DrawValues &v = values();
     const int step = graphic->actionStep;
     // The parallel of the element under the mouse, on the mouse's side, at the typed distance.
     const auto compute = [&](VElement *found) {
-        s.parallelDistance = inputValue(s.parallelDistance);
+        v.parallelDistance = inputValue(0, v.parallelDistance);
         s.parallel.reset();
-        found->getParallel(&s.parallel, mouseX(graphic), mouseY(graphic), s.parallelDistance);
+        found->getParallel(&s.parallel, mouseX(graphic), mouseY(graphic), v.parallelDistance);
     };
     switch (code) {
     case VEventCode::Begin:
@@ -186,7 +187,7 @@ void VActDraw::linesPara(int code)
         useDrawCursor(graphic);
         armNextElement(graphic);
         setHints(HintParallel, NameParallel);
-        showInput(graphic, LabelDistance, s.parallelDistance);
+        showInput(graphic, LabelDistance, v.parallelDistance);
         break;
     case VEventCode::MouseMoved:
         if (step != 1)
@@ -198,7 +199,7 @@ void VActDraw::linesPara(int code)
         }
         break;
     case VEventCode::LeftReleased:
-        if (step != 1)
+        if (step != 1 || !takeInput(0, &v.parallelDistance))
             break;
         if (VElement *found = foundElement(graphic)) {
             compute(found);
@@ -223,15 +224,15 @@ void VActDraw::linesPara(int code)
 void VActDraw::linesBisector(int code)
 {
     VGraphic *graphic = currentGraphic();
-    DrawState &s = state();
+    DrawState &s = m_lines;
+    DrawValues &v = values();
     const int step = graphic->actionStep;
-    // A first line that went away, or belongs to another document, counts as none.
+    // A first line that went away counts as none.
     VElement *first = shownElement(graphic, s.bisectorFirstLine);
     const auto compute = [&](VElement *found) {
-        s.bisectorLength = inputValue(s.bisectorLength);
+        v.bisectorLength = inputValue(0, v.bisectorLength);
         s.bisector.reset();
-        found->getBisector(&s.bisector, first, mouseX(graphic), mouseY(graphic),
-                           s.bisectorLength);
+        found->getBisector(&s.bisector, first, mouseX(graphic), mouseY(graphic), v.bisectorLength);
     };
     const auto restart = [&] {
         stopSnapper();
@@ -250,7 +251,7 @@ void VActDraw::linesBisector(int code)
         useDrawCursor(graphic);
         armNextElement(graphic, VElement::LINE);
         setHints(HintBisectorFirst, NameBisector);
-        showInput(graphic, LabelLength, s.bisectorLength);
+        showInput(graphic, LabelLength, v.bisectorLength);
         break;
     case VEventCode::MouseMoved:
         if (step == 1) {
@@ -267,13 +268,12 @@ void VActDraw::linesBisector(int code)
         if (step == 1) {
             if (VElement *found = foundElement(graphic)) {
                 s.bisectorFirstLine = found;
-                s.bisectorOwner = graphic;
                 graphic->actionStep = 2;
                 setFirstHint(HintBisectorSecond);
             }
         } else if (step == 2) {
             VElement *found = foundElement(graphic);
-            if (found && found != first) {
+            if (found && found != first && takeInput(0, &v.bisectorLength)) {
                 compute(found);
                 if (s.bisector.hasFlags(VElement::VISIBLE)) {
                     addOne(graphic, &s.bisector);
@@ -299,7 +299,7 @@ void VActDraw::linesBisector(int code)
 void VActDraw::linesTan1(int code)
 {
     VGraphic *graphic = currentGraphic();
-    DrawState &s = state();
+    DrawState &s = m_lines;
     const int step = graphic->actionStep;
     const auto compute = [&](VElement *found) {
         s.tangent.reset();
@@ -361,7 +361,7 @@ void VActDraw::linesTan1(int code)
 void VActDraw::linesTan2(int code)
 {
     VGraphic *graphic = currentGraphic();
-    DrawState &s = state();
+    DrawState &s = m_lines;
     const int step = graphic->actionStep;
     VSnap *snap = currentSnap();
     const auto compute = [&](VElement *found) {

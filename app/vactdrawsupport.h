@@ -12,19 +12,26 @@ class VGraphic;
 // keep between events.
 namespace VDrawSteps {
 
-// Kept for the whole run and shared by all documents.
+// The typed values, kept for the whole run and offered again in every document.
+struct DrawValues
+{
+    float parallelDistance = 10.0f;
+    float bisectorLength = 50.0f;
+};
+DrawValues &values();
+
+// What a half-done construction command remembers between its steps. Each document has its
+// own (VActDraw belongs to one document), so a line finished in one drawing never starts at
+// a point clicked in another.
 struct DrawState
 {
     float lineStartX = VNoValue;
     float lineStartY = VNoValue;
     float rectX = VNoValue;
     float rectY = VNoValue;
-    float parallelDistance = 10.0f;
     VElement parallel;
-    float bisectorLength = 50.0f;
-    // An element of bisectorOwner; forgotten when it goes away.
+    // An element of this document; forgotten when it goes away.
     VElement *bisectorFirstLine = nullptr;
-    const VDrawing *bisectorOwner = nullptr;
     VElement bisector;
     float tangentX = 0.0f;
     float tangentY = 0.0f;
@@ -32,7 +39,29 @@ struct DrawState
     VElement tangent2;
     VElement firstCircle;
 };
-DrawState &state();
+
+// The same for the arcs, circles and texts (vactdrawarcs.cpp).
+struct ArcState
+{
+    double centreX = VNoValue;
+    double centreY = VNoValue;
+    double radius = VNoValue;
+    double startAngle = VNoValue;
+    double endAngle = VNoValue;
+    // The clicks that gave the angles: the arc's ends when they lie on its circle.
+    float startX = VNoValue;
+    float startY = VNoValue;
+    bool clockwise = false;
+    float pppX[2] = { VNoValue, VNoValue };
+    float pppY[2] = { VNoValue, VNoValue };
+    double circleX = VNoValue;
+    double circleY = VNoValue;
+    QString text;
+    float boxLeft = 0;
+    float boxBottom = 0;
+    float boxRight = 0;
+    float boxTop = 0;
+};
 
 QString text(int number);
 // Why a step changed nothing: the language text in the status panel, for ReasonTime ms.
@@ -73,8 +102,12 @@ float mouseX(const VGraphic *graphic);
 float mouseY(const VGraphic *graphic);
 // The input panel with one row labelled by the text, preset with the value.
 void showInput(VGraphic *graphic, int label, float value);
-// Row 0 of the input panel.
-float inputValue(float fallback);
+// The number typed in the input panel's row, read whole (a decimal comma taken for the
+// point), for a preview: fallback while the text is no number within the drawing's range.
+float inputValue(int row, float fallback);
+// The same when a step takes the value: false when the text is refused; the status panel
+// then says why and the row is asked again, its text selected.
+bool takeInput(int row, float *value);
 
 } // namespace VDrawSteps
 

@@ -26,14 +26,23 @@ void VActEdit::serveEvent(int behavior, int code)
         (this->*handlers[index])(code);
 }
 
+// The document tells only its own command objects: every element remembered is its own.
 void VActEdit::forgetElement(const VDrawing *, const VElement *element)
 {
-    forgetTrimElement(element);
-    forgetRoundElement(element);
+    if (m_trim.first == element)
+        m_trim.first = nullptr;
+    if (m_trim.cut == element)
+        m_trim.cut = nullptr;
+    if (m_round.first == element || m_round.second == element) {
+        m_round.first = nullptr;
+        m_round.second = nullptr;
+    }
 }
 
-void VActEdit::forgetDrawing(const VDrawing *drawing)
+void VActEdit::forgetDrawing(const VDrawing *)
 {
-    forgetTrimDrawing(drawing);
-    forgetRoundDrawing(drawing);
+    m_trim.first = nullptr;
+    m_trim.cut = nullptr;
+    m_round.first = nullptr;
+    m_round.second = nullptr;
 }

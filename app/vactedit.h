@@ -2,6 +2,7 @@
 #define VACTEDIT_H
 
 #include "app/vaction.h"
+#include "core/velement.h"
 
 // The edit commands of one document: carries the running command one step further for each
 // event the document routes to it. The transforms of the tagged elements are in
@@ -37,11 +38,53 @@ private:
     void editLayer(int code);
     void editZero(int code);
 
-    // Each family forgets the elements it remembers (vactedittrim.cpp, vacteditround.cpp).
-    static void forgetTrimElement(const VElement *element);
-    static void forgetTrimDrawing(const VDrawing *drawing);
-    static void forgetRoundElement(const VElement *element);
-    static void forgetRoundDrawing(const VDrawing *drawing);
+public:
+    // What a half-done command remembers between its steps. Each document has its own
+    // command objects, so a command finished in one drawing never takes the points or the
+    // elements picked in another. The typed values the dialogs and the input panel offer
+    // again are kept for the whole run instead (in each command's file).
+    struct Points
+    {
+        // Base point, centre (or first centre), first axis point.
+        float baseX = VNoValue;
+        float baseY = VNoValue;
+        float centreX = VNoValue;
+        float centreY = VNoValue;
+    };
+    struct TrimPicks
+    {
+        VElement *first = nullptr;
+        float firstX = VNoValue;
+        float firstY = VNoValue;
+        VElement *cut = nullptr;
+        float cornerX1 = VNoValue;
+        float cornerY1 = VNoValue;
+        float cornerX2 = VNoValue;
+        float cornerY2 = VNoValue;
+        float baseX = VNoValue;
+        float baseY = VNoValue;
+    };
+    static constexpr int MaxCandidates = VElement::MaxParallelIntersections;
+    struct RoundPicks
+    {
+        VElement *first = nullptr;
+        VElement *second = nullptr;
+        float firstX = VNoValue;
+        float firstY = VNoValue;
+        bool side1 = false;
+        bool side2 = false;
+        float angle1 = 0.0f;
+        float angle2 = 0.0f;
+        // The fillet centres for the radius in force.
+        bool valid[MaxCandidates] = {};
+        float centreX[MaxCandidates] = {};
+        float centreY[MaxCandidates] = {};
+    };
+
+private:
+    Points m_points;
+    TrimPicks m_trim;
+    RoundPicks m_round;
 
 public:
     // Where two picked elements meet, for trim, round and bevel (vactedittrim.cpp).

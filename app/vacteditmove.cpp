@@ -2,8 +2,12 @@
 #include "app/vactedit.h"
 #include "app/vappwin.h"
 #include "app/vsnap.h"
+#include "cam/vinputdialog.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
+#include "core/vrange.h"
+#include "core/vrefusedchanges.h"
+#include "widgets/vlineedit.h"
 #include "widgets/vparameterdialog.h"
 
 #include <QMessageBox>
@@ -52,6 +56,7 @@ constexpr int LabelFirstAngle = 389;
 constexpr int LabelSecondAngle = 390;
 constexpr int MessageTooManyCopies = 477;
 constexpr int MessageNothingTagged = 496;
+constexpr int MessageBeyondRange = 600;
 
 // Copies times tagged elements beyond this would hold the program for minutes and fill
 // the memory: refused. No number of copies can lie beyond it either.
@@ -60,8 +65,8 @@ constexpr int MaxCopies = int(MaxResults);
 // A smaller scale factor shrinks every element to a point.
 constexpr double MinScaleFactor = 1e-6;
 
-// Remembered for the whole run and shared by all documents; the dialogs show them again.
-struct EditState
+// The values the dialogs ask, kept for the whole run and offered again in every document.
+struct EditValues
 {
     int moveCopies = 1;
     float rotateAngle = 30.0f;
@@ -74,18 +79,58 @@ struct EditState
     float rotate2First = 0.0f;
     float rotate2Second = 0.0f;
     int rotate2Copies = 1;
-    // Points of the running command: base point, centre, first axis point, second point.
-    float baseX = VNoValue;
-    float baseY = VNoValue;
-    float centreX = VNoValue;
-    float centreY = VNoValue;
 };
 
-EditState &editState()
+EditValues &editValues()
 {
-    static EditState shared;
+    static EditValues shared;
     return shared;
 }
+
+// The parameter dialog of these commands. OK takes a number row only when its whole text is
+// a number within the drawing's range (a decimal comma taken for the point); anything else
+// is refused with its reason and the row asked again, as the whole-number rows are.
+class ValueDialog : public VParameterDialog
+{
+public:
+    using VParameterDialog::VParameterDialog;
+
+    void addNumberInput(const QString &label, float value)
+    {
+        m_numberRows.append(rowCount());
+        addFloatInput(label, value);
+    }
+    float number(int row) const
+    {
+        double value = 0.0;
+        refusal(row, &value);
+        return float(value);
+    }
+    void accept() override
+    {
+        for (const int row : std::as_const(m_numberRows)) {
+            double value = 0.0;
+            const QString reason = refusal(row, &value);
+            if (reason.isEmpty())
+                continue;
+            QMessageBox box(QMessageBox::Warning, windowTitle(), reason, QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("refusal"));
+            box.exec();
+            rowEdit(row)->setFocus();
+            rowEdit(row)->selectAll();
+            return;
+        }
+        VParameterDialog::accept();
+    }
+
+private:
+    QString refusal(int row, double *value) const
+    {
+        return VInputDialog::refusal(getStringInput(row), -VMaxCoordinate, VMaxCoordinate, *value);
+    }
+
+    QList<int> m_numberRows;
+};
 
 // One row of a parameter dialog: a float or an integer, read back into the same variable
 // when the dialog is confirmed.
@@ -100,11 +145,11 @@ struct Row
 // when it was confirmed.
 bool askValues(int caption, const char *picture, std::initializer_list<Row> rows)
 {
-    VParameterDialog dialog(VAppWin::getAppWin(), text(caption),
-                            QPixmap(QStringLiteral(":/resources/%1.xpm").arg(picture)));
+    ValueDialog dialog(VAppWin::getAppWin(), text(caption),
+                       QPixmap(QStringLiteral(":/resources/%1.xpm").arg(picture)));
     for (const Row &row : rows) {
         if (row.number)
-            dialog.addFloatInput(text(row.label), *row.number);
+            dialog.addNumberInput(text(row.label), *row.number);
         else
             dialog.addIntInput(text(row.label), *row.count, 0, MaxCopies);
     }
@@ -113,7 +158,7 @@ bool askValues(int caption, const char *picture, std::initializer_list<Row> rows
     int index = 0;
     for (const Row &row : rows) {
         if (row.number)
-            *row.number = dialog.getFloatInput(index);
+            *row.number = dialog.number(index);
         else
             *row.count = dialog.getIntInput(index);
         ++index;
@@ -141,6 +186,16 @@ bool hasSources(VGraphic *graphic, int caption)
         return true;
     QMessageBox::information(VAppWin::getAppWin(), text(caption), text(MessageNothingTagged));
     return false;
+}
+
+// Runs the edit; says so when results were left as they were because they would leave the
+// drawing's range (a file could not give them back).
+void runEdit(int caption, const std::function<void()> &edit)
+{
+    const int refusedBefore = refusedElementChanges();
+    edit();
+    if (refusedElementChanges() != refusedBefore)
+        QMessageBox::warning(VAppWin::getAppWin(), text(caption), text(MessageBeyondRange));
 }
 
 // Whether the number of results fits; says why when it does not.
@@ -182,7 +237,7 @@ void followMouse(VGraphic *graphic)
 }
 
 // The commands of one point that run the dialog on it (rotate, scale).
-void runCentreCommand(VGraphic *graphic, int code, int hint, int name,
+void runCentreCommand(VGraphic *graphic, int code, int hint, int name, VActEdit::Points &p,
                       const std::function<void(float, float)> &apply)
 {
     switch (code) {
@@ -196,8 +251,8 @@ void runCentreCommand(VGraphic *graphic, int code, int hint, int name,
     case VEventCode::LeftReleased: {
         float x = 0, y = 0;
         if (graphic->actionStep == 1 && takePoint(&x, &y)) {
-            editState().centreX = x;
-            editState().centreY = y;
+            p.centreX = x;
+            p.centreY = y;
             prepare(graphic, 0, 0);
             apply(x, y);
             showMarker();
@@ -218,7 +273,8 @@ void runCentreCommand(VGraphic *graphic, int code, int hint, int name,
 void VActEdit::editMove(int code)
 {
     VGraphic *graphic = currentGraphic();
-    EditState &s = editState();
+    EditValues &s = editValues();
+    Points &p = m_points;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -233,19 +289,21 @@ void VActEdit::editMove(int code)
         break;
     case VEventCode::LeftReleased:
         if (step == 1 && takePoint(&x, &y)) {
-            s.baseX = x;
-            s.baseY = y;
+            p.baseX = x;
+            p.baseY = y;
             graphic->drawPreviewList(x, y, false);
             graphic->actionStep = 2;
             setFirstHint(HintMoveTarget);
             showMarker();
         } else if (step == 2 && takePoint(&x, &y)) {
-            prepare(graphic, s.baseX, s.baseY);
+            prepare(graphic, p.baseX, p.baseY);
             if (hasSources(graphic, CaptionMove)
                 && askValues(CaptionMove, "dialogmove", { { LabelCopies, nullptr, &s.moveCopies } })
                 && fitsCopies(graphic, s.moveCopies, CaptionMove))
-                graphic->editMove(s.moveCopies, s.baseX, s.baseY, double(x) - s.baseX,
-                                  double(y) - s.baseY, false, true);
+                runEdit(CaptionMove, [&] {
+                    graphic->editMove(s.moveCopies, p.baseX, p.baseY, double(x) - p.baseX,
+                                      double(y) - p.baseY, false, true);
+                });
             showMarker();
         }
         break;
@@ -263,36 +321,41 @@ void VActEdit::editMove(int code)
 void VActEdit::editRotate(int code)
 {
     VGraphic *graphic = currentGraphic();
-    EditState &s = editState();
-    runCentreCommand(graphic, code, HintRotateCentre, NameRotate, [&](float x, float y) {
+    EditValues &s = editValues();
+    Points &p = m_points;
+    runCentreCommand(graphic, code, HintRotateCentre, NameRotate, p, [&](float x, float y) {
         if (hasSources(graphic, CaptionRotate)
             && askValues(CaptionRotate, "dialogrotate",
                          { { LabelAngle, &s.rotateAngle, nullptr },
                            { LabelCopies, nullptr, &s.rotateCopies } })
             && fitsCopies(graphic, s.rotateCopies, CaptionRotate))
-            graphic->editRotate(s.rotateCopies, s.rotateAngle, x, y, true);
+            runEdit(CaptionRotate,
+                    [&] { graphic->editRotate(s.rotateCopies, s.rotateAngle, x, y, true); });
     });
 }
 
 void VActEdit::editScale(int code)
 {
     VGraphic *graphic = currentGraphic();
-    EditState &s = editState();
-    runCentreCommand(graphic, code, HintScaleCentre, NameScale, [&](float x, float y) {
+    EditValues &s = editValues();
+    Points &p = m_points;
+    runCentreCommand(graphic, code, HintScaleCentre, NameScale, p, [&](float x, float y) {
         if (hasSources(graphic, CaptionScale)
             && askValues(CaptionScale, "dialogscale",
                          { { LabelFactor, &s.scaleFactor, nullptr },
                            { LabelCopies, nullptr, &s.scaleCopies } })
             && std::fabs(double(s.scaleFactor)) >= MinScaleFactor
             && fitsCopies(graphic, s.scaleCopies, CaptionScale))
-            graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true);
+            runEdit(CaptionScale,
+                    [&] { graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true); });
     });
 }
 
 void VActEdit::editMirror(int code)
 {
     VGraphic *graphic = currentGraphic();
-    EditState &s = editState();
+    EditValues &s = editValues();
+    Points &p = m_points;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -303,13 +366,14 @@ void VActEdit::editMirror(int code)
         if (step == 1)
             showMarker();
         else if (step == 2 && trackPoint(&x, &y))
-            showPreview(graphic, graphic->setPreviewElement(VElement::LINE, s.baseX, s.baseY,
-                                                            x, y, 0, false));
+            showPreview(
+                graphic,
+                graphic->setPreviewElement(VElement::LINE, p.baseX, p.baseY, x, y, 0, false));
         break;
     case VEventCode::LeftReleased:
         if (step == 1 && takePoint(&x, &y)) {
-            s.baseX = x;
-            s.baseY = y;
+            p.baseX = x;
+            p.baseY = y;
             graphic->actionStep = 2;
             setFirstHint(HintMirrorSecond);
             showMarker();
@@ -324,7 +388,9 @@ void VActEdit::editMirror(int code)
                     && askValues(CaptionMirror, "dialogmirror",
                                  { { LabelMirrorCopies, nullptr, &s.mirrorCopies } })
                     && fitsCopies(graphic, s.mirrorCopies, CaptionMirror))
-                    graphic->editMirror(s.mirrorCopies, s.baseX, s.baseY, x, y, true);
+                    runEdit(CaptionMirror, [&] {
+                        graphic->editMirror(s.mirrorCopies, p.baseX, p.baseY, x, y, true);
+                    });
             }
             graphic->actionStep = 1;
             setFirstHint(HintMirrorFirst);
@@ -348,7 +414,8 @@ void VActEdit::editMirror(int code)
 void VActEdit::editMoveRotate(int code)
 {
     VGraphic *graphic = currentGraphic();
-    EditState &s = editState();
+    EditValues &s = editValues();
+    Points &p = m_points;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -365,26 +432,28 @@ void VActEdit::editMoveRotate(int code)
         if (!takePoint(&x, &y))
             break;
         if (step == 1) {
-            s.baseX = x;
-            s.baseY = y;
+            p.baseX = x;
+            p.baseY = y;
             graphic->drawPreviewList(x, y, false);
             graphic->actionStep = 2;
             setFirstHint(HintMoveRotateCentre);
         } else if (step == 2) {
-            s.centreX = x;
-            s.centreY = y;
+            p.centreX = x;
+            p.centreY = y;
             graphic->actionStep = 3;
             setFirstHint(HintMoveTarget);
         } else if (step == 3) {
-            prepare(graphic, s.baseX, s.baseY);
+            prepare(graphic, p.baseX, p.baseY);
             if (hasSources(graphic, CaptionMoveRotate)
                 && askValues(CaptionMoveRotate, "dialogmoverotate",
                              { { LabelMoveRotateAngle, &s.moveRotateAngle, nullptr },
                                { LabelCopies, nullptr, &s.moveRotateCopies } })
                 && fitsCopies(graphic, s.moveRotateCopies, CaptionMoveRotate))
-                graphic->editMoveRotate(s.moveRotateCopies, s.moveRotateAngle,
-                                        double(x) - s.baseX, double(y) - s.baseY, s.baseX,
-                                        s.baseY, s.centreX, s.centreY, true);
+                runEdit(CaptionMoveRotate, [&] {
+                    graphic->editMoveRotate(s.moveRotateCopies, s.moveRotateAngle,
+                                            double(x) - p.baseX, double(y) - p.baseY, p.baseX,
+                                            p.baseY, p.centreX, p.centreY, true);
+                });
         }
         showMarker();
         break;
@@ -404,7 +473,8 @@ void VActEdit::editMoveRotate(int code)
 void VActEdit::editRotateRotate(int code)
 {
     VGraphic *graphic = currentGraphic();
-    EditState &s = editState();
+    EditValues &s = editValues();
+    Points &p = m_points;
     const int step = graphic->actionStep;
     float x = 0, y = 0;
     switch (code) {
@@ -419,8 +489,8 @@ void VActEdit::editRotateRotate(int code)
         if (!takePoint(&x, &y))
             break;
         if (step == 1) {
-            s.centreX = x;
-            s.centreY = y;
+            p.centreX = x;
+            p.centreY = y;
             graphic->actionStep = 2;
             setFirstHint(HintRotate2Second);
         } else if (step == 2) {
@@ -431,8 +501,10 @@ void VActEdit::editRotateRotate(int code)
                                { LabelSecondAngle, &s.rotate2Second, nullptr },
                                { LabelCopies, nullptr, &s.rotate2Copies } })
                 && fitsCopies(graphic, s.rotate2Copies, CaptionRotate2))
-                graphic->editRotateRotate(s.rotate2Copies, s.rotate2First, s.rotate2Second,
-                                          s.centreX, s.centreY, x, y, true);
+                runEdit(CaptionRotate2, [&] {
+                    graphic->editRotateRotate(s.rotate2Copies, s.rotate2First, s.rotate2Second,
+                                              p.centreX, p.centreY, x, y, true);
+                });
         }
         showMarker();
         break;

@@ -40,34 +40,22 @@ constexpr int ReasonNoFillet = 488;
 constexpr int ReasonNoBevel = 489;
 // The private event of round: compute the fillet centres anew.
 constexpr int RecomputeCandidates = 8;
-constexpr int MaxCandidates = VElement::MaxParallelIntersections;
+constexpr int MaxCandidates = VActEdit::MaxCandidates;
+using Picks = VActEdit::RoundPicks;
 
-// Values kept for the whole run and shared by all documents. The picked elements belong to
-// owner and are forgotten when they go away.
-struct RoundState
+// The typed values, kept for the whole run and offered again in every document.
+struct RoundValues
 {
     float radius = 10.0f;
     bool roundTrim = false;
     float distance1 = 10.0f;
     float distance2 = 10.0f;
     bool bevelTrim = false;
-    VElement *first = nullptr;
-    VElement *second = nullptr;
-    const VDrawing *owner = nullptr;
-    float firstX = VNoValue;
-    float firstY = VNoValue;
-    bool side1 = false;
-    bool side2 = false;
-    float angle1 = 0.0f;
-    float angle2 = 0.0f;
-    bool valid[MaxCandidates] = {};
-    float centreX[MaxCandidates] = {};
-    float centreY[MaxCandidates] = {};
 };
 
-RoundState &roundState()
+RoundValues &roundValues()
 {
-    static RoundState shared;
+    static RoundValues shared;
     return shared;
 }
 
@@ -95,12 +83,6 @@ void fillInput(VGraphic *graphic, const QList<QPair<int, float>> &rows, bool tri
     input->show();
 }
 
-float inputRow(int row, float fallback)
-{
-    VInputPanel *input = VAction::inputPanel();
-    return input && input->rowCount() > row ? input->getFloat(row) : fallback;
-}
-
 bool trimChecked(bool fallback)
 {
     VInputPanel *input = VAction::inputPanel();
@@ -108,7 +90,7 @@ bool trimChecked(bool fallback)
     return checked < 0 ? fallback : checked == 1;
 }
 
-void forgetPicks(RoundState &s)
+void forgetPicks(Picks &s)
 {
     s.first = nullptr;
     s.second = nullptr;
@@ -126,11 +108,11 @@ void pickAgain(VGraphic *graphic, int typeGroup, int hint)
 
 // The picking steps of both commands. True when the second pick found a corner: the two
 // elements, their sides and the corner are then in the state.
-bool pick(VGraphic *graphic, int code, int typeGroup, int hintSecond, VActEdit::Corner *corner)
+bool pick(VGraphic *graphic, Picks &s, int code, int typeGroup, int hintSecond,
+          VActEdit::Corner *corner)
 {
-    RoundState &s = roundState();
     const int step = graphic->actionStep;
-    VElement *first = s.owner == graphic ? shownElement(graphic, s.first) : nullptr;
+    VElement *first = shownElement(graphic, s.first);
     if (code == VEventCode::MouseMoved) {
         if (step == 1)
             armNextElement(graphic, typeGroup);
@@ -147,7 +129,6 @@ bool pick(VGraphic *graphic, int code, int typeGroup, int hintSecond, VActEdit::
         stopSnapper();
         s.first = found;
         s.second = nullptr;
-        s.owner = graphic;
         s.firstX = mouseX(graphic);
         s.firstY = mouseY(graphic);
         graphic->setSnapFilter(typeGroup, found);
@@ -174,16 +155,16 @@ bool pick(VGraphic *graphic, int code, int typeGroup, int hintSecond, VActEdit::
     return true;
 }
 
-void computeCandidates(RoundState &s)
+void computeCandidates(Picks &s, RoundValues &v)
 {
-    s.radius = inputRow(0, s.radius);
+    v.radius = inputValue(0, v.radius);
     std::fill(std::begin(s.valid), std::end(s.valid), false);
     if (s.first && s.second)
-        s.first->getParallelIntersections(s.second, s.valid, s.centreX, s.centreY, s.radius);
+        s.first->getParallelIntersections(s.second, s.valid, s.centreX, s.centreY, v.radius);
 }
 
 // The valid centre nearest to the mouse, the lower index on ties; -1 when there is none.
-int nearestCandidate(const RoundState &s, float x, float y)
+int nearestCandidate(const Picks &s, float x, float y)
 {
     int best = -1;
     float bestDistance = 0.0f;
@@ -204,11 +185,12 @@ int nearestCandidate(const RoundState &s, float x, float y)
 void VActEdit::editRound(int code)
 {
     VGraphic *graphic = currentGraphic();
-    RoundState &s = roundState();
+    Picks &s = m_round;
+    RoundValues &v = roundValues();
     const int step = graphic->actionStep;
-    // Picked elements that went away, or belong to another document, count as none.
-    const bool picksGone = s.owner != graphic || !shownElement(graphic, s.first)
-        || (step == 3 && !shownElement(graphic, s.second));
+    // Picked elements that went away count as none.
+    const bool picksGone
+        = !shownElement(graphic, s.first) || (step == 3 && !shownElement(graphic, s.second));
     if (step >= 2 && picksGone && code != VEventCode::Begin) {
         forgetPicks(s);
         pickAgain(graphic, VElement::GROUP_ALL, HintRoundFirst);
@@ -218,21 +200,21 @@ void VActEdit::editRound(int code)
     case VEventCode::Begin:
         begin(graphic, false, HintRoundFirst, NameRound);
         armNextElement(graphic);
-        fillInput(graphic, { { LabelRadius, s.radius } }, s.roundTrim, "round");
+        fillInput(graphic, { { LabelRadius, v.radius } }, v.roundTrim, "round");
         break;
     case RecomputeCandidates:
-        computeCandidates(s);
+        computeCandidates(s, v);
         break;
     case VEventCode::MouseMoved:
         if (step < 3) {
-            pick(graphic, code, VElement::GROUP_ALL, HintRoundSecond, nullptr);
+            pick(graphic, s, code, VElement::GROUP_ALL, HintRoundSecond, nullptr);
         } else if (step == 3) {
             editRound(RecomputeCandidates);
             const int k = nearestCandidate(s, mouseX(graphic), mouseY(graphic));
             if (k >= 0) {
                 showPreview(graphic,
                             graphic->setPreviewElement(VElement::CIRCLE, s.centreX[k], s.centreY[k],
-                                                       s.radius, 0, 0, false));
+                                                       v.radius, 0, 0, false));
             } else {
                 // No fillet for this radius: the old circle goes.
                 graphic->drawPreviewElement(false, false);
@@ -243,19 +225,22 @@ void VActEdit::editRound(int code)
     case VEventCode::LeftReleased:
         if (step < 3) {
             Corner corner;
-            if (pick(graphic, code, VElement::GROUP_ALL, HintRoundSecond, &corner)) {
+            if (pick(graphic, s, code, VElement::GROUP_ALL, HintRoundSecond, &corner)) {
                 editRound(RecomputeCandidates);
                 graphic->actionStep = 3;
                 setFirstHint(HintRoundCorner);
             }
         } else if (step == 3) {
+            if (!takeInput(0, &v.radius))
+                break;
+            editRound(RecomputeCandidates);
             const int k = nearestCandidate(s, mouseX(graphic), mouseY(graphic));
             stopSnapper();
-            if (!(s.radius >= VTolerance)) {
+            if (!(v.radius >= VTolerance)) {
                 showReason(ReasonRadius);
             } else if (k >= 0) {
-                s.roundTrim = trimChecked(s.roundTrim);
-                if (!graphic->editRound(s.first, s.second, s.radius, s.roundTrim, s.side1, s.side2,
+                v.roundTrim = trimChecked(v.roundTrim);
+                if (!graphic->editRound(s.first, s.second, v.radius, v.roundTrim, s.side1, s.side2,
                                         s.centreX[k], s.centreY[k], s.angle1, s.angle2, true))
                     showReason(ReasonNoFillet);
             } else {
@@ -287,9 +272,10 @@ void VActEdit::editRound(int code)
 void VActEdit::editBevel(int code)
 {
     VGraphic *graphic = currentGraphic();
-    RoundState &s = roundState();
+    Picks &s = m_round;
+    RoundValues &v = roundValues();
     const int step = graphic->actionStep;
-    const bool picksGone = s.owner != graphic || !shownElement(graphic, s.first);
+    const bool picksGone = !shownElement(graphic, s.first);
     if (step == 2 && picksGone && code != VEventCode::Begin) {
         forgetPicks(s);
         pickAgain(graphic, VElement::GROUP_LINE_ARC, HintBevelFirst);
@@ -299,27 +285,26 @@ void VActEdit::editBevel(int code)
     case VEventCode::Begin:
         begin(graphic, false, HintBevelFirst, NameBevel);
         armNextElement(graphic, VElement::GROUP_LINE_ARC);
-        fillInput(graphic, { { LabelDistance1, s.distance1 }, { LabelDistance2, s.distance2 } },
-                  s.bevelTrim, "bevel");
+        fillInput(graphic, { { LabelDistance1, v.distance1 }, { LabelDistance2, v.distance2 } },
+                  v.bevelTrim, "bevel");
         break;
     case VEventCode::MouseMoved:
-        pick(graphic, code, VElement::GROUP_LINE_ARC, HintBevelSecond, nullptr);
+        pick(graphic, s, code, VElement::GROUP_LINE_ARC, HintBevelSecond, nullptr);
         break;
     case VEventCode::LeftReleased: {
         Corner corner;
         if (step != 1 && step != 2)
             break;
-        if (!pick(graphic, code, VElement::GROUP_LINE_ARC, HintBevelSecond, &corner))
+        if (!pick(graphic, s, code, VElement::GROUP_LINE_ARC, HintBevelSecond, &corner)
+            || !takeInput(0, &v.distance1) || !takeInput(1, &v.distance2))
             break;
         stopSnapper();
-        s.distance1 = inputRow(0, s.distance1);
-        s.distance2 = inputRow(1, s.distance2);
-        s.bevelTrim = trimChecked(s.bevelTrim);
+        v.bevelTrim = trimChecked(v.bevelTrim);
         // A distance of 0 would add a line of no length, a negative one lengthen the
         // elements past the corner.
-        if (!(s.distance1 >= VTolerance) || !(s.distance2 >= VTolerance))
+        if (!(v.distance1 >= VTolerance) || !(v.distance2 >= VTolerance))
             showReason(ReasonBevelDistance);
-        else if (!graphic->editBevel(s.first, s.second, s.distance1, s.distance2, s.bevelTrim,
+        else if (!graphic->editBevel(s.first, s.second, v.distance1, v.distance2, v.bevelTrim,
                                      s.side1, s.side2, corner.x, corner.y, true))
             showReason(ReasonNoBevel);
         forgetPicks(s);
@@ -337,20 +322,4 @@ void VActEdit::editBevel(int code)
     default:
         break;
     }
-}
-
-void VActEdit::forgetRoundElement(const VElement *element)
-{
-    RoundState &s = roundState();
-    if (s.first == element || s.second == element)
-        forgetPicks(s);
-}
-
-void VActEdit::forgetRoundDrawing(const VDrawing *drawing)
-{
-    RoundState &s = roundState();
-    if (s.owner != drawing)
-        return;
-    forgetPicks(s);
-    s.owner = nullptr;
 }

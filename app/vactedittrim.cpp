@@ -33,30 +33,6 @@ constexpr int NameTrim2 = 358;
 constexpr int NameCut = 359;
 constexpr int NameStretch = 360;
 
-// What the commands remember between their steps, for the whole run. The elements belong
-// to their owner documents and are forgotten when they go away.
-struct TrimState
-{
-    VElement *first = nullptr;
-    float firstX = VNoValue;
-    float firstY = VNoValue;
-    const VDrawing *firstOwner = nullptr;
-    VElement *cut = nullptr;
-    const VDrawing *cutOwner = nullptr;
-    float cornerX1 = VNoValue;
-    float cornerY1 = VNoValue;
-    float cornerX2 = VNoValue;
-    float cornerY2 = VNoValue;
-    float baseX = VNoValue;
-    float baseY = VNoValue;
-};
-
-TrimState &trimState()
-{
-    static TrimState shared;
-    return shared;
-}
-
 // Step 1 of a picking command: the next move highlights the nearest element of any type.
 void pickFirst(VGraphic *graphic, int hint)
 {
@@ -90,13 +66,12 @@ void trimToCorner(VGraphic *graphic, VElement *element, float clickX, float clic
 }
 
 // Trim (both false) and trim two (both true) share their steps.
-void trimCommand(VGraphic *graphic, int code, bool both)
+void trimCommand(VGraphic *graphic, int code, bool both, VActEdit::TrimPicks &s)
 {
-    TrimState &s = trimState();
     const int hintFirst = both ? HintTrim2First : HintTrimFirst;
     const int step = graphic->actionStep;
-    // A first element that went away, or belongs to another document, counts as none.
-    VElement *first = s.firstOwner == graphic ? shownElement(graphic, s.first) : nullptr;
+    // A first element that went away counts as none.
+    VElement *first = shownElement(graphic, s.first);
     if (step == 2 && !first && code != VEventCode::Begin) {
         s.first = nullptr;
         pickFirst(graphic, hintFirst);
@@ -120,7 +95,6 @@ void trimCommand(VGraphic *graphic, int code, bool both)
                 break;
             stopSnapper();
             s.first = found;
-            s.firstOwner = graphic;
             s.firstX = mouseX(graphic);
             s.firstY = mouseY(graphic);
             graphic->setSnapFilter(VElement::GROUP_ALL, found);
@@ -209,20 +183,20 @@ bool VActEdit::findCorner(const VElement *first, const VElement *second, float c
 
 void VActEdit::editTrim(int code)
 {
-    trimCommand(currentGraphic(), code, false);
+    trimCommand(currentGraphic(), code, false, m_trim);
 }
 
 void VActEdit::editTrim2(int code)
 {
-    trimCommand(currentGraphic(), code, true);
+    trimCommand(currentGraphic(), code, true, m_trim);
 }
 
 void VActEdit::editCut(int code)
 {
     VGraphic *graphic = currentGraphic();
-    TrimState &s = trimState();
+    TrimPicks &s = m_trim;
     const int step = graphic->actionStep;
-    VElement *element = s.cutOwner == graphic ? shownElement(graphic, s.cut) : nullptr;
+    VElement *element = shownElement(graphic, s.cut);
     if (step == 2 && !element && code != VEventCode::Begin) {
         s.cut = nullptr;
         pickFirst(graphic, HintCutElement);
@@ -246,7 +220,6 @@ void VActEdit::editCut(int code)
                 break;
             stopSnapper();
             s.cut = found;
-            s.cutOwner = graphic;
             // The cut point comes from the snap modes, not from the element under the mouse.
             graphic->setBehavior(VPointBehavior::None);
             graphic->actionStep = 2;
@@ -280,7 +253,7 @@ void VActEdit::editCut(int code)
 void VActEdit::editStretch(int code)
 {
     VGraphic *graphic = currentGraphic();
-    TrimState &s = trimState();
+    TrimPicks &s = m_trim;
     const int step = graphic->actionStep;
     float x = VNoValue;
     float y = VNoValue;
@@ -347,27 +320,5 @@ void VActEdit::editStretch(int code)
         break;
     default:
         break;
-    }
-}
-
-void VActEdit::forgetTrimElement(const VElement *element)
-{
-    TrimState &s = trimState();
-    if (s.first == element)
-        s.first = nullptr;
-    if (s.cut == element)
-        s.cut = nullptr;
-}
-
-void VActEdit::forgetTrimDrawing(const VDrawing *drawing)
-{
-    TrimState &s = trimState();
-    if (s.firstOwner == drawing) {
-        s.first = nullptr;
-        s.firstOwner = nullptr;
-    }
-    if (s.cutOwner == drawing) {
-        s.cut = nullptr;
-        s.cutOwner = nullptr;
     }
 }

@@ -23,6 +23,16 @@ QString text(int number)
     return VIni::instance()->getText(number);
 }
 
+// The hints a drawing's command showed last, kept with the drawing.
+constexpr char HintsProperty[] = "commandHints";
+
+void rememberHints(VStatusPanel *panel)
+{
+    if (VGraphic *graphic = VAction::currentGraphic())
+        graphic->setProperty(HintsProperty,
+                             QStringList { panel->text1(), panel->text2(), panel->text3() });
+}
+
 } // namespace
 
 VAction::VAction()
@@ -64,14 +74,30 @@ VInputPanel *VAction::inputPanel()
 
 void VAction::showHints(int text1, int text3)
 {
-    if (VStatusPanel *panel = statusPanel())
+    if (VStatusPanel *panel = statusPanel()) {
         panel->setTexts(text(text1), text(TextMiddleHint), text(text3));
+        rememberHints(panel);
+    }
 }
 
 void VAction::showHint1(int text1)
 {
-    if (VStatusPanel *panel = statusPanel())
+    if (VStatusPanel *panel = statusPanel()) {
         panel->setText1(text(text1));
+        rememberHints(panel);
+    }
+}
+
+void VAction::showHintsOf(VGraphic *graphic)
+{
+    VStatusPanel *panel = statusPanel();
+    if (!panel || !graphic)
+        return;
+    const QStringList hints = graphic->property(HintsProperty).toStringList();
+    if (graphic->action != -1 && hints.size() == 3)
+        panel->setTexts(hints.at(0), hints.at(1), hints.at(2));
+    else
+        panel->clear();
 }
 
 void VAction::endCommand(VGraphic *graphic)

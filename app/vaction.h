@@ -39,6 +39,9 @@ public:
     // The three hints of a command in the status panel; the middle one is the same for all.
     static void showHints(int text1, int text3);
     static void showHint1(int text1);
+    // Shows the hints of the command running in the graphic, which it keeps while another
+    // drawing is shown; empty hints when none runs.
+    static void showHintsOf(VGraphic *graphic);
     // The end of a command on the graphic: snapping stops, no point behaviour, no command,
     // empty hints and the arrow cursor.
     static void endCommand(VGraphic *graphic);

@@ -40,19 +40,6 @@ TagTexts textsOf(int behavior)
     }
 }
 
-// One pair for all documents: a window begun in one view is finished in the same one.
-struct FirstPoint
-{
-    float x = VNoValue;
-    float y = VNoValue;
-};
-
-FirstPoint &firstPoint()
-{
-    static FirstPoint point;
-    return point;
-}
-
 bool isWindow(int behavior)
 {
     return behavior == VActTag::BehaviorUntagRange || behavior == VActTag::BehaviorTagRange;
@@ -78,14 +65,14 @@ VActTag::VActTag() = default;
 
 VActTag::~VActTag() = default;
 
-float VActTag::firstX()
+float VActTag::firstX() const
 {
-    return firstPoint().x;
+    return m_first.x;
 }
 
-float VActTag::firstY()
+float VActTag::firstY() const
 {
-    return firstPoint().y;
+    return m_first.y;
 }
 
 void VActTag::serveEvent(int behavior, int code)
@@ -155,7 +142,7 @@ void VActTag::twoPointCommand(int behavior, int code)
     VSnap *snap = currentSnap();
     if (!graphic || !snap)
         return;
-    FirstPoint &first = firstPoint();
+    FirstPoint &first = m_first;
     float x = VNoValue;
     float y = VNoValue;
     switch (code) {

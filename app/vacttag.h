@@ -2,6 +2,7 @@
 #define VACTTAG_H
 
 #include "app/vaction.h"
+#include "core/vmath.h"
 
 class VGraphic;
 
@@ -26,12 +27,20 @@ public:
     // 107 do nothing.
     void serveEvent(int behavior, int code) override;
 
-    // The first corner of a window or first end of a fence, shared by every document;
+    // The first corner of a window or first end of a fence of this document's command;
     // VNoValue in both while there is none.
-    static float firstX();
-    static float firstY();
+    float firstX() const;
+    float firstY() const;
 
 private:
+    // Each document has its own: a window begun in one drawing never tags another's.
+    struct FirstPoint
+    {
+        float x = VNoValue;
+        float y = VNoValue;
+    };
+    FirstPoint m_first;
+
     // Element, contour and layer: what is picked flips to the other state.
     void pickCommand(int behavior, int code);
     // Window and fence, tagging or untagging.

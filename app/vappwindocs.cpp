@@ -1,5 +1,6 @@
 #include "app/vappwin.h"
 
+#include "app/vaction.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
 #include "widgets/vcadwidget.h"
@@ -137,6 +138,9 @@ void VAppWin::showCurrentDocument()
         connect(graphic, &VGraphic::modifiedChanged, this, &VAppWin::updateCaption,
                 Qt::UniqueConnection);
         synchronizeZoom(false);
+        // A command half done in this drawing goes on when it is shown again: its hints
+        // come back with it.
+        VAction::showHintsOf(graphic);
     }
     updateCaption();
 }

@@ -113,7 +113,7 @@ QString VInputDialog::refusal(const QString &text, double low, double high, doub
     const VIni *ini = VIni::instance();
     const QByteArray bytes = text.toLatin1();
     // Text beyond Latin-1 turns into '?' here, which is no number either.
-    if (!VDecimal::toDouble(std::string_view(bytes.constData(), size_t(bytes.size())), value))
+    if (!VDecimal::typedToDouble(std::string_view(bytes.constData(), size_t(bytes.size())), value))
         return ini->getText(TextNotANumber) + QLatin1Char(' ') + text;
     if (value < low || value > high)
         return ini->getText(TextOutOfRange) + QLatin1Char(' ') + floatToString(low)

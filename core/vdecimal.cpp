@@ -1,8 +1,10 @@
 #include "core/vdecimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -154,6 +156,15 @@ bool toDouble(std::string_view text, double &value)
     }
     value = parsed;
     return true;
+}
+
+bool typedToDouble(std::string_view text, double &value)
+{
+    if (std::count(text.begin(), text.end(), ',') != 1)
+        return toDouble(text, value);
+    std::string pointed(text);
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return toDouble(pointed, value);
 }
 
 bool overflows(std::string_view text)

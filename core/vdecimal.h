@@ -17,6 +17,10 @@ const char *scan(const char *begin, const char *end, double &value);
 
 // The whole text, blanks and tabs around it allowed, as a number; false and 0 otherwise.
 bool toDouble(std::string_view text, double &value);
+// A number a user typed: the whole text as toDouble() reads it, where a decimal comma stands
+// for the point when the text holds no other comma ("2,5" is 2.5; "1,000.5" and "1,2,3" are
+// no number). False and 0 otherwise. Every typed number field reads through it.
+bool typedToDouble(std::string_view text, double &value);
 // Whether the whole text (blanks around it allowed) has the form of a number but is too
 // large for a double, so that toDouble() refuses it.
 bool overflows(std::string_view text);

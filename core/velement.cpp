@@ -2,6 +2,7 @@
 
 #include "core/varcends.h"
 #include "core/vlog.h"
+#include "core/vrange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,15 @@ bool VElement::compare(const VElement *other, float tolerance, bool acceptRevers
 bool VElement::isFinite() const
 {
     return allFinite({ x1, y1, x2, y2, cx, cy, cr, a1, a2, left, top, right, bottom });
+}
+
+bool isWithinRange(const VElement &e)
+{
+    for (const float v : { e.x1, e.y1, e.x2, e.y2, e.cx, e.cy, e.cr }) {
+        if (!(std::fabs(double(v)) <= VMaxCoordinate))
+            return false;
+    }
+    return true;
 }
 
 int VElement::getNumberOfTextLines() const

@@ -2,6 +2,7 @@
 
 #include "core/varcends.h"
 #include "core/vgraphic.h"
+#include "core/vrange.h"
 #include "core/vrefusedchanges.h"
 
 #include <algorithm>
@@ -553,8 +554,9 @@ void VElement::finishChange(const VElement &before, bool recalc)
 {
     if (recalc)
         recalculateBorders();
-    // A result that floats cannot hold never reaches the drawing.
-    if (!isFinite()) {
+    // A result that floats cannot hold, or that leaves the drawing's range, never reaches
+    // the drawing.
+    if (!isFinite() || !isWithinRange(*this)) {
         *this = before;
         ++t_refusedChanges;
     }

@@ -3,6 +3,9 @@
 #include "core/veditpainter.h"
 #include "core/velement.h"
 #include "core/vmath.h"
+#include "core/vrange.h"
+
+#include <cmath>
 
 // Round and bevel: a fillet arc or a bevel line between two picked elements, which may be
 // trimmed to it. The new arc or line lies on the first element's layer: layer 0 is no layer
@@ -25,6 +28,15 @@ bool tangentPoint(const VElement *element, const VElement &circle, float *x, flo
     return valid1 && tangent;
 }
 
+// Whether the point lies on the unbounded line through a and b, within the tolerance.
+bool pointOnSegmentLine(float px, float py, float ax, float ay, float bx, float by)
+{
+    const double dx = double(bx) - ax;
+    const double dy = double(by) - ay;
+    const double cross = dx * (double(py) - ay) - dy * (double(px) - ax);
+    return std::fabs(cross) < double(VTolerance) * std::hypot(dx, dy);
+}
+
 // An element that the round or bevel replaced keeps the TAGGED flag it had.
 void keepTag(VElement *element, bool tagged)
 {
@@ -44,7 +56,8 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
         return false;
     VElement circle(this);
     circle.setCircle(cx, cy, radius, 0, 360, false, element1->layer);
-    if (!circle.hasFlags(VElement::ACTIVE))
+    // A fillet beyond the drawing's range could not be read back from a file.
+    if (!circle.hasFlags(VElement::ACTIVE) || !isWithinRange(circle))
         return false;
     // Without both tangent points there is no fillet: nothing changes.
     float t1x = 0, t1y = 0, t2x = 0, t2y = 0;
@@ -131,7 +144,11 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
     VElement line;
     line.setLine(p1x, p1y, p2x, p2y, element1->layer);
     if (p1x == VNoValue || p2x == VNoValue || !line.hasFlags(VElement::ACTIVE)
-        || samePoint(p1x, p1y, p2x, p2y))
+        || samePoint(p1x, p1y, p2x, p2y) || !isWithinRange(line))
+        return false;
+    // A bevel through the corner lies on elements that run on in one line: there is no
+    // corner to cut, and the bevel would only lie over them (cut twice) or split them.
+    if (pointOnSegmentLine(ix, iy, p1x, p1y, p2x, p2y))
         return false;
 
     VElement *bevel = newEditElement(&line);

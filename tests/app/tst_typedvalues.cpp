@@ -77,7 +77,8 @@ TEST_F(TypedValueTest, SnapDistanceTakesTheTypedDistance)
         { "empty", "", true, 3, 7.0f },
         { "not a number", "abc", true, 3, 7.0f },
         { "trailing letters", "2.5mm", true, 3, 7.0f },
-        { "decimal comma", "2,5", true, 3, 7.0f },
+        { "decimal comma", "2,5", false, 8, 2.5f },
+        { "comma and point", "1,000.5", true, 3, 7.0f },
         { "negative", "-1", true, 3, 7.0f },
         { "beyond any sheet", "1e9", true, 3, 7.0f },
     };

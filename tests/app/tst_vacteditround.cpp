@@ -106,6 +106,26 @@ const CornerCase cornerCases[] = {
       { 0, 0 },
       { "line 0.000,0.000 0.000,50.000", "line 0.000,0.000 50.000,0.000",
         "line 10.000,0.000 0.000,5.000" } },
+    { "BevelOfDistancesWithADecimalComma",
+      "editBevel",
+      [](RoundCommandTest &t) { t.corner(); },
+      { "7,5", "2,5" },
+      false,
+      { 30, 0 },
+      { 0, 30 },
+      { 0, 0 },
+      { "line 0.000,0.000 0.000,50.000", "line 0.000,0.000 50.000,0.000",
+        "line 7.500,0.000 0.000,2.500" } },
+    { "RoundOfARadiusWithADecimalComma",
+      "editRound",
+      [](RoundCommandTest &t) { t.cross(); },
+      { "2,5" },
+      false,
+      { 30, 0 },
+      { 0, 30 },
+      { 20, 20 },
+      { "arc 2.500,2.500 r2.500 270.000-180.000 cw", "line -50.000,0.000 50.000,0.000",
+        "line 0.000,-50.000 0.000,50.000" } },
     { "BevelTrimsToItsEnds",
       "editBevel",
       [](RoundCommandTest &t) { t.cross(); },
@@ -173,6 +193,14 @@ const JunkCornerCase junkCornerCases[] = {
       { "-5", "-5" }, { 30, 0 }, { 0, 30 }, { 0, 0 }, 486 },
     { "RoundOfRadius0", "editRound", [](RoundCommandTest &t) { t.corner(); }, { "0" }, { 30, 0 },
       { 0, 30 }, { 5, 5 }, 487 },
+    // Collinear lines have no corner: a bevel would split them into collinear pieces, or lie
+    // over them and be cut twice.
+    { "BevelOfTheHalvesOfACutLine", "editBevel",
+      [](RoundCommandTest &t) {
+          t.addLine(0, 0, 50, 0);
+          t.addLine(50, 0, 100, 0);
+      },
+      { "5", "5" }, { 20, 0 }, { 80, 0 }, { 0, 0 }, 489 },
     { "RoundOfTheHalvesOfACutLine", "editRound",
       [](RoundCommandTest &t) {
           t.addLine(-50, 0, 0, 0);
@@ -294,7 +322,8 @@ TEST_P(RoundCommandTest, PicksThatGoAwayCountAsNone)
     EXPECT_EQ(graphic->actionStep, 1);
     click(20, 20);
     EXPECT_EQ(drawing(), shape({ "line -50.000,0.000 50.000,0.000" }));
-    // Bevel's first element goes with its document.
+    // Each document keeps its own picks: a bevel begun in another document and closed with
+    // it leaves this one's first pick alone.
     start("editBevel");
     VGraphic *first = graphic;
     click(30, 0);
@@ -312,7 +341,7 @@ TEST_P(RoundCommandTest, PicksThatGoAwayCountAsNone)
     graphic = win->currentGraphic();
     ASSERT_EQ(graphic, first);
     moveTo(0, 30);
-    EXPECT_EQ(graphic->actionStep, 1);
+    EXPECT_EQ(graphic->actionStep, 2);
     EXPECT_EQ(drawing(), shape({ "line -50.000,0.000 50.000,0.000" }));
 }
 

@@ -421,12 +421,14 @@ TEST_P(TrimCommandTest, AnElementOfAnotherDocumentCountsAsNone)
               1);
     graphic = win->currentGraphic();
     ASSERT_EQ(graphic, first);
-    // The first document's command is at its second step with nothing remembered: the next
-    // event takes it back to the first, and nothing is cut.
+    // The first document's command is still at its second step with its own element: the
+    // cut point cuts that one.
     moveTo(30, 0);
-    EXPECT_EQ(graphic->actionStep, 1);
+    EXPECT_EQ(graphic->actionStep, 2);
+    click(30, 0);
     EXPECT_EQ(drawing(),
-              shape({ "line 0.000,0.000 50.000,0.000", "line 100.000,-50.000 100.000,50.000" }));
+              shape({ "line 0.000,0.000 30.000,0.000", "line 100.000,-50.000 100.000,50.000",
+                      "line 30.000,0.000 50.000,0.000" }));
     EXPECT_EQ(graphic->actionStep, 1);
 }
 

@@ -96,7 +96,7 @@ TEST_P(TagWindowTest, TheWindowTagsExactlyWhatLiesWhollyInside)
     dragTwoPoints(graphic, x, y + 100, x + 100, y);
     EXPECT_EQ(tagStates(graphic), (std::vector<bool> { true, true, false, false, true }));
     EXPECT_EQ(graphic->actionStep, 1);
-    EXPECT_EQ(VActTag::firstX(), VNoValue);
+    EXPECT_EQ(graphic->actTag->firstX(), VNoValue);
 
     // The corners in the other order; the element reaching out stays untagged.
     win->untagRange();
@@ -143,8 +143,8 @@ TEST_F(TagCommandTest, AFailedSnapKeepsTheStep)
     mouseOn(graphic, 1, 1);
     send(graphic, VEventCode::LeftReleased);
     EXPECT_EQ(graphic->actionStep, 2);
-    EXPECT_FLOAT_EQ(VActTag::firstX(), 0.0f);
-    EXPECT_FLOAT_EQ(VActTag::firstY(), 0.0f);
+    EXPECT_FLOAT_EQ(graphic->actTag->firstX(), 0.0f);
+    EXPECT_FLOAT_EQ(graphic->actTag->firstY(), 0.0f);
     mouseOn(graphic, 50, 100);
     send(graphic, VEventCode::LeftReleased);
     EXPECT_EQ(graphic->actionStep, 2);

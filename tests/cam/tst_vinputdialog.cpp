@@ -224,15 +224,16 @@ TEST_F(InputDialogTest, NumbersOutsideTheRangeOrNotNumbersAreRefused)
         const QString *reason; // null: taken
         double value;
     } cases[] = {
-        { "2.5", nullptr, 2.5 },      { "  2.5  ", nullptr, 2.5 },
-        { "1e-3", nullptr, 0.001 },   { "+7", nullptr, 7.0 },
-        { "0", nullptr, 0.0 },        { "30000", nullptr, 30000.0 },
-        { "", &notANumber, 0 },       { "   ", &notANumber, 0 },
-        { "abc", &notANumber, 0 },    { "2.5mm", &notANumber, 0 },
-        { "1,5", &notANumber, 0 },    { "0x10", &notANumber, 0 },
-        { "inf", &notANumber, 0 },    { "nan", &notANumber, 0 },
-        { "1e999", &notANumber, 0 },  { "2.5\xc2\xb5", &notANumber, 0 },
-        { "-0.001", &outOfRange, 0 }, { "30000.5", &outOfRange, 0 },
+        { "2.5", nullptr, 2.5 },       { "  2.5  ", nullptr, 2.5 },
+        { "1e-3", nullptr, 0.001 },    { "+7", nullptr, 7.0 },
+        { "0", nullptr, 0.0 },         { "30000", nullptr, 30000.0 },
+        { "", &notANumber, 0 },        { "   ", &notANumber, 0 },
+        { "abc", &notANumber, 0 },     { "2.5mm", &notANumber, 0 },
+        { "1,5", nullptr, 1.5 },       { "0x10", &notANumber, 0 },
+        { "1,000.5", &notANumber, 0 }, { "1,2,3", &notANumber, 0 },
+        { "inf", &notANumber, 0 },     { "nan", &notANumber, 0 },
+        { "1e999", &notANumber, 0 },   { "2.5\xc2\xb5", &notANumber, 0 },
+        { "-0.001", &outOfRange, 0 },  { "30000.5", &outOfRange, 0 },
     };
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);

@@ -92,6 +92,8 @@ const int usedTexts[] = {
     // The NC writer's reason when an order uses a layer's parameter without a layer, and its
     // note of the elements the generator has no order for.
     520, 521,
+    // The edits' word that results beyond the drawing's range were left out.
+    600,
 };
 
 // Longest text the loader keeps.

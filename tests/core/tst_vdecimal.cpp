@@ -44,6 +44,39 @@ TEST(VDecimal, WholeTextsAsNumbers)
     }
 }
 
+// What a user types into a number field: the file's form, or a decimal comma in place of
+// the point.
+TEST(VDecimal, TypedNumbersTakeADecimalComma)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {
+        { "point", "2.5", true, 2.5 },
+        { "comma", "2,5", true, 2.5 },
+        { "comma and blanks", " -22,5 ", true, -22.5 },
+        { "comma first", ",5", true, 0.5 },
+        { "comma and exponent", "1,5e3", true, 1500 },
+        { "whole number", "30000", true, 30000 },
+        { "comma and point", "1,000.5", false, 0 },
+        { "two commas", "1,2,3", false, 0 },
+        { "comma alone", ",", false, 0 },
+        { "thousands comma then comma", "1,000,5", false, 0 },
+        { "letters", "abc", false, 0 },
+        { "trailing unit", "2,5mm", false, 0 },
+        { "empty", "", false, 0 },
+        { "overflow", "1e400", false, 0 },
+    };
+    for (const auto &c : cases) {
+        double value = -99;
+        EXPECT_EQ(VDecimal::typedToDouble(c.text, value), c.ok) << c.name;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.name;
+    }
+}
+
 TEST(VDecimal, OverflowIsToldFromNoNumber)
 {
     const struct

@@ -1,6 +1,7 @@
 #include "core/varcends.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "core/vrange.h"
 #include "testelements.h"
 
 #include <QByteArray>
@@ -503,6 +504,38 @@ TEST(VElementTransform, TransformsRefuseNonFiniteResults)
             EXPECT_TRUE(e.isFinite()) << c.name;
             if (std::string(c.name) != "move beyond float range")
                 expectUnchanged(e, original, c.name);
+        }
+    }
+}
+
+// A file reader drops coordinates beyond the drawing's range: a transform never leads there.
+TEST(VElementTransform, TransformsRefuseResultsBeyondTheDrawingsRange)
+{
+    struct Case
+    {
+        const char *name;
+        void (*apply)(VElement &);
+        bool held;
+    };
+    const Case cases[] = {
+        { "move to the edge", [](VElement &e) { e.move(9.99e8, 0); }, true },
+        { "move beyond", [](VElement &e) { e.move(1.5e9, 0); }, false },
+        { "scale by 1e9", [](VElement &e) { e.scale(1e9f, 0, 0); }, false },
+        { "rotate about a far centre", [](VElement &e) { e.rotate(180, 6e8f, 0); }, false },
+        { "mirror at a far axis", [](VElement &e) { e.mirror(6e8f, 0, 6e8f, 1); }, false },
+        { "move an end beyond", [](VElement &e) { e.moveEndPoint(0, -2e9); }, false },
+    };
+    for (const Case &c : cases) {
+        for (const VElement &original : { line(10, 10, 20, 30), arc(10, 10, 50, 0, 90) }) {
+            if (std::string(c.name) == "move an end beyond" && original.type == VElement::ARC)
+                continue;
+            VElement e = original;
+            c.apply(e);
+            EXPECT_TRUE(isWithinRange(e)) << c.name;
+            if (!c.held)
+                expectUnchanged(e, original, c.name);
+            else
+                EXPECT_NE(e.x1, original.x1) << c.name;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/vini.h"
 #include "core/vlayer.h"
 #include "core/vpainter.h"
+#include "core/vrange.h"
 #include "editsupport.h"
 #include "files/vfonts.h"
 #include "testsupport.h"
@@ -268,30 +269,37 @@ TEST_F(EditTest, StretchMovesOnlyTaggedStartPoints)
     EXPECT_FALSE(g->elements[0]->hasAnyFlag(VElement::TAGSTP | VElement::TAGEND));
 }
 
-// A copy whose transform floats cannot hold is left out; a moved element whose result could
-// not be held stays where it was.
-TEST_F(EditTest, ResultsFloatsCannotHoldAreLeftOut)
+// A copy whose result would leave the drawing's range (or that floats cannot hold) is left
+// out; a moved element whose result could not be held stays where it was.
+TEST_F(EditTest, ResultsBeyondTheDrawingsRangeAreLeftOut)
 {
-    g->addLine(1e19f, 0, 2e19f, 0, layer, false);
+    g->addLine(1e8f, 0, 2e8f, 0, layer, false);
     g->addLine(1, 1, 2, 1, layer, false);
     g->tagAll(false);
-    // Scaled by 1e10 the first line still fits a float, by 1e20 (the second copy) it does not.
-    g->editScale(2, 1e10f, 0, 0, false);
+    // Scaled by 4 the first line still lies within 1e9, by 16 (the second copy) it does not.
+    g->editScale(2, 4.0f, 0, 0, false);
     ASSERT_EQ(g->elements.size(), 5);
     for (qsizetype k = 2; k < g->elements.size(); ++k)
-        EXPECT_TRUE(g->elements.at(k)->isFinite()) << k;
-    EXPECT_FLOAT_EQ(g->elements.at(2)->x1, 1e29f);
-    EXPECT_FLOAT_EQ(g->elements.at(3)->x1, 1e10f);
-    EXPECT_FLOAT_EQ(g->elements.at(4)->x1, 1e20f);
+        EXPECT_TRUE(isWithinRange(*g->elements.at(k))) << k;
+    EXPECT_FLOAT_EQ(g->elements.at(2)->x1, 4e8f);
+    EXPECT_FLOAT_EQ(g->elements.at(3)->x1, 4.0f);
+    EXPECT_FLOAT_EQ(g->elements.at(4)->x1, 16.0f);
 
-    // Replacing: the line that would overflow stays, the other is replaced.
+    // Replacing: the line that would leave the range stays, the other is replaced.
     g->tagNothing(false);
     g->elements.at(0)->setFlags(VElement::TAGGED);
     g->elements.at(1)->setFlags(VElement::TAGGED);
-    g->editScale(0, 1e20f, 0, 0, false);
+    g->editScale(0, 10.0f, 0, 0, false);
     EXPECT_FALSE(g->elements.at(0)->hasFlags(VElement::DELETED));
     EXPECT_TRUE(g->elements.at(1)->hasFlags(VElement::DELETED));
-    EXPECT_FLOAT_EQ(g->elements.last()->x1, 1e20f);
+    EXPECT_FLOAT_EQ(g->elements.last()->x1, 10.0f);
+    // Past the float range nothing is held: both stay.
+    const qsizetype count = g->elements.size();
+    g->elements.at(0)->setFlags(VElement::TAGGED);
+    g->elements.last()->setFlags(VElement::TAGGED);
+    g->editScale(0, 1e38f, 0, 0, false);
+    EXPECT_EQ(g->elements.size(), count);
+    EXPECT_FALSE(g->elements.last()->hasFlags(VElement::DELETED));
 }
 
 // A start point 25 m out stretched onto a point near the origin: the displacement is taken in

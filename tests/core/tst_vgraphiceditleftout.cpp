@@ -1,5 +1,5 @@
 // Edits leave out what the drawing cannot hold and what the CAM run would cut as junk: scale
-// copies past the float range or shrunk below the tolerance, bevels and fillets of no size.
+// copies past the drawing's range or shrunk below the tolerance, bevels and fillets of no size.
 // And a transform walks only the elements it takes, however many copies it is asked for.
 #include "core/velement.h"
 #include "core/vgraphic.h"
@@ -80,9 +80,10 @@ struct ScaleCase
 };
 
 const ScaleCase scaleCases[] = {
-    // 10^38 still holds 2e38; 10^39 is beyond the float range, and so are copies 39 to 45.
-    { "PastTheFloatRange", false, 1, 2, 10.0f, 45, 38, true },
-    { "PastTheFloatRangeTurning", false, 1, 2, -10.0f, 45, 38, true },
+    // 10^8 still lies within the drawing's range of 1e9 (2e8 from the centre); 10^9 leaves
+    // it, and copies 10 to 45 too (from 39 on beyond the float range as well).
+    { "PastTheDrawingsRange", false, 1, 2, 10.0f, 45, 8, true },
+    { "PastTheDrawingsRangeTurning", false, 1, 2, -10.0f, 45, 8, true },
     // 0.1 long after one copy, 0.0001 after two: below the tolerance, left out with the rest
     // (down to 0.001^16, which underflows to 0 and would fold the line onto the centre).
     { "BelowTheTolerance", false, 0, 100, 0.001f, 20, 1, true },
