@@ -336,7 +336,7 @@ void DxfParser::takeLayer(std::string_view name)
 {
     if (layerNamed && name == layerName)
         return;
-    layer = graphic->addLayer(VDxfString::decode(name, codePage));
+    layer = graphic->addLayerAnyCase(VDxfString::decode(name, codePage));
     layerName.assign(name);
     layerNamed = true;
 }
@@ -821,7 +821,7 @@ void DxfParser::readInsert()
     for (const VLayer *blockLayer : block.drawing->layers) {
         if (blockLayer->number > 0 && blockLayer->number <= VDrawing::MaxLayers
             && blockLayer->name != QLatin1String(VDxfBlocks::ByReferenceLayer))
-            layerOf[size_t(blockLayer->number)] = graphic->addLayer(blockLayer->name);
+            layerOf[size_t(blockLayer->number)] = graphic->addLayerAnyCase(blockLayer->name);
     }
     // Every copy of an array costs at least one element, so that an array of copies that
     // make nothing still ends.
