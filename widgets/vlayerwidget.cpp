@@ -324,14 +324,14 @@ void VLayerWidget::repaintDrawing()
 
 QSize VLayerWidget::sizeHint() const
 {
-    // Wide enough for the longest name with its picture, the list's frame and a scroll bar:
-    // never narrower than usual, nor wider than a quarter of the document panel.
-    const QFontMetrics metrics(m_list->font());
-    int widest = 0;
-    for (int i = 0; i < m_list->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(m_list->item(i)->text()));
-    const int rowWidth = widest + m_list->iconSize().width() + RowSlack
-        + 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    // Wide enough for the longest row as the list lays it out (picture, name, margins) and
+    // its frame, with a scroll bar when the rows overflow: never narrower than usual, nor
+    // wider than a quarter of the document panel.
+    int rowWidth = m_list->count() > 0 ? m_list->sizeHintForColumn(0) : 0;
+    rowWidth += 2 * m_list->frameWidth();
+    if (m_list->count() > 0
+        && m_list->count() * m_list->sizeHintForRow(0) > m_list->viewport()->height())
+        rowWidth += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
     const int most = parentWidget() ? std::max(MinWidth, parentWidget()->width() / 4) : MaxWidth;
     return QSize(std::clamp(rowWidth + ButtonStrip, MinWidth, most),
                  m_list->sizeHint().height() + 6);

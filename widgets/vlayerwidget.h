@@ -38,8 +38,6 @@ public:
     // parent, else a quarter of the parent's width.
     static constexpr int MinWidth = 100;
     static constexpr int MaxWidth = 300;
-    // Room in a row beside the name and the picture (the gaps the list leaves).
-    static constexpr int RowSlack = 24;
 
 signals:
     // Asks the drawing to show or hide the named layer.

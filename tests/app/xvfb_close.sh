@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real program under a virtual X server: a line drawn into the new drawing marks its
 # caption with '*'; Close (Ctrl+W) asks, and No keeps the drawing; Quit (Ctrl+Q) asks, and No
-# keeps the program running; Yes to Close closes the drawing, and Yes to Quit ends the
+# keeps the program running, and so does Return, their default answer; Yes (chosen with
+# Shift+Tab and Space) to Close closes the drawing, and Yes to Quit ends the
 # program normally, its settings written. The questions are kept as close.png and quit.png.
 # Arguments: the program file, the shipped data folder, a work folder.
 set -u
@@ -50,8 +51,15 @@ sleep 2
 alive || fail "No to Quit ended the program"
 [ "$(caption)" = "$first" ] || fail "No to Quit did not keep the drawing: $(caption)"
 
-ask ctrl+w yes-close.png
+# Return gives the default answer, which keeps the drawing.
+ask ctrl+w return-close.png
 xdotool key Return
+sleep 1
+[ "$(caption)" = "$first" ] || fail "Return to Close did not keep the drawing: $(caption)"
+
+# Yes has to be chosen: the focus moves from No to Yes, Space presses it.
+ask ctrl+w yes-close.png
+xdotool key shift+Tab space
 sleep 1
 [ "$(caption)" = "Vantrel" ] || fail "Yes to Close did not close the drawing: $(caption)"
 
@@ -62,8 +70,12 @@ sleep 1
 draw_line
 [[ "$(caption)" == *'*' ]] || fail "the second drawing is not marked as changed: $(caption)"
 rm -f "$work"/quorrl.ini
-ask ctrl+q yes-quit.png
+ask ctrl+q return-quit.png
 xdotool key Return
+sleep 2
+alive || fail "Return to Quit ended the program"
+ask ctrl+q yes-quit.png
+xdotool key shift+Tab space
 for try in 1 2 3 4 5 6 7 8 9 10; do
     alive || break
     sleep 0.5

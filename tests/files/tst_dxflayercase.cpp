@@ -17,7 +17,7 @@ using namespace DrawingDescription;
 
 TEST(DxfLayerCase, NamesDifferingOnlyInCaseAreOneLayer)
 {
-    const QString path = sourceDataPath(QStringLiteral("dxf/layer-case.dxf"));
+    const QString path = testDataPath(QStringLiteral("dxf/layer-case.dxf"));
     if (!QFileInfo::exists(path))
         GTEST_SKIP() << qPrintable(path);
     bool ok = false;
