@@ -187,9 +187,10 @@ void VAppWin::delProgress()
 }
 
 bool VAppWin::askYesNo(const QString &question, const QString &yesText, const QString &noText,
-                       QWidget *parent)
+                       QWidget *parent, bool yesIsDefault)
 {
-    VYesNoDialog dialog(question, yesText, noText, parent ? parent : this, QStringLiteral("yesno"));
+    VYesNoDialog dialog(question, yesText, noText, parent ? parent : this, QStringLiteral("yesno"),
+                        yesIsDefault ? VYesNoDialog::YesIsDefault : VYesNoDialog::NoIsDefault);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -298,6 +299,16 @@ void VAppWin::showInfoPanels(bool on)
         if (QWidget *info = panel->infoPanel())
             info->setVisible(on);
         panel->resizeChildren();
+    }
+}
+
+void VAppWin::showFileInfo(VGraphic *graphic)
+{
+    for (VCadWidget *panel : { cadWidget1, cadWidget2 }) {
+        if (!panel || !graphic || panel->graphic() != graphic)
+            continue;
+        if (auto *info = qobject_cast<VInfoWidget *>(panel->infoPanel()))
+            info->updateInfo();
     }
 }
 

@@ -81,7 +81,7 @@ public:
     void setProgress(int step, int interval) override;
     void delProgress() override;
     bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
-                  QWidget *parent) override;
+                  QWidget *parent, bool yesIsDefault = true) override;
     void showMessage(const QString &text, int milliseconds) override;
     bool askText(const QString &prompt, int maxLength, const QString &initial, QWidget *parent,
                  const QString &name, QString *text) override;
@@ -237,6 +237,9 @@ private:
     void removeWindowEntry(VGraphic *graphic);
     // The entry shows the document's name anew (it was saved under another one).
     void renameWindowEntry(VGraphic *graphic);
+    // The file information of the panel showing the drawing reads its file anew (it was
+    // saved, perhaps under another name): date and size are the new file's.
+    void showFileInfo(VGraphic *graphic);
 
     QPointer<VIntro> intro;
     QPrinter *printer = nullptr;

@@ -142,7 +142,8 @@ bool VAppWin::mayClose(int index)
         showCurrentDocument();
         setActiveGraphic(graphic);
     }
-    return askYesNo(closeQuestion(graphic), text(TextYes), text(TextNo), this);
+    // Return keeps the drawing: yes throws the changes away.
+    return askYesNo(closeQuestion(graphic), text(TextYes), text(TextNo), this, false);
 }
 
 bool VAppWin::mayCloseAll()
@@ -293,6 +294,7 @@ bool VAppWin::saveDocument(VGraphic *graphic, const QString &name)
         break;
     }
     renameWindowEntry(graphic);
+    showFileInfo(graphic);
     updateCaption();
     fileMessage(TextSaved, name);
     return true;

@@ -138,10 +138,11 @@ void VAppWin::createMenus()
         connect(action, &QAction::triggered, this,
                 [this, slot] { QMetaObject::invokeMethod(this, slot.constData()); });
     }
-    // The recent part: always ten entries, newest first; an empty one shows only its picture.
+    // The recent part: always ten entries, newest first; the empty ones are not shown.
     for (int i = 0; i < VIni::RecentCount; ++i) {
         QAction *recent = fileMenu->addAction(recentIcon(), ini->getRecentFile(i));
         recent->setProperty("recent", true);
+        recent->setVisible(!recent->text().isEmpty());
     }
     connect(fileMenu, &QMenu::triggered, this, [this](QAction *entry) { fileRecent(entry); });
 }

@@ -2,6 +2,7 @@
 #define VDRAWING_H
 
 #include "core/vcamoptions.h"
+#include "core/vlayerchange.h"
 
 #include <QList>
 #include <QString>
@@ -191,6 +192,9 @@ public:
     // layer itself when not 0, else the current layer, else fallbackLayer().
     int getCurrentLayer(int layer);
     int getLayerNumber(const QString &name) const;
+    // The used layer whose name is this one in any letter case, else a new one (addLayer):
+    // for files, whose layer names ignore case.
+    int addLayerAnyCase(const QString &name);
     // Null when no used layer has the number.
     QString getLayerName(int number) const;
     int getLayerIndex(int number) const;
@@ -213,6 +217,21 @@ public:
     void clearLayers();
     // Sorts the used layers by name (byte order); parameter rows move with them.
     void sortLayers();
+
+    // --- layer changes as parts of undo steps (vdrawinglayerchanges.cpp) ---
+    // Removes the layer at the list position as a change of the step; undo puts it back
+    // with its number, name, flags, place and parameter row. The caller hides its elements.
+    void removeLayerInStep(int index, int step);
+    // Renames the used layer as a change of the step; false when none has the number or the
+    // name stays.
+    bool renameLayerInStep(int number, const QString &newName, int step);
+    // Takes back (undo) or does again (redo) what the step did to the layer table.
+    void undoLayerChanges(int step);
+    void redoLayerChanges(int step);
+    // Forgets the layer changes that pick chooses. A removed layer forgotten while gone
+    // frees its number: the deleted elements still on it go to the fallback layer when
+    // they come back.
+    void dropLayerChanges(const std::function<bool(const VLayerChange &)> &pick);
 
     // --- CAM parameters ---
     void clearParameters();
@@ -242,6 +261,8 @@ public:
     QString passedOverFile;
     QList<VElement *> elements; // owned
     QList<VLayer *> layers; // owned
+    // The layer changes of the undo steps still held, in the order they were made.
+    QList<VLayerChange> layerChanges;
     // Whether the views hear of layer and element changes; VQuietChanges holds them back
     // during bulk changes.
     bool emitUpdateLayers = true;

@@ -75,20 +75,46 @@ int VDrawing::addLayer(const QString &name)
         return 0;
     }
 
-    // The lowest number no layer carries, used or not.
+    // The lowest number no layer carries, used or not, nor a removed layer that undo can
+    // bring back. With every number so held, the oldest such layer gives its number up.
     std::bitset<MaxLayers + 2> taken;
     for (const VLayer *layer : std::as_const(layers)) {
         if (layer->number >= 1 && layer->number <= MaxLayers + 1)
             taken.set(size_t(layer->number));
     }
+    std::bitset<MaxLayers + 2> reserved = taken;
+    for (const VLayerChange &change : std::as_const(layerChanges)) {
+        if (change.kind == VLayerChange::Removed && change.number >= 1
+            && change.number <= MaxLayers + 1)
+            reserved.set(size_t(change.number));
+    }
     int number = 1;
-    while (taken.test(size_t(number)))
+    while (reserved.test(size_t(number)))
         ++number;
+    if (number > MaxLayers) {
+        number = 1;
+        while (taken.test(size_t(number)))
+            ++number;
+        dropLayerChanges([number](const VLayerChange &change) {
+            return change.kind == VLayerChange::Removed && change.number == number;
+        });
+    }
 
     layers.append(new VLayer(name, number, VLayer::VISIBLE | VLayer::USED));
     setModified(true);
     layersHaveChanged();
     return number;
+}
+
+int VDrawing::addLayerAnyCase(const QString &name)
+{
+    if (const int exact = getLayerNumber(name))
+        return exact;
+    for (const VLayer *layer : std::as_const(layers)) {
+        if (isUsed(layer) && layer->name.compare(name, Qt::CaseInsensitive) == 0)
+            return layer->number;
+    }
+    return addLayer(name);
 }
 
 int VDrawing::fallbackLayer()
@@ -322,6 +348,8 @@ bool VDrawing::removeEmptyLayers()
 
 void VDrawing::clearLayers()
 {
+    // No step can bring back a layer of a table that is gone.
+    dropLayerChanges([](const VLayerChange &) { return true; });
     qDeleteAll(layers);
     layers.clear();
     currentLayer = 0;

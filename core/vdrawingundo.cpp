@@ -52,6 +52,9 @@ void VDrawing::startUndoStep()
 {
     // A new change after an undo starts a new history: the undone steps can no longer be
     // redone beside it, and what they made is lost.
+    dropLayerChanges([this](const VLayerChange &change) {
+        return undoRegister[change.step] == 'r';
+    });
     for (int s = 0; s < UndoRegisterSize; ++s) {
         if (undoRegister[s] != 'r')
             continue;
@@ -73,6 +76,7 @@ void VDrawing::clearUndoHistory()
         element->createdStep = 0;
         element->deletedStep = 0;
     }
+    dropLayerChanges([](const VLayerChange &) { return true; });
     std::fill(std::begin(undoRegister), std::end(undoRegister), '0');
     std::fill(std::begin(undoStepRecords), std::end(undoStepRecords), 0);
     undoStep = 0;
@@ -144,6 +148,11 @@ void VDrawing::compactUndo(int steps)
         const bool kept = s + steps <= UndoStepLimit;
         undoRegister[s] = kept ? undoRegister[s + steps] : '0';
         undoStepRecords[s] = kept ? undoStepRecords[s + steps] : 0;
+    }
+    if (steps > 0) {
+        dropLayerChanges([steps](const VLayerChange &change) { return change.step <= steps; });
+        for (VLayerChange &change : layerChanges)
+            change.step -= steps;
     }
     undoStep = lower(undoStep);
     redoStep = lower(redoStep);

@@ -276,7 +276,7 @@ public:
     void editMoveLive(double dx, double dy, bool draw);
     // Replaces the text by newText laid out with the settings for new texts, at the old
     // insertion point and on the old layer. False, changing nothing, for an element that is
-    // not a shown TEXT of this drawing or an empty newText.
+    // not a shown TEXT of this drawing, an empty newText, or the text and layout it has.
     bool editText(VElement *text, const QString &newText, bool draw);
 
     // --- trim, cut, stretch, round and bevel (vgraphictrim.cpp, vgraphicround.cpp) ---
@@ -308,6 +308,13 @@ public:
     // distance is below the tolerance (or negative) or the two points are one.
     bool editBevel(VElement *element1, VElement *element2, float distance1, float distance2,
                    bool trim, bool end1, bool end2, float ix, float iy, bool draw);
+
+    // The layer panel's changes of the layer table, each one undo step: undo brings the layer
+    // back with its number, name, visibility, parameter row and elements, redo does it
+    // again. False, making no step, when nothing changes.
+    bool removeLayerAsStep(const QString &name);
+    bool renameLayerAsStep(const QString &oldName, const QString &newName);
+    bool removeEmptyLayersAsStep();
 
 private:
     // Undo or redo of one step: the elements that goes picks are hidden, those returns picks

@@ -208,6 +208,16 @@ bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
     element->setText(text->x1, text->y1, textFont, newText, textFlags & VElement::TEXTFLAGS,
                      textHeight, textAngle, textRadius, textLetterSpacing, textWordSpacing,
                      textLineDistance, text->layer);
+    // The same text with the same layout (the dialog left as it was): nothing changes, no
+    // step is made and the drawing stays unchanged.
+    const quint32 layout = VElement::TEXTFLAGS;
+    if (element->text == text->text && (element->flags & layout) == (text->flags & layout)
+        && element->a2 == text->a2 && element->y2 == text->y2 && element->a1 == text->a1
+        && element->cr == text->cr && element->x2 == text->x2 && element->cx == text->cx
+        && element->cy == text->cy) {
+        delete element;
+        return false;
+    }
     element->createdStep = nextUndoStep;
     {
         VEditPainter painter(this, draw);

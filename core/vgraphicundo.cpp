@@ -60,6 +60,8 @@ void VGraphic::undo()
         // The views hear of the step once, at the end.
         VQuietChanges quiet(this, true, ElementsChanged);
         const quint8 step = undoStep;
+        // The layers first: the step's elements return to their own.
+        undoLayerChanges(step);
         // An element made and deleted within the step did not exist before it either.
         switchStep(step, [step](const VElement *e) { return e->createdStep == step; },
                    [step](const VElement *e) {
@@ -87,6 +89,7 @@ void VGraphic::redo()
                    [step](const VElement *e) {
                        return e->createdStep == step && e->deletedStep != step;
                    });
+        redoLayerChanges(step);
         undoRegister[step] = 'u';
         redoStep = quint8(step + 1);
         setModified(true);

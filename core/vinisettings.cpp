@@ -313,8 +313,11 @@ bool VIni::readIniFile()
 {
     setDefaults();
     QFile file(iniFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The very first start: the simulation's speed slider needs the delay measured.
+        calibrateDelay();
         return false;
+    }
     QString section;
     int recentCount = 0;
     QByteArray raw;

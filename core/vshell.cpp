@@ -19,7 +19,7 @@ void VShell::iniProgress(int, const QString &) { }
 void VShell::setProgress(int, int) { }
 void VShell::delProgress() { }
 
-bool VShell::askYesNo(const QString &, const QString &, const QString &, QWidget *)
+bool VShell::askYesNo(const QString &, const QString &, const QString &, QWidget *, bool)
 {
     return false;
 }

@@ -25,8 +25,9 @@ public:
     virtual void delProgress();
 
     // A modal yes/no question; true when the accepting button was chosen.
+    // With yesIsDefault false, Return answers no: for questions whose yes throws work away.
     virtual bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
-                          QWidget *parent);
+                          QWidget *parent, bool yesIsDefault = true);
 
     // A short result message (file opened, saved, CAM step failed) for the given time.
     virtual void showMessage(const QString &text, int milliseconds);

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -144,6 +145,30 @@ QString floatToString(double value)
             text.chop(1);
     }
     // A tiny negative value rounds to "-0", which is shown as a plain 0.
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QString fieldText(float value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    // 39 digits before the point at most, and a float's shortest text has few after it.
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    QString text = result.ec == std::errc()
+        ? QString::fromLatin1(buffer, result.ptr - buffer)
+        : QString::number(double(value), 'f', decimals);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0 && text.size() - point - 1 > decimals)
+        text = QString::number(double(value), 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;

@@ -40,6 +40,16 @@ bool isBlank(const QString &text);
 // Fixed notation with up to 6 decimals, without trailing zeros or point.
 QString floatToString(double value);
 
+// Decimals a number field shows at most: factors want six, lengths in millimetres and angles
+// in degrees four (a tenth of a micrometre), where a computed float's noise starts earlier.
+constexpr int FieldDecimals = 6;
+constexpr int MeasureDecimals = 4;
+// A float as a number field shows it: the shortest fixed text that reads back as the same
+// float (what was typed), rounded to decimals where it has more (a computed value's float
+// noise: 9.2999992 shows as 9.3); no trailing zeros or point, never "-0", "0" for NaN and
+// infinity.
+QString fieldText(float value, int decimals = FieldDecimals);
+
 // Replaces every 'from' by 'to' in place; a 0 as 'to' ends the text at the first 'from'.
 // True when at least one character was replaced.
 bool replaceChar(QString &text, QChar from, QChar to);

@@ -391,7 +391,7 @@ void DxfParser::takeLayer(std::string_view name)
 {
     if (layerNamed && name == layerName)
         return;
-    layer = graphic->addLayer(decode(name, false));
+    layer = graphic->addLayerAnyCase(decode(name, false));
     layerName.assign(name);
     layerNamed = true;
 }
@@ -930,7 +930,7 @@ void DxfParser::readInsert()
     for (const VLayer *blockLayer : block.drawing->layers) {
         if (blockLayer->number > 0 && blockLayer->number <= VDrawing::MaxLayers
             && blockLayer->name != QLatin1String(VDxfBlocks::ByReferenceLayer))
-            layerOf[size_t(blockLayer->number)] = graphic->addLayer(blockLayer->name);
+            layerOf[size_t(blockLayer->number)] = graphic->addLayerAnyCase(blockLayer->name);
     }
     // Every copy of an array costs the elements it walks (at least one), whether or not they
     // make anything, so that an array of copies that make nothing ends as soon.

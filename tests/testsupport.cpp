@@ -41,9 +41,11 @@ void TestShell::delProgress()
     ++progressEnds;
 }
 
-bool TestShell::askYesNo(const QString &question, const QString &, const QString &, QWidget *)
+bool TestShell::askYesNo(const QString &question, const QString &, const QString &, QWidget *,
+                         bool yesIsDefault)
 {
     questions << question;
+    yesDefaults << yesIsDefault;
     return answer;
 }
 

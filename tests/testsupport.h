@@ -24,7 +24,7 @@ public:
     void setProgress(int step, int interval) override;
     void delProgress() override;
     bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
-                  QWidget *parent) override;
+                  QWidget *parent, bool yesIsDefault = true) override;
     void showMessage(const QString &text, int milliseconds) override;
     void setActiveGraphic(VGraphic *graphic) override;
     VGraphic *currentGraphic() const override;
@@ -38,6 +38,7 @@ public:
 
     bool answer = false; // reply to every question
     QStringList questions; // every question asked, in order
+    QList<bool> yesDefaults; // whether Return answered yes, for each question
     QStringList messages; // every status message
     int progressStarts = 0;
     int progressCalls = 0;

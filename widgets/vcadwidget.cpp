@@ -95,6 +95,13 @@ void VCadWidget::setVisible(bool visible)
         m_graphic->show();
 }
 
+bool VCadWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        resizeChildren();
+    return VWidget::event(event);
+}
+
 void VCadWidget::resizeEvent(QResizeEvent *event)
 {
     VWidget::resizeEvent(event);

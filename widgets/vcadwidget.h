@@ -48,6 +48,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A side panel that wants another size (the layer list for a longer name) is laid out anew.
+    bool event(QEvent *event) override;
 
 private:
     // Hands the drawing to the information panel, which then follows its every change.

@@ -281,7 +281,7 @@ VToolButton *VFontDialog::toolButton(int index) const
 
 void VFontDialog::setText(const QString &text)
 {
-    m_editor->setPlainText(text);
+    m_editor->setContent(text);
 }
 
 void VFontDialog::setDataFromGraphic()
@@ -299,7 +299,7 @@ void VFontDialog::setDataFromGraphic()
             m_fonts->setCurrentIndex(index);
     }
     for (int f = 0; f < FieldCount; ++f)
-        m_fields[f]->setText(floatToString(double(values[f])));
+        m_fields[f]->setText(fieldText(values[f], MeasureDecimals));
     m_proportional->setChecked(g.textProportional);
     proportional(g.textProportional);
 
@@ -345,7 +345,7 @@ void VFontDialog::adjustValuesToTextHeight()
     };
     // Worked out in double and shown as the float the drawing keeps.
     for (const auto &s : spacings)
-        m_fields[s.field]->setText(floatToString(double(float(height * double(s.factor)))));
+        m_fields[s.field]->setText(fieldText(float(height * double(s.factor)), MeasureDecimals));
 }
 
 void VFontDialog::clearText()
@@ -383,7 +383,7 @@ QString VFontDialog::refusal() const
     // Not "<= 0": a height that is no number is refused too.
     if (!(m_fields[Height]->getFloat() > 0.0f))
         return languageText(TextHeightNotPositive);
-    const int line = VMultiLineEdit::overlongLine(m_editor->toPlainText());
+    const int line = VMultiLineEdit::overlongLine(m_editor->content());
     if (line > 0)
         return languageText(TextLineTooLong) + QLatin1Char(' ') + QString::number(line);
     return QString();
@@ -406,7 +406,7 @@ void VFontDialog::accept()
         // A field left as it was shown keeps the drawing's exact value: six decimals do not
         // hold every float (1.4 x 3.33 is 4.6619997, shown as 4.662, read back as 4.6620002).
         for (int f = 0; f < FieldCount; ++f) {
-            if (m_fields[f]->text() != floatToString(double(*values[f])))
+            if (m_fields[f]->text() != fieldText(*values[f], MeasureDecimals))
                 *values[f] = m_fields[f]->getFloat();
         }
         const quint32 alignment = m_alignment[Right]->isChecked() ? VElement::TEXTRIGHT
@@ -418,7 +418,7 @@ void VFontDialog::accept()
         g.textFlags = alignment | layout;
         g.textFont = VStrokeFonts::instance()->getFontNumber(m_fonts->currentText());
     }
-    m_text = m_editor->toPlainText();
+    m_text = m_editor->content();
     QDialog::accept();
 }
 

@@ -172,7 +172,7 @@ void VInputPanel::arrangeRows()
 void VInputPanel::setValue(int row, float value)
 {
     if (VLineEdit *edit = lineEdit(row))
-        edit->setText(floatToString(double(value)));
+        edit->setText(fieldText(value, MeasureDecimals));
 }
 
 float VInputPanel::getFloat(int row) const

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -141,6 +142,8 @@ void VLayerWidget::updateLayerList()
                                                           : m_hiddenPicture));
     }
     m_list->setCurrentRow(current);
+    // The document panel makes room for the longest name.
+    updateGeometry();
 }
 
 void VLayerWidget::switchLayer(int row)
@@ -191,12 +194,17 @@ void VLayerWidget::addLayer()
     if (!mayEdit())
         return;
     QString name;
-    if (!VShell::instance()->askText(text(TextNewName), MaxNameLength, QString(), this,
-                                     QStringLiteral("idlg"), &name)
-        || name.isEmpty() || !mayEdit())
-        return;
+    for (;;) {
+        if (!VShell::instance()->askText(text(TextNewName), MaxNameLength, name, this,
+                                         QStringLiteral("idlg"), &name)
+            || name.isEmpty() || !mayEdit())
+            return;
+        name = name.left(MaxNameLength);
+        if (acceptsName(name, QString()))
+            break;
+    }
     // The new layer is listed in its place; the drawing's current layer stays current.
-    m_graphic->addLayer(name.left(MaxNameLength));
+    m_graphic->addLayer(name);
 }
 
 void VLayerWidget::removeLayer()
@@ -216,7 +224,7 @@ void VLayerWidget::removeLayer()
             || !mayEdit())
             return;
     }
-    m_graphic->removeLayer(name, true);
+    m_graphic->removeLayerAsStep(name);
     repaintDrawing();
 }
 
@@ -235,27 +243,34 @@ void VLayerWidget::renameLayer()
         newName = newName.left(MaxNameLength);
         if (newName == name)
             return;
-        // A name is refused when it is empty or another layer carries it, in any letter case:
-        // two layers whose names differ only in case could not be told apart in a file.
-        int refusal = 0;
-        if (newName.trimmed().isEmpty()) {
-            refusal = TextNameEmpty;
-        } else {
-            for (int i = 0; i < m_graphic->countLayers() && refusal == 0; ++i) {
-                const VLayer *layer = m_graphic->getLayerAt(i);
-                if (layer && layer->hasFlags(VLayer::USED) && layer->name != name
-                    && layer->name.compare(newName, Qt::CaseInsensitive) == 0)
-                    refusal = TextNameTaken;
-            }
-        }
-        if (refusal == 0)
+        if (acceptsName(newName, name))
             break;
-        VShell::instance()->showMessage(refusal == TextNameEmpty
-                                            ? text(refusal)
-                                            : QStringLiteral("%1 '%2'").arg(text(refusal), newName),
-                                        MessageTime);
     }
-    m_graphic->renameLayer(name, newName);
+    m_graphic->renameLayerAsStep(name, newName);
+}
+
+bool VLayerWidget::acceptsName(const QString &newName, const QString &ownName) const
+{
+    // A name is refused when it is empty or another layer carries it, in any letter case:
+    // two layers whose names differ only in case could not be told apart in a file.
+    int refusal = 0;
+    if (newName.trimmed().isEmpty()) {
+        refusal = TextNameEmpty;
+    } else {
+        for (int i = 0; i < m_graphic->layers.size() && refusal == 0; ++i) {
+            const VLayer *layer = m_graphic->getLayerAt(i);
+            if (layer && layer->hasFlags(VLayer::USED) && layer->name != ownName
+                && layer->name.compare(newName, Qt::CaseInsensitive) == 0)
+                refusal = TextNameTaken;
+        }
+    }
+    if (refusal == 0)
+        return true;
+    VShell::instance()->showMessage(refusal == TextNameEmpty
+                                        ? text(refusal)
+                                        : QStringLiteral("%1 '%2'").arg(text(refusal), newName),
+                                    MessageTime);
+    return false;
 }
 
 void VLayerWidget::showLayers()
@@ -288,7 +303,7 @@ void VLayerWidget::showHideAllLayers(bool show)
 void VLayerWidget::removeEmptyLayers()
 {
     if (mayEdit())
-        m_graphic->removeEmptyLayers();
+        m_graphic->removeEmptyLayersAsStep();
 }
 
 void VLayerWidget::showRowState(int row, bool visible)
@@ -309,7 +324,17 @@ void VLayerWidget::repaintDrawing()
 
 QSize VLayerWidget::sizeHint() const
 {
-    return QSize(100, m_list->sizeHint().height() + 6);
+    // Wide enough for the longest row as the list lays it out (picture, name, margins) and
+    // its frame, with a scroll bar when the rows overflow: never narrower than usual, nor
+    // wider than a quarter of the document panel.
+    int rowWidth = m_list->count() > 0 ? m_list->sizeHintForColumn(0) : 0;
+    rowWidth += 2 * m_list->frameWidth();
+    if (m_list->count() > 0
+        && m_list->count() * m_list->sizeHintForRow(0) > m_list->viewport()->height())
+        rowWidth += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    const int most = parentWidget() ? std::max(MinWidth, parentWidget()->width() / 4) : MaxWidth;
+    return QSize(std::clamp(rowWidth + ButtonStrip, MinWidth, most),
+                 m_list->sizeHint().height() + 6);
 }
 
 void VLayerWidget::resizeEvent(QResizeEvent *event)

@@ -34,6 +34,10 @@ public:
     // Button size and the strip of buttons at the right.
     static constexpr int ButtonSize = 22;
     static constexpr int ButtonStrip = 25;
+    // The panel's width: at least MinWidth, wider for long names; MaxWidth at most without a
+    // parent, else a quarter of the parent's width.
+    static constexpr int MinWidth = 100;
+    static constexpr int MaxWidth = 300;
 
 signals:
     // Asks the drawing to show or hide the named layer.
@@ -63,6 +67,9 @@ private:
     QToolButton *makeButton(const char *name, const char *picture, int tipText);
     // The current row's layer name; empty without a drawing, a list or a current row.
     QString currentName() const;
+    // Whether a layer may take the name (ownName is the layer's own, empty for a new one);
+    // says why not in the status panel.
+    bool acceptsName(const QString &newName, const QString &ownName) const;
     // Whether the layer table may change now: not while the drawing is simulated.
     bool mayEdit() const;
     // Replaces the row's entry by one with the picture of the layer's visibility.

@@ -31,7 +31,7 @@ VLineEdit::~VLineEdit() = default;
 
 void VLineEdit::setFloat(float value)
 {
-    setText(floatToString(double(value)));
+    setText(fieldText(value));
 }
 
 void VLineEdit::setInteger(int value)

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringDecoder>
+#include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,41 @@ VMultiLineEdit::VMultiLineEdit(QWidget *parent, const QString &name)
 }
 
 VMultiLineEdit::~VMultiLineEdit() = default;
+
+void VMultiLineEdit::setContent(const QString &text)
+{
+    m_given = text;
+    setPlainText(text);
+}
+
+QString VMultiLineEdit::content() const
+{
+    // The blocks' own texts keep every character; only the line ends are the editor's.
+    QString shown;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            shown += QLatin1Char('\n');
+        shown += block.text();
+    }
+    // The given text as the editor shows it: a carriage return and a paragraph separator
+    // start a new line, one character for one.
+    QString given = m_given;
+    for (QChar &c : given) {
+        if (c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    }
+    // What lies before and after the user's edit is taken from the given text.
+    const qsizetype most = std::min(shown.size(), given.size());
+    qsizetype front = 0;
+    while (front < most && shown.at(front) == given.at(front))
+        ++front;
+    qsizetype back = 0;
+    while (back < most - front
+           && shown.at(shown.size() - 1 - back) == given.at(given.size() - 1 - back))
+        ++back;
+    return m_given.left(front) + shown.mid(front, shown.size() - front - back)
+        + m_given.right(back);
+}
 
 QString VMultiLineEdit::decodeText(const QByteArray &bytes)
 {
@@ -115,7 +153,7 @@ bool VMultiLineEdit::loadFile(const QString &name, QString *reason)
     const QString loaded = decodeText(bytes);
     if (overlongLine(loaded) > 0)
         return fail(TextLineTooLong, QString());
-    setPlainText(loaded);
+    setContent(loaded);
     return true;
 }
 
@@ -144,7 +182,7 @@ bool VMultiLineEdit::saveFile(const QString &chosen)
             return false;
     }
     QString reason;
-    if (!VSaveFile::write(name, toPlainText().toUtf8(), &reason)) {
+    if (!VSaveFile::write(name, content().toUtf8(), &reason)) {
         refuse(text(TextNotSaved) + QStringLiteral("\n'") + name + QStringLiteral("'\n")
                + reason);
         return false;

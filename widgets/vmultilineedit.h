@@ -19,6 +19,13 @@ public:
     explicit VMultiLineEdit(QWidget *parent = nullptr, const QString &name = QString());
     ~VMultiLineEdit() override;
 
+    // The text to edit, every character as given: the editor's own plain text would give a
+    // non-breaking space back as a blank and a line separator (U+2028) as a line end.
+    void setContent(const QString &text);
+    // The edited text: the characters the user did not touch as they were given, the
+    // rest as typed, lines ended by "\n".
+    QString content() const;
+
     // Asks for a file in the open dialog and loads it; a refusal is shown in a message box.
     void loadText();
     // Puts the file's text into the editor: UTF-8 when the bytes are valid UTF-8 (a
@@ -42,6 +49,9 @@ public:
 
 private:
     void refuse(const QString &message);
+
+    // The text last given to setContent (or loaded).
+    QString m_given;
 };
 
 #endif // VMULTILINEEDIT_H

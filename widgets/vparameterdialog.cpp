@@ -124,7 +124,7 @@ void VParameterDialog::accept()
 
 void VParameterDialog::addFloatInput(const QString &label, float value)
 {
-    addInput(label, floatToString(double(value)).left(MaxValueLength));
+    addInput(label, fieldText(value).left(MaxValueLength));
 }
 
 VLabel *VParameterDialog::rowLabel(int row) const

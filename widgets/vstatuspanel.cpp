@@ -192,20 +192,22 @@ void VStatusPanel::resizeEvent(QResizeEvent *event)
     const int w = width();
     const int h = height();
     const int p = PictureWidth;
-    const int third = w / 3;
-    const int sixth = w / 6;
+    // The two mouse-button hints share the middle half: a prompt such as the round
+    // command's corner prompt stands whole in one line at 1280 pixels. The message (elided
+    // in the middle when long) and the command name take a quarter each.
+    const int quarter = w / 4;
     const auto place = [](QWidget *child, int x, int y, int cw, int ch) {
         if (child)
             child->setGeometry(x, y, cw, ch);
     };
-    place(m_message, 2, 2, third - 4, h - 4);
-    place(m_sep1, third, 2, 2, h - 4);
-    place(m_text1, third + 2, 2, sixth - 4 - p / 2, h - 4);
+    place(m_message, 2, 2, quarter - 4, h - 4);
+    place(m_sep1, quarter, 2, 2, h - 4);
+    place(m_text1, quarter + 2, 2, quarter - 4 - p / 2, h - 4);
     place(m_mouse, w / 2 - p / 2, 2, p, h - 4);
-    place(m_text2, w / 2 + p / 2 + 2, 2, sixth - 4 - p / 2, h - 4);
-    place(m_sep2, 2 * third, 2, 2, h - 4);
-    place(m_text3, 2 * third + 2, 2, third - 4, h - 4);
-    place(m_progress, 4, h / 2 + 4, third - 8, h / 2 - 8);
+    place(m_text2, w / 2 + p / 2 + 2, 2, quarter - 4 - p / 2, h - 4);
+    place(m_sep2, 3 * quarter, 2, 2, h - 4);
+    place(m_text3, 3 * quarter + 2, 2, w - 3 * quarter - 4, h - 4);
+    place(m_progress, 4, h / 2 + 4, quarter - 8, h / 2 - 8);
     // The picture comes back with the next first hint.
     if (m_mouse)
         m_mouse->hide();

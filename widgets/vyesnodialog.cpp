@@ -7,7 +7,7 @@
 #include <QShortcut>
 
 VYesNoDialog::VYesNoDialog(const QString &text, const QString &yesText, const QString &noText,
-                           QWidget *parent, const QString &name)
+                           QWidget *parent, const QString &name, DefaultAnswer defaultAnswer)
     : QDialog(parent)
 {
     setObjectName(name);
@@ -29,14 +29,20 @@ VYesNoDialog::VYesNoDialog(const QString &text, const QString &yesText, const QS
     grid->addWidget(m_no, 1, 1);
     connect(m_yes, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
-    // Return answers yes wherever the focus is; Escape is the dialog's own reject.
-    m_yes->setDefault(true);
-    m_yes->setAutoDefault(true);
+    // Return gives the default answer wherever the focus is; Escape is the dialog's own
+    // reject. The default button has the focus, so that Space answers the same.
+    const bool yesIsDefault = defaultAnswer == YesIsDefault;
+    VPushButton *defaultButton = yesIsDefault ? m_yes : m_no;
+    m_yes->setAutoDefault(false);
     m_no->setAutoDefault(false);
-    auto *returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    auto *enterKey = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-    connect(returnKey, &QShortcut::activated, this, &QDialog::accept);
-    connect(enterKey, &QShortcut::activated, this, &QDialog::accept);
+    defaultButton->setAutoDefault(true);
+    defaultButton->setDefault(true);
+    defaultButton->setFocus();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this,
+                yesIsDefault ? &QDialog::accept : &QDialog::reject);
+    }
 
     // A label that needs more room than the default widens the dialog to fit it; never so
     // low that the buttons would cover the question.

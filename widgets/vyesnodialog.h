@@ -6,15 +6,19 @@
 class VLabel;
 class VPushButton;
 
-// The program's one yes/no question: a modal dialog with the question and two buttons,
-// Yes on Return and No on Escape. Accepted means yes; closing the window means no.
+// The program's one yes/no question: a modal dialog with the question and two buttons, the
+// default one on Return and No on Escape. Accepted means yes; closing the window means no.
+// A question whose yes throws work away makes No the default.
 class VYesNoDialog : public QDialog
 {
     Q_OBJECT
 
 public:
+    enum DefaultAnswer { YesIsDefault, NoIsDefault };
+
     VYesNoDialog(const QString &text, const QString &yesText, const QString &noText,
-                 QWidget *parent = nullptr, const QString &name = QString());
+                 QWidget *parent = nullptr, const QString &name = QString(),
+                 DefaultAnswer defaultAnswer = YesIsDefault);
     ~VYesNoDialog() override;
 
     VPushButton *yesButton() const { return m_yes; }

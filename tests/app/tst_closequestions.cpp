@@ -7,10 +7,12 @@
 #include "menuwindowtest.h"
 #include "modalscript.h"
 #include "widgets/vlabel.h"
+#include "widgets/vpushbutton.h"
 #include "widgets/vyesnodialog.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -236,6 +238,46 @@ TEST_F(CloseQuestionTest, QuitAsksAndNoKeepsTheProgramRunning)
         EXPECT_EQ(result, yes ? 0 : stillRunning);
         EXPECT_EQ(win->documentCount(), 1);
     }
+}
+
+// Return answers the close and quit questions with their default button, which keeps the
+// drawing and the program: only a deliberate Yes throws the changes away.
+TEST_F(CloseQuestionTest, ReturnKeepsTheDrawingAndTheProgram)
+{
+    drawLine();
+    VGraphic *changed = win->currentGraphic();
+    QStringList asked;
+    const auto pressReturn = [&asked](QWidget *window) {
+        asked.append(questionOf(window));
+        auto *dialog = qobject_cast<VYesNoDialog *>(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->noButton()->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        // A dialog that Return did not close is closed as No, so that the test goes on.
+        if (dialog->isVisible())
+            dialog->reject();
+    };
+    EXPECT_EQ(runWithModals([&] { win->fileClose(); }, { pressReturn }), 1);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(win->documentCount(), 1);
+    EXPECT_EQ(win->currentGraphic(), changed);
+
+    const int stillRunning = 42;
+    int result = -1;
+    QObject guard;
+    runWithModals(
+        [&] {
+            QTimer::singleShot(0, &guard, [&] {
+                win->fileQuit();
+                QTimer::singleShot(50, &guard,
+                                   [stillRunning] { QCoreApplication::exit(stillRunning); });
+            });
+            result = QApplication::exec();
+        },
+        { pressReturn });
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(result, stillRunning);
+    EXPECT_EQ(win->documentCount(), 1);
 }
 
 // Asked to terminate, the program ends at once, changed drawings or not: nobody may be there

@@ -176,6 +176,7 @@ TEST_P(MiscCommandTest, EditTextWithAnUnchangedOkLeavesTheTextAsItWas)
         graphic->startUndoStep();
         ASSERT_GE(index, 0);
         const VElement old(*graphic->elements.at(index));
+        const int stepBefore = graphic->undoStep;
         start("editText");
         const int shown
             = clickWith((old.left + old.right) / 2 - base, (old.top + old.bottom) / 2 - base,
@@ -186,7 +187,9 @@ TEST_P(MiscCommandTest, EditTextWithAnUnchangedOkLeavesTheTextAsItWas)
                         } });
         rightClick();
         ASSERT_EQ(shown, 1);
-        ASSERT_EQ(graphic->elements.size(), 2);
+        // The text itself stays, with no new undo step.
+        ASSERT_EQ(graphic->elements.size(), 1);
+        EXPECT_EQ(graphic->undoStep, stepBefore);
         const VElement *now = graphic->elements.last();
         EXPECT_FALSE(now->hasFlags(VElement::DELETED));
         EXPECT_EQ(now->text, old.text);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real program under a virtual X server: a line drawn into the new drawing marks its
 # caption with '*'; Close (Ctrl+W) asks, and No keeps the drawing; Quit (Ctrl+Q) asks, and No
-# keeps the program running; Yes to Close closes the drawing, and Yes to Quit ends the
+# keeps the program running, and so does Return, their default answer; Yes (chosen with
+# Shift+Tab and Space) to Close closes the drawing, and Yes to Quit ends the
 # program normally, its settings written. The questions are kept as close.png and quit.png.
 # Arguments: the program file, the shipped data folder, a work folder.
 set -u
@@ -33,11 +34,10 @@ ask() {
 }
 alive() { kill -0 "$pid" 2>/dev/null; }
 question_gone() { ! xdotool search --onlyvisible --name '^Quorrel$' >/dev/null 2>&1; }
-# Answers the open question with its Yes button (the left one), whatever the default button.
+# Answers the open question with Yes: the focus moves from No (the default) to Yes, and
+# Space presses it.
 answer_yes() {
-    local X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    xdotool mousemove --sync $((X + WIDTH / 4)) $((Y + HEIGHT - 22)) click 1
+    xdotool key shift+Tab space
 }
 
 [[ "$(caption)" != *'*' ]] || fail "a new drawing is marked as changed: $(caption)"
@@ -59,6 +59,13 @@ wait_until 10 question_gone || fail "the question to Quit stayed after No"
 wait_until 3 '! alive' && fail "No to Quit ended the program"
 [ "$(caption)" = "$first" ] || fail "No to Quit did not keep the drawing: $(caption)"
 
+# Return gives the default answer, which keeps the drawing.
+ask ctrl+w return-close.png
+xdotool key Return
+wait_until 10 question_gone || fail "the question to Close stayed after Return"
+[ "$(caption)" = "$first" ] || fail "Return to Close did not keep the drawing: $(caption)"
+
+# Yes has to be chosen: the focus moves from No to Yes, Space presses it.
 ask ctrl+w yes-close.png
 answer_yes
 wait_until 10 '[ "$(caption)" = "Vantrel" ]' || fail "Yes to Close did not close the drawing: $(caption)"
@@ -70,6 +77,10 @@ wait_until 10 '[ "$(caption)" != "Vantrel" ]' || fail "Ctrl+N made no new drawin
 draw_line
 wait_until 10 '[[ "$(caption)" == *"*" ]]' || fail "the second drawing is not marked as changed: $(caption)"
 rm -f "$work"/quorrl.ini
+ask ctrl+q return-quit.png
+xdotool key Return
+wait_until 10 question_gone || fail "the question to Quit stayed after Return"
+wait_until 3 '! alive' && fail "Return to Quit ended the program"
 ask ctrl+q yes-quit.png
 answer_yes
 wait_until 20 '! alive' || fail "Yes to Quit did not end the program"

@@ -65,7 +65,9 @@ TEST_F(IniTest, MissingFileKeepsEveryDefault)
     EXPECT_EQ(ini->dxfSplineSegments, 16);
     EXPECT_FLOAT_EQ(ini->dxfEllipseSegmentAngle, 5.0f);
     EXPECT_FLOAT_EQ(ini->brokenContourTolerance, 0.002f);
-    EXPECT_EQ(ini->delayFactor, 0); // not calibrated without a file
+    // The first start measures the delay, or the speed slider would do nothing.
+    EXPECT_GE(ini->delayFactor, 1);
+    EXPECT_LE(ini->delayFactor, 810000);
     EXPECT_FALSE(ini->supportSubroutines);
     EXPECT_EQ(ini->machineGenerator, QString("iso"));
     EXPECT_FLOAT_EQ(ini->printBorderLeft, 25.0f);

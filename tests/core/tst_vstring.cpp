@@ -146,6 +146,36 @@ TEST(VString, FloatToString)
         EXPECT_EQ(floatToString(c.value), QString(c.expected)) << c.name;
 }
 
+// A number field shows what was typed, or a computed float rounded to the field's decimals:
+// never the float noise of the last digits.
+TEST(VString, FieldText)
+{
+    const struct
+    {
+        const char *name;
+        float value;
+        int decimals;
+        const char *expected;
+    } cases[] = {
+        { "typed 9.3", 9.3f, MeasureDecimals, "9.3" },
+        { "computed just below 9.3", std::nextafter(9.3f, 0.0f), MeasureDecimals, "9.3" },
+        { "computed just above 9.3", std::nextafter(9.3f, 10.0f), MeasureDecimals, "9.3" },
+        { "spacing 1.4 x 3.33", 1.4f * 3.33f, MeasureDecimals, "4.662" },
+        { "25 m out as typed", 25000.125f, MeasureDecimals, "25000.125" },
+        { "30 m with a float step", 30000.002f, MeasureDecimals, "30000.002" },
+        { "a factor keeps six decimals", float(1.0 / 25.4), FieldDecimals, "0.03937" },
+        { "a typed factor", 0.123456f, FieldDecimals, "0.123456" },
+        { "whole", 22.0f, MeasureDecimals, "22" },
+        { "negative", -45.5f, MeasureDecimals, "-45.5" },
+        { "tiny negative is no minus zero", -0.00001f, MeasureDecimals, "0" },
+        { "large", 1e12f, MeasureDecimals, "999999995904" },
+        { "nan", std::numeric_limits<float>::quiet_NaN(), MeasureDecimals, "0" },
+        { "infinity", std::numeric_limits<float>::infinity(), MeasureDecimals, "0" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fieldText(c.value, c.decimals), QString(c.expected)) << c.name;
+}
+
 TEST(VString, ReplaceChar)
 {
     QString text = "Tool_Radius_Left";

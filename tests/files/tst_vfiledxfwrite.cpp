@@ -359,7 +359,8 @@ TEST_F(VFileDxfWriteTest, LayerTableDeclaresEveryLayerOnce)
     ASSERT_EQ(elements.size(), 4);
     EXPECT_EQ(back->getLayerName(elements[0]->layer), QStringLiteral("A"));
     EXPECT_EQ(back->getLayerName(elements[1]->layer), QStringLiteral("x_y_z_"));
-    EXPECT_EQ(back->getLayerName(elements[2]->layer), QStringLiteral("a"));
+    // Read back, "a" is the one layer "A", as other programs read it.
+    EXPECT_EQ(back->getLayerName(elements[2]->layer), QStringLiteral("A"));
     EXPECT_EQ(back->getLayerName(elements[3]->layer), QStringLiteral("default"));
 }
 

@@ -22,6 +22,12 @@ protected:
     {
         ProgramFolderTest::SetUp();
         useShippedLanguage();
+        makeDrawing();
+    }
+    // A new drawing with layers b, a, c (a line on b, b current) in a new panel.
+    void makeDrawing()
+    {
+        panel.reset();
         graphic = std::make_unique<VGraphic>();
         graphic->resize(200, 150);
         for (const char *name : { "b", "a", "c" })
@@ -48,6 +54,40 @@ protected:
         return item ? item->text() : QString();
     }
     QString currentLayer() const { return graphic->getLayerName(graphic->currentLayer); }
+    void click(const char *button) const
+    {
+        auto *tool = panel->findChild<QToolButton *>(QLatin1String(button));
+        ASSERT_NE(tool, nullptr) << button;
+        tool->click();
+    }
+    // The layer table (place, number, name, flags, first parameters) and every element (its
+    // layer's name, flags, ends), as a user and a CAM run see them.
+    QStringList state() const
+    {
+        QStringList lines;
+        for (int i = 0; i < graphic->layers.size(); ++i) {
+            const VLayer *layer = graphic->layers.at(i);
+            lines << QStringLiteral("layer %1: %2 '%3' %4 [%5|%6] %7")
+                         .arg(i)
+                         .arg(layer->number)
+                         .arg(layer->name)
+                         .arg(layer->flags)
+                         .arg(graphic->layerParameter[i][0], graphic->layerParameter[i][1])
+                         .arg(graphic->currentLayer == layer->number ? QStringLiteral("current")
+                                                                     : QString());
+        }
+        for (const VElement *e : std::as_const(graphic->elements)) {
+            lines << QStringLiteral("element %1 on '%2' %3 (%4 %5 %6 %7)")
+                         .arg(e->type)
+                         .arg(graphic->getLayerName(e->layer))
+                         .arg(e->flags & (VElement::VISIBLE | VElement::ACTIVE | VElement::DELETED))
+                         .arg(double(e->x1), 0, 'f', 3)
+                         .arg(double(e->y1), 0, 'f', 3)
+                         .arg(double(e->x2), 0, 'f', 3)
+                         .arg(double(e->y2), 0, 'f', 3);
+        }
+        return lines;
+    }
 
     TestShell shell;
     std::unique_ptr<VGraphic> graphic;
@@ -241,6 +281,129 @@ TEST_F(LayerWidgetTest, NoTableChangeWhileSimulated)
     panel->hideLayers();
     EXPECT_FALSE(graphic->isLayerVisible(graphic->getLayerNumber(QStringLiteral("a"))));
     graphic->simulating = false;
+}
+
+// Removing a layer, renaming it and removing the empty layers through the panel's buttons are
+// each one undo step: Undo brings back the layer with its number, name, visibility, place,
+// parameter row and elements exactly, and touches nothing older; Redo does it again.
+TEST_F(LayerWidgetTest, LayerChangesAreUndoSteps)
+{
+    const struct
+    {
+        const char *name;
+        const char *button;
+        const char *layer; // the current row when the button is clicked
+        const char *answer; // a rename's new name
+    } cases[] = {
+        { "remove a hidden layer with two lines", "removelayer", "B", "" },
+        { "rename", "renamelayer", "B", "walls" },
+        { "remove the empty layers", "removeemptylayers", "B", "" },
+    };
+    for (const double at : { 0.0, 25000.0 }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            makeDrawing();
+            // Layer B (hidden, parameters of its own) with two lines, and an older line on b
+            // that no undo of the layer step may take.
+            graphic->addLine(at, at + 1, at + 20, at + 1, graphic->getLayerNumber(QStringLiteral("b")), true);
+            graphic->startUndoStep();
+            const int b = graphic->addLayer(QStringLiteral("B"));
+            graphic->addLine(at, at, at + 10, at + 5, b, true);
+            graphic->addLine(at + 10, at + 5, at + 30, at - 2.5, b, true);
+            graphic->startUndoStep();
+            graphic->setLayerParameter(graphic->getLayerIndex(b), QLatin1Char('z'), QStringLiteral("-2.5"));
+            graphic->setLayerParameter(graphic->getLayerIndex(b), QLatin1Char('f'), QStringLiteral("800"));
+            graphic->setLayerParameter(0, QLatin1Char('z'), QStringLiteral("-1"));
+            graphic->switchLayer(QStringLiteral("B"));
+            graphic->currentLayer = b;
+            panel->updateLayerList();
+            const QStringList before = state();
+            const QStringList rowsBefore = rows();
+
+            shell.answer = true;
+            if (*c.answer)
+                shell.textAnswers << QLatin1String(c.answer);
+            panel->selectLayer(QLatin1String(c.layer));
+            click(c.button);
+            const QStringList after = state();
+            ASSERT_NE(after, before);
+            EXPECT_NE(rows(), rowsBefore);
+
+            graphic->undo();
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(rows(), rowsBefore);
+            graphic->redo();
+            EXPECT_EQ(state(), after);
+            graphic->undo();
+            EXPECT_EQ(state(), before);
+            // The step before is the drawing of B's lines.
+            graphic->undo();
+            EXPECT_EQ(graphic->countLayerElements(b), 0);
+            EXPECT_EQ(graphic->countLayerElements(QStringLiteral("b")), 2);
+        }
+    }
+}
+
+// A line moved from A to B with Change layer, then A removed: Undo brings A back, the next Undo
+// the line onto A, never onto a layer "default" (a layer carries the cutting depth).
+TEST_F(LayerWidgetTest, UndoAfterRemovingTheLayerALineLeftPutsItBackOnIt)
+{
+    for (const double at : { 0.0, 25000.0 }) {
+        SCOPED_TRACE(at);
+        makeDrawing();
+        const int a = graphic->getLayerNumber(QStringLiteral("a"));
+        graphic->addLine(at, at, at + 10, at + 5, a, true);
+        graphic->startUndoStep();
+        graphic->tagLayer(a, true, false);
+        graphic->editLayer(QStringLiteral("c"), false);
+        panel->selectLayer(QStringLiteral("a"));
+        click("removelayer");
+        EXPECT_TRUE(shell.questions.isEmpty());
+        ASSERT_EQ(graphic->getLayerNumber(QStringLiteral("a")), 0);
+        // A new layer cannot take a's number while undo can bring a back.
+        shell.textAnswers << QStringLiteral("new");
+        click("addlayer");
+        EXPECT_NE(graphic->getLayerNumber(QStringLiteral("new")), a);
+
+        graphic->undo();
+        EXPECT_EQ(graphic->getLayerNumber(QStringLiteral("a")), a);
+        graphic->undo();
+        EXPECT_EQ(graphic->countLayerElements(QStringLiteral("a")), 1);
+        EXPECT_EQ(graphic->countLayerElements(QStringLiteral("c")), 0);
+        EXPECT_EQ(graphic->getLayerNumber(QStringLiteral("default")), 0);
+        graphic->redo();
+        graphic->redo();
+        EXPECT_EQ(graphic->getLayerNumber(QStringLiteral("a")), 0);
+        EXPECT_EQ(graphic->countLayerElements(QStringLiteral("c")), 1);
+    }
+}
+
+// Add refuses a name that another layer has in any letter case, as Rename does, says why and
+// asks again.
+TEST_F(LayerWidgetTest, AddRefusesANameTakenInAnyCase)
+{
+    shell.textAnswers << QStringLiteral("B") << QStringLiteral("  ") << QStringLiteral("walls");
+    click("addlayer");
+    EXPECT_EQ(shell.prompts.size(), 3);
+    EXPECT_EQ(shell.messages,
+              QStringList({ ini->getText(471) + QStringLiteral(" 'B'"), ini->getText(470) }));
+    EXPECT_EQ(rows(), QStringList({ "a", "b", "c", "walls" }));
+    EXPECT_EQ(currentLayer(), QStringLiteral("b"));
+}
+
+// The list is wide enough for the longest layer name (a reader gives names like these), up to
+// a quarter of the document panel; short names keep the usual width.
+TEST_F(LayerWidgetTest, WideEnoughForTheLongestName)
+{
+    EXPECT_EQ(panel->sizeHint().width(), VLayerWidget::MinWidth);
+    const QString name = QStringLiteral("Outer contour 3 mm deep");
+    graphic->addLayer(name);
+    const int wanted = panel->list()->fontMetrics().horizontalAdvance(name)
+        + panel->list()->iconSize().width() + VLayerWidget::ButtonStrip;
+    EXPECT_GE(panel->sizeHint().width(), wanted);
+    EXPECT_LE(panel->sizeHint().width(), VLayerWidget::MaxWidth);
+    graphic->addLayer(QString(200, QLatin1Char('x')));
+    EXPECT_EQ(panel->sizeHint().width(), VLayerWidget::MaxWidth);
 }
 
 } // namespace

@@ -22,6 +22,11 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -253,6 +258,76 @@ TEST_F(TextDialogTest, OkWritesTheSettingsAndCancelNothing)
             << ok;
         EXPECT_EQ(graphic.textFont, ok ? 1 : 0) << ok;
         EXPECT_FALSE(graphic.textProportional) << ok;
+    }
+}
+
+// OK gives the text back as it was given where the user did not touch it: a non-breaking
+// space (as other programs write "20 mm"), a line separator (U+2028) and a paragraph separator
+// stay what they are, whether nothing was edited or a letter typed elsewhere.
+TEST_F(TextDialogTest, OkKeepsEveryCharacterTheUserDidNotTouch)
+{
+    const QString given = QStringLiteral("\u00d820\u00a0mm\u2028second\u00a0line\u2029third\nlast");
+    const struct
+    {
+        const char *name;
+        std::function<void(QTextCursor &)> edit;
+        QString expected;
+    } cases[] = {
+        { "nothing edited", [](QTextCursor &) {}, given },
+        { "typed at the end",
+          [](QTextCursor &c) {
+              c.movePosition(QTextCursor::End);
+              c.insertText(QStringLiteral("!"));
+          },
+          given + QStringLiteral("!") },
+        { "typed at the start",
+          [](QTextCursor &c) {
+              c.movePosition(QTextCursor::Start);
+              c.insertText(QStringLiteral("M"));
+          },
+          QStringLiteral("M") + given },
+        { "one letter replaced in the middle",
+          [](QTextCursor &c) {
+              c.movePosition(QTextCursor::Start);
+              c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 7);
+              c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 1);
+              c.insertText(QStringLiteral("S"));
+          },
+          QStringLiteral("\u00d820\u00a0mm\u2028Second\u00a0line\u2029third\nlast") },
+        { "a new line typed after the last",
+          [](QTextCursor &c) {
+              c.movePosition(QTextCursor::End);
+              c.insertText(QStringLiteral("\nmore"));
+          },
+          given + QStringLiteral("\nmore") },
+    };
+    for (const auto &c : cases) {
+        VFontDialog dialog(&graphic);
+        dialog.setText(given);
+        QTextCursor cursor(dialog.editor()->document());
+        c.edit(cursor);
+        QStringList refusals;
+        EXPECT_EQ(pressOk(dialog, &refusals), QDialog::Accepted) << c.name;
+        EXPECT_EQ(dialog.text(), c.expected) << c.name << ": " << qPrintable(dialog.text());
+    }
+}
+
+// The fields show a height of 9.3 as 9.3 however the float came about, and OK with the field
+// as shown keeps the exact value.
+TEST_F(TextDialogTest, FieldsShowNoFloatNoise)
+{
+    graphic.textProportional = false;
+    for (const float height : { 9.3f, std::nextafter(9.3f, 0.0f), std::nextafter(9.3f, 10.0f) }) {
+        graphic.textHeight = height;
+        graphic.textLineDistance = 1.4f * 3.33f;
+        VFontDialog dialog(&graphic);
+        EXPECT_EQ(dialog.field(VFontDialog::Height)->text(), QStringLiteral("9.3")) << height;
+        EXPECT_EQ(dialog.field(VFontDialog::LineDistance)->text(), QStringLiteral("4.662"));
+        dialog.setText(QStringLiteral("x"));
+        QStringList refusals;
+        EXPECT_EQ(pressOk(dialog, &refusals), QDialog::Accepted);
+        EXPECT_EQ(graphic.textHeight, height);
+        EXPECT_EQ(graphic.textLineDistance, 1.4f * 3.33f);
     }
 }
 

@@ -50,6 +50,40 @@ TEST_F(YesNoTest, ReturnIsYesEscapeIsNoClosingIsNo)
     }
 }
 
+// A question whose yes throws work away makes No the default: Return and Enter keep the work,
+// wherever the focus is; only a click on Yes says yes.
+TEST_F(YesNoTest, WithNoAsDefaultReturnIsNo)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(VYesNoDialog &)> answer;
+        int result;
+    } cases[] = {
+        { "Return", [](VYesNoDialog &d) { QTest::keyClick(&d, Qt::Key_Return); },
+          QDialog::Rejected },
+        { "Enter", [](VYesNoDialog &d) { QTest::keyClick(&d, Qt::Key_Enter); }, QDialog::Rejected },
+        { "Return with Yes focused",
+          [](VYesNoDialog &d) {
+              d.yesButton()->setFocus();
+              QTest::keyClick(d.yesButton(), Qt::Key_Return);
+          },
+          QDialog::Rejected },
+        { "Escape", [](VYesNoDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); },
+          QDialog::Rejected },
+        { "Yes clicked", [](VYesNoDialog &d) { d.yesButton()->click(); }, QDialog::Accepted },
+        { "No clicked", [](VYesNoDialog &d) { d.noButton()->click(); }, QDialog::Rejected },
+    };
+    for (const auto &test : cases) {
+        VYesNoDialog dialog(QStringLiteral("Close it and lose the changes?"), QStringLiteral("Yes"),
+                            QStringLiteral("No"), nullptr, QStringLiteral("yesno"),
+                            VYesNoDialog::NoIsDefault);
+        EXPECT_TRUE(dialog.noButton()->isDefault()) << test.name;
+        EXPECT_FALSE(dialog.yesButton()->isDefault()) << test.name;
+        EXPECT_EQ(runAndAnswer(dialog, test.answer), test.result) << test.name;
+    }
+}
+
 TEST_F(YesNoTest, ShowsTheQuestionAndTheCallersButtons)
 {
     VYesNoDialog dialog(QStringLiteral("Overwrite?"), QStringLiteral("Sure"),
