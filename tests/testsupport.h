@@ -126,4 +126,9 @@ QString testDataPath(const QString &relative);
 // Path of a file below the shipped data folder.
 QString sourceDataPath(const QString &relative);
 
+// A test whose input is missing (a tool, a package's files, a fixture) skips and names it
+// the same way everywhere: "missing: <what>". test.sh fails a CI run on any skipped test,
+// since setup.sh installs everything the tests need.
+#define VANTREL_SKIP_MISSING(what) GTEST_SKIP() << "missing: " << (what)
+
 #endif // TESTSUPPORT_H

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "files/vreadnote.h"
@@ -564,7 +565,7 @@ TEST_F(FileCommandTest, PrintsTheScreenToAPdfPage)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftoppm is not installed";
+        VANTREL_SKIP_MISSING("pdftoppm (package poppler-utils)");
     VGraphic *graphic = win->currentGraphic();
     // A frame round the drawing and a diagonal, at drawing scale (the view always holds the
     // origin).
@@ -626,7 +627,7 @@ TEST_F(FileCommandTest, PrintPreviewLabelsTheGridOfThePrintedPage)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        VANTREL_SKIP_MISSING("pdftotext (package poppler-utils)");
     VGraphic *graphic = win->currentGraphic();
     graphic->addRectLines(0, 0, 3000, 2000, 0, false);
     const QString pdf = tempPath(QStringLiteral("grid.pdf"));

@@ -1,6 +1,7 @@
 // The automatic CAM run from the command object: the CAM dialog and the save dialog driven
 // as a user would, the program written through the shipped ISO generator, checked by the
 // interpreter and read back into the output document.
+#include "testsupport.h"
 #include "app/vactcam.h"
 
 #include "app/vappwin.h"
@@ -250,7 +251,7 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
     }
 
     if (rs274Program().isEmpty())
-        GTEST_SKIP() << "rs274 is missing: scripts/setup.sh installs it";
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     QByteArray out, errors;
     ASSERT_TRUE(runRs274(program, out, errors)) << errors.constData();
     const QList<PlaneMove> moves = planeMoves(canonicalMoves(out));

@@ -41,7 +41,8 @@ QStringList items(const VComboBox *box)
 class ScriptShell : public TestShell
 {
 public:
-    bool askYesNo(const QString &question, const QString &, const QString &, QWidget *) override
+    bool askYesNo(const QString &question, const QString &, const QString &, QWidget *,
+                  bool) override
     {
         questions << question;
         return replies.isEmpty() ? false : replies.takeFirst();

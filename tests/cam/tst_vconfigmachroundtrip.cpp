@@ -1,6 +1,7 @@
 // A generator opened in the editor and saved unchanged writes the very NC programs it wrote
 // before, byte for byte: the shipped generator, the generator fixtures of the tests and a new
 // generator, on the golden drawings.
+#include "testsupport.h"
 #include "cam/vconfigmach.h"
 
 #include "cam/vgeneratorfile.h"
@@ -180,7 +181,7 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
 TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchangedOk)
 {
     if (rs274Program().isEmpty())
-        GTEST_SKIP() << "rs274 is missing";
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     const QByteArray iso = contents(sourceDataPath(QStringLiteral("machines/iso.vmg")));
     ASSERT_FALSE(iso.isEmpty());
     const auto replaced = [&iso](const QByteArray &from, const QByteArray &to) {

@@ -181,7 +181,7 @@ TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     QTemporaryDir dir;
     // The tolerance says which ends are one point; every element is cut whatever it is.
     const struct
@@ -227,7 +227,7 @@ TEST(CamRoad, LinesShorterThanTheToleranceAreCut)
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     QTemporaryDir dir;
     const struct
     {
@@ -334,7 +334,7 @@ TEST(CamRoad, PointsAndLayerChangesInsideContoursAreCutAtTheirOwnDepths)
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     QTemporaryDir dir;
     VDrawing g;
     drawLayeredSheet(g);
@@ -349,7 +349,7 @@ TEST(CamRoad, ReferencedBlocksAreCutOnceWhereTheyArePlaced)
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     const struct
     {
         QString path;
@@ -396,7 +396,7 @@ TEST(CamRoad, NoSortingCutsEachClosedOutlineWithOnePlunge)
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     QTemporaryDir dir;
     const struct
     {
@@ -476,7 +476,7 @@ TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     QTemporaryDir dir;
     VDrawing source;
     drawTransformedPlates(source);

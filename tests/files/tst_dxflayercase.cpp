@@ -19,7 +19,7 @@ TEST(DxfLayerCase, NamesDifferingOnlyInCaseAreOneLayer)
 {
     const QString path = testDataPath(QStringLiteral("dxf/layer-case.dxf"));
     if (!QFileInfo::exists(path))
-        GTEST_SKIP() << qPrintable(path);
+        VANTREL_SKIP_MISSING(qPrintable(path));
     bool ok = false;
     const auto g = readInto<VFileDxf, VGraphic>(path, &ok);
     ASSERT_TRUE(ok);

@@ -257,7 +257,7 @@ TEST_F(VDxfBlocksTest, ReferencesPlaceWhatEzdxfExplodes)
         EXPECT_NEAR(top, reference.extent[3], slack);
     }
     if (!missing.isEmpty())
-        GTEST_SKIP() << "not installed: " << qPrintable(missing.join(QStringLiteral(", ")));
+        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 // The real file in figures, where ezdxf is not at hand to say them.
@@ -293,7 +293,7 @@ TEST_F(VDxfBlocksTest, RealFilesHoldWhatTheirReferencesPlace)
     }
     // The files come with openscad-testing-data; without them nothing above was checked.
     if (!missing.isEmpty())
-        GTEST_SKIP() << "not installed: " << qPrintable(missing.join(QStringLiteral(", ")));
+        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 // ---------------------------------------------------------------------------------------

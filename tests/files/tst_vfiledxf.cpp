@@ -1053,7 +1053,7 @@ protected:
     void SetUp() override
     {
         if (!QFileInfo(OpenScadDxf).isDir())
-            GTEST_SKIP() << "openscad-testing-data is not installed";
+            VANTREL_SKIP_MISSING("the DXF files of openscad-testing-data");
     }
     std::unique_ptr<VGraphic> real(const char *name)
     {

@@ -175,7 +175,7 @@ protected:
         const QString base = testDataPath(QStringLiteral("dxfgeo/")) + file;
         Reference reference;
         if (!readReference(base + QLatin1String(".reference"), &reference))
-            GTEST_SKIP() << qPrintable(base) << ".reference";
+            VANTREL_SKIP_MISSING(qPrintable(base + QStringLiteral(".reference")));
         bool ok = false;
         auto g = load(base + QLatin1String(".dxf"), &ok);
         ASSERT_TRUE(ok) << qPrintable(base);
@@ -231,7 +231,7 @@ TEST_F(VFileDxfGeometryTest, TextSeenFromBelowCoversItsMirroredPlace)
     const QString base = testDataPath(QStringLiteral("dxfgeo/mirrored"));
     Reference reference;
     if (!readReference(base + QLatin1String(".reference"), &reference))
-        GTEST_SKIP() << qPrintable(base) << ".reference";
+        VANTREL_SKIP_MISSING(qPrintable(base + QStringLiteral(".reference")));
     auto g = load(base + QLatin1String(".dxf"));
     const auto layers = byLayer(*g);
     for (const char *name : { "text", "textfar" }) {
@@ -391,7 +391,7 @@ TEST_F(VFileDxfGeometryTest, LargeArcsStayOnTheirLinesAfterSaveAndReopen)
     ezdxf.start(QStringLiteral("/usr/bin/python3"), { script, path });
     ASSERT_TRUE(ezdxf.waitForFinished(60000));
     if (ezdxf.exitCode() == 3)
-        GTEST_SKIP() << "ezdxf is not installed";
+        VANTREL_SKIP_MISSING("ezdxf (package python3-ezdxf)");
     int seen = 0;
     for (const QString &row : QString::fromUtf8(ezdxf.readAllStandardOutput()).split(u'\n')) {
         const QStringList f = row.split(u' ');

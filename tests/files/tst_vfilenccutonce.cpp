@@ -234,7 +234,7 @@ bool interpreterMissing()
 TEST_F(NcCutOnceTest, EveryElementIsCutOnceAtItsOwnLayersValues)
 {
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     for (const Variant &v : variants()) {
         SCOPED_TRACE(qPrintable(v.name));
         writeGenerator(v.text);

@@ -324,7 +324,7 @@ TEST_F(NcGoldenTest, InterpreterAcceptsThemAndMovesAlongTheDrawing)
 {
     if (rs274Program().isEmpty()) {
         if (qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
-            GTEST_SKIP() << "rs274 is not installed";
+            VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
         FAIL() << "rs274 is not installed: scripts/setup.sh installs linuxcnc-uspace "
                   "(set VANTREL_NO_RS274 to skip this test)";
     }
@@ -449,7 +449,7 @@ bool interpreterMissing()
 TEST_F(NcGoldenTest, GeneratorVariantsCutEveryDrawingExactlyOnce)
 {
     if (interpreterMissing())
-        GTEST_SKIP();
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     const QString generator = dir.filePath(QStringLiteral("variant.vmg"));
     for (const GeneratorVariant &v : generatorVariants()) {
         QFile file(generator);

@@ -584,7 +584,7 @@ TEST_F(VFileNcReadTest, SampleProgramsReadWithoutFailure)
 {
     const QStringList programs = samplePrograms();
     if (programs.isEmpty())
-        GTEST_SKIP() << "no sample programs found (package linuxcnc-uspace)";
+        VANTREL_SKIP_MISSING("the sample programs of linuxcnc-uspace");
     int read = 0;
     for (const QString &path : programs) {
         bool ok = false;
@@ -720,7 +720,7 @@ void expectMovesOfTheInterpreter(const QString &path, const QString &workingDire
 TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
 {
     if (rs274Program().isEmpty())
-        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     const char *const programs[] = { "/usr/share/linuxcnc/ncfiles/plasmatest.ngc",
                                      "/usr/share/linuxcnc/ncfiles/plasmac/metric_wrench.ngc",
                                      // A part in inches.
@@ -745,7 +745,7 @@ TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
         ++compared;
     }
     if (compared == 0)
-        GTEST_SKIP() << "none of the sample programs is installed";
+        VANTREL_SKIP_MISSING("the sample programs of linuxcnc-uspace");
 }
 
 // Comments with words in them, and arcs that give only one of I and J, in the extensions
@@ -753,7 +753,7 @@ TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
 TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
 {
     if (rs274Program().isEmpty())
-        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     const QByteArray program = "G21 G90 G17 F500\n"
                                "G0 X1 Y0 (NEXT: X50 Y50 IS THE CLAMP)\n"
                                "G1 Z-1\n"
@@ -778,7 +778,7 @@ TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
 TEST_F(VFileNcReadTest, WordBlanksCirclesAndPlanesMoveAsTheInterpreterSays)
 {
     if (rs274Program().isEmpty())
-        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     for (const char *name : { "blanks.ngc", "fullcircles.ngc", "planes.ngc" }) {
         SCOPED_TRACE(name);
         expectMovesOfTheInterpreter(testDataPath(QStringLiteral("ncread/")) + QLatin1String(name),
@@ -815,7 +815,7 @@ TEST_F(VFileNcReadTest, SaysWhenArcsWereFlattened)
 TEST_F(VFileNcReadTest, PackageProgramsWithBlanksAndPlanesMoveAsTheInterpreterSays)
 {
     if (rs274Program().isEmpty())
-        GTEST_SKIP() << "rs274 is not installed (package linuxcnc-uspace)";
+        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
     const char *const programs[] = {
         "/usr/share/doc/linuxcnc/examples/sample-configs/sim/axis/vismach/5axis/"
         "table-rotary-tilting/demos/impeller-7bl-xyzac.ngc",
@@ -847,7 +847,7 @@ TEST_F(VFileNcReadTest, PackageProgramsWithBlanksAndPlanesMoveAsTheInterpreterSa
         expectMovesOfTheInterpreter(path, dir.path());
     }
     if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << qPrintable(missing.join(QStringLiteral(", ")));
+        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 } // namespace

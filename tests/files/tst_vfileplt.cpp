@@ -340,7 +340,7 @@ TEST_F(VFilePltTest, ReadsEveryHp2xxTestPlot)
 {
     const QStringList plots = hp2xxPlots();
     if (plots.isEmpty())
-        GTEST_SKIP() << "no test plots in " << qPrintable(Hp2xxTests) << " (package hp2xx)";
+        VANTREL_SKIP_MISSING(qPrintable(Hp2xxTests + QStringLiteral(" (package hp2xx)")));
     int elements = 0;
     for (const QString &plot : plots) {
         const QString path = plainPlot(plot, QDir(dir.path()));
@@ -440,7 +440,7 @@ TEST_F(VFilePltTest, LinesMatchWhatHp2xxDraws)
 {
     const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
     if (hp2xx.isEmpty() || hp2xxPlots().isEmpty())
-        GTEST_SKIP() << "hp2xx or its test plots are missing (package hp2xx)";
+        VANTREL_SKIP_MISSING("hp2xx or its test plots (package hp2xx)");
     const QStringList names { "colors.hp", "acad.hp.gz", "inter.hp.gz" };
     for (const QString &name : names) {
         const QString path = plainPlot(QDir(Hp2xxTests).filePath(name), QDir(dir.path()));
@@ -533,7 +533,7 @@ TEST_F(VFilePltTest, FixturesDrawWhatHp2xxDraws)
 {
     const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
     if (hp2xx.isEmpty())
-        GTEST_SKIP() << "hp2xx is not installed";
+        VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
     for (const char *name : { "separators", "lowercase", "penuparcs", "init" }) {
         const QString path = testDataPath(QStringLiteral("plt/%1.plt").arg(QLatin1String(name)));
         auto g = load(path);
@@ -553,7 +553,7 @@ TEST_F(VFilePltTest, PlotsWithoutSeparatorsDrawWhatHp2xxDraws)
 {
     const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
     if (hp2xx.isEmpty())
-        GTEST_SKIP() << "hp2xx is not installed";
+        VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
     const QStringList names { "iw.hp",
                               "pw.hpg",
                               "thick.hp",
@@ -588,7 +588,7 @@ TEST_F(VFilePltTest, PlotsWithoutSeparatorsDrawWhatHp2xxDraws)
         EXPECT_GE(a.theirsMatched, 0.99 * a.theirs) << qPrintable(name);
     }
     if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << qPrintable(missing.join(QStringLiteral(", ")));
+        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 } // namespace
