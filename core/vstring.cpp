@@ -133,21 +133,30 @@ bool isBlank(const QString &text)
     return true;
 }
 
-QString floatToString(double value)
+namespace {
+
+// Trailing zeros of the decimals and a bare point go; a tiny negative value that rounded to
+// "-0" is shown as a plain 0.
+QString withoutTrailingZeros(QString text)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    QString text = QString::number(value, 'f', 6);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    // A tiny negative value rounds to "-0", which is shown as a plain 0.
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+} // namespace
+
+QString floatToString(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return withoutTrailingZeros(QString::number(value, 'f', 6));
 }
 
 QString fieldText(float value, int decimals)
@@ -163,15 +172,7 @@ QString fieldText(float value, int decimals)
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point >= 0 && text.size() - point - 1 > decimals)
         text = QString::number(double(value), 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return withoutTrailingZeros(text);
 }
 
 bool replaceChar(QString &text, QChar from, QChar to)

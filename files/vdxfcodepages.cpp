@@ -200,7 +200,8 @@ const char16_t *VDxfString::upperHalf(CodePage page)
         return Cp1257;
     case CodePage::Ansi1258:
         return Cp1258;
-    case CodePage::Utf8:
+    default:
+        // UTF-8 and the pages read through iconv have no table.
         break;
     }
     return nullptr;

@@ -62,8 +62,8 @@ def main():
     # The left tool bar and the status panel are grey panels.
     for px, py in ((30, 150), (30, 50 + c), (w // 2 + 60, 76 + c + 30), (w - 30, 76 + c + 30)):
         expect(grey(pixel(px, py)), "no grey panel at %d,%d: %s" % (px, py, pixel(px, py)))
-    # The status panel's two separators are darker lines.
-    for px in (w // 3, 2 * (w // 3)):
+    # The status panel's two separators are darker lines, a quarter in from either end.
+    for px in (w // 4, 3 * (w // 4)):
         p = pixel(px, 76 + c + 20)
         expect(max(p) < 200, "no separator at %d: %s" % (px, p))
     # Menu titles: dark text in the menu bar.

@@ -250,8 +250,7 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
         output.setParent(nullptr);
     }
 
-    if (rs274Program().isEmpty())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     QByteArray out, errors;
     ASSERT_TRUE(runRs274(program, out, errors)) << errors.constData();
     const QList<PlaneMove> moves = planeMoves(canonicalMoves(out));

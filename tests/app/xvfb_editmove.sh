@@ -48,17 +48,7 @@ sleep 0.3
 screen_click $((cx - half + 4)) $((cy + half - 3))
 screen_click $((cx + half - 3)) $((cy + half + 4))
 # The copies dialog takes the keys once it is the active window.
-for try in $(seq 1 20); do
-    [ "$(xdotool getactivewindow)" != "$window" ] && break
-    sleep 0.5
-done
-[ "$(xdotool getactivewindow)" != "$window" ] || fail "the copies dialog did not appear"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type "1"
-xdotool key Return
-sleep 1
-import -window root "$work"/moved.png
+answer_copies 1
 # Undo and redo (U and Shift+U), then save under the same name.
 xdotool windowfocus --sync "$window"
 xdotool key u

@@ -78,17 +78,7 @@ shown_first || fail "Window did not show the first drawing again"
 
 # The target: the first square's lower right corner.
 screen_click $((cx + half - 3)) $((cy + half + 4))
-for try in $(seq 1 20); do
-    [ "$(xdotool getactivewindow)" != "$window" ] && break
-    sleep 0.5
-done
-[ "$(xdotool getactivewindow)" != "$window" ] || fail "the copies dialog did not appear"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type "1"
-xdotool key Return
-sleep 1
-import -window root "$work"/moved.png
+answer_copies 1
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+s
 wait_dialog '^Save' 10 || fail "the save dialog did not appear"

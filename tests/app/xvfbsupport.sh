@@ -90,6 +90,19 @@ wait_until() {
     eval "$1"
 }
 
+# Answers the copies dialog of a transforming command with $1 copies, once it is the active
+# window, and keeps the screen after it as moved.png.
+answer_copies() {
+    wait_until 10 '[ "$(xdotool getactivewindow)" != "$window" ]' \
+        || fail "the copies dialog did not appear"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$1"
+    xdotool key Return
+    sleep 1
+    import -window root "$work"/moved.png
+}
+
 # Non-white pixels of the screenshot $1 inside the area $2 (WxH+X+Y).
 nonwhite() {
     convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -negate \

@@ -180,8 +180,7 @@ TEST_F(ConfigMachRoundTrip, SavedUnchangedWritesTheSamePrograms)
 // takes them.
 TEST_F(ConfigMachRoundTrip, HostileGeneratorsWriteTheSameProgramsAfterAnUnchangedOk)
 {
-    if (rs274Program().isEmpty())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     const QByteArray iso = contents(sourceDataPath(QStringLiteral("machines/iso.vmg")));
     ASSERT_FALSE(iso.isEmpty());
     const auto replaced = [&iso](const QByteArray &from, const QByteArray &to) {

@@ -1,6 +1,7 @@
 #ifndef RS274SUPPORT_H
 #define RS274SUPPORT_H
 
+#include "testsupport.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -73,5 +74,10 @@ QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves);
 // the order of cuts.
 QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
                       const QList<ExpectedCut> &heights);
+
+// Skips the calling test, naming the interpreter, where it is not installed.
+#define VANTREL_SKIP_WITHOUT_RS274()                                                       \
+    if (rs274Program().isEmpty())                                                          \
+    VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)")
 
 #endif // RS274SUPPORT_H

@@ -167,21 +167,12 @@ QStringList camRoadProblems(VDrawing &g, const QString &programPath,
     return cutProblems(made, cuts, bridge);
 }
 
-bool interpreterMissing()
-{
-    if (!rs274Program().isEmpty())
-        return false;
-    EXPECT_TRUE(qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
-        << "rs274 is missing: scripts/setup.sh installs it";
-    return true;
-}
 
 TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     QTemporaryDir dir;
     // The tolerance says which ends are one point; every element is cut whatever it is.
     const struct
@@ -226,8 +217,7 @@ TEST(CamRoad, LinesShorterThanTheToleranceAreCut)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     QTemporaryDir dir;
     const struct
     {
@@ -333,8 +323,7 @@ TEST(CamRoad, PointsAndLayerChangesInsideContoursAreCutAtTheirOwnDepths)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     QTemporaryDir dir;
     VDrawing g;
     drawLayeredSheet(g);
@@ -348,8 +337,7 @@ TEST(CamRoad, ReferencedBlocksAreCutOnceWhereTheyArePlaced)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     const struct
     {
         QString path;
@@ -395,8 +383,7 @@ TEST(CamRoad, NoSortingCutsEachClosedOutlineWithOnePlunge)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     QTemporaryDir dir;
     const struct
     {
@@ -475,8 +462,7 @@ TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
 {
     VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     fonts();
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     QTemporaryDir dir;
     VDrawing source;
     drawTransformedPlates(source);

@@ -219,22 +219,13 @@ protected:
     QString programPath;
 };
 
-bool interpreterMissing()
-{
-    if (!rs274Program().isEmpty())
-        return false;
-    EXPECT_TRUE(qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
-        << "rs274 is missing: scripts/setup.sh installs it";
-    return true;
-}
 
 // A contour end retracts to the safe height of the layer it ends, a bridge over a gap is fed
 // at its contour's feed, no element is cut back along itself, arcs of almost a full turn are
 // cut: in every variant, near the origin and 25 m out.
 TEST_F(NcCutOnceTest, EveryElementIsCutOnceAtItsOwnLayersValues)
 {
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     for (const Variant &v : variants()) {
         SCOPED_TRACE(qPrintable(v.name));
         writeGenerator(v.text);

@@ -434,22 +434,13 @@ QList<GeneratorVariant> generatorVariants()
     };
 }
 
-bool interpreterMissing()
-{
-    if (!rs274Program().isEmpty())
-        return false;
-    EXPECT_TRUE(qEnvironmentVariableIsSet("VANTREL_NO_RS274"))
-        << "rs274 is missing: scripts/setup.sh installs it";
-    return true;
-}
 
 // Every drawing, written through each variant, is taken by the interpreter and cut exactly
 // once at its layers' depths: the header's orders, the closing orders and the tolerance
 // neither add nor lose a cut.
 TEST_F(NcGoldenTest, GeneratorVariantsCutEveryDrawingExactlyOnce)
 {
-    if (interpreterMissing())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     const QString generator = dir.filePath(QStringLiteral("variant.vmg"));
     for (const GeneratorVariant &v : generatorVariants()) {
         QFile file(generator);

@@ -719,8 +719,7 @@ void expectMovesOfTheInterpreter(const QString &path, const QString &workingDire
 // A few plain 2-D programs (upper-case words): the read-back moves as the interpreter does.
 TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
 {
-    if (rs274Program().isEmpty())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     const char *const programs[] = { "/usr/share/linuxcnc/ncfiles/plasmatest.ngc",
                                      "/usr/share/linuxcnc/ncfiles/plasmac/metric_wrench.ngc",
                                      // A part in inches.
@@ -752,8 +751,7 @@ TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
 // the program reads: the read-back moves as the interpreter does.
 TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
 {
-    if (rs274Program().isEmpty())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     const QByteArray program = "G21 G90 G17 F500\n"
                                "G0 X1 Y0 (NEXT: X50 Y50 IS THE CLAMP)\n"
                                "G1 Z-1\n"
@@ -777,8 +775,7 @@ TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
 // XZ and YZ planes: the read-back moves as the interpreter does.
 TEST_F(VFileNcReadTest, WordBlanksCirclesAndPlanesMoveAsTheInterpreterSays)
 {
-    if (rs274Program().isEmpty())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     for (const char *name : { "blanks.ngc", "fullcircles.ngc", "planes.ngc" }) {
         SCOPED_TRACE(name);
         expectMovesOfTheInterpreter(testDataPath(QStringLiteral("ncread/")) + QLatin1String(name),
@@ -814,8 +811,7 @@ TEST_F(VFileNcReadTest, SaysWhenArcsWereFlattened)
 // and draw circles in all three planes: the read-back moves as its interpreter does.
 TEST_F(VFileNcReadTest, PackageProgramsWithBlanksAndPlanesMoveAsTheInterpreterSays)
 {
-    if (rs274Program().isEmpty())
-        VANTREL_SKIP_MISSING("rs274 (package linuxcnc-uspace)");
+    VANTREL_SKIP_WITHOUT_RS274();
     const char *const programs[] = {
         "/usr/share/doc/linuxcnc/examples/sample-configs/sim/axis/vismach/5axis/"
         "table-rotary-tilting/demos/impeller-7bl-xyzac.ngc",
