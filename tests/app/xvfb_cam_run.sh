@@ -2,7 +2,7 @@
 # The real program under a virtual X server runs the automatic CAM cycle from its menu: a DXF
 # drawing is opened, CAM > Auto CAM opens the CAM dialog (accepted with Return), the save
 # dialog takes the NC file name, and the screen must then show the drawing and the tool path
-# read back from the written program side by side.
+# read back from the written program side by side. SIGTERM then ends the program normally.
 # Arguments: the program file, the shipped data folder, a work folder.
 set -u
 program=$1
@@ -35,4 +35,5 @@ echo "non-white pixels: empty output $empty, drawing $drawn, tool path $path"
 grep -q 'G1 ' "$program_file" || fail "the NC program holds no cutting move"
 [ "$drawn" -gt $((empty + 300)) ] && [ "$path" -gt $((empty + 300)) ] || fail "drawing and tool path are not both on the screen"
 echo "wrote $program_file from $drawing"
+end_program
 exit 0

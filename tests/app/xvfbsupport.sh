@@ -42,6 +42,17 @@ start_program() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
+# Ends the program with SIGTERM, as a session's end does, and fails unless it ends normally
+# (exit status 0) within 20 seconds.
+end_program() {
+    trap - EXIT
+    kill -TERM "$pid" 2>/dev/null
+    wait_until 20 '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end after SIGTERM"
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
 # Room for the clicks of a test: the main window at 1280 x 800 in the top left corner. Notes
 # the top of the left tool bar ($bar_top) and the left edge of the view ($view_x).
 place_window() {
