@@ -1,14 +1,20 @@
 # Lays the shipped data (SOURCE, the repository's data/) into the program folder (TARGET)
 # without ever overwriting a file the user changed there: a generator edited in machines/,
 # the language file, a font. A shipped file is copied where it is missing, or where the file
-# there is still the copy this build laid last; the record of what was laid is kept in
-# TARGET/.vantrel-data-laid, one "<sha256> <relative path>" a line.
-#   cmake -DSOURCE=<data> -DTARGET=<program folder> -P laydata.cmake
+# there is still the copy this build laid last, or any version the project ever shipped (a
+# program folder laid before the record was kept, or by another checkout, holds one of those);
+# the record of what was laid is kept in TARGET/.vantrel-data-laid, one "<sha256> <relative
+# path>" a line, and SHIPPED lists every version ever shipped in the same form.
+#   cmake -DSOURCE=<data> -DTARGET=<program folder> [-DSHIPPED=<list>] -P laydata.cmake
 cmake_minimum_required(VERSION 3.25)
 set(record_file "${TARGET}/.vantrel-data-laid")
 set(laid "")
 if(EXISTS "${record_file}")
     file(STRINGS "${record_file}" laid)
+endif()
+set(shipped_versions "")
+if(SHIPPED AND EXISTS "${SHIPPED}")
+    file(STRINGS "${SHIPPED}" shipped_versions)
 endif()
 
 set(new_record "")
@@ -39,12 +45,13 @@ foreach(path IN LISTS shipped)
         file(SHA256 "${destination}" present_hash)
         if(present_hash STREQUAL shipped_hash)
             # Already the shipped file.
-        elseif(present_hash STREQUAL laid_hash)
-            # Still our last copy: the new shipped file replaces it.
+        elseif(present_hash STREQUAL laid_hash
+                OR "${present_hash} ${path}" IN_LIST shipped_versions)
+            # Still a copy the project shipped: the new shipped file replaces it.
             file(COPY_FILE "${SOURCE}/${path}" "${destination}")
         else()
-            # Changed by the user (or not laid by this build): kept, and the shipped one is
-            # left beside it for comparison, never over it.
+            # Changed by the user (it equals no version ever shipped): kept, and the shipped
+            # one is left beside it for comparison, never over it.
             message(STATUS "Keeping the changed ${path} in the program folder; the shipped "
                 "file is ${SOURCE}/${path}")
             set(keep_hash "${laid_hash}")

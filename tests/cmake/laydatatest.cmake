@@ -10,8 +10,15 @@ file(WRITE "${src}/language.vlg" "e001 first\n")
 file(WRITE "${src}/machines/iso.vmg" "shipped 1\n")
 file(WRITE "${src}/fonts/00-normal.vfn" "font 1\n")
 
+# The versions the project shipped before (the list the build passes in).
+string(SHA256 old_language "e001 zeroth\n")
+string(SHA256 old_generator "shipped 0\n")
+file(WRITE "${WORK}/shipped.txt"
+    "${old_language} language.vlg\n${old_generator} machines/iso.vmg\n")
+
 function(lay)
-    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${src} -DTARGET=${dst} -P ${LAYDATA}
+    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${src} -DTARGET=${dst}
+        -DSHIPPED=${WORK}/shipped.txt -P ${LAYDATA}
         RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "laying the data failed: ${status}")
@@ -48,3 +55,18 @@ lay()
 file(WRITE "${src}/machines/iso.vmg" "shipped 3\n")
 lay()
 expect(machines/iso.vmg "shipped 3\n")
+
+# A program folder laid before the build kept its record: a file that equals a version the
+# project shipped is the build's own and follows the shipped one; one that equals none is the
+# user's and stays.
+set(dst "${WORK}/older-program")
+file(WRITE "${dst}/language.vlg" "e001 zeroth\n")
+file(WRITE "${dst}/machines/iso.vmg" "shipped 0 with the user's feed\n")
+lay()
+expect(language.vlg "e001 second\n")
+expect(machines/iso.vmg "shipped 0 with the user's feed\n")
+# The list names a version for its own path only.
+set(dst "${WORK}/other-path")
+file(WRITE "${dst}/fonts/00-normal.vfn" "e001 zeroth\n")
+lay()
+expect(fonts/00-normal.vfn "e001 zeroth\n")
