@@ -165,6 +165,27 @@ TEST_P(ShownPanelsTest, TheStripsSwitchesActOnTheShownView)
     }
 }
 
+// Another drawing picked from the Window menu in simulation mode stays hidden: the strip keeps
+// to the NC view.
+TEST_P(ShownPanelsTest, TheStripKeepsToTheNcViewWhileAnotherDrawingIsPicked)
+{
+    VGraphic *document = graphic;
+    ASSERT_GE(win->fileNew(), 0);
+    VGraphic *other = win->currentGraphic();
+    switchTo(document);
+    pickMode(Simulation);
+    switchTo(other);
+    VGraphic *output = win->outputGraphic();
+    EXPECT_EQ(win->simulationPanel()->graphic(), output);
+    auto *button = win->simulationPanel()->findChild<QToolButton *>("rapidmove");
+    ASSERT_TRUE(button);
+    const bool otherBefore = other->hasFlags(VGraphic::ShowRapid);
+    const bool outputBefore = output->hasFlags(VGraphic::ShowRapid);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(output->hasFlags(VGraphic::ShowRapid), !outputBefore);
+    EXPECT_EQ(other->hasFlags(VGraphic::ShowRapid), otherBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(NearAndFar, ShownPanelsTest, ::testing::Values(0.0, 25000.0));
 
 } // namespace
