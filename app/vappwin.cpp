@@ -329,8 +329,11 @@ void VAppWin::setMode(char newMode)
     mode = newMode;
     resizeChildren();
     // The views changed their widths: each shows its drawing whole in the mode switched to.
-    if (switched)
+    if (switched) {
+        activateShownView();
         zoomAuto(true);
+    }
+    showInputPanel();
 }
 
 void VAppWin::resizeEvent(QResizeEvent *event)

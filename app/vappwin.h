@@ -405,6 +405,15 @@ public slots:
 
 private:
     void createInputPanel();
+    // The input panel takes the current drawing's rows and shows them while that drawing is
+    // seen; empty and hidden without a drawing or a command that uses it.
+    void showInputPanel();
+    // A command begins: the rows of the one before go.
+    void clearInputPanel();
+    // After a change of mode the active graphic is one that is shown.
+    void activateShownView();
+    // Sends the begin code to the graphic's command with the input panel made anew.
+    void beginCommand(VGraphic *graphic);
     void setSnapMode(int mode);
     // Puts the name at the top of the recent part and into the settings.
     void addRecentEntry(const QString &name);

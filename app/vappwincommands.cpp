@@ -101,7 +101,15 @@ void VAppWin::startDirect(int behaviour)
         return;
     // A running command is not told: the new one replaces it.
     graphic->action = behaviour;
+    beginCommand(graphic);
+}
+
+void VAppWin::beginCommand(VGraphic *graphic)
+{
+    // The panel shows the new command's rows only, and none when it asks for no value.
+    clearInputPanel();
     VAction::sendEvent(graphic, VEventCode::Begin);
+    showInputPanel();
 }
 
 void VAppWin::startPending(int behaviour)
@@ -120,7 +128,7 @@ void VAppWin::tagEnough()
         return;
     // The pending number stays, so confirming again starts the same command again.
     graphic->action = graphic->pendingAction;
-    VAction::sendEvent(graphic, VEventCode::Begin);
+    beginCommand(graphic);
 }
 
 void VAppWin::startInterrupting(int behaviour)

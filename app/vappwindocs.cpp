@@ -127,9 +127,8 @@ void VAppWin::showCurrentDocument()
     VGraphic *graphic = currentGraphic();
     if (graphic && cadWidget1) {
         cadWidget1->setGraphic(graphic);
-        if (inputPanel)
-            inputPanel->setGraphic(graphic);
-        if (simPanel)
+        // In simulation mode the strip stays on the NC view, the only one shown.
+        if (simPanel && mode != SimulationMode)
             simPanel->setGraphic(graphic);
         cadWidget1->resizeChildren();
         graphic->show();
@@ -142,7 +141,36 @@ void VAppWin::showCurrentDocument()
         // come back with it.
         VAction::showHintsOf(graphic);
     }
+    showInputPanel();
     updateCaption();
+}
+
+void VAppWin::showInputPanel()
+{
+    if (!inputPanel)
+        return;
+    // The rows typed for the drawing shown come back with it; those of the drawing left stay
+    // with that one.
+    inputPanel->setGraphic(currentGraphic());
+    inputPanel->setVisible(!inputPanel->isEmpty() && mode != SimulationMode);
+}
+
+void VAppWin::clearInputPanel()
+{
+    if (!inputPanel)
+        return;
+    inputPanel->reset();
+    inputPanel->hide();
+}
+
+void VAppWin::activateShownView()
+{
+    // The panels work on the view the user sees: in simulation mode the NC view alone, in
+    // construction mode the drawing alone; comparison shows both and keeps the choice.
+    if (mode == SimulationMode && output)
+        setActiveGraphic(output);
+    else if (mode == ConstructionMode && currentGraphic())
+        setActiveGraphic(currentGraphic());
 }
 
 void VAppWin::updateCaption()
@@ -169,7 +197,8 @@ void VAppWin::clearAllDocuments()
         document = nullptr;
     }
     currentDocument = -1;
-    // The caption would otherwise name a document that is gone.
+    // The caption would otherwise name a document that is gone, the panel show its rows.
+    showInputPanel();
     updateCaption();
 }
 
@@ -188,8 +217,7 @@ void VAppWin::setActiveGraphic(VGraphic *graphic)
         deactivate(document);
     graphic->active = true;
     emit graphic->activated();
-    if (inputPanel)
-        inputPanel->setGraphic(graphic);
+    // The input panel stays with the shown drawing, whose command it serves.
     if (simPanel)
         simPanel->setGraphic(graphic);
     markActive(graphic, true);

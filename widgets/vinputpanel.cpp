@@ -1,6 +1,7 @@
 #include "widgets/vinputpanel.h"
 
 #include "core/veventcode.h"
+#include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vshell.h"
 #include "core/vstring.h"
@@ -9,9 +10,11 @@
 #include "widgets/vlineedit.h"
 #include "widgets/vradiobutton.h"
 
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
+#include <QVariant>
 
 namespace {
 
@@ -30,6 +33,9 @@ const char *const OpenLock[] = {
     ".#......", ".#......", ".#......",    "########", "########", "###..###",
     "###..###", "###..###", "########",    "########",
 };
+
+// The rows a drawing's command left in the panel while another drawing was attached.
+constexpr char ContentProperty[] = "inputPanelContent";
 
 // The flat look of the lock buttons; one style object for the whole program.
 QStyle *lockStyle()
@@ -77,7 +83,87 @@ void VInputPanel::reset()
     m_radioButtons.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
+    m_parts.clear();
     m_top = Margin;
+}
+
+void VInputPanel::setGraphic(VGraphic *graphic)
+{
+    if (graphic == m_graphic)
+        return;
+    // Rows filled while no drawing was attached go with the first one attached.
+    const bool adopt = !m_graphic;
+    if (m_graphic) {
+        m_graphic->setProperty(ContentProperty,
+                               isEmpty() ? QVariant() : QVariant::fromValue(content()));
+        disconnect(m_forget);
+    }
+    m_graphic = graphic;
+    if (!graphic) {
+        reset();
+        hide();
+        return;
+    }
+    // The rows of a drawing that goes go with it.
+    m_forget = connect(graphic, &QObject::destroyed, this, [this] {
+        reset();
+        hide();
+    });
+    const QVariant kept = graphic->property(ContentProperty);
+    // The rows live in the panel again; the drawing keeps no second copy.
+    graphic->setProperty(ContentProperty, QVariant());
+    if (kept.isValid())
+        setContent(kept.value<Content>());
+    else if (!adopt)
+        reset();
+    if (isEmpty())
+        hide();
+}
+
+VInputPanel::Content VInputPanel::content() const
+{
+    Content kept;
+    kept.parts = m_parts;
+    for (qsizetype row = 0; row < m_lineEdits.size(); ++row) {
+        kept.values.append(m_lineEdits.at(row)->text());
+        kept.locked.append(m_lockButtons.at(row)->isChecked());
+    }
+    for (const QRadioButton *button : m_radioButtons)
+        kept.checked.append(button->isChecked());
+    return kept;
+}
+
+void VInputPanel::setContent(const Content &kept)
+{
+    reset();
+    for (const Part &part : kept.parts) {
+        switch (part.kind) {
+        case Part::Row:
+            addLineEdit(part.text, part.lockable);
+            break;
+        case Part::Group:
+            addButtonGroup(part.text);
+            break;
+        case Part::Radio:
+            addRadioButton(part.picture, part.text, part.column, part.columns);
+            break;
+        case Part::GroupEnd:
+            arrangeRows();
+            break;
+        }
+    }
+    for (qsizetype row = 0; row < m_lineEdits.size(); ++row) {
+        VLineEdit *edit = m_lineEdits.at(row);
+        const QSignalBlocker quiet(edit);
+        edit->setText(kept.values.value(row));
+        m_lockButtons.at(row)->setChecked(kept.locked.value(row));
+    }
+    updateIcons();
+    for (qsizetype index = 0; index < m_radioButtons.size(); ++index) {
+        if (kept.checked.value(index))
+            m_radioButtons.at(index)->setChecked(true);
+    }
+    adjustSize();
 }
 
 void VInputPanel::addLineEdit(const QString &labelText, bool lockable)
@@ -118,6 +204,7 @@ void VInputPanel::addLineEdit(const QString &labelText, bool lockable)
         lockButton->hide();
     }
     m_lockButtons.append(lockButton);
+    m_parts.append({ Part::Row, labelText, lockable, {}, 0, 0 });
 
     m_top += h + m;
     adjustSize();
@@ -131,6 +218,7 @@ void VInputPanel::addButtonGroup(const QString &title)
     group->resize(width() - 4 * m - 1, 0);
     group->show();
     m_groups.append(group);
+    m_parts.append({ Part::Group, title, false, {}, 0, 0 });
     m_top += 8 * m;
     adjustSize();
 }
@@ -151,6 +239,7 @@ void VInputPanel::addRadioButton(const QPixmap &picture, const QString &tip, int
     m_groups.last()->addButton(button);
     button->show();
     m_radioButtons.append(button);
+    m_parts.append({ Part::Radio, tip, false, picture, column, columns });
     if (column == columns - 1)
         m_top += RowHeight + m;
     adjustSize();
@@ -165,6 +254,7 @@ void VInputPanel::arrangeRows()
     group->resize(group->width(), m_top - group->y());
     // The group frame lies under its buttons, which are the panel's children.
     group->lower();
+    m_parts.append({ Part::GroupEnd, QString(), false, {}, 0, 0 });
     m_top += 2 * Margin;
     adjustSize();
 }

@@ -4,7 +4,10 @@
 #include "widgets/vwidget.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QPixmap>
+#include <QPointer>
+#include <QStringList>
 
 class QRadioButton;
 class QToolButton;
@@ -17,12 +20,34 @@ class VLineEdit;
 // The command fills it with rows (label and line edit) or with groups of radio buttons,
 // reads them on every move and release, and resets and hides it when it ends. Every
 // keystroke makes the attached drawing send its command the mouse move again, so the
-// preview follows the typed value.
+// preview follows the typed value. The rows belong to the attached drawing's command: while
+// another drawing is attached they are kept with their drawing and come back with it.
 class VInputPanel : public VWidget
 {
     Q_OBJECT
 
 public:
+    // One step of the panel's building, as a command made it.
+    struct Part
+    {
+        enum Kind { Row, Group, Radio, GroupEnd };
+        Kind kind = Row;
+        // The row's label, the group's title or the radio button's tip.
+        QString text;
+        bool lockable = false;
+        QPixmap picture;
+        int column = 0;
+        int columns = 0;
+    };
+    // What the panel holds: how it was built and what was typed and chosen in it.
+    struct Content
+    {
+        QList<Part> parts;
+        QStringList values;
+        QList<bool> locked;
+        QList<bool> checked;
+    };
+
     static constexpr int Margin = 2;
     static constexpr int RowHeight = 17;
     static constexpr int PanelWidth = 120;
@@ -32,8 +57,17 @@ public:
                          Qt::WindowFlags flags = {});
     ~VInputPanel() override;
 
-    void setGraphic(VGraphic *graphic) { m_graphic = graphic; }
+    // Attaches the panel to the drawing (null: none). The rows of the drawing left are kept
+    // with it; the rows kept with the new one fill the panel, which hides when it is left
+    // empty. The rows of the attached drawing go when the drawing goes.
+    void setGraphic(VGraphic *graphic);
     VGraphic *graphic() const { return m_graphic; }
+
+    Content content() const;
+    // Builds the panel anew from the content; the attached drawing is not told.
+    void setContent(const Content &content);
+    // No row and no group: a panel with nothing to show.
+    bool isEmpty() const { return m_parts.isEmpty(); }
 
     void addLineEdit(const QString &label, bool lockable);
     void addButtonGroup(const QString &title);
@@ -70,7 +104,9 @@ public slots:
     void lock(int);
 
 private:
-    VGraphic *m_graphic = nullptr;
+    QPointer<VGraphic> m_graphic;
+    QMetaObject::Connection m_forget;
+    QList<Part> m_parts;
     QList<QToolButton *> m_lockButtons;
     QList<VLineEdit *> m_lineEdits;
     QList<VLabel *> m_labels;
@@ -79,5 +115,7 @@ private:
     int m_top = Margin;
     int m_height = 0;
 };
+
+Q_DECLARE_METATYPE(VInputPanel::Content)
 
 #endif // VINPUTPANEL_H

@@ -10,6 +10,8 @@
 #include "widgets/vinputpanel.h"
 #include "widgets/vlineedit.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMetaObject>
 #include <QStringList>
 
@@ -56,6 +58,19 @@ public:
     {
         VAction::sendEvent(graphic, VEventCode::RightPressed);
         VAction::sendEvent(graphic, VEventCode::RightReleased);
+    }
+    // Window > the drawing, as the user picks it; it becomes the one the helpers work on.
+    void switchTo(VGraphic *target)
+    {
+        QAction *entry = nullptr;
+        for (QAction *action : win->windowPopup()->actions()) {
+            if (action->data().toInt() == target->menuId)
+                entry = action;
+        }
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        ASSERT_EQ(win->currentGraphic(), target);
+        graphic = target;
     }
     void start(const char *slot)
     {

@@ -1,10 +1,15 @@
 #include "core/vini.h"
 #include "editcommandfixture.h"
+#include "widgets/vinputpanel.h"
+#include "widgets/vlabel.h"
+#include "widgets/vlineedit.h"
 #include "widgets/vstatuspanel.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,20 +31,6 @@ protected:
         ASSERT_NE(second, first);
         place(second);
         switchTo(first);
-    }
-
-    // Window > the drawing, as the user picks it.
-    void switchTo(VGraphic *target)
-    {
-        QAction *entry = nullptr;
-        for (QAction *action : win->windowPopup()->actions()) {
-            if (action->data().toInt() == target->menuId)
-                entry = action;
-        }
-        ASSERT_TRUE(entry);
-        entry->trigger();
-        ASSERT_EQ(win->currentGraphic(), target);
-        graphic = target;
     }
 
     void clickAll(const Clicks &clicks)
@@ -209,6 +200,71 @@ TEST_P(TwoDrawingsTest, EachDrawingShowsItsOwnCommandsHints)
     switchTo(first);
     switchTo(second);
     EXPECT_EQ(hint(), QString());
+}
+
+// Values typed in the input panel belong to the drawing whose command they were typed for: a
+// radius typed in one drawing and a distance in the other, each command takes its own, and
+// its rows come back when its drawing is shown again.
+TEST_P(TwoDrawingsTest, EachCommandTakesTheValuesTypedInItsOwnDrawing)
+{
+    VInputPanel *input = win->inputPanelWidget();
+    const auto typeInto = [input](const QString &value) {
+        VLineEdit *field = input->lineEdit(0);
+        ASSERT_TRUE(field);
+        field->selectAll();
+        QTest::keyClicks(field, value);
+    };
+    // Moved over twice, so that the pick highlights what lies below.
+    const auto pickAt = [this](double x, double y) {
+        moveTo(x, y);
+        click(x, y);
+    };
+    addLine(0, 0, 50, 0);
+    addLine(0, 0, 0, 50);
+    start("editRound");
+    typeInto(QStringLiteral("10"));
+    ASSERT_TRUE(input->radioButton(0));
+    // On its round mark: the rest of the wide button takes no click.
+    QRadioButton *trim = input->radioButton(0);
+    QTest::mouseClick(trim, Qt::LeftButton, {}, QPoint(6, trim->height() / 2));
+    ASSERT_EQ(input->isRadioChecked(0), 1);
+    pickAt(30, 0);
+    pickAt(0, 30);
+    ASSERT_EQ(graphic->actionStep, 3);
+
+    switchTo(second);
+    EXPECT_FALSE(input->isVisible());
+    addLine(0, 0, 100, 0);
+    start("linesPara");
+    typeInto(QStringLiteral("3"));
+
+    switchTo(first);
+    ASSERT_TRUE(input->isVisible());
+    ASSERT_EQ(input->rowCount(), 1);
+    EXPECT_EQ(input->label(0)->text(), VIni::instance()->getText(402));
+    EXPECT_EQ(input->lineEdit(0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(input->isRadioChecked(0), 1);
+    pickAt(5, 5);
+    QStringList lines = drawing().filter(QRegularExpression(QStringLiteral("^line ")));
+    lines.sort();
+    EXPECT_EQ(lines.join(" | ").toStdString(),
+              "line 0.000,10.000 0.000,50.000 | line 10.000,0.000 50.000,0.000");
+    QList<float> radii;
+    for (const VElement *e : graphic->elements) {
+        if (e->type == VElement::ARC && e->hasFlags(VElement::ACTIVE)
+            && !e->hasFlags(VElement::DELETED))
+            radii << e->cr;
+    }
+    ASSERT_EQ(radii.size(), 1);
+    EXPECT_FLOAT_EQ(radii.at(0), 10.0f);
+
+    switchTo(second);
+    ASSERT_TRUE(input->isVisible());
+    EXPECT_EQ(input->lineEdit(0)->text(), QStringLiteral("3"));
+    EXPECT_EQ(input->radioButton(0), nullptr);
+    pickAt(50, 20);
+    EXPECT_EQ(drawing(),
+              (QStringList { "line 0.000,0.000 100.000,0.000", "line 0.000,3.000 100.000,3.000" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(NearAndFar, TwoDrawingsTest, ::testing::Values(0.0, 25000.0));

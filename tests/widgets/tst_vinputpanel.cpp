@@ -160,6 +160,66 @@ TEST_F(InputPanelTest, EveryKeystrokeSendsAMoveToTheAttachedDrawing)
     EXPECT_FLOAT_EQ(panel.getFloat(0), 12.5f);
 }
 
+// The rows a command left for one drawing wait with it while another drawing is attached, and
+// come back as they were left: labels, typed texts, locks and the chosen radio button.
+TEST_F(InputPanelTest, RowsStayWithTheDrawingTheyWereTypedFor)
+{
+    VGraphic first;
+    VGraphic second;
+    panel.setGraphic(&first);
+    panel.addLineEdit(QStringLiteral("Radius"), true);
+    panel.lineEdit(0)->setText(QStringLiteral("10"));
+    panel.lockButton(0)->click();
+    panel.addButtonGroup(QStringLiteral("Corner"));
+    panel.addRadioButton(picture(), QStringLiteral("Trim"), 0, 2);
+    panel.addRadioButton(picture(), QString(), 1, 2);
+    panel.arrangeRows();
+    panel.setRadioChecked(1);
+    panel.show();
+    const QSize size = panel.size();
+    const QRect groupFrame = panel.buttonGroup(0)->geometry();
+
+    panel.setGraphic(&second);
+    EXPECT_TRUE(panel.isEmpty());
+    EXPECT_EQ(panel.rowCount(), 0);
+    EXPECT_EQ(panel.radioButton(0), nullptr);
+    EXPECT_TRUE(panel.isHidden());
+    panel.addLineEdit(QStringLiteral("Distance"), false);
+    panel.lineEdit(0)->setText(QStringLiteral("3"));
+
+    // Rows filled in anew tell no drawing of a keystroke.
+    QList<int> events;
+    VAction::setEventTap([&](VGraphic *, int code) { events.append(code); });
+    panel.setGraphic(&first);
+    VAction::setEventTap({});
+    EXPECT_TRUE(events.isEmpty());
+    ASSERT_EQ(panel.rowCount(), 1);
+    EXPECT_EQ(panel.label(0)->text(), QStringLiteral("Radius"));
+    EXPECT_EQ(panel.lineEdit(0)->text(), QStringLiteral("10"));
+    EXPECT_TRUE(panel.lockButton(0)->isChecked());
+    EXPECT_FALSE(panel.lockButton(0)->isHidden());
+    EXPECT_EQ(panel.lockButton(0)->icon().pixmap(8, 13).toImage(),
+              VInputPanel::closedLockPicture().toImage());
+    ASSERT_TRUE(panel.buttonGroup(0));
+    EXPECT_EQ(panel.buttonGroup(0)->title(), QStringLiteral("Corner"));
+    EXPECT_EQ(panel.buttonGroup(0)->geometry(), groupFrame);
+    EXPECT_EQ(panel.radioButton(0)->toolTip(), QStringLiteral("Trim"));
+    EXPECT_EQ(panel.isRadioChecked(0), 0);
+    EXPECT_EQ(panel.isRadioChecked(1), 1);
+    EXPECT_EQ(panel.size(), size);
+
+    panel.setGraphic(&second);
+    ASSERT_EQ(panel.rowCount(), 1);
+    EXPECT_EQ(panel.label(0)->text(), QStringLiteral("Distance"));
+    EXPECT_EQ(panel.lineEdit(0)->text(), QStringLiteral("3"));
+    EXPECT_TRUE(panel.lockButton(0)->isHidden());
+    // Without a drawing the panel is empty.
+    panel.setGraphic(nullptr);
+    EXPECT_TRUE(panel.isEmpty());
+    panel.setGraphic(&second);
+    EXPECT_EQ(panel.lineEdit(0)->text(), QStringLiteral("3"));
+}
+
 TEST_F(InputPanelTest, LongLabelIsCutAndPanelStaysNarrow)
 {
     panel.addLineEdit(QStringLiteral("A very long label that does not fit"), false);
