@@ -64,10 +64,14 @@ bool fits(const std::vector<double> &knots, int points, int degree)
 }
 
 // The direction of the curve at the first (atEnd false) or last fit point, estimated from
-// five points: the chords beyond the ends continued by their differences.
+// five points: the chords beyond the ends continued by their differences (at least two fit
+// points).
 VPointD estimatedTangent(const std::vector<VPointD> &p, bool atEnd)
 {
     const size_t n = p.size();
+    // Two points give no differences of chords: the chord itself.
+    if (n < 3)
+        return p.back() - p.front();
     // The chords q1 .. q(n-1) between the points, and two more at either end.
     const auto q = [&](long k) -> VPointD {
         const long last = long(n) - 1;

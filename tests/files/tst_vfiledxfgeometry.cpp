@@ -480,6 +480,9 @@ TEST_F(VFileDxfGeometryTest, FaultySplinesFallBackOrMakeNothing)
         { "one fit point", " 74\n1\n 11\n3\n 21\n3\n", 0 },
         { "fit points all alike", " 11\n3\n 21\n3\n 11\n3\n 21\n3\n 11\n3\n 21\n3\n", 0 },
         { "two fit points", " 11\n0\n 21\n0\n 11\n7\n 21\n0\n", 1 },
+        { "two fit points, one tangent", " 12\n0\n 22\n1\n 11\n0\n 21\n0\n 11\n7\n 21\n0\n", -1 },
+        { "two fit points, the other tangent", " 13\n0\n 23\n1\n 11\n0\n 21\n0\n 11\n7\n 21\n0\n",
+          -1 },
         { "fit points on a line", " 11\n0\n 21\n0\n 11\n1\n 21\n0\n 11\n2\n 21\n0\n 11\n3\n"
           " 21\n0\n", -1 },
         { "zero tangents", " 12\n0\n 22\n0\n 13\n0\n 23\n0\n 11\n0\n 21\n0\n 11\n1\n 21\n1\n"
