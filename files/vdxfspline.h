@@ -10,7 +10,8 @@
 // (11/21) only, the cubic through them. The cubic through fit points is the one other
 // programs draw: parameters in proportion to the chord lengths, the knots at the fit points,
 // end tangents from the start and end tangent (12/22, 13/23) or, lacking them, estimated
-// from five points, each as long as the whole polygon of fit points.
+// from five points (from the chord between two), each as long as the whole polygon of fit
+// points; two fit points without a tangent make the line between them.
 //
 // A closed spline whose knots fit its points but whose curve does not close over them is
 // periodic: its points and knots run on round through the first points again.
