@@ -33,29 +33,104 @@ double spanBetween(double from, double to)
     return span;
 }
 
+// An extrusion within this of +z or -z in every axis leaves the plane in the drawing.
+constexpr double InPlaneTolerance = 1e-9;
+// The arbitrary-axis rule takes world y for normals this close to the z axis.
+constexpr double ArbitraryAxisLimit = 1.0 / 64.0;
+// The cosine between a text's mapped axes beyond which it would be slanted.
+constexpr double TextSlant = 1e-6;
+
 } // namespace
 
-VDxfPlacement::VDxfPlacement(const Reference &r)
-    : m_xScale(r.xScale)
-    , m_yScale(r.yScale)
+VDxfOcs::VDxfOcs(double x, double y, double z)
 {
-    // p' = insertion + R (S (p - base) + cellOffset), then x mirrored when seen from below.
+    const double length = std::hypot(x, y, z);
+    if (!std::isfinite(length) || !(length > 0)) {
+        m_kind = Invalid;
+        return;
+    }
+    x /= length;
+    y /= length;
+    z /= length;
+    // The arbitrary-axis rule: the object x axis is world y (near the z axis) or world z
+    // crossed with the normal; the object y axis the normal crossed with the x axis.
+    double ax = -y;
+    double ay = x;
+    double az = 0;
+    if (std::fabs(x) < ArbitraryAxisLimit && std::fabs(y) < ArbitraryAxisLimit) {
+        ax = z;
+        ay = 0;
+        az = -x;
+    }
+    const double axLength = std::sqrt(ax * ax + ay * ay + az * az);
+    ax /= axLength;
+    ay /= axLength;
+    az /= axLength;
+    m_xAxis = VPointD { ax, ay };
+    m_yAxis = VPointD { y * az - z * ay, z * ax - x * az };
+    m_normal = VPointD { x, y };
+    m_normalZ = z;
+    const auto near = [](double value, double target) {
+        return std::fabs(value - target) <= InPlaneTolerance;
+    };
+    const bool square = near(m_xAxis.y, 0) && near(m_yAxis.x, 0) && near(m_yAxis.y, 1);
+    if (square && near(m_xAxis.x, 1))
+        m_kind = Plain;
+    else if (square && near(m_xAxis.x, -1))
+        m_kind = Below;
+    else
+        m_kind = Tilted;
+}
+
+VPointD VDxfOcs::map(const VPointD &p, double z) const
+{
+    return VPointD { p.x * m_xAxis.x + p.y * m_yAxis.x + z * m_normal.x,
+                     p.x * m_xAxis.y + p.y * m_yAxis.y + z * m_normal.y };
+}
+
+VDxfPlacement::VDxfPlacement(const Reference &r)
+{
+    // p' = insertion + R (S (p - base) + cellOffset), then from the reference's object
+    // coordinates onto the drawing plane.
     const double angle = degToRad(r.rotation);
     const double cs = std::cos(angle);
     const double sn = std::sin(angle);
-    m_a = cs * r.xScale;
-    m_b = -sn * r.yScale;
-    m_c = sn * r.xScale;
-    m_d = cs * r.yScale;
     const double ox = r.cellOffset.x - r.xScale * r.base.x;
     const double oy = r.cellOffset.y - r.yScale * r.base.y;
-    m_e = r.insertion.x + cs * ox - sn * oy;
-    m_f = r.insertion.y + sn * ox + cs * oy;
-    if (r.seenFromBelow) {
-        m_a = -m_a;
-        m_b = -m_b;
-        m_e = -m_e;
+    setMap(cs * r.xScale, -sn * r.yScale, sn * r.xScale, cs * r.yScale,
+           r.insertion.x + cs * ox - sn * oy, r.insertion.y + sn * ox + cs * oy);
+    project(r.ocs, r.elevation);
+}
+
+VDxfPlacement::VDxfPlacement(const VDxfOcs &ocs, double elevation)
+{
+    project(ocs, elevation);
+}
+
+void VDxfPlacement::setMap(double a, double b, double c, double d, double e, double f)
+{
+    m_a = a;
+    m_b = b;
+    m_c = c;
+    m_d = d;
+    m_e = e;
+    m_f = f;
+}
+
+void VDxfPlacement::project(const VDxfOcs &ocs, double elevation)
+{
+    // Seen from above or below the plane stays as it is, or is mirrored: exactly so.
+    if (ocs.kind() == VDxfOcs::Plain)
+        return;
+    if (ocs.kind() == VDxfOcs::Below) {
+        setMap(-m_a, -m_b, m_c, m_d, -m_e, m_f);
+        return;
     }
+    const VPointD x = ocs.xAxis();
+    const VPointD y = ocs.yAxis();
+    const VPointD lift = ocs.map(VPointD { m_e, m_f }, elevation);
+    setMap(x.x * m_a + y.x * m_c, x.x * m_b + y.x * m_d, x.y * m_a + y.y * m_c,
+           x.y * m_b + y.y * m_d, lift.x, lift.y);
 }
 
 VPointD VDxfPlacement::map(const VPointD &p) const
@@ -63,17 +138,52 @@ VPointD VDxfPlacement::map(const VPointD &p) const
     return VPointD { m_a * p.x + m_b * p.y + m_e, m_c * p.x + m_d * p.y + m_f };
 }
 
+double VDxfPlacement::largestScale() const
+{
+    // The singular values s1 >= s2 of the matrix: s1^2 + s2^2 is the sum of its squares,
+    // s1 s2 its determinant.
+    const double squares = m_a * m_a + m_b * m_b + m_c * m_c + m_d * m_d;
+    const double det = std::fabs(m_a * m_d - m_b * m_c);
+    return (std::sqrt(std::max(0.0, squares + 2 * det)) + std::sqrt(std::max(0.0, squares - 2 * det)))
+        / 2;
+}
+
+double VDxfPlacement::smallestScale() const
+{
+    const double squares = m_a * m_a + m_b * m_b + m_c * m_c + m_d * m_d;
+    const double det = std::fabs(m_a * m_d - m_b * m_c);
+    return (std::sqrt(std::max(0.0, squares + 2 * det)) - std::sqrt(std::max(0.0, squares - 2 * det)))
+        / 2;
+}
+
 bool VDxfPlacement::keepsCircle(double r) const
 {
-    return r * std::fabs(std::fabs(m_xScale) - std::fabs(m_yScale)) < double(VTolerance);
+    return r * (largestScale() - smallestScale()) < double(VTolerance);
+}
+
+bool VDxfPlacement::flattens(double r) const
+{
+    return r * smallestScale() < double(VTolerance);
+}
+
+bool VDxfPlacement::keepsText(double degrees) const
+{
+    const VPointD along = mapDirection(degrees);
+    const VPointD up = mapDirection(degrees + 90.0);
+    const double across = along.x * up.x + along.y * up.y;
+    return std::fabs(across) <= TextSlant * std::hypot(along.x, along.y) * std::hypot(up.x, up.y);
+}
+
+VPointD VDxfPlacement::mapDirection(double degrees) const
+{
+    const double t = degToRad(degrees);
+    return VPointD { m_a * std::cos(t) + m_b * std::sin(t), m_c * std::cos(t) + m_d * std::sin(t) };
 }
 
 double VDxfPlacement::mapAngle(double degrees) const
 {
-    const double t = degToRad(degrees);
-    const double x = m_a * std::cos(t) + m_b * std::sin(t);
-    const double y = m_c * std::cos(t) + m_d * std::sin(t);
-    double result = radToDeg(std::atan2(y, x));
+    const VPointD d = mapDirection(degrees);
+    double result = radToDeg(std::atan2(d.y, d.x));
     if (result < 0)
         result += 360.0;
     return result;
@@ -102,12 +212,11 @@ int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool s
         const double r = element.cr;
         const bool circle = element.type == VElement::CIRCLE;
         const bool reversed = element.hasFlags(VElement::REVERSED);
-        const double largest = r * std::max(std::fabs(m_xScale), std::fabs(m_yScale));
-        if (!plausible(map(centre), largest))
+        if (!plausible(map(centre), r * largestScale()))
             return 0;
         if (keepsCircle(r)) {
             const VPointD c = map(centre);
-            const double radius = r * (std::fabs(m_xScale) + std::fabs(m_yScale)) / 2.0;
+            const double radius = r * (largestScale() + smallestScale()) / 2.0;
             if (circle)
                 return added(to->addCircle(c.x, c.y, radius, 0, 360, false, layer, stamp));
             return added(to->addArc(c.x, c.y, radius, mapAngle(element.a1), mapAngle(element.a2),
@@ -118,23 +227,40 @@ int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool s
             const double t = degToRad(degrees);
             return map(VPointD { centre.x + r * std::cos(t), centre.y + r * std::sin(t) });
         };
-        if (circle)
-            return VEllipseChain::add(to, pointAt, 0, 360, layer, stamp);
-        const double from = reversed ? element.a2 : element.a1;
-        const double till = reversed ? element.a1 : element.a2;
-        return VEllipseChain::add(to, pointAt, from, spanBetween(from, till), layer, stamp);
+        const double from = circle ? 0.0 : (reversed ? element.a2 : element.a1);
+        const double span
+            = circle ? 360.0 : spanBetween(from, reversed ? element.a1 : element.a2);
+        if (flattens(r))
+            return VEllipseChain::addFlat(to, pointAt, from, span, layer, stamp);
+        return VEllipseChain::add(to, pointAt, from, span, layer, stamp);
     }
     case VElement::TEXT: {
-        // Heights follow the y scale, spacings along the line the x scale.
+        // Heights follow the stretch across the baseline, spacings along the line the stretch
+        // along it.
         const VPointD p = map(VPointD { element.x1, element.y1 });
-        if (!plausible(p, element.y2 * std::fabs(m_yScale)))
+        const VPointD along = mapDirection(element.a1);
+        const VPointD up = mapDirection(element.a1 + 90.0);
+        const double xs = std::hypot(along.x, along.y);
+        const double ys = std::hypot(up.x, up.y);
+        if (!plausible(p, element.y2 * ys))
             return 0;
-        const double ys = std::fabs(m_yScale);
-        const double xs = std::fabs(m_xScale);
         quint32 layout = element.flags & VElement::TEXTFLAGS;
+        double angle = mapAngle(element.a1);
+        if (mirrors() && (layout & (VElement::TEXTARCCW | VElement::TEXTARCCCW)) == 0) {
+            // A mirrored text reads backwards along the mirrored baseline: it comes in as the
+            // text that reads forward over the same place, its ends (and so left and right
+            // alignment) swapped, as a text mirrored by its own extrusion does.
+            angle = std::fmod(angle + 180.0, 360.0);
+            const quint32 side = layout & (VElement::TEXTLEFT | VElement::TEXTRIGHT);
+            layout &= ~(VElement::TEXTLEFT | VElement::TEXTRIGHT);
+            if (side != VElement::TEXTRIGHT && (layout & VElement::TEXTCENTER) == 0)
+                layout |= VElement::TEXTRIGHT;
+            else if (side == VElement::TEXTRIGHT)
+                layout |= VElement::TEXTLEFT;
+        }
         return added(to->addText(p.x, p.y, int(element.a2), element.text, layout, element.y2 * ys,
-                                 mapAngle(element.a1), element.cr * ys, element.x2 * xs,
-                                 element.cx * xs, element.cy * ys, layer, stamp));
+                                 angle, element.cr * ys, element.x2 * xs, element.cx * xs,
+                                 element.cy * ys, layer, stamp));
     }
     default:
         return 0;

@@ -9,16 +9,50 @@ namespace VDxfText {
 struct Groups;
 }
 
+// The object coordinates of a DXF entity (group 210/220/230, its extrusion) by DXF's
+// arbitrary-axis rule, seen on the drawing plane. An extrusion along +z is the drawing plane
+// itself; one along -z (what a sketch mirrored in 3-D exports) puts the entity's plane seen
+// from below, x mirrored; any other tilts the plane, which the drawing shows projected.
+class VDxfOcs
+{
+public:
+    enum Kind {
+        Plain, // +z
+        Below, // -z
+        Tilted,
+        Invalid // no direction: zero or not finite
+    };
+
+    VDxfOcs() = default;
+    VDxfOcs(double x, double y, double z);
+
+    Kind kind() const { return m_kind; }
+    // The world x and y of the object point (x, y) at the elevation z.
+    VPointD map(const VPointD &p, double z = 0) const;
+    // The object's x and y axes and its normal seen on the drawing plane.
+    const VPointD &xAxis() const { return m_xAxis; }
+    const VPointD &yAxis() const { return m_yAxis; }
+    const VPointD &normal() const { return m_normal; }
+    // The normal's z: how much of the plane the projection keeps.
+    double normalZ() const { return m_normalZ; }
+
+private:
+    Kind m_kind = Plain;
+    VPointD m_xAxis { 1, 0 };
+    VPointD m_yAxis { 0, 1 };
+    VPointD m_normal { 0, 0 };
+    double m_normalZ = 1;
+};
+
 // The object coordinates of a 2-D entity (ARC, CIRCLE, LWPOLYLINE, 2-D POLYLINE, TEXT) in the
-// drawing. An extrusion pointing down (group 230 negative, what a sketch mirrored in 3-D
-// exports) puts the entity's plane seen from below: x is mirrored, arcs and bulges turn the
-// other way. Any other extrusion places the entity as it stands.
+// drawing plane, seen from above or from below: seen from below x is mirrored, arcs and
+// bulges turn the other way.
 class VDxfBelow
 {
 public:
     VDxfBelow() = default;
-    explicit VDxfBelow(double extrusionZ)
-        : m_mirrors(extrusionZ < 0)
+    explicit VDxfBelow(const VDxfOcs &ocs)
+        : m_mirrors(ocs.kind() == VDxfOcs::Below)
     {
     }
 
@@ -41,9 +75,11 @@ private:
 };
 
 // Where a block reference puts its block's elements: the block's base point to the insertion
-// point, scaled in x and y (a negative scale mirrors), turned by the rotation. An array
-// reference places every copy by its own column and row offset, turned but not scaled.
-// Maps (x, y) to (a x + b y + e, c x + d y + f), in double.
+// point, scaled in x and y (a negative scale mirrors), turned by the rotation, then from the
+// reference's object coordinates onto the drawing plane. An array reference places every
+// copy by its own column and row offset, turned but not scaled. The same map puts an entity
+// of a tilted plane onto the drawing plane. Maps (x, y) to (a x + b y + e, c x + d y + f), in
+// double.
 class VDxfPlacement
 {
 public:
@@ -55,30 +91,44 @@ public:
         double rotation = 0; // degrees, counter-clockwise
         VPointD base; // of the block
         VPointD cellOffset; // column and row offset of one copy of an array, unscaled
-        // The reference's extrusion points down (-z): its plane is seen from below, x mirrored.
-        bool seenFromBelow = false;
+        VDxfOcs ocs; // of the reference
+        double elevation = 0; // the insertion point's z
     };
 
     explicit VDxfPlacement(const Reference &reference);
+    // The object coordinates at the elevation onto the drawing plane.
+    VDxfPlacement(const VDxfOcs &ocs, double elevation);
 
     VPointD map(const VPointD &p) const;
-    // Whether a circle of radius r stays one: its x and y scales give radii less than the
-    // tolerance apart.
+    // Whether a circle of radius r stays one: the map stretches it less than the tolerance.
     bool keepsCircle(double r) const;
+    // Whether the map flattens a shape of size r to less than the tolerance across: its
+    // plane stands edge-on to the drawing.
+    bool flattens(double r) const;
+    // Whether a text whose baseline runs at the angle (degrees) keeps its shape: its baseline
+    // and its height stay square to one another.
+    bool keepsText(double degrees) const;
     bool mirrors() const { return m_a * m_d - m_b * m_c < 0; }
 
     // Adds the element as the placement puts it to the drawing, on the given layer. A circle
-    // or arc that stops being circular becomes an ellipse chain. Returns the number of
-    // elements added.
+    // or arc that stops being circular becomes an ellipse chain, one flattened a line over
+    // its extent. A text is stretched along its baseline and its height as the map stretches
+    // them (see keepsText). Returns the number of elements added.
     int copy(const VElement &element, VDrawing *to, int layer, bool stamp) const;
 
 private:
+    void setMap(double a, double b, double c, double d, double e, double f);
+    // Then onto the drawing plane from the object coordinates at the elevation.
+    void project(const VDxfOcs &ocs, double elevation);
     // The direction (degrees) that the direction at angle degrees takes.
     double mapAngle(double degrees) const;
+    // The image of the unit vector at the angle (degrees).
+    VPointD mapDirection(double degrees) const;
+    // The largest and smallest stretch of the map.
+    double largestScale() const;
+    double smallestScale() const;
 
     double m_a = 1, m_b = 0, m_c = 0, m_d = 1, m_e = 0, m_f = 0;
-    double m_xScale = 1;
-    double m_yScale = 1;
 };
 
 #endif // VDXFPLACEMENT_H

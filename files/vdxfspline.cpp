@@ -64,10 +64,14 @@ bool fits(const std::vector<double> &knots, int points, int degree)
 }
 
 // The direction of the curve at the first (atEnd false) or last fit point, estimated from
-// five points: the chords beyond the ends continued by their differences.
+// five points: the chords beyond the ends continued by their differences (at least two fit
+// points).
 VPointD estimatedTangent(const std::vector<VPointD> &p, bool atEnd)
 {
     const size_t n = p.size();
+    // Two points give no differences of chords: the chord itself.
+    if (n < 3)
+        return p.back() - p.front();
     // The chords q1 .. q(n-1) between the points, and two more at either end.
     const auto q = [&](long k) -> VPointD {
         const long last = long(n) - 1;
@@ -110,6 +114,7 @@ VPointD endDerivative(bool given, const VPointD &tangent, const std::vector<VPoi
 bool VDxfSpline::build(const Groups &groups)
 {
     m_degree = 0;
+    m_guessedKnots = false;
     m_knots.clear();
     m_weights.clear();
     m_points.clear();
@@ -129,11 +134,15 @@ bool VDxfSpline::buildFromControlPoints(const Groups &groups)
     if (weighted)
         m_weights = groups.weights;
     m_degree = degree;
+    const bool closed = (groups.flags & (Closed | Periodic)) != 0;
     if (fits(groups.knots, n, degree)) {
         m_knots = groups.knots;
+        // A closed spline written periodic lists its points once, with knots running on
+        // evenly past the ends: it runs round through its first points again.
+        if (closed && n > degree && m_knots.front() < m_knots[size_t(degree)] && !closes())
+            wrapPeriodic();
         return true;
     }
-    const bool closed = (groups.flags & (Closed | Periodic)) != 0;
     const auto wrap = [&] {
         // A closed spline that lists its points once runs through the first ones again.
         for (int i = 0; i < degree; ++i) {
@@ -147,6 +156,8 @@ bool VDxfSpline::buildFromControlPoints(const Groups &groups)
         m_knots = groups.knots;
         return true;
     }
+    // No knots of the file's fit: the curve is a guess.
+    m_guessedKnots = true;
     if (closed && n > degree) {
         wrap();
         m_knots = uniformKnots(n + degree, degree, false);
@@ -154,6 +165,26 @@ bool VDxfSpline::buildFromControlPoints(const Groups &groups)
     }
     m_knots = uniformKnots(n, degree, true);
     return true;
+}
+
+bool VDxfSpline::closes() const
+{
+    const VPointD start = pointAt(m_knots[size_t(m_degree)]);
+    const VPointD end = pointAt(m_knots[m_points.size()]);
+    return std::hypot(end.x - start.x, end.y - start.y) <= double(VTolerance);
+}
+
+void VDxfSpline::wrapPeriodic()
+{
+    // The knots repeat with the period of the points: k(i + n) = k(i) + (k(n) - k(0)).
+    const size_t n = m_points.size();
+    const double period = m_knots[n] - m_knots[0];
+    for (int i = 0; i < m_degree; ++i) {
+        m_points.push_back(m_points[size_t(i)]);
+        if (!m_weights.empty())
+            m_weights.push_back(m_weights[size_t(i)]);
+        m_knots.push_back(m_knots[m_knots.size() - n] + period);
+    }
 }
 
 bool VDxfSpline::buildThroughFitPoints(const Groups &groups)
@@ -167,7 +198,7 @@ bool VDxfSpline::buildThroughFitPoints(const Groups &groups)
     const size_t n = q.size();
     if (n < 2)
         return false;
-    if (n == 2) {
+    if (n == 2 && !groups.haveStartTangent && !groups.haveEndTangent) {
         m_degree = 1;
         m_points = q;
         m_knots = { 0, 0, 1, 1 };

@@ -10,7 +10,11 @@
 // (11/21) only, the cubic through them. The cubic through fit points is the one other
 // programs draw: parameters in proportion to the chord lengths, the knots at the fit points,
 // end tangents from the start and end tangent (12/22, 13/23) or, lacking them, estimated
-// from five points, each as long as the whole polygon of fit points.
+// from five points (from the chord between two), each as long as the whole polygon of fit
+// points; two fit points without a tangent make the line between them.
+//
+// A closed spline whose knots fit its points but whose curve does not close over them is
+// periodic: its points and knots run on round through the first points again.
 //
 // Values a file gets wrong fall back to what it most likely meant: knots that do not fit the
 // degree and the control points are left out for uniform ones (clamped to the end points,
@@ -51,6 +55,9 @@ public:
     // The point at parameter u of the knot range.
     VPointD pointAt(double u) const;
     int degree() const { return m_degree; }
+    // Whether the file's knots did not fit its control points, and the curve was drawn on
+    // uniform ones: a guess at what it meant.
+    bool guessedKnots() const { return m_guessedKnots; }
     const std::vector<double> &knots() const { return m_knots; }
     const std::vector<VPointD> &controlPoints() const { return m_points; }
 
@@ -59,8 +66,13 @@ private:
     bool buildThroughFitPoints(const Groups &groups);
     // The span k with knots[k] <= u < knots[k + 1] inside the range.
     int spanOf(double u) const;
+    // Whether the curve over its knot range ends where it starts.
+    bool closes() const;
+    // Runs the curve of a periodic spline round through its first points again.
+    void wrapPeriodic();
 
     int m_degree = 0;
+    bool m_guessedKnots = false;
     std::vector<double> m_knots;
     std::vector<double> m_weights; // empty: all 1
     std::vector<VPointD> m_points;

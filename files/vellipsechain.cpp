@@ -3,7 +3,9 @@
 #include "core/vdrawing.h"
 #include "core/vini.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -41,4 +43,33 @@ int VEllipseChain::add(VDrawing *drawing, const std::function<VPointD(double)> &
         && drawing->addLine(previous.x, previous.y, last.x, last.y, layer, stamp) >= 0)
         ++added;
     return added;
+}
+
+int VEllipseChain::addFlat(VDrawing *drawing, const std::function<VPointD(double)> &pointAt,
+                           double startDeg, double spanDeg, int layer, bool stamp)
+{
+    // Points a degree apart; the line runs between the two farthest apart: the one farthest
+    // from any point, and the one farthest from that.
+    const int steps = std::max(1, int(std::ceil(spanDeg)));
+    std::vector<VPointD> points;
+    points.reserve(size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i)
+        points.push_back(pointAt(startDeg + spanDeg * i / steps));
+    const auto farthestFrom = [&points](const VPointD &p) {
+        VPointD best = p;
+        double distance = -1;
+        for (const VPointD &q : points) {
+            const double d = std::hypot(q.x - p.x, q.y - p.y);
+            if (d > distance) {
+                distance = d;
+                best = q;
+            }
+        }
+        return best;
+    };
+    const VPointD from = farthestFrom(points.front());
+    const VPointD to = farthestFrom(from);
+    if (storedSamePoint(from, to))
+        return 0;
+    return drawing->addLine(from.x, from.y, to.x, to.y, layer, stamp) >= 0 ? 1 : 0;
 }

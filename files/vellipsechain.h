@@ -20,6 +20,10 @@ public:
     // counter-clockwise over spanDeg (0 to 360). Returns the number of lines added.
     static int add(VDrawing *drawing, const std::function<VPointD(double)> &pointAt,
                    double startDeg, double spanDeg, int layer, bool stamp);
+    // The same for a curve whose plane stands edge-on to the drawing: it is drawn as the one
+    // line its points cover. Returns the number of lines added (0 or 1).
+    static int addFlat(VDrawing *drawing, const std::function<VPointD(double)> &pointAt,
+                       double startDeg, double spanDeg, int layer, bool stamp);
 };
 
 #endif // VELLIPSECHAIN_H

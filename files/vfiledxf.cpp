@@ -62,6 +62,10 @@ constexpr int OutOfRangeText = 580;
 // Strings in a code page that this system cannot read: "<581> <name> <count> (<582>)".
 constexpr int CodePageText = 581;
 constexpr int NotDecodedText = 582;
+// Why a text in a plane tilted out of the drawing is passed over: its projection is slanted.
+constexpr int TiltedText = 820;
+// Why a spline is named though drawn: on knots of its own in place of the file's.
+constexpr int GuessedKnotsText = 821;
 // Longest entry name kept in the list of what was passed over.
 constexpr size_t MaxKindLength = 32;
 
@@ -102,6 +106,9 @@ private:
     template<typename Handler> void readPairs(Handler handle)
     {
         implausible = false;
+        extrusion[0] = 0;
+        extrusion[1] = 0;
+        extrusion[2] = 1;
         while (scanner.next() && scanner.code() != 0) {
             if (scanner.code() == 8)
                 takeLayer(scanner.value());
@@ -124,6 +131,14 @@ private:
     // Counts an entity dropped for a value beyond range, under its own name.
     void passOverOutOfRange(std::string_view key);
     void addSegment(const VPointD &from, const VPointD &to, double bulge);
+    // A polyline segment between two points of the object coordinates at the elevation.
+    void addSegment(const VDxfOcs &ocs, double elevation, const VPointD &from, const VPointD &to,
+                    double bulge);
+    // Takes the groups 210, 220 and 230 (the extrusion); false for any other code.
+    bool takeExtrusion(int code);
+    // The object coordinates of the extrusion read; one without a direction makes the entity
+    // implausible.
+    VDxfOcs takenOcs();
 
     void readLayer();
     void readPoint();
@@ -162,6 +177,8 @@ private:
     VPointD ellipseCentre, ellipseMajor;
     double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
     VPointD textPos;
+    // The extrusion of the entity being read: DXF's default is +z.
+    double extrusion[3] = { 0, 0, 1 };
 
     // The vertices of one lightweight polyline, drawn once the whole entity proved plausible.
     struct LwVertex
@@ -181,9 +198,10 @@ private:
         bool started = false; // a vertex (plausible or not) was read
         bool haveFirst = false; // the first vertex was plausible
         bool havePrevious = false; // the vertex before was plausible
-        VPointD first, previous;
+        VPointD first, previous; // in the object coordinates
         double bulge = 0; // of the previous vertex, for the segment that leaves it
-        VDxfBelow ocs;
+        VDxfOcs ocs;
+        double elevation = 0;
     } poly;
     VPointD vertex;
 };
@@ -407,6 +425,35 @@ void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge)
         graphic->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, Stamp);
 }
 
+void DxfParser::addSegment(const VDxfOcs &ocs, double elevation, const VPointD &from,
+                           const VPointD &to, double bulge)
+{
+    if (ocs.kind() != VDxfOcs::Tilted) {
+        const VDxfBelow below(ocs);
+        addSegment(below.point(from), below.point(to), below.bulge(bulge));
+        return;
+    }
+    VElement segment;
+    segment.setArcBulge(float(from.x), float(from.y), float(to.x), float(to.y), float(bulge), 0);
+    VDxfPlacement(ocs, elevation).copy(segment, graphic, layer, Stamp);
+}
+
+bool DxfParser::takeExtrusion(int code)
+{
+    if (code < 210 || code > 230 || code % 10 != 0)
+        return false;
+    take(extrusion[(code - 210) / 10]);
+    return true;
+}
+
+VDxfOcs DxfParser::takenOcs()
+{
+    const VDxfOcs ocs(extrusion[0], extrusion[1], extrusion[2]);
+    if (ocs.kind() == VDxfOcs::Invalid)
+        implausible = true;
+    return ocs;
+}
+
 void DxfParser::readLayer()
 {
     // Group 8 does not occur in a layer entry; every code is read plainly here. A layer that
@@ -471,8 +518,10 @@ void DxfParser::readLine()
 
 void DxfParser::readArc()
 {
-    double extrusionZ = 1;
+    double elevation = 0;
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         switch (code) {
         case 10:
             take(arcCentre.x);
@@ -489,18 +538,30 @@ void DxfParser::readArc()
         case 51:
             take(arcEnd);
             break;
-        case 230:
-            take(extrusionZ);
+        case 30:
+            take(elevation);
             break;
         default:
             break;
         }
     });
+    const VDxfOcs plane = takenOcs();
     if (implausible || !(arcRadius > 0))
         return;
     // A span of one turn is a full circle; only a span near 0 is no arc.
     const double span = arcFileSpan(arcStart, arcEnd);
-    const VDxfBelow ocs(extrusionZ);
+    if (plane.kind() == VDxfOcs::Tilted) {
+        if (withinTolerance(span, 0.0))
+            return;
+        VElement arc;
+        if (withinTolerance(span, 360.0))
+            arc.setCircle(float(arcCentre.x), float(arcCentre.y), float(arcRadius), 0, 360, false, 0);
+        else
+            arc.setArc(arcCentre, arcRadius, arcStart, arcStart + span, false, 0);
+        VDxfPlacement(plane, elevation).copy(arc, graphic, layer, Stamp);
+        return;
+    }
+    const VDxfBelow ocs(plane);
     const VPointD centre = ocs.point(arcCentre);
     if (withinTolerance(span, 360.0)) {
         graphic->addCircle(centre.x, centre.y, arcRadius, 0, 360, false, layer, Stamp);
@@ -518,8 +579,10 @@ void DxfParser::readArc()
 
 void DxfParser::readCircle()
 {
-    double extrusionZ = 1;
+    double elevation = 0;
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         switch (code) {
         case 10:
             take(circleCentre.x);
@@ -530,24 +593,35 @@ void DxfParser::readCircle()
         case 40:
             take(circleRadius);
             break;
-        case 230:
-            take(extrusionZ);
+        case 30:
+            take(elevation);
             break;
         default:
             break;
         }
     });
+    const VDxfOcs plane = takenOcs();
     if (implausible || !(circleRadius > 0))
         return;
-    const VPointD centre = VDxfBelow(extrusionZ).point(circleCentre);
+    if (plane.kind() == VDxfOcs::Tilted) {
+        VElement circle;
+        circle.setCircle(float(circleCentre.x), float(circleCentre.y), float(circleRadius), 0, 360,
+                         false, 0);
+        VDxfPlacement(plane, elevation).copy(circle, graphic, layer, Stamp);
+        return;
+    }
+    const VPointD centre = VDxfBelow(plane).point(circleCentre);
     graphic->addCircle(centre.x, centre.y, circleRadius, 0, 360, false, layer, Stamp);
 }
 
 void DxfParser::readEllipse()
 {
-    // The extrusion belongs to this entity alone: DXF's default is +z.
-    double extrusionZ = 1;
+    // The centre and the major axis are world coordinates; the extrusion, this entity's
+    // alone, is the normal of its plane.
+    double majorZ = 0;
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         switch (code) {
         case 10:
             take(ellipseCentre.x);
@@ -561,6 +635,9 @@ void DxfParser::readEllipse()
         case 21:
             take(ellipseMajor.y);
             break;
+        case 31:
+            take(majorZ);
+            break;
         case 40:
             take(ellipseRatio);
             break;
@@ -570,31 +647,34 @@ void DxfParser::readEllipse()
         case 42:
             take(ellipseEnd);
             break;
-        case 230:
-            take(extrusionZ);
-            break;
         default:
             break;
         }
     });
+    const VDxfOcs plane = takenOcs();
     if (implausible)
         return;
-    const bool mirrored = std::trunc(extrusionZ) == -1.0;
-
-    const double cx = ellipseCentre.x;
-    const double cy = ellipseCentre.y;
-    const double r = std::hypot(ellipseMajor.x, ellipseMajor.y);
-    const double rotation = std::atan2(ellipseMajor.y, ellipseMajor.x);
-    const double cosRot = std::cos(rotation);
-    const double sinRot = std::sin(rotation);
-    const double minor = r * ellipseRatio * (mirrored ? -1.0 : 1.0);
-    // The point at parameter t (degrees): the axis-parallel ellipse turned by the rotation.
+    // The minor axis is the normal crossed with the major axis, times the ratio; the drawing
+    // shows both as they project on its plane.
+    const VPointD n = plane.normal();
+    const double nz = plane.normalZ();
+    const VPointD major = ellipseMajor;
+    const VPointD minor { ellipseRatio * (n.y * majorZ - nz * major.y),
+                          ellipseRatio * (nz * major.x - n.x * majorZ) };
+    const VPointD centre = ellipseCentre;
+    // The point at parameter t (degrees).
     auto pointAt = [&](double degrees) {
         const double t = degToRad(degrees);
-        const double ex = r * std::cos(t);
-        const double ey = minor * std::sin(t);
-        return VPointD { cx + ex * cosRot - ey * sinRot, cy + ex * sinRot + ey * cosRot };
+        const double c = std::cos(t);
+        const double s = std::sin(t);
+        return VPointD { centre.x + c * major.x + s * minor.x, centre.y + c * major.y + s * minor.y };
     };
+    // An ellipse whose plane stands edge-on is no thicker than the tolerance: the line over
+    // its extent.
+    const double longest = std::max(std::hypot(major.x, major.y), std::hypot(minor.x, minor.y));
+    if (!(longest > 0))
+        return;
+    const bool flat = std::fabs(major.x * minor.y - major.y * minor.x) / longest < VTolerance;
 
     // The chain runs counter-clockwise from start to end, at most one turn; an end below
     // the start wraps through 0.
@@ -607,7 +687,10 @@ void DxfParser::readEllipse()
     }
     if (span > 360.0)
         span = 360.0;
-    VEllipseChain::add(graphic, pointAt, startDeg, span, layer, Stamp);
+    if (flat)
+        VEllipseChain::addFlat(graphic, pointAt, startDeg, span, layer, Stamp);
+    else
+        VEllipseChain::add(graphic, pointAt, startDeg, span, layer, Stamp);
 }
 
 void DxfParser::readSpline()
@@ -695,6 +778,9 @@ void DxfParser::readSpline()
     VDxfSpline spline;
     if (!spline.build(groups))
         return;
+    // Drawn all the same, but not as the file says: the open tells so.
+    if (spline.guessedKnots())
+        passedOver.add(QStringLiteral("SPLINE"), 1, VIni::instance()->getText(GuessedKnotsText));
     const int segments = qBound(1, VIni::instance()->dxfSplineSegments, 1000);
     const std::vector<VPointD> chain = spline.chain(segments, VFileDxf::MaxSplineLines + 1);
     if (chain.size() < 2)
@@ -718,9 +804,11 @@ void DxfParser::readLwPolyline()
 {
     bool closed = false;
     double nextX = VNoValue;
-    double extrusionZ = 1;
+    double elevation = 0;
     lwVertices.clear();
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         switch (code) {
         case 70: {
             int flags = 0;
@@ -745,24 +833,21 @@ void DxfParser::readLwPolyline()
                 lwVertices.back().bulge = bulge;
             break;
         }
-        case 230:
-            take(extrusionZ);
+        case 38:
+            take(elevation);
             break;
         default:
             break;
         }
     });
+    const VDxfOcs ocs = takenOcs();
     if (implausible || lwVertices.empty())
         return;
-    const VDxfBelow ocs(extrusionZ);
-    for (LwVertex &v : lwVertices) {
-        v.at = ocs.point(v.at);
-        v.bulge = ocs.bulge(v.bulge);
-    }
     for (size_t i = 1; i < lwVertices.size(); ++i)
-        addSegment(lwVertices[i - 1].at, lwVertices[i].at, lwVertices[i - 1].bulge);
+        addSegment(ocs, elevation, lwVertices[i - 1].at, lwVertices[i].at, lwVertices[i - 1].bulge);
     if (closed)
-        addSegment(lwVertices.back().at, lwVertices.front().at, lwVertices.back().bulge);
+        addSegment(ocs, elevation, lwVertices.back().at, lwVertices.front().at,
+                   lwVertices.back().bulge);
 }
 
 void DxfParser::readPolyline()
@@ -770,17 +855,23 @@ void DxfParser::readPolyline()
     poly = {};
     poly.open = true;
     int flags = 0;
-    double extrusionZ = 1;
+    double elevation = 0;
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         if (code == 70)
             takeInt(flags);
-        else if (code == 230)
-            take(extrusionZ);
+        else if (code == 30)
+            take(elevation);
     });
+    const VDxfOcs ocs = takenOcs();
     poly.closed = (flags & 1) != 0;
-    // The vertices of a 2-D polyline are in its object coordinates, those of a 3-D one
-    // (flag 8) in world coordinates.
-    poly.ocs = VDxfBelow((flags & Polyline3d) ? 1.0 : extrusionZ);
+    // The vertices of a 2-D polyline are in its object coordinates at its elevation, those
+    // of a 3-D one (flag 8) in world coordinates.
+    if (!(flags & Polyline3d)) {
+        poly.ocs = ocs;
+        poly.elevation = elevation;
+    }
     poly.dropped = implausible;
     // A mesh's vertices are the corners of its faces, no outline: none of them is drawn.
     if (!implausible && (flags & (PolygonMesh | PolyfaceMesh))) {
@@ -829,23 +920,22 @@ void DxfParser::readVertex()
         return;
     }
     vertex = at;
-    const VPointD placed = poly.ocs.point(vertex);
     if (first) {
-        poly.first = placed;
+        poly.first = vertex;
         poly.haveFirst = true;
     } else if (poly.havePrevious) {
-        addSegment(poly.previous, placed, poly.bulge);
+        addSegment(poly.ocs, poly.elevation, poly.previous, vertex, poly.bulge);
     }
-    poly.previous = placed;
+    poly.previous = vertex;
     poly.havePrevious = true;
-    poly.bulge = poly.ocs.bulge(bulge);
+    poly.bulge = bulge;
 }
 
 void DxfParser::readSeqend()
 {
     readPairs([](int) {});
     if (poly.open && poly.closed && poly.haveFirst && poly.havePrevious)
-        addSegment(poly.previous, poly.first, poly.bulge);
+        addSegment(poly.ocs, poly.elevation, poly.previous, poly.first, poly.bulge);
     poly = {};
 }
 
@@ -857,8 +947,9 @@ void DxfParser::readInsert()
     int rows = 1;
     double columnSpacing = 0;
     double rowSpacing = 0;
-    double extrusionZ = 1;
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         switch (code) {
         case 2:
             name.assign(scanner.value());
@@ -868,6 +959,9 @@ void DxfParser::readInsert()
             break;
         case 20:
             take(reference.insertion.y);
+            break;
+        case 30:
+            take(reference.elevation);
             break;
         case 41:
             take(reference.xScale);
@@ -890,13 +984,11 @@ void DxfParser::readInsert()
         case 71:
             takeInt(rows);
             break;
-        case 230:
-            take(extrusionZ);
-            break;
         default:
             break;
         }
     });
+    reference.ocs = takenOcs();
     // A scale of 0 places the block nowhere: a value out of range as well.
     if (reference.xScale == 0.0 || reference.yScale == 0.0)
         implausible = true;
@@ -924,7 +1016,6 @@ void DxfParser::readInsert()
     if (block.drawing->elements.isEmpty())
         return;
     reference.base = block.base;
-    reference.seenFromBelow = extrusionZ < 0;
     // Block elements on the layer that follows the reference, or on none, take its layer.
     std::vector<int> layerOf(size_t(VDrawing::MaxLayers) + 1, ownLayer);
     for (const VLayer *blockLayer : block.drawing->layers) {
@@ -945,7 +1036,14 @@ void DxfParser::readInsert()
             const VDxfPlacement placement(reference);
             qint64 made = 0;
             for (const VElement *element : block.drawing->elements) {
-                if (element->hasFlags(VElement::ACTIVE))
+                if (!element->hasFlags(VElement::ACTIVE))
+                    continue;
+                // A reference tilted out of the drawing would slant most texts.
+                if (element->type == VElement::TEXT && reference.ocs.kind() == VDxfOcs::Tilted
+                    && !placement.keepsText(element->a1))
+                    passedOver.add(QStringLiteral("TEXT"), 1,
+                                   VIni::instance()->getText(TiltedText));
+                else
                     made += placement.copy(*element, graphic, layerOf[size_t(element->layer)],
                                            Stamp);
             }
@@ -965,8 +1063,10 @@ void DxfParser::readText()
     std::string_view style;
     bool haveStyle = false;
     VDxfText::SettingsReader settings;
-    double extrusionZ = 1;
+    double elevation = 0;
     readPairs([&](int code) {
+        if (takeExtrusion(code))
+            return;
         if (code >= 1000) {
             settings.take(code, scanner.rawValue());
             return;
@@ -986,6 +1086,9 @@ void DxfParser::readText()
             break;
         case 20:
             take(textPos.y);
+            break;
+        case 30:
+            take(elevation);
             break;
         case 11:
             take(groups.second.x);
@@ -1009,13 +1112,11 @@ void DxfParser::readText()
             takeInt(groups.vertical);
             aligned = true;
             break;
-        case 230:
-            take(extrusionZ);
-            break;
         default:
             break;
         }
     });
+    const VDxfOcs plane = takenOcs();
     if (implausible || text.isEmpty())
         return;
     VDxfText::Style look;
@@ -1036,7 +1137,7 @@ void DxfParser::readText()
     }
     const int font = fonts()->getFontNumber(look.font);
     groups.first = textPos;
-    const VDxfBelow ocs(extrusionZ);
+    const VDxfBelow ocs(plane);
     if (ocs.mirrors()) {
         ocs.placeText(groups);
         aligned = true;
@@ -1046,6 +1147,20 @@ void DxfParser::readText()
         ? VDxfText::placeOnArc(groups, letterSpacing, wordSpacing, lineDistance)
         : VDxfText::place(groups, font, text, letterSpacing, wordSpacing, lineDistance);
     const quint32 flags = look.layout | (aligned ? p.alignment : 0);
+    if (plane.kind() == VDxfOcs::Tilted) {
+        // Projected from its plane; one that would come out slanted, which no text element
+        // is, is passed over.
+        const VDxfPlacement projection(plane, elevation);
+        VElement element;
+        element.setText(float(p.at.x), float(p.at.y), font, text, flags, float(p.height),
+                        float(p.angle), float(look.radius), float(p.letterSpacing),
+                        float(p.wordSpacing), float(p.lineDistance), 0);
+        if (element.type == VElement::TEXT && projection.keepsText(p.angle))
+            projection.copy(element, graphic, layer, Stamp);
+        else
+            passedOver.add(QStringLiteral("TEXT"), 1, VIni::instance()->getText(TiltedText));
+        return;
+    }
     graphic->addText(p.at.x, p.at.y, font, text, flags, p.height, p.angle, look.radius,
                      p.letterSpacing, p.wordSpacing, p.lineDistance, layer, Stamp);
 }

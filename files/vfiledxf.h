@@ -10,7 +10,9 @@ class VDrawing;
 // An ASCII DXF drawing read into (and written from) a document. Reading takes the layers
 // and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
 // VERTEX and SEQEND, TEXT and INSERT; ellipses and splines become chains of lines, polyline
-// bulges arcs. A block reference (INSERT) draws its block's entities where it places them;
+// bulges arcs. Entities in their object coordinates (group 210/220/230, VDxfOcs) come in
+// as they lie on the drawing plane: mirrored seen from below, projected from a tilted plane.
+// A block reference (INSERT) draws its block's entities where it places them;
 // a block definition draws nothing by itself. Polyface and polygon meshes and every other
 // entity are passed over, and passedOver() says which and how often. Strings are read in the
 // encoding the header names (VDxfString), texts placed by their alignment codes (VDxfText);

@@ -184,6 +184,18 @@ TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
           450, 0, "3DFACE 2" },
         { "cut.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0\n 20\n0\n 11\n9\n 21\n9\n  0\n",
           451, 1 },
+        // Texts that a tilted plane would slant, a spline drawn on knots of its own, an arc
+        // whose extrusion has no direction: each kind named with its count.
+        { "tilted.dxf",
+          "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0\n 20\n0\n 11\n9\n 21\n9\n"
+          "  0\nTEXT\n 10\n0\n 20\n0\n 40\n2\n 50\n30\n  1\nHH\n210\n0.6\n220\n0\n230\n0.8\n"
+          "  0\nTEXT\n 10\n0\n 20\n5\n 40\n2\n 50\n60\n  1\nHH\n210\n0.6\n220\n0\n230\n0.8\n"
+          "  0\nSPLINE\n 71\n1\n 40\n0\n 40\n1\n 73\n2\n 10\n0\n 20\n0\n 10\n5\n 20\n0\n"
+          "  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n0\n 51\n90\n210\n0\n220\n0\n230\n0\n"
+          "  0\nENDSEC\n  0\nEOF\n",
+          5, 2,
+          "ARC 1 (value out of range), SPLINE 1 (knots not fitting its control points: drawn on "
+          "even knots), TEXT 2 (in a plane tilted out of the drawing)" },
         { "program.ngc", "G0 X0 Y0\nG1 X10 Y0 (X50 Y50 IS THE CLAMP)\nG1 Y10\nM2\n", 5, 2 },
         { "program.tap", "G1 X[2*5] Y[#1]\n", 450, 0 },
     };

@@ -94,6 +94,9 @@ const int usedTexts[] = {
     520, 521,
     // The edits' word that results beyond the drawing's range were left out.
     600,
+    // Why the DXF reader passed over a text of a tilted plane, and its remark on a spline
+    // drawn on even knots in place of its own.
+    820, 821,
 };
 
 // Longest text the loader keeps.

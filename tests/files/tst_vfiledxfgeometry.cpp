@@ -137,6 +137,16 @@ std::vector<VPointD> pointsOf(const VElement &e)
     return points;
 }
 
+// Float steps at 25 m are 0.002, and the elements' centres and radii are floats too; ezdxf's
+// points are 0.005 off their curve at most.
+constexpr double FloatStep = 0.006;
+constexpr double Flattening = 0.005;
+// How far a chain of 16 steps a knot span strays from the curves of the fixture between its
+// corners.
+constexpr double SplineChordError = 0.2;
+// How far a chain of half-degree steps strays from the largest ellipse of the fixtures.
+constexpr double EllipseChordError = 0.004;
+
 class VFileDxfGeometryTest : public ::testing::Test
 {
 protected:
@@ -144,19 +154,38 @@ protected:
     {
         VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
         fonts();
+        // What the reader passed over is named in language texts.
+        ASSERT_TRUE(VIni::instance()->loadLanguage());
     }
 
-    void SetUp() override { m_segments = VIni::instance()->dxfSplineSegments; }
-    void TearDown() override { VIni::instance()->dxfSplineSegments = m_segments; }
-
-    static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
+    void SetUp() override
     {
-        return DrawingDescription::readInto<VFileDxf, VGraphic>(path, ok);
+        m_segments = VIni::instance()->dxfSplineSegments;
+        m_ellipseStep = VIni::instance()->dxfEllipseSegmentAngle;
+    }
+    void TearDown() override
+    {
+        VIni::instance()->dxfSplineSegments = m_segments;
+        VIni::instance()->dxfEllipseSegmentAngle = m_ellipseStep;
     }
 
-    std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes)
+    static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr,
+                                          QString *passedOver = nullptr)
     {
-        return load(DrawingDescription::writeFile(dir.filePath(QStringLiteral("in.dxf")), bytes));
+        auto graphic = std::make_unique<VGraphic>();
+        VFileDxf file(path, graphic.get());
+        const bool loaded = file.load();
+        if (ok)
+            *ok = loaded;
+        if (passedOver)
+            *passedOver = file.passedOver();
+        return graphic;
+    }
+
+    std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, QString *passedOver = nullptr)
+    {
+        return load(DrawingDescription::writeFile(dir.filePath(QStringLiteral("in.dxf")), bytes),
+                    nullptr, passedOver);
     }
 
     // Elements by layer name.
@@ -170,14 +199,15 @@ protected:
 
     // Every point ezdxf gives lies within along of the layer's elements, and every end (and
     // arc middle) of the elements within onCurve of ezdxf's curve.
-    static void expectCurves(const QString &file, double along, double onCurve)
+    static void expectCurves(const QString &file, double along, double onCurve,
+                             QString *passedOver = nullptr)
     {
         const QString base = testDataPath(QStringLiteral("dxfgeo/")) + file;
         Reference reference;
         if (!readReference(base + QLatin1String(".reference"), &reference))
             VANTREL_SKIP_MISSING(qPrintable(base + QStringLiteral(".reference")));
         bool ok = false;
-        auto g = load(base + QLatin1String(".dxf"), &ok);
+        auto g = load(base + QLatin1String(".dxf"), &ok, passedOver);
         ASSERT_TRUE(ok) << qPrintable(base);
         const auto layers = byLayer(*g);
         for (auto it = reference.cbegin(); it != reference.cend(); ++it) {
@@ -199,19 +229,43 @@ protected:
         }
     }
 
+    // Every text of the fixture's layers stands where ezdxf puts the text that reads
+    // backwards: it comes in as the text that reads forward over the same place,
+    // right-aligned there.
+    static void expectMirroredTexts(const QString &file, const QStringList &names)
+    {
+        const QString base = testDataPath(QStringLiteral("dxfgeo/")) + file;
+        Reference reference;
+        if (!readReference(base + QLatin1String(".reference"), &reference))
+            VANTREL_SKIP_MISSING(qPrintable(base + QStringLiteral(".reference")));
+        auto g = load(base + QLatin1String(".dxf"));
+        const auto layers = byLayer(*g);
+        for (const QString &name : names) {
+            SCOPED_TRACE(qPrintable(name));
+            const auto &texts = reference.value(name).texts;
+            ASSERT_EQ(texts.size(), 1u);
+            const auto elements = layers.value(name);
+            ASSERT_EQ(elements.size(), 1);
+            const VElement *e = elements.first();
+            EXPECT_NEAR(e->x1, texts[0].at.x, FloatStep);
+            EXPECT_NEAR(e->y1, texts[0].at.y, FloatStep);
+            EXPECT_NEAR(ccw(texts[0].angle + 180.0, e->a1 + 0.0005), 0.0005, 0.001);
+            EXPECT_TRUE(e->hasFlags(VElement::TEXTRIGHT));
+            EXPECT_FALSE(e->hasFlags(VElement::TEXTLEFT));
+        }
+    }
+
     QTemporaryDir dir;
 
 private:
     int m_segments = 0;
+    float m_ellipseStep = 0;
 };
 
-// Float steps at 25 m are 0.002, and the elements' centres and radii are floats too; ezdxf's
-// points are 0.005 off their curve at most.
-constexpr double FloatStep = 0.006;
-constexpr double Flattening = 0.005;
-// How far a chain of 16 steps a knot span strays from the curves of the fixture between its
-// corners.
-constexpr double SplineChordError = 0.2;
+QString text(int number)
+{
+    return VIni::instance()->getText(number);
+}
 
 // ---------------------------------------------------------------------------------------
 // Seen from below
@@ -228,24 +282,143 @@ TEST_F(VFileDxfGeometryTest, EntitiesSeenFromBelowAreMirrored)
 // the text that reads forward over the same place, right-aligned there.
 TEST_F(VFileDxfGeometryTest, TextSeenFromBelowCoversItsMirroredPlace)
 {
-    const QString base = testDataPath(QStringLiteral("dxfgeo/mirrored"));
-    Reference reference;
-    if (!readReference(base + QLatin1String(".reference"), &reference))
-        VANTREL_SKIP_MISSING(qPrintable(base + QStringLiteral(".reference")));
-    auto g = load(base + QLatin1String(".dxf"));
+    expectMirroredTexts(QStringLiteral("mirrored"), { QStringLiteral("text"), QStringLiteral("textfar") });
+}
+
+// A text in a block placed by a reference mirrored in x, or in y and turned, stands as the
+// same text mirrored by its own extrusion does: neither upside down nor a height away.
+TEST_F(VFileDxfGeometryTest, TextInAMirroredBlockCoversItsMirroredPlace)
+{
+    expectMirroredTexts(QStringLiteral("blocktexts"),
+                        { QStringLiteral("xmirror"), QStringLiteral("xmirrorfar"),
+                          QStringLiteral("ymirror"), QStringLiteral("ymirrorfar") });
+}
+
+// ---------------------------------------------------------------------------------------
+// Tilted out of the drawing plane
+
+// Circles, arcs (one tipped below the plane, one tilted by a hair so that the arbitrary-axis
+// rule takes its other branch), polylines with bulges at an elevation, ellipses (one tilted,
+// one seen from below by a normal a hair short of -1, one in a vertical plane) and a block
+// placed by a tilted, turned and unevenly scaled reference, near the origin and 25 m out:
+// drawn where ezdxf projects them; those edge-on as the line they cover. A text of a tilted
+// plane stands where ezdxf projects it, unless it would come out slanted: then it is passed
+// over and named.
+TEST_F(VFileDxfGeometryTest, TiltedEntitiesAreDrawnAsTheirProjection)
+{
+    VIni::instance()->dxfEllipseSegmentAngle = 0.5f;
+    QString passedOver;
+    expectCurves(QStringLiteral("tilted"), FloatStep + EllipseChordError,
+                 FloatStep + Flattening, &passedOver);
+    EXPECT_EQ(passedOver, QStringLiteral("TEXT 2 (%1)").arg(text(820)));
+    auto g = load(testDataPath(QStringLiteral("dxfgeo/tilted.dxf")));
     const auto layers = byLayer(*g);
-    for (const char *name : { "text", "textfar" }) {
+    Reference reference;
+    ASSERT_TRUE(readReference(testDataPath(QStringLiteral("dxfgeo/tilted.reference")), &reference));
+    for (const char *name : { "ttext", "ttextfar" }) {
         SCOPED_TRACE(name);
         const auto &texts = reference.value(QLatin1String(name)).texts;
         ASSERT_EQ(texts.size(), 1u);
         const auto elements = layers.value(QLatin1String(name));
         ASSERT_EQ(elements.size(), 1);
-        const VElement *e = elements.first();
-        EXPECT_NEAR(e->x1, texts[0].at.x, FloatStep);
-        EXPECT_NEAR(e->y1, texts[0].at.y, FloatStep);
-        EXPECT_NEAR(ccw(texts[0].angle + 180.0, e->a1 + 0.0005), 0.0005, 0.001);
-        EXPECT_TRUE(e->hasFlags(VElement::TEXTRIGHT));
+        EXPECT_NEAR(elements.first()->x1, texts[0].at.x, FloatStep);
+        EXPECT_NEAR(elements.first()->y1, texts[0].at.y, FloatStep);
+        EXPECT_NEAR(ccw(texts[0].angle, elements.first()->a1 + 0.0005), 0.0005, 0.001);
     }
+    EXPECT_TRUE(layers.value(QStringLiteral("ttextslanted")).isEmpty());
+    EXPECT_TRUE(layers.value(QStringLiteral("ttextslantedfar")).isEmpty());
+    for (const char *name : { "tedgecircle", "tedgearc", "tellipsevertical" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(layers.value(QLatin1String(name)).size(), 1);
+    }
+}
+
+// What an entity's extrusion says is tested one way for every kind: a normal whose z is a
+// hair short of -1 is seen from below, for an ellipse as for an arc; a normal of no length
+// (zero, or a number beyond range or none) places nothing and is named.
+TEST_F(VFileDxfGeometryTest, ExtrusionIsReadAlikeByEveryEntity)
+{
+    const QByteArray hair = "230\n-0.9999999999999998\n";
+    auto g = loadBytes("  0\nSECTION\n  2\nENTITIES\n"
+                       "  0\nARC\n  8\narc\n 10\n5\n 20\n1\n 40\n2\n 50\n0\n 51\n90\n" + hair
+                       + "  0\nELLIPSE\n  8\nellipse\n 10\n5\n 20\n1\n 11\n2\n 21\n0\n 40\n1\n"
+                         " 41\n0\n 42\n1.5707963267948966\n" + hair
+                       + "  0\nENDSEC\n  0\nEOF\n");
+    const auto layers = byLayer(*g);
+    // Seen from below the quarter from 0 to 90 degrees runs from 90 to 180 about the arc's
+    // mirrored centre; the ellipse's centre and major axis are world coordinates, and its
+    // quarter turns clockwise from the major axis.
+    const auto arc = layers.value(QStringLiteral("arc"));
+    ASSERT_EQ(arc.size(), 1);
+    EXPECT_NEAR(arc.first()->x2, -7, 1e-5);
+    const auto chain = layers.value(QStringLiteral("ellipse"));
+    ASSERT_FALSE(chain.isEmpty());
+    EXPECT_NEAR(chain.first()->x1, 7, 1e-5);
+    EXPECT_NEAR(chain.first()->y1, 1, 1e-5);
+    EXPECT_NEAR(chain.last()->x2, 5, 1e-5);
+    EXPECT_NEAR(chain.last()->y2, -1, 1e-5);
+
+    const struct
+    {
+        const char *name;
+        const char *extrusion;
+    } hostile[] = {
+        { "zero", "210\n0\n220\n0\n230\n0\n" },
+        { "zero below", "210\n-0\n220\n0\n230\n-0.0\n" },
+        { "beyond range", "210\n1e300\n220\n0\n230\n1\n" },
+        { "not a number", "210\nnan\n220\ninf\n230\n0\n" },
+    };
+    const char *entities[] = {
+        "ARC\n 10\n5\n 20\n1\n 40\n2\n 50\n0\n 51\n90\n",
+        "CIRCLE\n 10\n5\n 20\n1\n 40\n2\n",
+        "ELLIPSE\n 10\n5\n 20\n1\n 11\n2\n 21\n0\n 40\n0.5\n 41\n0\n 42\n6\n",
+        "LWPOLYLINE\n 90\n2\n 10\n0\n 20\n0\n 42\n1\n 10\n5\n 20\n0\n",
+        "POLYLINE\n 70\n0\n",
+        "TEXT\n 10\n5\n 20\n1\n 40\n2\n  1\nHH\n",
+        "INSERT\n  2\nB\n 10\n5\n 20\n1\n",
+    };
+    const QString why = QStringLiteral(" 1 (%1)").arg(text(580));
+    for (const auto &h : hostile) {
+        SCOPED_TRACE(h.name);
+        QByteArray file = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 10\n0\n 20\n0\n"
+                          "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  0\nENDSEC\n"
+                          "  0\nSECTION\n  2\nENTITIES\n";
+        QStringList kinds;
+        for (const char *entity : entities) {
+            file += QByteArray("  0\n") + entity + h.extrusion;
+            kinds << QString::fromLatin1(entity).section(u'\n', 0, 0) + why;
+        }
+        file += "  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n3\n 20\n3\n  0\nSEQEND\n";
+        file += "  0\nENDSEC\n  0\nEOF\n";
+        QString passedOver;
+        auto hostileDrawing = loadBytes(file, &passedOver);
+        EXPECT_TRUE(live(*hostileDrawing).isEmpty());
+        kinds.sort();
+        EXPECT_EQ(passedOver, kinds.join(QStringLiteral(", ")));
+    }
+}
+
+// The texts that a tilted and turned reference places would come out slanted: each is
+// passed over and named, the block's other elements drawn projected.
+TEST_F(VFileDxfGeometryTest, TextsOfATiltedReferenceAreNamed)
+{
+    QString passedOver;
+    auto g = loadBytes("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 10\n0\n 20\n0\n"
+                       "  0\nTEXT\n 10\n0\n 20\n0\n 40\n2\n  1\nHH\n"
+                       "  0\nTEXT\n 10\n0\n 20\n5\n 40\n2\n  1\nHH\n"
+                       "  0\nLINE\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n  0\nENDBLK\n  0\nENDSEC\n"
+                       "  0\nSECTION\n  2\nENTITIES\n"
+                       "  0\nINSERT\n  2\nB\n 10\n0\n 20\n0\n 50\n30\n"
+                       "210\n0.6\n220\n0\n230\n0.8\n"
+                       "  0\nENDSEC\n  0\nEOF\n",
+                       &passedOver);
+    EXPECT_EQ(passedOver, QStringLiteral("TEXT 2 (%1)").arg(text(820)));
+    const auto lines = live(*g, VElement::LINE);
+    ASSERT_EQ(lines.size(), 1);
+    // The x axis of that plane is world y, its y axis shrinks to 0.8 of world -x: the line
+    // turned by 30 degrees in it ends at 10 (-0.8 sin 30, cos 30).
+    EXPECT_NEAR(lines.first()->x2, -4, 1e-5);
+    EXPECT_NEAR(lines.first()->y2, 10 * std::cos(degToRad(30.0)), 1e-5);
 }
 
 // Extrusion +z, or none, places as before; only the entity that names -z is mirrored.
@@ -307,6 +480,9 @@ TEST_F(VFileDxfGeometryTest, FaultySplinesFallBackOrMakeNothing)
         { "one fit point", " 74\n1\n 11\n3\n 21\n3\n", 0 },
         { "fit points all alike", " 11\n3\n 21\n3\n 11\n3\n 21\n3\n 11\n3\n 21\n3\n", 0 },
         { "two fit points", " 11\n0\n 21\n0\n 11\n7\n 21\n0\n", 1 },
+        { "two fit points, one tangent", " 12\n0\n 22\n1\n 11\n0\n 21\n0\n 11\n7\n 21\n0\n", -1 },
+        { "two fit points, the other tangent", " 13\n0\n 23\n1\n 11\n0\n 21\n0\n 11\n7\n 21\n0\n",
+          -1 },
         { "fit points on a line", " 11\n0\n 21\n0\n 11\n1\n 21\n0\n 11\n2\n 21\n0\n 11\n3\n"
           " 21\n0\n", -1 },
         { "zero tangents", " 12\n0\n 22\n0\n 13\n0\n 23\n0\n 11\n0\n 21\n0\n 11\n1\n 21\n1\n"
@@ -322,6 +498,49 @@ TEST_F(VFileDxfGeometryTest, FaultySplinesFallBackOrMakeNothing)
         else
             EXPECT_EQ(lines.size(), c.lines);
         EXPECT_TRUE(DrawingDescription::isChain(lines));
+    }
+}
+
+// A closed spline written periodic (four control points listed once, eight knots on even
+// steps) runs round all its four spans; a spline through two fit points with end tangents
+// is the arch they give: near the origin and 25 m out, on ezdxf's curves.
+TEST_F(VFileDxfGeometryTest, PeriodicAndTwoPointSplinesFollowTheirCurves)
+{
+    VIni::instance()->dxfSplineSegments = 16;
+    QString passedOver;
+    expectCurves(QStringLiteral("periodic"), SplineChordError, FloatStep + Flattening,
+                 &passedOver);
+    EXPECT_EQ(passedOver, QString());
+}
+
+// A spline whose knots do not fit its control points is drawn on even knots, and the open
+// names it; one whose knots fit is not named.
+TEST_F(VFileDxfGeometryTest, SplineDrawnOnGuessedKnotsIsNamed)
+{
+    const QByteArray points = " 73\n5\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n 10\n2\n 20\n0\n"
+                              " 10\n3\n 20\n1\n 10\n4\n 20\n0\n";
+    const struct
+    {
+        const char *name;
+        QByteArray knots;
+        bool named;
+    } cases[] = {
+        { "knots fit", " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n2\n 40\n2\n 40\n2\n 40\n2\n",
+          false },
+        { "knots falling", " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n2\n 40\n1\n 40\n1\n 40\n1\n"
+          " 40\n1\n", true },
+        { "a knot short", " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n 40\n1\n",
+          true },
+        { "no knots", "", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString passedOver;
+        auto g = loadBytes("  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n 71\n3\n" + c.knots + points
+                               + "  0\nSPLINE\n 71\n3\n" + c.knots + points + "  0\nENDSEC\n  0\nEOF\n",
+                           &passedOver);
+        EXPECT_GT(live(*g, VElement::LINE).size(), 2);
+        EXPECT_EQ(passedOver, c.named ? QStringLiteral("SPLINE 2 (%1)").arg(text(821)) : QString());
     }
 }
 
