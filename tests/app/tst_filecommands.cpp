@@ -182,10 +182,13 @@ TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
           "  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n 10\n0\n 20\n0\n 30\n0\n  0\n3DFACE\n"
           "  0\nENDSEC\n  0\nEOF\n",
           450, 0, "3DFACE 2" },
-        { "cut.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0\n 20\n0\n 11\n9\n 21\n9\n  0\n",
-          451, 1 },
+        { "cut.dxf",
+          "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0\n 20\n0\n 11\n9\n 21\n9\n  0\n", 451, 1 },
         { "program.ngc", "G0 X0 Y0\nG1 X10 Y0 (X50 Y50 IS THE CLAMP)\nG1 Y10\nM2\n", 5, 2 },
-        { "program.tap", "G1 X[2*5] Y[#1]\n", 450, 0 },
+        { "program.tap", "G1 X[2*5] Y[#1]\n", 450, 0,
+          "values given by expressions or parameters 2" },
+        { "commented.ngc", "G1 X10 ; G20\nG1 X20 @5 ^30\n", 5, 2, "polar coordinates 2" },
+        { "scaled.plt", "IN;SC0,100,0,100;PU0,0;PD100,0;CI10;ci5;", 5, 1, "CI 2, SC 1" },
     };
     for (const auto &c : cases) {
         const QString path = tempPath(QLatin1String(c.file));

@@ -94,6 +94,8 @@ const int usedTexts[] = {
     520, 521,
     // The edits' word that results beyond the drawing's range were left out.
     600,
+    // What the NC reader does not follow and names when a program is opened.
+    840, 841, 842, 843, 844, 845,
 };
 
 // Longest text the loader keeps.
