@@ -391,7 +391,22 @@ bool VFilePlt::load()
 
 void VFilePlt::splitCommands()
 {
-    splitLines('\n', '\r', ';', ':');
+    if (!hasBuffer())
+        return;
+    // An encoded polyline (PE) runs to its ';': a ':' in it flags a pen number, and line ends
+    // in it are no ends.
+    char *text = data();
+    bool encoded = false;
+    for (qint64 i = 0; i < length(); ++i) {
+        const char c = text[i];
+        if (!encoded && upper(c) == 'P' && i + 1 < length() && upper(text[i + 1]) == 'E') {
+            encoded = true;
+            ++i;
+        } else if (c == ';' || (!encoded && (c == ':' || c == '\n' || c == '\r'))) {
+            encoded = false;
+            text[i] = 0;
+        }
+    }
 }
 
 bool VFilePlt::parse()

@@ -26,7 +26,8 @@ public:
     // Reads the file, splits it into commands and parses them into the document; false when
     // the file cannot be read or is empty.
     bool load();
-    // Splits the buffer into commands, one a line: at line ends, ';' and ':'.
+    // Splits the buffer into commands, one a line: at line ends, ';' and ':' (an encoded
+    // polyline, PE, only at its ';').
     void splitCommands();
     // Parses the commands of the buffer (already split; the nulls separate like ';') into the
     // document; false when there is no text.

@@ -227,6 +227,7 @@ TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
         // Encoded polylines hold letters: up to the ';' they are no commands, so the PD in
         // them leaves the pen up.
         { "EncodedPolylineIsNoCommand", "PU0,0;PE<=PD?@;PA10,10", "PE 1", {} },
+        { "EncodedPolylineRunsToItsSemicolon", "PU0,0;PE:A<=PD?\n@PD;PA10,10", "PE 1", {} },
         { "LowerCase", "pu0,0;ci5;Sc0,1,0,1", "CI 1, SC 1", {} },
     };
     for (const PassedOverCase &c : cases) {
