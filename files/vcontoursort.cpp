@@ -109,6 +109,10 @@ bool VContourSort::sort()
     // which each was drawn, but still joins the pieces of one contour, so that a closed
     // outline drawn in pieces is cut with one plunge.
     const bool keepOrder = sorting == VCamOptions::SortNone && !optimization;
+    // Direction "None" keeps the sense in which each contour was drawn: an open contour runs
+    // from its first element as drawn, and no contour is entered at the end of an element,
+    // which would run it backwards.
+    const bool keepSense = direction == VCamOptions::DirectionNone;
     const bool build = optimization || keepOrder || sorting == VCamOptions::SortContour
         || direction != VCamOptions::DirectionNone;
     const bool layers = !optimization && sorting == VCamOptions::SortLayer;
@@ -120,13 +124,13 @@ bool VContourSort::sort()
         const char mode = sorting == VCamOptions::SortAlpha ? VCamOptions::LayersByName
             : sorting == VCamOptions::SortLayer             ? VCamOptions::LayersOneByOne
                                                             : VCamOptions::LayersAny;
-        if (build && !buildContours(mode, keepOrder))
+        if (build && !buildContours(mode, keepOrder || keepSense))
             return false;
         if (sorting == VCamOptions::SortContour) {
-            if (!orderBySize())
+            if (!orderBySize(keepSense))
                 return false;
         } else if (optimization) {
-            if (!orderByWay(mode))
+            if (!orderByWay(mode, keepSense))
                 return false;
         } else if (sorting == VCamOptions::SortLayer) {
             orderByLayers();

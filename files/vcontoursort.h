@@ -90,8 +90,9 @@ private:
     // keepDrawnSense: an open contour runs the way its first element in the list was drawn,
     // instead of from the end where joining stopped.
     bool buildContours(char mode, bool keepDrawnSense = false);
-    bool orderByWay(char mode);
-    bool orderBySize();
+    // startsOnly: contours are entered at the start of an element only, never run backwards.
+    bool orderByWay(char mode, bool startsOnly = false);
+    bool orderBySize(bool startsOnly = false);
     bool orderByLayers();
     bool orderByDirection(char direction);
 

@@ -24,14 +24,14 @@ constexpr int TextEnclosurePass = 297;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 // The entry points of an element: its start for CONTBEG, its end for CONTEND (a TEXT has
-// only its start).
-template<typename Add> void forEachEntry(const VElement *e, int index, Add add)
+// only its start; with startsOnly no element is entered at its end).
+template<typename Add> void forEachEntry(const VElement *e, int index, bool startsOnly, Add add)
 {
     if (!e->hasFlags(VElement::VISIBLE))
         return;
     if (e->hasAnyFlag(VElement::CONTBEG))
         add(VPointTree::Point { e->x1, e->y1, quint32(index) * 2, true });
-    if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT)
+    if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT && !startsOnly)
         add(VPointTree::Point { e->x2, e->y2, quint32(index) * 2 + 1, true });
 }
 
@@ -152,7 +152,7 @@ private:
 
 } // namespace
 
-bool VContourSort::orderByWay(char mode)
+bool VContourSort::orderByWay(char mode, bool startsOnly)
 {
     VDrawing *g = m_graphic;
     int currentLayer = -1;
@@ -175,7 +175,7 @@ bool VContourSort::orderByWay(char mode)
         points[0].reserve(size_t(n) * 2);
     for (int i = 0; i < n; ++i) {
         const size_t t = byLayer ? elements.at(i)->layer : 0;
-        forEachEntry(elements.at(i), i,
+        forEachEntry(elements.at(i), i, startsOnly,
                      [&](const VPointTree::Point &p) { points[t].push_back(p); });
     }
     std::vector<VPointTree> trees(points.size());
@@ -237,7 +237,7 @@ bool VContourSort::orderByWay(char mode)
     return true;
 }
 
-bool VContourSort::orderBySize()
+bool VContourSort::orderBySize(bool startsOnly)
 {
     VDrawing *g = m_graphic;
     clearMarks(VElement::CONV);
@@ -277,7 +277,7 @@ bool VContourSort::orderBySize()
             record.right = std::max(record.right, e->right);
             record.top = std::max(record.top, e->top);
         }
-        forEachEntry(e, i, [&](const VPointTree::Point &p) {
+        forEachEntry(e, i, startsOnly, [&](const VPointTree::Point &p) {
             points.push_back(p);
             pointRecord.push_back(number);
             ++entryStart[r + 1];

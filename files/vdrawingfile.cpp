@@ -150,9 +150,11 @@ bool VDrawing::loadFile(const QString &name, int *note)
         VFileNc file(name, this);
         loaded = file.load();
         said = file.note();
+        notRead = file.passedOver();
     } else if (fileSuffixes(PlotFile).contains(type)) {
         VFilePlt file(name, this);
         loaded = file.load();
+        notRead = file.passedOver();
         if (!loaded)
             said = VReadNote::whyUnreadable(name, VFileBase::MaxFileSize);
     } else {

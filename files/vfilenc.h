@@ -112,12 +112,15 @@ public:
     // when the file cannot be read.
     bool load();
     // Empties the document, blanks the comments of the buffer's blocks (from '(' to ')' or
-    // the line end) and turns the blocks into its elements, every one
+    // the line end, from ';' to the line end) and turns the blocks into its elements, every one
     // stamped with the step the load closes; false when the buffer is empty, or when a
     // program with subroutines runs past MaxRepeatedBlocks (it would never end).
     bool parseNc();
     // What the last load or parse has to tell: a VReadNote text, None when nothing.
     int note() const { return m_note; }
+    // What the last parse did not follow (values by expressions, polar coordinates, loops,
+    // subprogram calls, ...), each with how often it came; empty when nothing.
+    QString passedOver() const { return m_passedOver; }
 
     // Values beyond this size are no coordinates: the word is ignored (it also keeps every
     // computed point finite in the elements' floats).
@@ -240,8 +243,9 @@ private:
     QString m_errorString;
     // Order whose template is being expanded; -1 for a bare template.
     int m_currentOrder = -1;
-    // Of the last load (VReadNote).
+    // Of the last load (VReadNote), and what it did not follow.
     int m_note = 0;
+    QString m_passedOver;
     // Work of the current top-level expansion.
     qint64 m_steps = 0;
     qsizetype m_produced = 0;

@@ -5,13 +5,14 @@
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
-#include "files/vdecimal.h"
 #include "files/vfilenc.h"
+#include "files/vncwords.h"
+#include "files/vpassedover.h"
 #include "files/vreadnote.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -27,117 +28,12 @@ constexpr int MaxZText = 14;
 // Millimetres in an inch: after G20 lengths are inches, after G21 millimetres again.
 constexpr double MillimetresPerInch = 25.4;
 
+using namespace VNcWords;
+
+// The language texts of what the reader does not follow, in the order of NotFollowed.
+constexpr int NotFollowedTexts[NotFollowedKinds] = { 840, 841, 842, 843, 844, 845 };
+
 enum Offset { NoOffset, OffsetOff, OffsetLeft, OffsetRight };
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The characters that may follow a word letter for the word to carry a number. A plus sign
-// is a number's sign as well as the minus ("X+2.5" is common).
-bool startsNumber(char c)
-{
-    return isDigit(c) || c == '.' || c == '-' || c == '+' || c == ':';
-}
-
-// What the skip before a number stops at: digits, the point, the minus and the word letters.
-bool keptBeforeNumber(char c)
-{
-    return isDigit(c) || c == '.' || c == '-' || c == 'G' || c == 'X' || c == 'Y' || c == 'I'
-        || c == 'J' || c == 'R';
-}
-
-// The number of the word whose letter stands at letter (null: no such word). Only a word
-// whose letter is followed by a digit, '.', a sign or ':' carries one; a ':' marks the value as
-// relative. False for a word without a (plausible) number.
-bool wordValue(const char *letter, const char *end, double &value, bool *relative = nullptr)
-{
-    if (!letter || letter + 1 >= end || !startsNumber(letter[1]))
-        return false;
-    const char *p = letter + 1;
-    const bool colon = *p == ':';
-    while (p < end && !keptBeforeNumber(*p))
-        ++p;
-    double v = 0;
-    const char *after = VDecimal::scan(p, end, v);
-    if (after == p || !(std::fabs(v) <= VFileNc::MaxReadValue))
-        return false;
-    value = v;
-    if (relative)
-        *relative = colon;
-    return true;
-}
-
-// A whole number after the letter as "%d" reads it (blanks, a sign, digits); false when none
-// stands there or it does not fit an int.
-bool wordInt(const char *letter, const char *end, int &value)
-{
-    if (!letter)
-        return false;
-    const char *p = letter + 1;
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    if (p >= end || !isDigit(*p))
-        return false;
-    long long v = 0;
-    for (; p < end && isDigit(*p); ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    v = negative ? -v : v;
-    if (v > 2147483647LL)
-        return false;
-    value = int(v);
-    return true;
-}
-
-// Blanks every comment: from '(' through the next ')' or the end of its line. A move written
-// inside a comment is no move.
-void blankComments(char *text, qint64 length)
-{
-    bool inside = false;
-    for (qint64 i = 0; i < length; ++i) {
-        if (text[i] == 0 || text[i] == '\n' || text[i] == '\r') {
-            inside = false;
-        } else if (text[i] == '(' || inside) {
-            inside = text[i] != ')';
-            text[i] = ' ';
-        }
-    }
-}
-
-// Word letters count whatever their case ("g20" is G20); the comments are blank by now.
-void upperCaseWords(char *text, qint64 length)
-{
-    for (qint64 i = 0; i < length; ++i) {
-        if (text[i] >= 'a' && text[i] <= 'z')
-            text[i] = char(text[i] - 'a' + 'A');
-    }
-}
-
-// Blanks mean nothing inside a block ("X 10" is X10, as the machines read it): they are
-// taken out of every line, the comments blank by now, and the freed bytes end the line.
-void removeBlanks(char *text, qint64 length)
-{
-    qint64 kept = 0;
-    for (qint64 i = 0; i < length; ++i) {
-        if (text[i] != ' ' && text[i] != '\t')
-            text[kept++] = text[i];
-    }
-    std::fill(text + kept, text + length, '\0');
-}
-
-// Whether the word at letter takes its value from an expression or a parameter
-// ("X[#1+2]", "Y#5"), which this reader does not evaluate.
-bool computedWord(const char *letter, const char *end)
-{
-    return letter && letter + 1 < end && (letter[1] == '[' || letter[1] == '#');
-}
 
 // Angle of the vector in degrees, [0, 360).
 double angleOf(double dx, double dy)
@@ -175,6 +71,8 @@ struct Block
     const char *k = nullptr;
     const char *l = nullptr;
     const char *n = nullptr;
+    // Polar words: '@' a radius, '^' an angle.
+    int polar = 0;
 
     void scan(const char *line)
     {
@@ -226,6 +124,10 @@ struct Block
                 if (!n)
                     n = p;
                 break;
+            case '@':
+            case '^':
+                ++polar;
+                break;
             default:
                 break;
             }
@@ -245,14 +147,16 @@ public:
 
     // False when the program was cut off because it would not end.
     bool run();
-    // Whether a word's value came from an expression or a parameter and was passed over.
-    bool passedOver() const { return computed; }
+    // How often the program asked for what this reader does not follow, by kind
+    // (NotFollowed).
+    int notFollowed(int kind) const { return skipped[size_t(kind)]; }
     // Whether any part of the program gave its lengths in inches.
     bool usedInches() const { return inchesSeen; }
     // Whether arcs outside the XY plane were drawn as their projection into it.
     bool flattenedMoves() const { return flattened; }
 
 private:
+    static bool isDrillingCycle(int code);
     void block(const Block &b);
     // Handles the G words in line order; true when a subroutine call jumped.
     bool gWords(const Block &b);
@@ -305,11 +209,18 @@ private:
     // First line of each label, made on the first call.
     std::unordered_map<int, qint64> labels;
     bool labelsIndexed = false;
-    bool computed = false;
+    std::array<int, NotFollowedKinds> skipped {};
+    // G16: X and Y give a radius and an angle.
+    bool polarMode = false;
     // Millimetres per unit of the lengths in the blocks (G20 inches, G21 millimetres).
     double unit = 1.0;
     bool inchesSeen = false;
 };
+
+bool NcReader::isDrillingCycle(int code)
+{
+    return code == 73 || (code >= 81 && code <= 89);
+}
 
 bool NcReader::run()
 {
@@ -332,7 +243,12 @@ bool NcReader::run()
             break;
         }
         b.scan(line);
-        block(b);
+        // Flow blocks carry no move: they are counted, not read.
+        const int flow = flowKind(line, b.end);
+        if (flow < 0)
+            block(b);
+        else if (flow < NotFollowedKinds)
+            ++skipped[size_t(flow)];
     }
     if (motion == 0)
         stamp(graphic->addRapidPoint(targetX, targetY, layer));
@@ -348,8 +264,18 @@ void NcReader::block(const Block &b)
         ended = true;
         motion = -1;
     }
+    for (const char *p = b.m; p && p < b.end; ++p) {
+        if (*p == 'M' && wordValue(p, b.end, value) && value == 98.0)
+            ++skipped[SubprogramCalls];
+    }
     if (b.firstG && gWords(b))
         return;
+    // '@' and '^' give a radius and an angle, and so do X and Y under G16: not followed.
+    skipped[PolarCoordinates] += b.polar;
+    const char *wordX = polarMode ? nullptr : b.x;
+    const char *wordY = polarMode ? nullptr : b.y;
+    if (polarMode)
+        skipped[PolarCoordinates] += (b.x ? 1 : 0) + (b.y ? 1 : 0);
 
     // A coordinate word counts only with a number inside the plausible range.
     const auto coordinate = [&](const char *word, double last, double &target) {
@@ -364,8 +290,8 @@ void NcReader::block(const Block &b)
         target = to;
         return true;
     };
-    const bool hasX = coordinate(b.x, lastX, targetX);
-    const bool hasY = coordinate(b.y, lastY, targetY);
+    const bool hasX = coordinate(wordX, lastX, targetX);
+    const bool hasY = coordinate(wordY, lastY, targetY);
     const double startZ = lastZ;
     const bool hasZ = coordinate(b.z, lastZ, targetZ);
     lastZ = targetZ;
@@ -392,8 +318,8 @@ void NcReader::block(const Block &b)
         *offsets.second = 0;
         *offsets.secondRelative = true;
     }
-    for (const char *word : { b.x, b.y, b.i, b.j, b.k, b.r, b.z })
-        computed = computed || computedWord(word, b.end);
+    for (const char *word : { wordX, wordY, b.i, b.j, b.k, b.r, b.z })
+        skipped[ComputedValues] += computedWord(word, b.end) ? 1 : 0;
     bool hasR = false;
     if (wordValue(b.r, b.end, value)) {
         valueR = value * unit;
@@ -407,8 +333,10 @@ void NcReader::block(const Block &b)
             flatArc(startZ, hasIJ, hasR);
         return;
     }
-    // A circular move needs no end word: with a centre alone it is a whole circle.
-    if (!hasX && !hasY && !(circularMotion && hasIJ))
+    // A circular move needs no end word: with a centre alone it is a whole circle. A drilling
+    // cycle drills again in a block with any axis word.
+    const bool cycle = isDrillingCycle(motion);
+    if (!hasX && !hasY && !(circularMotion && hasIJ) && !(cycle && hasZ))
         return;
 
     switch (motion) {
@@ -458,7 +386,14 @@ void NcReader::block(const Block &b)
         circular();
         break;
     default:
-        return;
+        if (!cycle)
+            return;
+        // The tool goes to the hole in rapid and drills it: a rapid mark on the layer of
+        // the hole's depth. Repeats (L) one increment apart are not followed.
+        stamp(graphic->addRapidPoint(targetX, targetY, layer));
+        if (int repeats = 0; incremental && wordInt(b.l, b.end, repeats) && repeats > 1)
+            ++skipped[RepeatedCycles];
+        break;
     }
     lastX = targetX;
     lastY = targetY;
@@ -595,10 +530,35 @@ bool NcReader::gWords(const Block &b)
         case 42:
             offset = OffsetRight;
             break;
+        case 15:
+        case 16:
+            polarMode = value == 16;
+            break;
+        case 65:
+        case 66:
+            // A macro call: the words after it are its arguments, no coordinates.
+            ++skipped[SubprogramCalls];
+            return true;
         case 71:
             // Nothing more of a block that jumped is handled.
             if (subroutines && call(b))
                 return true;
+            if (extensionD && !subroutines)
+                ++skipped[SubprogramCalls];
+            break;
+        case 73:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 85:
+        case 86:
+        case 87:
+        case 88:
+        case 89:
+            // A drilling cycle, or G80 ending it: no move until G0 to G3 comes.
+            motion = int(value);
             break;
         case 72:
             if (subroutines)
@@ -717,6 +677,7 @@ bool VFileNc::load()
 bool VFileNc::parseNc()
 {
     m_note = VReadNote::None;
+    m_passedOver.clear();
     if (!graphic)
         return false;
     graphic->clearLayers();
@@ -735,12 +696,16 @@ bool VFileNc::parseNc()
     removeBlanks(data(), length());
     NcReader reader(*this, graphic);
     const bool complete = reader.run();
+    VPassedOver passed;
+    for (int kind = 0; kind < NotFollowedKinds; ++kind) {
+        if (reader.notFollowed(kind) > 0)
+            passed.add(VIni::instance()->getText(NotFollowedTexts[kind]), reader.notFollowed(kind));
+    }
+    m_passedOver = passed.text();
     graphic->startUndoStep();
     shell->delProgress();
     if (!complete)
         m_note = VReadNote::EndlessProgram;
-    else if (reader.passedOver())
-        m_note = VReadNote::ValuesPassedOver;
     else if (reader.flattenedMoves())
         m_note = VReadNote::Flattened;
     else if (reader.usedInches())

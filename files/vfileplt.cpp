@@ -5,7 +5,9 @@
 #include "core/vmath.h"
 #include "core/vshell.h"
 #include "files/vdecimal.h"
+#include "files/vpassedover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -86,24 +88,61 @@ char upper(char c)
 
 // The end of a label's text when no DT command named another.
 constexpr char EndOfText = 3;
+constexpr char Escape = 27;
+
+// Commands that draw or scale the plot but are not read: the open names each with how often
+// it came. They count when they carry a parameter (without one they draw nothing, and "SC;"
+// only switches scaling off); a fill (FP) counts always.
+constexpr std::string_view DrawingCommands[]
+    = { "AT", "BR", "BZ", "CI", "EA", "ER", "EW", "RA", "RR", "RT", "SC", "WG" };
+
+bool isDrawingCommand(char first, char second)
+{
+    const char mnemonic[] = { first, second };
+    return std::find(std::begin(DrawingCommands), std::end(DrawingCommands),
+                     std::string_view(mnemonic, 2))
+        != std::end(DrawingCommands);
+}
+
+// Escape sequences of the printer language around HP-GL/2 (ESC%0B, ESC*c100X) and of the
+// plotters' device control (ESC.I81;;17:): ESC, a character of this range, an optional group
+// character, then values each closed by a parameter character; the last one is upper case.
+bool isParameterised(char c)
+{
+    return c >= '!' && c <= '/';
+}
+
+bool isGroupOrParameter(char c)
+{
+    return c >= '`' && c <= '~';
+}
+
+bool isTerminator(char c)
+{
+    return c >= '@' && c <= '^';
+}
 
 // The state of one parse. Positions stay in file units; the scale applies when elements
 // are made.
 class PltParser
 {
 public:
-    PltParser(VDrawing *target, int defaultLayer)
+    PltParser(VDrawing *target, int defaultLayer, VPassedOver &passed)
         : graphic(target)
         , layer(defaultLayer)
+        , passedOver(passed)
     {
     }
 
     // Reads the command at p (its mnemonic and parameters) and returns where the next one
     // may start. Commands need no terminator: a mnemonic is two letters of either case, and
-    // its parameters end at the next letter (or at a ';' or line end, split to nulls).
+    // its parameters end at the next letter or escape (or at a ';' or line end, split to
+    // nulls).
     const char *command(const char *p, const char *end);
 
 private:
+    const char *escape(const char *p, const char *end);
+    void passOver(char first, char second);
     void penCommand(char letter, NumberList &numbers);
     void arcCommand(char letter, NumberList &numbers);
     void selectPen(const char *p, const char *end);
@@ -118,12 +157,18 @@ private:
     bool relative = false;
     int pen = 0;
     char labelEnd = EndOfText;
+    VPassedOver &passedOver;
+    // Between ESC%#A and ESC%#B the file holds printer commands, no HP-GL.
+    bool printerText = false;
 };
 
 const char *PltParser::command(const char *p, const char *end)
 {
-    while (p < end && !isLetter(*p))
+    while (p < end && (printerText || !isLetter(*p))) {
+        if (*p == Escape)
+            return escape(p, end);
         ++p;
+    }
     if (p + 1 >= end || !isLetter(p[1]))
         return p < end ? p + 1 : end;
     const char first = upper(p[0]);
@@ -131,8 +176,19 @@ const char *PltParser::command(const char *p, const char *end)
     p += 2;
     if (first == 'L' && second == 'B') {
         // A label's text holds letters and separators of its own: it runs to its terminator.
-        const void *stop = std::memchr(p, labelEnd, size_t(end - p));
-        return stop ? static_cast<const char *>(stop) + 1 : end;
+        const void *found = std::memchr(p, labelEnd, size_t(end - p));
+        const char *stop = found ? static_cast<const char *>(found) : end;
+        if (stop > p)
+            passOver(first, second);
+        return stop < end ? stop + 1 : end;
+    }
+    if (first == 'P' && second == 'E') {
+        // Encoded coordinates, letters among them, up to the ';' that ends the command.
+        const void *found = std::memchr(p, 0, size_t(end - p));
+        const char *stop = found ? static_cast<const char *>(found) : end;
+        if (stop > p)
+            passOver(first, second);
+        return stop;
     }
     if (first == 'D' && second == 'T') {
         // DT names the label terminator; without one (or at a separator) it is ETX again.
@@ -149,7 +205,7 @@ const char *PltParser::command(const char *p, const char *end)
         return stop ? static_cast<const char *>(stop) + 1 : end;
     }
     const char *params = p;
-    while (p < end && *p != 0 && !isLetter(*p))
+    while (p < end && *p != 0 && *p != Escape && !isLetter(*p))
         ++p;
     NumberList numbers(params, p);
     if (first == 'I' && second == 'N') {
@@ -163,8 +219,63 @@ const char *PltParser::command(const char *p, const char *end)
         penCommand(second, numbers);
     } else if (first == 'A' && (second == 'A' || second == 'R')) {
         arcCommand(second, numbers);
+    } else if (first == 'F' && second == 'P') {
+        passOver(first, second);
+    } else if (first == 'R' && second == 'O') {
+        // A turn of 0 degrees leaves the plot as it is.
+        double angle = 0;
+        if (numbers.next(angle) && !withinTolerance(std::fmod(angle, 360.0), 0.0))
+            passOver(first, second);
+    } else if (isDrawingCommand(first, second)) {
+        double value = 0;
+        if (numbers.next(value))
+            passOver(first, second);
     }
     return p;
+}
+
+void PltParser::passOver(char first, char second)
+{
+    const char mnemonic[] = { first, second };
+    passedOver.add(QString::fromLatin1(mnemonic, 2));
+}
+
+// Skips the escape sequence at p and returns where reading goes on: right after it, so that
+// HP-GL/2 behind ESC%0B starts with its first command. ESC%#A switches to printer commands
+// and ESC%#B back; the data that follows a sequence ending in W (its byte count) is skipped.
+const char *PltParser::escape(const char *p, const char *end)
+{
+    const char *q = p + 1;
+    if (q >= end)
+        return end;
+    if (!isParameterised(*q))
+        return q + 1; // ESC and one character
+    const char kind = *q++;
+    if (q < end && isGroupOrParameter(*q))
+        ++q;
+    for (;;) {
+        const char *value = q;
+        while (q < end && (isDigit(*q) || *q == '+' || *q == '-' || *q == '.'))
+            ++q;
+        if (q >= end)
+            return end;
+        const char c = *q;
+        if (!isGroupOrParameter(c) && !isTerminator(c))
+            return q;
+        ++q;
+        if (c == 'W' || c == 'w') {
+            // A byte count, read as digits only: the data is no command.
+            qint64 bytes = 0;
+            for (const char *d = value; d < q - 1 && isDigit(*d) && bytes <= end - q; ++d)
+                bytes = bytes * 10 + (*d - '0');
+            q += std::min<qint64>(bytes, end - q);
+        }
+        if (isTerminator(c)) {
+            if (kind == '%' && (c == 'A' || c == 'B'))
+                printerText = c == 'A';
+            return q;
+        }
+    }
 }
 
 // SP: the pen number names the layer of the elements that follow. Without a readable
@@ -280,11 +391,27 @@ bool VFilePlt::load()
 
 void VFilePlt::splitCommands()
 {
-    splitLines('\n', '\r', ';', ':');
+    if (!hasBuffer())
+        return;
+    // An encoded polyline (PE) runs to its ';': a ':' in it flags a pen number, and line ends
+    // in it are no ends.
+    char *text = data();
+    bool encoded = false;
+    for (qint64 i = 0; i < length(); ++i) {
+        const char c = text[i];
+        if (!encoded && upper(c) == 'P' && i + 1 < length() && upper(text[i + 1]) == 'E') {
+            encoded = true;
+            ++i;
+        } else if (c == ';' || (!encoded && (c == ':' || c == '\n' || c == '\r'))) {
+            encoded = false;
+            text[i] = 0;
+        }
+    }
 }
 
 bool VFilePlt::parse()
 {
+    m_passedOver.clear();
     if (!m_graphic)
         return false;
     m_graphic->clearLayers();
@@ -296,7 +423,8 @@ bool VFilePlt::parse()
         shell->delProgress();
         return false;
     }
-    PltParser parser(m_graphic, defaultLayer);
+    VPassedOver passed;
+    PltParser parser(m_graphic, defaultLayer, passed);
     const char *begin = data();
     const char *end = begin + length();
     for (const char *p = begin; p < end;) {
@@ -305,5 +433,6 @@ bool VFilePlt::parse()
     }
     m_graphic->startUndoStep();
     shell->delProgress();
+    m_passedOver = passed.text();
     return true;
 }

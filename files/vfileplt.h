@@ -8,7 +8,9 @@ class VDrawing;
 // A plotter file (HP-GL style commands) read into a document. Pen moves (PU, PD, PA, PR)
 // become lines, arc commands (AA, AR) arcs or circles, and each selected pen (SP) a layer
 // named after its number. Commands need no separator between them: a mnemonic is two letters
-// of either case. Every other command is passed over (a label's text to its terminator).
+// of either case. Every other command is passed over (a label's text to its terminator);
+// those that draw or scale the plot are named by passedOver(). Escape sequences around
+// HP-GL/2 are skipped, and so are the printer commands between ESC%#A and ESC%#B.
 class VFilePlt : public VFileBase
 {
 public:
@@ -24,14 +26,19 @@ public:
     // Reads the file, splits it into commands and parses them into the document; false when
     // the file cannot be read or is empty.
     bool load();
-    // Splits the buffer into commands, one a line: at line ends, ';' and ':'.
+    // Splits the buffer into commands, one a line: at line ends, ';' and ':' (an encoded
+    // polyline, PE, only at its ';').
     void splitCommands();
     // Parses the commands of the buffer (already split; the nulls separate like ';') into the
     // document; false when there is no text.
     bool parse();
+    // The commands of the last parse that draw or scale the plot and were not read, with how
+    // often each came ("CI 4, SC 1"); empty when there were none.
+    QString passedOver() const { return m_passedOver; }
 
 private:
     VDrawing *m_graphic;
+    QString m_passedOver;
 };
 
 #endif // VFILEPLT_H

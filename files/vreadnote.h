@@ -24,7 +24,6 @@ public:
     // Remarks on an open that took place.
     static constexpr int NoElements = 450;
     static constexpr int CutShort = 451;
-    static constexpr int ValuesPassedOver = 452;
     // Block references would have made more elements than a drawing takes.
     static constexpr int BlocksCutShort = 458;
     // Stands before the list of what a reader passed over.

@@ -197,7 +197,10 @@ TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
           "ARC 1 (value out of range), SPLINE 1 (knots not fitting its control points: drawn on "
           "even knots), TEXT 2 (in a plane tilted out of the drawing)" },
         { "program.ngc", "G0 X0 Y0\nG1 X10 Y0 (X50 Y50 IS THE CLAMP)\nG1 Y10\nM2\n", 5, 2 },
-        { "program.tap", "G1 X[2*5] Y[#1]\n", 450, 0 },
+        { "program.tap", "G1 X[2*5] Y[#1]\n", 450, 0,
+          "values given by expressions or parameters 2" },
+        { "commented.ngc", "G1 X10 ; G20\nG1 X20 @5 ^30\n", 5, 2, "polar coordinates 2" },
+        { "scaled.plt", "IN;SC0,100,0,100;PU0,0;PD100,0;CI10;ci5;", 5, 1, "CI 2, SC 1" },
     };
     for (const auto &c : cases) {
         const QString path = tempPath(QLatin1String(c.file));

@@ -97,6 +97,8 @@ const int usedTexts[] = {
     // Why the DXF reader passed over a text of a tilted plane, and its remark on a spline
     // drawn on even knots in place of its own.
     820, 821,
+    // What the NC reader does not follow and names when a program is opened.
+    840, 841, 842, 843, 844, 845,
 };
 
 // Longest text the loader keeps.

@@ -80,14 +80,16 @@ bool ReferenceContourSort::sort()
     // "None" without the shortest way joins contours, each in the sense its first element
     // was drawn in.
     const bool keepOrder = s == VCamOptions::SortNone && !g->optimization;
+    // Direction "None": every contour runs as drawn, entered at an element's start only.
+    const bool keepSense = g->direction == VCamOptions::DirectionNone;
     if (keepOrder
         || !(!g->optimization && s != VCamOptions::SortContour
              && g->direction == VCamOptions::DirectionNone))
-        sortByContours(mode, keepOrder);
+        sortByContours(mode, keepOrder || keepSense);
     if (s == VCamOptions::SortContour)
-        sortBySize();
+        sortBySize(keepSense);
     else if (g->optimization)
-        sortByWay(mode);
+        sortByWay(mode, keepSense);
     else if (s == VCamOptions::SortLayer)
         sortByLayers();
     if (g->direction != VCamOptions::DirectionNone)
@@ -243,7 +245,7 @@ void ReferenceContourSort::copyContour(QList<VElement *> &list, int entry, bool 
     cont[size_t(number)].last = last;
 }
 
-bool ReferenceContourSort::sortByWay(char mode)
+bool ReferenceContourSort::sortByWay(char mode, bool startsOnly)
 {
     float px = 0;
     float py = 0;
@@ -276,7 +278,7 @@ bool ReferenceContourSort::sortByWay(char mode)
                     backward = false;
                 }
             }
-            if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT) {
+            if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT && !startsOnly) {
                 const float d = getDistance(px, py, e->x2, e->y2);
                 if (d < best) {
                     best = d;
@@ -313,7 +315,7 @@ bool ReferenceContourSort::sortByWay(char mode)
     return true;
 }
 
-bool ReferenceContourSort::sortBySize()
+bool ReferenceContourSort::sortBySize(bool startsOnly)
 {
     g->resetConvFlags();
     QList<VElement *> list;
@@ -372,7 +374,7 @@ bool ReferenceContourSort::sortBySize()
                     backward = false;
                 }
             }
-            if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT) {
+            if (e->hasAnyFlag(VElement::CONTEND) && e->type != VElement::TEXT && !startsOnly) {
                 const float d = getDistance(px, py, e->x2, e->y2);
                 if (d < best) {
                     best = d;

@@ -23,8 +23,9 @@ public:
 
     bool sort();
     bool sortByContours(char mode, bool keepDrawnSense = false);
-    bool sortByWay(char mode);
-    bool sortBySize();
+    // startsOnly: no element is entered at its end.
+    bool sortByWay(char mode, bool startsOnly = false);
+    bool sortBySize(bool startsOnly = false);
     bool sortByLayers();
     bool sortByDirection(char direction);
 

@@ -530,4 +530,90 @@ TEST(CamRoad, TransformedRoundedPlatesComeBackClosed)
     EXPECT_EQ(platesSeen, 12);
 }
 
+
+// The plate of the direction test, its lower left corner at (x, y): 120 x 80 with its corners
+// rounded to R8 on layer "outline", and four holes of R4 and a rounded slot on layer
+// "holes", every contour drawn counter-clockwise.
+void drawCcwPlate(VDrawing &g, double x, double y)
+{
+    const int outline = g.addLayer(QStringLiteral("outline"));
+    const int holes = g.addLayer(QStringLiteral("holes"));
+    addRoundedPlate(g, x, y, 120, 80, 8, outline);
+    for (const auto &[hx, hy] : { std::pair { 15, 15 }, { 105, 15 }, { 105, 65 }, { 15, 65 } })
+        g.addCircle(x + hx, y + hy, 4, 0, 0, false, holes, false);
+    g.addLine(x + 45, y + 35, x + 75, y + 35, holes, false);
+    g.addArc(x + 75, y + 40, 5, 270, 90, false, holes, false);
+    g.addLine(x + 75, y + 45, x + 45, y + 45, holes, false);
+    g.addArc(x + 45, y + 40, 5, 90, 270, false, holes, false);
+}
+
+// Direction "None" keeps the sense each contour was drawn in, whatever the sorting and with
+// the shortest way on or off: no straight cut runs against its drawn line and no arc turns
+// clockwise, so the outline is milled the way the user drew it.
+TEST(CamRoad, DirectionNoneCutsEveryContourAsDrawn)
+{
+    VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+    fonts();
+    VANTREL_SKIP_WITHOUT_RS274();
+    QTemporaryDir dir;
+    struct Segment
+    {
+        double x1, y1, x2, y2;
+    };
+    const struct
+    {
+        const char *name;
+        double x, y;
+    } places[] = { { "near the origin", 10, 10 }, { "25 m out", 25000, 20000 } };
+    const char sortings[] = { VCamOptions::SortNone, VCamOptions::SortAlpha, VCamOptions::SortLayer,
+                              VCamOptions::SortContour };
+    for (const auto &place : places) {
+        for (const char sorting : sortings) {
+            for (const bool shortestWay : { false, true }) {
+                SCOPED_TRACE(std::string(place.name) + ", sorting " + sorting
+                             + (shortestWay ? ", shortest way" : ", no shortest way"));
+                VDrawing g;
+                drawCcwPlate(g, place.x, place.y);
+                QList<Segment> drawn;
+                for (const VElement *e : std::as_const(g.elements)) {
+                    if (e->type == VElement::LINE)
+                        drawn << Segment { e->x1, e->y1, e->x2, e->y2 };
+                }
+                g.camOptionsSet = true;
+                g.sorting = sorting;
+                g.optimization = shortestWay;
+                g.direction = VCamOptions::DirectionNone;
+                QList<Rs274Move> moves;
+                const QStringList problems = camRoadProblems(
+                    g, dir.filePath(QStringLiteral("plate.ngc")), QString(), 0.0, &moves);
+                EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.mid(0, 20).join('\n'));
+                int lines = 0;
+                int arcs = 0;
+                for (qsizetype i = 1; i < moves.size(); ++i) {
+                    const Rs274Move &m = moves[i];
+                    const Rs274Move &from = moves[i - 1];
+                    if (m.kind == Rs274Move::Arc) {
+                        ++arcs;
+                        EXPECT_GT(m.turn, 0) << "arc to " << m.x << ", " << m.y << " clockwise";
+                        continue;
+                    }
+                    if (m.kind != Rs274Move::Feed || std::hypot(m.x - from.x, m.y - from.y) < 0.01)
+                        continue;
+                    for (const Segment &d : std::as_const(drawn)) {
+                        const bool along = std::hypot(from.x - d.x1, from.y - d.y1) < 0.002
+                            && std::hypot(m.x - d.x2, m.y - d.y2) < 0.002;
+                        const bool against = std::hypot(from.x - d.x2, from.y - d.y2) < 0.002
+                            && std::hypot(m.x - d.x1, m.y - d.y1) < 0.002;
+                        lines += along ? 1 : 0;
+                        EXPECT_FALSE(against)
+                            << "line from " << d.x1 << ", " << d.y1 << " cut against its sense";
+                    }
+                }
+                EXPECT_EQ(lines, 6);
+                EXPECT_EQ(arcs, 4 + 4 + 2);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -489,7 +489,8 @@ TEST_P(NcReadGolden, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NcReadGolden,
                          ::testing::Values("mill.nc", "drawingscale.cnc", "subroutines.d",
-                                           "blanks.ngc", "fullcircles.ngc", "planes.ngc"),
+                                           "blanks.ngc", "fullcircles.ngc", "planes.ngc",
+                                           "semicolons.ngc", "drilling.ngc"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
@@ -771,12 +772,14 @@ TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
     }
 }
 
-// Blanks inside words, an empty first line, whole circles without an end and arcs in the
-// XZ and YZ planes: the read-back moves as the interpreter does.
+// Blanks inside words, an empty first line, whole circles without an end, arcs in the XZ
+// and YZ planes, ';' comments and drilling cycles: the read-back moves as the interpreter
+// does.
 TEST_F(VFileNcReadTest, WordBlanksCirclesAndPlanesMoveAsTheInterpreterSays)
 {
     VANTREL_SKIP_WITHOUT_RS274();
-    for (const char *name : { "blanks.ngc", "fullcircles.ngc", "planes.ngc" }) {
+    for (const char *name :
+         { "blanks.ngc", "fullcircles.ngc", "planes.ngc", "semicolons.ngc", "drilling.ngc" }) {
         SCOPED_TRACE(name);
         expectMovesOfTheInterpreter(testDataPath(QStringLiteral("ncread/")) + QLatin1String(name),
                                     dir.path());

@@ -4,6 +4,7 @@
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
 #include "drawingdescription.h"
+#include "files/vreadnote.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ TEST_P(VFilePltGolden, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFilePltGolden,
                          ::testing::Values("basic", "pairs", "arcs", "drawingscale", "separators",
-                                           "lowercase", "penuparcs", "init"));
+                                           "lowercase", "penuparcs", "init", "pcl", "passedover"));
 
 // ---------------------------------------------------------------------------------------
 // Single commands: what the text gives, the layer line left out.
@@ -187,6 +188,104 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// What a plotter draws or scales by and this reader does not read is named, each command
+// with how often it came, as the open message says it.
+
+struct PassedOverCase
+{
+    const char *name;
+    const char *text;
+    const char *passedOver;
+    std::vector<const char *> elements;
+};
+
+TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
+{
+    const std::vector<PassedOverCase> cases = {
+        { "Nothing", "IN;SP1;PU0,0;PD100,0;LT2;PW0.5;VS10;IP;IW;DF;", "", { "LINE 1 0 0 10 0" } },
+        // A scaled plot is drawn in plotter units: the scaling is named.
+        { "Scaling", "IN;SC0,100,0,100;PU0,0;PD100,0", "SC 1", { "LINE default 0 0 10 0" } },
+        { "ScalingOffAndNoTurnAreNothing",
+          "SC;RO;RO0;RO360;PD1,0",
+          "",
+          { "LINE default 0 0 1 0" } },
+        { "Turned", "RO90;PD1,0;RO180", "RO 2", { "LINE default 0 0 1 0" } },
+        { "CirclesAndWedges",
+          "PU10,10;CI5;ci3,1;PD20,10;EW5,0,90;WG5,0,90",
+          "CI 2, EW 1, WG 1",
+          { "LINE default 10 10 20 10" } },
+        { "RectanglesAndCurves",
+          "EA5,5;ER1,1;RA5,5;RR1,1;BZ1,1,2,1,3,0;BR1,1,2,1,3,0;AT1,1,2,0;RT1,1,2,0",
+          "AT 1, BR 1, BZ 1, EA 1, ER 1, RA 1, RR 1, RT 1",
+          {} },
+        { "WithoutParametersNothingDraws", "CI;EA;BZ;PD1,0", "", { "LINE default 0 0 1 0" } },
+        { "FillsAndLabels",
+          "PM0;PD10,0,10,10;PM2;FP;LBtext\x03LB\x03",
+          "FP 1, LB 1",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 10" } },
+        // Encoded polylines hold letters: up to the ';' they are no commands, so the PD in
+        // them leaves the pen up.
+        { "EncodedPolylineIsNoCommand", "PU0,0;PE<=PD?@;PA10,10", "PE 1", {} },
+        { "EncodedPolylineRunsToItsSemicolon", "PU0,0;PE:A<=PD?\n@PD;PA10,10", "PE 1", {} },
+        { "LowerCase", "pu0,0;ci5;Sc0,1,0,1", "CI 1, SC 1", {} },
+    };
+    for (const PassedOverCase &c : cases) {
+        const QString path = writeFile(dir.filePath(QStringLiteral("in.plt")), c.text);
+        VGraphic g;
+        VFilePlt file(path, &g);
+        EXPECT_TRUE(file.load()) << c.name;
+        EXPECT_EQ(file.passedOver(), QLatin1String(c.passedOver)) << c.name;
+        QStringList expected { describe(g).value(0) };
+        for (const char *e : c.elements)
+            expected << QLatin1String(e);
+        expectDescription(describe(g), expected, c.name);
+    }
+}
+
+// The document opened from a plot keeps the list for the open message.
+TEST_F(VFilePltTest, OpenedPlotKeepsWhatWasPassedOver)
+{
+    VGraphic g;
+    int note = -1;
+    ASSERT_TRUE(g.loadFile(testDataPath(QStringLiteral("plt/passedover.plt")), &note));
+    EXPECT_EQ(note, VReadNote::None);
+    EXPECT_EQ(g.passedOver,
+              QStringLiteral("AT 1, BR 1, BZ 1, CI 2, EA 1, ER 1, EW 1, LB 1, RA 1, RO 1, RR 1, "
+                             "RT 1, SC 1, WG 1"));
+    EXPECT_EQ(g.passedOverFile, testDataPath(QStringLiteral("plt/passedover.plt")));
+    ASSERT_TRUE(g.loadFile(testDataPath(QStringLiteral("plt/basic.plt")), &note));
+    EXPECT_TRUE(g.passedOver.isEmpty());
+}
+
+// HP-GL/2 behind printer escapes starts with its first command; printer data between ESC%#A
+// and ESC%#B, and the bytes a sequence announces, are no commands.
+TEST_F(VFilePltTest, EscapesAreSkipped)
+{
+    const std::vector<CommandCase> cases = {
+        { "FirstCommandAfterTheEscape", "\x1b%0BIN;SP1;PD4000,0", { "LINE 1 0 0 400 0" } },
+        { "WithoutSeparator", "\x1b%1BPD10,0\x1b%0A", { "LINE default 0 0 10 0" } },
+        { "PrinterTextIsNoCommand",
+          "PD1,0\x1b%0APD5,5 text\x1b%0BPD2,0",
+          { "LINE default 0 0 1 0", "LINE default 1 0 2 0" } },
+        { "DataOfASequence", "\x1b*b4WPD99PD1,0", { "LINE default 0 0 1 0" } },
+        { "DeviceControl", "\x1b.I81;;17:\x1b.YPD1,0\x1b.(", { "LINE default 0 0 1 0" } },
+        { "ResetAndUniversalExit",
+          "\x1b"
+          "E\x1b%-12345XPD1,0",
+          { "LINE default 0 0 1 0" } },
+    };
+    for (const CommandCase &c : cases) {
+        bool ok = false;
+        auto g = loadBytes(c.text, &ok);
+        EXPECT_TRUE(ok) << c.name;
+        QStringList expected { describe(*g).value(0) };
+        for (const char *e : c.elements)
+            expected << QLatin1String(e);
+        expectDescription(describe(*g), expected, c.name);
+    }
+}
+
 TEST_F(VFilePltTest, SelectedPensBecomeLayersInOrder)
 {
     auto g = loadBytes("SP2;PD1,0;SP1;PD2,0;SP2;PD3,0;SP;PD4,0");
@@ -280,6 +379,17 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
         "DTLBPD1,1",
         "pupapdpaaaarin" + QByteArray(5000, 'p'),
         "PU0,0;AA1e9,1e9,1e9;AR-1e9,1e-9,-1e9;PD;AA0,0,1e9",
+        "\x1b",
+        "\x1b%",
+        "\x1b%0",
+        "\x1b%0A",
+        "\x1b%0APD1,1",
+        "\x1b*b99999999999999999999W",
+        "\x1b*b5W",
+        "\x1b*c" + QByteArray(5000, '1'),
+        "PE",
+        "PE" + QByteArray(5000, 'P'),
+        QByteArray(5000, '\x1b'),
     };
     for (const QByteArray &input : inputs) {
         auto g = loadBytes(input);
@@ -287,7 +397,7 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
     }
     // Random bytes of the command alphabet.
     std::mt19937 random(12);
-    const char alphabet[] = "PUDARSINCLBOTpudarsin0123456789.-+e ,;:\"\003\n";
+    const char alphabet[] = "PUDARSINCLBOTEpudarsin0123456789.-+e ,;:\"\003\n\033%W*";
     for (int round = 0; round < 200; ++round) {
         QByteArray text;
         const int size = int(random() % 400);
@@ -534,7 +644,7 @@ TEST_F(VFilePltTest, FixturesDrawWhatHp2xxDraws)
     const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
     if (hp2xx.isEmpty())
         VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
-    for (const char *name : { "separators", "lowercase", "penuparcs", "init" }) {
+    for (const char *name : { "separators", "lowercase", "penuparcs", "init", "pcl" }) {
         const QString path = testDataPath(QStringLiteral("plt/%1.plt").arg(QLatin1String(name)));
         auto g = load(path);
         const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, path));
@@ -589,6 +699,30 @@ TEST_F(VFilePltTest, PlotsWithoutSeparatorsDrawWhatHp2xxDraws)
     }
     if (!missing.isEmpty())
         VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+// The commands this reader names as passed over are what makes hp2xx draw more than we do:
+// without them hp2xx draws our lines, with them it draws more.
+TEST_F(VFilePltTest, PassedOverCommandsAreWhatHp2xxDrawsMore)
+{
+    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
+    if (hp2xx.isEmpty())
+        VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
+    const QString path = testDataPath(QStringLiteral("plt/passedover.plt"));
+    QFile plain(path);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    static const QRegularExpression named(
+        QStringLiteral("(AT|BR|BZ|CI|EA|ER|EW|RA|RO|RR|RT|SC|WG)[^;]*;|LB[^\\x03]*\\x03"));
+    const QString withoutThem
+        = writeFile(dir.filePath(QStringLiteral("without.plt")),
+                    QString::fromLatin1(plain.readAll()).remove(named).toLatin1());
+    auto g = load(path);
+    const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, withoutThem));
+    EXPECT_EQ(int(live(*g).size()), a.ours) << "lines only";
+    EXPECT_EQ(a.ours, a.theirs);
+    EXPECT_EQ(a.oursMatched, a.ours);
+    EXPECT_EQ(a.theirsMatched, a.theirs);
+    EXPECT_GT(hp2xxSegments(hp2xx, path).size(), hp2xxSegments(hp2xx, withoutThem).size() + 20);
 }
 
 } // namespace
