@@ -17,33 +17,37 @@ VEditPainter::VEditPainter(VGraphic *graphic, bool draw)
         m_canvas.reset();
 }
 
-VEditPainter::~VEditPainter() = default;
+VEditPainter::~VEditPainter()
+{
+    if (m_canvas && !m_erased.isEmpty())
+        m_graphic->redrawArea(m_erased);
+}
 
 void VEditPainter::erase(const VElement *element)
 {
-    paint(element, true, false, true);
+    if (m_canvas && element && element->graphic == m_graphic && element->isOnScreen())
+        m_erased |= m_graphic->screenArea(element);
 }
 
 void VEditPainter::draw(const VElement *element)
 {
-    paint(element, false, false, false);
+    paint(element, false);
 }
 
 void VEditPainter::drawPreview(const VElement *element)
 {
-    paint(element, false, true, false);
+    paint(element, true);
 }
 
-void VEditPainter::paint(const VElement *element, bool white, bool preview, bool noMarks)
+void VEditPainter::paint(const VElement *element, bool preview)
 {
     if (!m_canvas || !element || element->graphic != m_graphic || !element->isOnScreen())
         return;
     VPainter *painter = m_canvas->painter();
-    // One pen of each colour for every edit: a pen made anew from a colour for each element
-    // allocates, which took most of the time of a million copies.
-    static const QPen whitePen(Qt::white);
+    // One pen for every edit: a pen made anew from a colour for each element allocates,
+    // which took most of the time of a million copies.
     static const QPen blackPen(Qt::black);
-    painter->setPen(white ? whitePen : blackPen);
-    element->draw(painter, 0, 0, preview, noMarks);
+    painter->setPen(blackPen);
+    element->draw(painter, 0, 0, preview);
     m_canvas->touch(m_graphic->screenArea(element));
 }

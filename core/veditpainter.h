@@ -1,15 +1,19 @@
 #ifndef VEDITPAINTER_H
 #define VEDITPAINTER_H
 
+#include <QRect>
+
 #include <memory>
 
 class VCanvasPainter;
 class VElement;
 class VGraphic;
 
-// The screen side of an edit: one canvas painter for the whole operation, through which
-// replaced elements are wiped off with a white pen and new ones drawn with their state pens,
-// so the view follows the edit without a full repaint. Without draw it paints nothing.
+// The screen side of an edit: one canvas painter for the whole operation, through which new
+// elements are drawn with their state pens, so the view follows the edit without a full
+// repaint. What replaced elements covered is drawn anew from the drawing when the painter
+// closes: a white pen over them would also wipe the pixels they share with their neighbours
+// (joined ends, crossings) and the grid under them. Without draw it paints nothing.
 // Elements off the screen cost only the on-screen test.
 class VEditPainter
 {
@@ -20,7 +24,7 @@ public:
     VEditPainter &operator=(const VEditPainter &) = delete;
 
     bool active() const { return m_canvas != nullptr; }
-    // Draws the element once more in white, without state pens or marks.
+    // The element's area is drawn anew from the drawing when the painter closes.
     void erase(const VElement *element);
     // Black pen, with the pen of the element's state (tagged, highlighted, broken) and marks.
     void draw(const VElement *element);
@@ -28,10 +32,11 @@ public:
     void drawPreview(const VElement *element);
 
 private:
-    void paint(const VElement *element, bool white, bool preview, bool noMarks);
+    void paint(const VElement *element, bool preview);
 
     VGraphic *m_graphic;
     std::unique_ptr<VCanvasPainter> m_canvas;
+    QRect m_erased; // canvas pixels of the elements erased
 };
 
 #endif // VEDITPAINTER_H
