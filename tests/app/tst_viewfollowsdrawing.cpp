@@ -31,6 +31,9 @@ public:
     // both pictures are kept there for a look.
     int pixelsUnlikeFullRender(const QString &name)
     {
+        // The snap mark of a command that waits for a point is no part of the drawing.
+        if (graphic->snapMarkShown)
+            graphic->drawSnapMark(0, 0, false, true);
         const QImage shown = graphic->canvas().copy();
         graphic->renderCanvas();
         const QImage &full = graphic->canvas();
