@@ -245,8 +245,8 @@ public:
     // --- edit operations on the tagged elements (vgraphicedit.cpp) ---
     // Nothing is changed in place: results are new elements of the next undo step appended
     // to the list, replaced elements are marked DELETED with that step, and the step is
-    // opened at the end (also when nothing was tagged). With draw, replaced elements are
-    // wiped off the canvas and new ones drawn, without a full repaint.
+    // opened at the end (also when nothing was tagged). With draw, the area of the replaced
+    // and the new elements is drawn anew (redrawArea), without a full repaint.
     // The command shows the tagged elements as the preview list, moved by minus the
     // reference point (refX, refY or (0, 0), see each); the transforms make their results
     // from the tagged elements themselves, each coordinate rounded once, so the reference

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 // The view keeps what it shows in a canvas image: drawing happens at once, outside paint
-// events (erasing with a white pen, XOR overlays, the slow simulation), and the paint event
+// events (the area an edit changed, XOR overlays, the slow simulation), and the paint event
 // only copies the canvas to the screen.
 
 void VGraphic::paintEvent(QPaintEvent *event)

@@ -233,18 +233,13 @@ void VGraphic::drawHighlighted(bool draw)
     VElement *previous = lastHighlighted;
     if (highlightShown && previous && previous->hasFlags(VElement::VISIBLE)
         && (!draw || previous != highlighted)) {
-        // The XOR overlays go while the element is drawn over, and come back on top.
-        const bool mark = snapMarkShown;
-        const bool rectangle = rubberRectShown;
-        if (mark)
-            drawSnapMark(0, 0, false, true);
-        if (rectangle)
-            toggleRubberRect();
-        paintElement(previous, Qt::black, false);
-        if (mark)
-            drawSnapMark(0, 0, false, true);
-        if (rectangle)
-            toggleRubberRect();
+        // The element's place as the drawing shows it: its neighbours and marks there too.
+        // The XOR overlays go while it is drawn over, and come back on top.
+        const QRect area = screenArea(previous);
+        VElement *kept = highlighted;
+        highlighted = nullptr;
+        redrawArea(area);
+        highlighted = kept;
         highlightShown = false;
     }
     if (draw && highlighted && highlighted != previous) {

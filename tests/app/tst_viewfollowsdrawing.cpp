@@ -73,19 +73,23 @@ public:
     }
 };
 
+constexpr quint32 Marks = VGraphic::ShowGrid | VGraphic::ShowZeroPoint;
+constexpr quint32 Details = VGraphic::ShowDetails | VGraphic::ShowBroken;
+
 // A command run by the user on the drawing that corner() makes.
 struct ViewCase
 {
     const char *name;
-    bool marks; // grid and zero point shown
+    quint32 shown; // the view's switches: grid, zero point, details, broken contours
     std::function<void(ViewFollowsDrawingTest &)> run;
 };
 
 const ViewCase viewCases[] = {
-    { "RoundTrimmed", false, [](ViewFollowsDrawingTest &t) { t.round(true); } },
-    { "RoundKept", false, [](ViewFollowsDrawingTest &t) { t.round(false); } },
-    { "RoundOverTheGrid", true, [](ViewFollowsDrawingTest &t) { t.round(true); } },
-    { "BevelTrimmed", false,
+    { "RoundTrimmed", 0, [](ViewFollowsDrawingTest &t) { t.round(true); } },
+    { "RoundKept", 0, [](ViewFollowsDrawingTest &t) { t.round(false); } },
+    { "RoundOverTheGrid", Marks, [](ViewFollowsDrawingTest &t) { t.round(true); } },
+    { "RoundWithDetails", Details, [](ViewFollowsDrawingTest &t) { t.round(true); } },
+    { "BevelTrimmed", Details,
       [](ViewFollowsDrawingTest &t) {
           t.start("editBevel");
           t.type(0, QStringLiteral("10"));
@@ -94,12 +98,12 @@ const ViewCase viewCases[] = {
           t.click(40, 0);
           t.click(0, 40);
       } },
-    { "ZeroPointOverTheGrid", true,
+    { "ZeroPointOverTheGrid", Marks,
       [](ViewFollowsDrawingTest &t) {
           t.start("editZero");
           t.click(13, 7);
       } },
-    { "Delete", true,
+    { "Delete", Marks | Details,
       [](ViewFollowsDrawingTest &t) {
           t.graphic->tagAll(false);
           t.start("editDelete");
@@ -112,10 +116,8 @@ TEST_P(ViewFollowsDrawingTest, AfterACommandAndItsUndoTheViewShowsTheDrawing)
     for (const ViewCase &c : viewCases) {
         SCOPED_TRACE(c.name);
         freshDocument();
-        if (c.marks)
-            graphic->setFlags(VGraphic::ShowGrid | VGraphic::ShowZeroPoint);
-        else
-            graphic->clearFlags(VGraphic::ShowGrid | VGraphic::ShowZeroPoint);
+        graphic->clearFlags(Marks | Details);
+        graphic->setFlags(c.shown);
         corner();
         graphic->renderCanvas();
         const int step = graphic->nextUndoStep;
