@@ -29,10 +29,16 @@ void postMessage(const QString &message)
     VShell::instance()->showMessage(message, VActCam::MessageTime);
 }
 
+// Something the user must see to: no program, or one that leaves something out.
+void postWarning(const QString &message)
+{
+    VShell::instance()->showWarning(message);
+}
+
 // The run's own text for the failed step, and the reason the writer gave when it gave one.
 void postFailure(int number, const QString &reason)
 {
-    postMessage(reason.isEmpty() ? text(number)
+    postWarning(reason.isEmpty() ? text(number)
                                  : QStringLiteral("%1: %2").arg(text(number), reason));
 }
 
@@ -168,7 +174,7 @@ void VActCam::camAuto(int code)
     drawing->actionStep = 2;
     const QString extension = drawing->getExtension();
     if (!isPlainExtension(extension)) {
-        postMessage(QStringLiteral("%1 '%2'").arg(text(TextBadExtension), extension));
+        postWarning(QStringLiteral("%1 '%2'").arg(text(TextBadExtension), extension));
         return;
     }
     const QString name = askFileName(drawing);
@@ -210,16 +216,26 @@ void VActCam::writeProgram(VGraphic *drawing, VGraphic *output, const QString &n
 
     // One message says where the program went, what the writer had to leave out although
     // the program was written, which layers it left out, and whether it could be shown.
+    // A plain success is a status line; anything left out or not shown is a warning.
     QString message = QStringLiteral("%1 %2").arg(text(TextWritten), name);
-    if (!program.noteString().isEmpty())
+    bool warn = false;
+    if (!program.noteString().isEmpty()) {
         message += QStringLiteral(". ") + program.noteString();
-    if (!hidden.isEmpty())
+        warn = true;
+    }
+    if (!hidden.isEmpty()) {
         message += QStringLiteral(". %1 %2").arg(text(TextHiddenLayers),
                                                  hidden.join(QStringLiteral(", ")));
+        warn = true;
+    }
     if (loaded) {
         shell->zoomAuto(false);
-        postMessage(message);
     } else {
-        postMessage(QStringLiteral("%1. %2").arg(message, text(TextReadFailed)));
+        message = QStringLiteral("%1. %2").arg(message, text(TextReadFailed));
+        warn = true;
     }
+    if (warn)
+        postWarning(message);
+    else
+        postMessage(message);
 }

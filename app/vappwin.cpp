@@ -17,6 +17,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -212,6 +213,24 @@ void VAppWin::showMessage(const QString &text, int milliseconds)
     // The toolkit's bar is hidden: the user reads the message in the status panel.
     if (statusPanel)
         statusPanel->setMessage(text);
+}
+
+void VAppWin::showWarning(const QString &text)
+{
+    showMessage(text, 0);
+    if (m_warningBox && m_warningBox->isVisible()) {
+        m_warningBox->setText(m_warningBox->text() + QLatin1String("\n\n") + text);
+        return;
+    }
+    delete m_warningBox;
+    m_warningBox = new QMessageBox(QMessageBox::Warning, QLatin1String(Caption), text,
+                                   QMessageBox::Ok, this);
+    m_warningBox->setObjectName(QStringLiteral("warning"));
+    m_warningBox->setAttribute(Qt::WA_DeleteOnClose);
+    // Paths and lists of names are read as they are.
+    m_warningBox->setTextFormat(Qt::PlainText);
+    m_warningBox->setWindowModality(Qt::NonModal);
+    m_warningBox->show();
 }
 
 void VAppWin::enableAll(bool enable)

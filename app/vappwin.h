@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QMessageBox;
+
 class QAction;
 class QCursor;
 class QMenu;
@@ -83,6 +85,9 @@ public:
     bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
                   QWidget *parent, bool yesIsDefault = true) override;
     void showMessage(const QString &text, int milliseconds) override;
+    // In the status panel, and whole in the warning box beside the main window, which does
+    // not stop the program; a warning that comes while the box is up is added below.
+    void showWarning(const QString &text) override;
     bool askText(const QString &prompt, int maxLength, const QString &initial, QWidget *parent,
                  const QString &name, QString *text) override;
     // The graphic (a document or the output) that the panels work on; it alone carries the
@@ -100,6 +105,8 @@ public:
     VCadWidget *documentPanel() const { return cadWidget1; }
     VCadWidget *outputPanel() const { return cadWidget2; }
     VStatusPanel *statusPanelWidget() const { return statusPanel; }
+    // The warning box while it is up, else null.
+    QMessageBox *warningBox() const { return m_warningBox; }
     VWidget *leftToolBar() const { return ftoolbar; }
     VIntro *introWindow() const;
     QMenu *menu(int index) const;
@@ -432,6 +439,8 @@ private:
     // What the drawing's file held that the reader passed over (app/vappwinnotread.cpp): said
     // once after the open message; asked about before the file is written over.
     void openedMessage(const QString &name, int text, const QString &passedOver);
+    // "<could not open> <name>", and ": <reason>" for a note of the reader.
+    void openFailed(const QString &name, int note);
     bool askOverwrite(const QString &name);
     // Deletes the document at index and makes next current (-1: none).
     void closeDocument(int index, int next);
@@ -448,6 +457,7 @@ private:
 
     VInputPanel *inputPanel = nullptr;
     VSimulationPanel *simPanel = nullptr;
+    QPointer<QMessageBox> m_warningBox;
     // --- end of menus and commands ---
 };
 

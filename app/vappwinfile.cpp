@@ -29,7 +29,6 @@ constexpr int TextPrinted = 9;
 constexpr int TextNothingPrinted = 10;
 constexpr int TextYes = 168;
 constexpr int TextNo = 169;
-constexpr int TextOpenFailed = 440;
 constexpr int TextSaveFailed = 441;
 constexpr int TextReadBackFailed = 442;
 // The question before a changed drawing closes: "<466>\n'<name>'\n<467>".
@@ -213,7 +212,7 @@ bool VAppWin::fileOpen(const QString &name)
 {
     int note = 0;
     if (!openDocument(name, &note)) {
-        fileFailed(TextOpenFailed, name, note);
+        openFailed(name, note);
         return false;
     }
     finishOpen(name, note);

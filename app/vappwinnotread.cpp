@@ -5,8 +5,8 @@
 #include "files/vfileutil.h"
 #include "files/vreadnote.h"
 
-// What a drawing's file held that the reader passed over: the open says it, and writing over
-// that file, which drops it, asks first.
+// What the open could not read: a file that failed, or what the reader passed over, is a
+// warning; writing over that file, which drops what was passed over, asks first.
 
 namespace {
 
@@ -15,7 +15,8 @@ constexpr int TextPassedOverIn = 510;
 constexpr int TextDropAll = 511;
 constexpr int TextYes = 168;
 constexpr int TextNo = 169;
-constexpr int MessageMilliseconds = 2000;
+constexpr int TextOpened = 5;
+constexpr int TextOpenFailed = 440;
 
 QString text(int number)
 {
@@ -26,13 +27,24 @@ QString text(int number)
 
 void VAppWin::openedMessage(const QString &name, int number, const QString &passedOver)
 {
-    if (passedOver.isEmpty()) {
+    // A plain open is a status line; a file that gave less than it holds is a warning.
+    if (passedOver.isEmpty() && number == TextOpened) {
         fileMessage(number, name);
         return;
     }
-    showMessage(QStringLiteral("%1 %2; %3 %4")
-                    .arg(text(number), name, text(VReadNote::PassedOver), passedOver),
-                MessageMilliseconds);
+    QString message = QStringLiteral("%1 %2").arg(text(number), name);
+    if (!passedOver.isEmpty())
+        message += QStringLiteral("; %1 %2").arg(text(VReadNote::PassedOver), passedOver);
+    showWarning(message);
+}
+
+void VAppWin::openFailed(const QString &name, int note)
+{
+    // Nothing was opened: the reason is a warning.
+    if (note == 0)
+        showWarning(QStringLiteral("%1 %2").arg(text(TextOpenFailed), name));
+    else
+        showWarning(QStringLiteral("%1 %2: %3").arg(text(TextOpenFailed), name, text(note)));
 }
 
 bool VAppWin::askOverwrite(const QString &name)

@@ -35,4 +35,28 @@ private:
     QRect m_touched;
 };
 
+// An XOR overlay drawn as one figure: its strokes go onto the view's overlay mask first,
+// and their union is XORed onto the canvas when the painter closes. Strokes that meet or
+// cross (joined ends, the points of an arc, one element over another) so keep their shared
+// pixels, which two XOR passes would take away again. Drawing the same figure once more
+// removes it exactly.
+class VOverlayPainter
+{
+public:
+    VOverlayPainter(VGraphic *graphic, const QColor &color);
+    ~VOverlayPainter();
+    VOverlayPainter(const VOverlayPainter &) = delete;
+    VOverlayPainter &operator=(const VOverlayPainter &) = delete;
+
+    // Null while the canvas is empty: nothing can be drawn.
+    VPainter *painter() const { return m_painter; }
+    // Pixels the figure may cover; only these reach the canvas.
+    void touch(const QRect &area) { m_touched |= area; }
+
+private:
+    VGraphic *m_graphic;
+    VPainter *m_painter = nullptr;
+    QRect m_touched;
+};
+
 #endif // VCANVASPAINTER_H

@@ -1,49 +1,28 @@
 #include "core/veditpainter.h"
 
-#include "core/vcanvaspainter.h"
 #include "core/velement.h"
 #include "core/vgraphic.h"
-#include "core/vpainter.h"
-
-#include <QPen>
 
 VEditPainter::VEditPainter(VGraphic *graphic, bool draw)
-    : m_graphic(graphic)
+    : m_graphic(draw ? graphic : nullptr)
 {
-    if (!graphic || !draw)
+}
+
+VEditPainter::~VEditPainter()
+{
+    if (!m_graphic || m_area.isEmpty())
         return;
-    m_canvas = std::make_unique<VCanvasPainter>(graphic, Qt::black);
-    if (!m_canvas->painter())
-        m_canvas.reset();
+    // The colours of broken contours follow the whole drawing: a change anywhere may open or
+    // close a contour elsewhere.
+    if (m_graphic->hasFlags(VGraphic::ShowBroken)) {
+        m_graphic->contoursChanged = true;
+        m_area = m_graphic->rect();
+    }
+    m_graphic->redrawArea(m_area);
 }
 
-VEditPainter::~VEditPainter() = default;
-
-void VEditPainter::erase(const VElement *element)
+void VEditPainter::note(const VElement *element)
 {
-    paint(element, true, false, true);
-}
-
-void VEditPainter::draw(const VElement *element)
-{
-    paint(element, false, false, false);
-}
-
-void VEditPainter::drawPreview(const VElement *element)
-{
-    paint(element, false, true, false);
-}
-
-void VEditPainter::paint(const VElement *element, bool white, bool preview, bool noMarks)
-{
-    if (!m_canvas || !element || element->graphic != m_graphic || !element->isOnScreen())
-        return;
-    VPainter *painter = m_canvas->painter();
-    // One pen of each colour for every edit: a pen made anew from a colour for each element
-    // allocates, which took most of the time of a million copies.
-    static const QPen whitePen(Qt::white);
-    static const QPen blackPen(Qt::black);
-    painter->setPen(white ? whitePen : blackPen);
-    element->draw(painter, 0, 0, preview, noMarks);
-    m_canvas->touch(m_graphic->screenArea(element));
+    if (m_graphic && element && element->graphic == m_graphic && element->isOnScreen())
+        m_area |= m_graphic->screenArea(element);
 }

@@ -1,16 +1,17 @@
 #ifndef VEDITPAINTER_H
 #define VEDITPAINTER_H
 
-#include <memory>
+#include <QRect>
 
-class VCanvasPainter;
 class VElement;
 class VGraphic;
 
-// The screen side of an edit: one canvas painter for the whole operation, through which
-// replaced elements are wiped off with a white pen and new ones drawn with their state pens,
-// so the view follows the edit without a full repaint. Without draw it paints nothing.
-// Elements off the screen cost only the on-screen test.
+// The screen side of an edit, a tagging or an undo: it notes the canvas pixels of every
+// element that goes, comes or changes its state, and when it closes draws that area anew
+// from the drawing, as a full render would draw it there (grid, marks, neighbours,
+// pens of the elements' states). Wiping an element off with a white pen would also take the
+// pixels it shares with its neighbours and the grid under it, and leave its marks behind.
+// Without draw it paints nothing. Elements off the screen cost only the on-screen test.
 class VEditPainter
 {
 public:
@@ -19,19 +20,16 @@ public:
     VEditPainter(const VEditPainter &) = delete;
     VEditPainter &operator=(const VEditPainter &) = delete;
 
-    bool active() const { return m_canvas != nullptr; }
-    // Draws the element once more in white, without state pens or marks.
-    void erase(const VElement *element);
-    // Black pen, with the pen of the element's state (tagged, highlighted, broken) and marks.
-    void draw(const VElement *element);
-    // Black pen, no state pens or marks, neither texts nor rapid moves.
-    void drawPreview(const VElement *element);
+    // The element leaves the screen: call while it still has its place.
+    void erase(const VElement *element) { note(element); }
+    // The element is new, or shown in another state.
+    void draw(const VElement *element) { note(element); }
 
 private:
-    void paint(const VElement *element, bool white, bool preview, bool noMarks);
+    void note(const VElement *element);
 
     VGraphic *m_graphic;
-    std::unique_ptr<VCanvasPainter> m_canvas;
+    QRect m_area; // canvas pixels to draw anew
 };
 
 #endif // VEDITPAINTER_H

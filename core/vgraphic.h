@@ -149,6 +149,10 @@ public:
     // Draws a text's strokes with the painter: the one place where element drawing reaches
     // the text layout.
     void drawTextLayout(const VElement *text, VPainter *painter);
+    // The canvas anew inside the area, as a full render draws it there: white, then the grid,
+    // the origin mark and every element that reaches into it. The XOR overlays on the screen
+    // stay where they are. What an edit or an undo takes away is wiped off this way.
+    void redrawArea(const QRect &area);
     // Pixels of the canvas that changed while a painter stays open (the slow simulation).
     void canvasChanged(const QRect &area);
     // Pixel area of the element on the canvas, marks included; empty when off the widget.
@@ -241,8 +245,8 @@ public:
     // --- edit operations on the tagged elements (vgraphicedit.cpp) ---
     // Nothing is changed in place: results are new elements of the next undo step appended
     // to the list, replaced elements are marked DELETED with that step, and the step is
-    // opened at the end (also when nothing was tagged). With draw, replaced elements are
-    // wiped off the canvas and new ones drawn, without a full repaint.
+    // opened at the end (also when nothing was tagged). With draw, the area of the replaced
+    // and the new elements is drawn anew (redrawArea), without a full repaint.
     // The command shows the tagged elements as the preview list, moved by minus the
     // reference point (refX, refY or (0, 0), see each); the transforms make their results
     // from the tagged elements themselves, each coordinate rounded once, so the reference
@@ -439,10 +443,13 @@ public:
 
 private:
     friend class VCanvasPainter;
+    friend class VOverlayPainter;
     // Canvas of the widget's size, rendered anew; deferred while a painter is open on it.
     void resizeCanvas();
 
     QImage m_canvas;
+    // Where an XOR overlay collects its strokes before it reaches the canvas; black between.
+    QImage m_overlayMask;
     // The painter open on the canvas, shared by nested canvas painters.
     VPainter *m_canvasPainter = nullptr;
     bool m_canvasResizePending = false;

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 // The view keeps what it shows in a canvas image: drawing happens at once, outside paint
-// events (erasing with a white pen, XOR overlays, the slow simulation), and the paint event
+// events (the area an edit changed, XOR overlays, the slow simulation), and the paint event
 // only copies the canvas to the screen.
 
 void VGraphic::paintEvent(QPaintEvent *event)
@@ -83,6 +83,48 @@ void VGraphic::finishFullDrawing()
     snapMarkShown = false;
     previewElementShown = false;
     previewListShown = false;
+}
+
+void VGraphic::redrawArea(const QRect &area)
+{
+    const QRect clip = area & VCanvasPainter::clipRect(width(), height());
+    if (clip.isEmpty() || painting)
+        return;
+    // The overlays go while the area is drawn over, and come back on top: drawn again by XOR
+    // at their places later, a part wiped here would stay behind.
+    const bool mark = snapMarkShown;
+    const bool rectangle = rubberRectShown;
+    const bool element = previewElementShown;
+    const bool list = previewListShown;
+    const auto toggleOverlays = [&] {
+        if (mark)
+            drawSnapMark(0, 0, false, true);
+        if (rectangle)
+            toggleRubberRect();
+        if (element)
+            drawPreviewElement(false, true);
+        if (list)
+            drawPreviewAt(0, 0, false, true);
+    };
+    toggleOverlays();
+    {
+        VCanvasPainter canvasPainter(this, Qt::black);
+        VPainter *painter = canvasPainter.painter();
+        if (painter) {
+            painter->save();
+            painter->setClipRect(clip, Qt::IntersectClip);
+            painter->fillRect(clip, Qt::white);
+            painting = true;
+            drawElements(painter, false, false, 1);
+            painting = false;
+            painter->restore();
+            canvasPainter.touch(clip);
+        }
+    }
+    // The frame mark of the active document runs 2 pixels inside the widget.
+    if (active && !rect().adjusted(3, 3, -3, -3).contains(clip))
+        drawWidthDebug(true);
+    toggleOverlays();
 }
 
 void VGraphic::postMoveAfterPaint()

@@ -373,7 +373,7 @@ void VGraphic::editTextElements(bool draw)
             textToElements(text, true, false, nullptr, false, nullptr, nullptr, nullptr, nullptr,
                            true, false);
             for (qsizetype s = first; s < elements.size(); ++s)
-                painter.drawPreview(elements.at(s));
+                painter.draw(elements.at(s));
             markEditDeleted(text);
         }
     }

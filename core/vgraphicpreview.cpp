@@ -109,20 +109,20 @@ void VGraphic::drawPreviewElement(bool draw, bool toggle)
 {
     OverlayState &state = overlays();
     state.lastPreview.graphic = this;
-    VCanvasPainter canvasPainter(this, Qt::cyan, true);
-    VPainter *painter = canvasPainter.painter();
-    if ((previewElementShown || toggle) && state.lastPreview.hasFlags(VElement::VISIBLE)) {
-        if (painter) {
-            state.lastPreview.draw(painter);
-            canvasPainter.touch(screenArea(&state.lastPreview));
+    // Each figure as one: the old one goes whole before the new one comes.
+    const auto drawFigure = [this](const VElement *element) {
+        VOverlayPainter overlay(this, Qt::cyan);
+        if (overlay.painter()) {
+            element->draw(overlay.painter());
+            overlay.touch(screenArea(element));
         }
+    };
+    if ((previewElementShown || toggle) && state.lastPreview.hasFlags(VElement::VISIBLE)) {
+        drawFigure(&state.lastPreview);
         previewElementShown = toggle ? !previewElementShown : false;
     }
     if (draw) {
-        if (painter) {
-            previewElement->draw(painter);
-            canvasPainter.touch(screenArea(previewElement));
-        }
+        drawFigure(previewElement);
         state.lastPreview.copyGeometryFrom(previewElement);
         previewElementShown = true;
     }
@@ -167,25 +167,31 @@ void VGraphic::drawPreviewList(float x, float y, bool all)
 void VGraphic::drawPreviewAt(float x, float y, bool draw, bool toggle)
 {
     OverlayState &state = overlays();
-    VCanvasPainter canvasPainter(this, Qt::cyan, true);
-    VPainter *painter = canvasPainter.painter();
     const int limit = VIni::instance()->previewElements;
-    // A large selection follows the mouse as its first elements and its bounding rectangle.
+    // The selection follows the mouse as one figure. A large one shows its first elements,
+    // and its bounding rectangle stands for the rest.
     auto drawList = [&](float dx, float dy) {
+        VOverlayPainter overlay(this, Qt::cyan);
+        VPainter *painter = overlay.painter();
         if (!painter)
             return;
         int drawn = 0;
+        bool leftOut = false;
         for (const VElement *element : std::as_const(previewList)) {
-            if (drawn >= limit)
-                break;
             if (!element->hasFlags(VElement::VISIBLE))
                 continue;
+            if (drawn >= limit) {
+                leftOut = true;
+                break;
+            }
             element->draw(painter, dx, dy, true);
-            canvasPainter.touch(screenArea(element, dx, dy));
+            overlay.touch(screenArea(element, dx, dy));
             ++drawn;
         }
-        tempElement->draw(painter, dx, dy, true);
-        canvasPainter.touch(screenArea(tempElement, dx, dy));
+        if (leftOut) {
+            tempElement->draw(painter, dx, dy, true);
+            overlay.touch(screenArea(tempElement, dx, dy));
+        }
     };
     if ((previewListShown || toggle) && !withinTolerance(state.offsetX, VNoValue)
         && !withinTolerance(state.offsetY, VNoValue)) {
@@ -227,18 +233,13 @@ void VGraphic::drawHighlighted(bool draw)
     VElement *previous = lastHighlighted;
     if (highlightShown && previous && previous->hasFlags(VElement::VISIBLE)
         && (!draw || previous != highlighted)) {
-        // The XOR overlays go while the element is drawn over, and come back on top.
-        const bool mark = snapMarkShown;
-        const bool rectangle = rubberRectShown;
-        if (mark)
-            drawSnapMark(0, 0, false, true);
-        if (rectangle)
-            toggleRubberRect();
-        paintElement(previous, Qt::black, false);
-        if (mark)
-            drawSnapMark(0, 0, false, true);
-        if (rectangle)
-            toggleRubberRect();
+        // The element's place as the drawing shows it: its neighbours and marks there too.
+        // The XOR overlays go while it is drawn over, and come back on top.
+        const QRect area = screenArea(previous);
+        VElement *kept = highlighted;
+        highlighted = nullptr;
+        redrawArea(area);
+        highlighted = kept;
         highlightShown = false;
     }
     if (draw && highlighted && highlighted != previous) {

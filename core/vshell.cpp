@@ -25,6 +25,11 @@ bool VShell::askYesNo(const QString &, const QString &, const QString &, QWidget
 }
 
 void VShell::showMessage(const QString &, int) { }
+
+void VShell::showWarning(const QString &text)
+{
+    showMessage(text, 0);
+}
 void VShell::setActiveGraphic(VGraphic *) { }
 
 VGraphic *VShell::currentGraphic() const

@@ -29,8 +29,11 @@ public:
     virtual bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
                           QWidget *parent, bool yesIsDefault = true);
 
-    // A short result message (file opened, saved, CAM step failed) for the given time.
+    // A short result message (file opened, saved) for the given time.
     virtual void showMessage(const QString &text, int milliseconds);
+    // A warning the user must act on (something not machined, not saved, passed over when
+    // read): shown whole, never cut to fit a status line. Without a window it is a message.
+    virtual void showWarning(const QString &text);
 
     // One line of text asked in the program's modal input dialog (object name name, at most
     // maxLength characters, initial preset); false, text unchanged, when cancelled.

@@ -65,6 +65,12 @@ void TestShell::showMessage(const QString &text, int)
     messages << text;
 }
 
+void TestShell::showWarning(const QString &text)
+{
+    warnings << text;
+    VShell::showWarning(text);
+}
+
 void TestShell::setActiveGraphic(VGraphic *graphic)
 {
     active = graphic;

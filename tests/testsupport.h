@@ -26,6 +26,8 @@ public:
     bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
                   QWidget *parent, bool yesIsDefault = true) override;
     void showMessage(const QString &text, int milliseconds) override;
+    // Noted as a warning, and as a message like the silent shell does.
+    void showWarning(const QString &text) override;
     void setActiveGraphic(VGraphic *graphic) override;
     VGraphic *currentGraphic() const override;
     void backMenu() override;
@@ -40,6 +42,7 @@ public:
     QStringList questions; // every question asked, in order
     QList<bool> yesDefaults; // whether Return answered yes, for each question
     QStringList messages; // every status message
+    QStringList warnings; // every warning, each also among the messages
     int progressStarts = 0;
     int progressCalls = 0;
     int progressEnds = 0;

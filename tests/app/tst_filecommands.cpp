@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
@@ -152,6 +153,10 @@ TEST_P(FailedOpenTest, IsAMessageAndLeavesTheDrawingsAsTheyWere)
     EXPECT_EQ(message(),
               text(440) + QLatin1Char(' ') + path + QLatin1String(": ") + text(GetParam().reason));
     EXPECT_FALSE(text(GetParam().reason).isEmpty());
+    // Nothing was opened: the user reads why whole, not cut to the status line.
+    ASSERT_TRUE(win->warningBox());
+    EXPECT_TRUE(win->warningBox()->isVisible());
+    EXPECT_EQ(win->warningBox()->text(), message());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,6 +226,17 @@ TEST_F(FileCommandTest, OpenSaysWhatTheFileGave)
             ? QStringLiteral("; ") + text(504) + QLatin1Char(' ') + QLatin1String(c.passedOver)
             : QString();
         EXPECT_EQ(message(), text(c.said) + QLatin1Char(' ') + path + passed) << c.file;
+        // A file that gave less than it holds is a warning, shown whole; a plain open is a
+        // status line only.
+        if (c.said == 5 && !c.passedOver) {
+            EXPECT_FALSE(win->warningBox()) << c.file;
+        } else {
+            ASSERT_TRUE(win->warningBox()) << c.file;
+            EXPECT_TRUE(win->warningBox()->isVisible()) << c.file;
+            EXPECT_EQ(win->warningBox()->text(), message()) << c.file;
+            win->warningBox()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

@@ -14,12 +14,14 @@
 #include "core/vini.h"
 #include "files/rs274support.h"
 #include "files/vfilenc.h"
+#include "widgets/vstatuspanel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -218,6 +220,8 @@ TEST_F(VActCamTest, DrawingToProgramAndBackIntoTheOutput)
     const QString program = name + ".ngc";
     // The one message says where the program went.
     EXPECT_EQ(shell.messages, QStringList({ ini->getText(VActCam::TextWritten) + " " + program }));
+    // A plain success is no warning.
+    EXPECT_TRUE(shell.warnings.isEmpty());
     ASSERT_TRUE(QFile::exists(program));
     EXPECT_FALSE(QFile::exists(name));
     EXPECT_TRUE(drawing.camOptionsSet);
@@ -282,6 +286,8 @@ TEST_F(VActCamTest, TheMessageNamesTheHiddenLayersLeftOut)
     EXPECT_EQ(shell.messages,
               QStringList({ ini->getText(VActCam::TextWritten) + " " + name + ". "
                             + ini->getText(VActCam::TextHiddenLayers) + " holes, marks" }));
+    // Something not machined is a warning, shown whole.
+    EXPECT_EQ(shell.warnings, shell.messages);
     EXPECT_EQ(cutElements(output).size(), visibleCuts);
 }
 
@@ -382,6 +388,7 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         shell.messages.clear();
+        shell.warnings.clear();
         shell.modes.clear();
         if (!QFile::exists(machinePath("iso.vmg"))) {
             ASSERT_TRUE(QFile::copy(sourceDataPath("machines/iso.vmg"), machinePath("iso.vmg")));
@@ -402,6 +409,8 @@ TEST_F(VActCamTest, EachFailureIsAMessageAndLeavesNoFile)
             << qPrintable(shell.messages.first());
         EXPECT_TRUE(shell.messages.first().contains(c.concerns))
             << qPrintable(shell.messages.first());
+        // No program: a warning.
+        EXPECT_EQ(shell.warnings, shell.messages);
         EXPECT_FALSE(QFile::exists(program));
         EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*" }, QDir::Files).isEmpty());
         EXPECT_TRUE(shell.modes.isEmpty());
@@ -417,6 +426,7 @@ TEST_F(VActCamTest, AnExtensionThatIsNoPlainExtensionStopsTheRun)
     for (const char *extension : { "../x", "abcdefghijklmnopq", "a.b" }) {
         SCOPED_TRACE(extension);
         shell.messages.clear();
+        shell.warnings.clear();
         writeFile("machines/iso.vmg",
                   generatorText("Extension = $e\n",
                                 "Parameter free $e Extension " + QByteArray(extension) + " ngc\n",
@@ -430,13 +440,14 @@ TEST_F(VActCamTest, AnExtensionThatIsNoPlainExtensionStopsTheRun)
         EXPECT_EQ(shell.messages.first(),
                   ini->getText(VActCam::TextBadExtension) + " '" + QLatin1String(extension) + "'")
             << qPrintable(shell.messages.first());
+        EXPECT_EQ(shell.warnings, shell.messages);
         EXPECT_TRUE(QDir(dir.path()).entryList({ "*.ngc*", "*.x" }, QDir::Files).isEmpty());
         drawing.action = VActCam::BehaviorAuto;
     }
 }
 
 // Memory running out while the contours are built: the sorter only gives the reason, the run
-// says it once, in the status line; no box pops up beside it.
+// says it once, as its warning; no box of its own pops up beside it.
 TEST_F(VActCamTest, SortingOutOfMemoryIsOneMessageWithItsReason)
 {
     constexpr int TextBuildingContours = 296;
@@ -448,6 +459,7 @@ TEST_F(VActCamTest, SortingOutOfMemoryIsOneMessageWithItsReason)
     EXPECT_EQ(shell.messages.first(),
               ini->getText(VActCam::TextSortFailed) + ": " + ini->getText(VFileNc::TextSortFailed))
         << qPrintable(shell.messages.first());
+    EXPECT_EQ(shell.warnings, shell.messages);
     EXPECT_TRUE(output.outOfMemoryFlag);
     EXPECT_FALSE(QFile::exists(program));
     EXPECT_TRUE(shell.modes.isEmpty());
@@ -479,7 +491,46 @@ TEST_F(VActCamTest, ElementsTheGeneratorHasNoOrderForAreNamedInTheMessage)
                        ini->getText(VFileNc::TextNotCut), ini->getText(13))
                   .arg(lines))
         << qPrintable(shell.messages.first());
+    EXPECT_EQ(shell.warnings, shell.messages);
     EXPECT_TRUE(QFile::exists(program));
+}
+
+// In the program the run's warning stands whole in the warning box beside the main window,
+// however little of it the status panel's message line holds: a long folder, a hidden layer
+// whose elements were not machined.
+TEST_F(VActCamTest, TheProgramShowsTheRunsWarningWhole)
+{
+    VAppWin win;
+    win.resize(1280, 800);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    win.resizeChildren();
+    VGraphic *graphic = win.currentGraphic();
+    ASSERT_TRUE(graphic);
+    ASSERT_TRUE(graphic->loadFile(testDataPath("dxf/drawingscale.dxf")));
+    const int holes = graphic->addLayer(QStringLiteral("holes"));
+    graphic->addCircle(20, 20, 3, 0, 0, false, holes, false);
+    graphic->switchLayer(QStringLiteral("holes"));
+    const QString folder = dir.filePath(QStringLiteral("programs for the milling machine/%1")
+                                            .arg(QString(40, QLatin1Char('d'))));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = folder + QStringLiteral("/part.ngc");
+    {
+        DialogDriver driver({ pressOk(), saveAs(name) });
+        ASSERT_TRUE(QMetaObject::invokeMethod(&win, "camAuto"));
+        EXPECT_TRUE(driver.done());
+    }
+    ASSERT_TRUE(QFile::exists(name));
+    const QString whole = ini->getText(VActCam::TextWritten) + " " + name + ". "
+        + ini->getText(VActCam::TextHiddenLayers) + " holes";
+    EXPECT_EQ(win.statusPanelWidget()->message(), whole);
+    ASSERT_TRUE(win.warningBox());
+    EXPECT_TRUE(win.warningBox()->isVisible());
+    EXPECT_EQ(win.warningBox()->text(), whole);
+    EXPECT_LE(win.warningBox()->width(), win.width());
+    // A second warning while the box is up is added below the first.
+    win.showWarning(QStringLiteral("second"));
+    EXPECT_EQ(win.warningBox()->text(), whole + "\n\nsecond");
 }
 
 TEST(VActCam, CompleteFileName)
