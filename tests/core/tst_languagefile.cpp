@@ -94,6 +94,8 @@ const int usedTexts[] = {
     520, 521,
     // The edits' word that results beyond the drawing's range were left out.
     600,
+    // The word that undo or redo gave a returning layer a free name.
+    720,
 };
 
 // Longest text the loader keeps.
