@@ -947,9 +947,10 @@ TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
               { 10, "2" },    { 0, "POINT" }, { 8, "A" },  { 10, "3" },    { 0, "POINT" },
               { 10, "4" },    { 0, "POINT" }, { 8, "B" },  { 10, "5" },    { 0, "POINT" },
               { 8, "C" },     { 10, "6" } }));
-    EXPECT_EQ(g->countLayers(), 4);
-    // Numbers in the order the names first appear, each the lowest one free.
-    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 1);
+    EXPECT_EQ(g->countLayers(), 3);
+    // Numbers in the order the names first appear, each the lowest one free after the one
+    // the reader holds for entities without a layer (none came, so it went again).
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 0);
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("B")), 2);
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("A")), 3);
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("C")), 4);
