@@ -195,6 +195,9 @@ public:
     // The used layer whose name is this one in any letter case, else a new one (addLayer):
     // for files, whose layer names ignore case.
     int addLayerAnyCase(const QString &name);
+    // The used layer whose name is this one, else one whose name is it in any letter case;
+    // 0 for none.
+    int usedLayerAnyCase(const QString &name) const;
     // Null when no used layer has the number.
     QString getLayerName(int number) const;
     int getLayerIndex(int number) const;
@@ -232,6 +235,9 @@ public:
     // frees its number: the deleted elements still on it go to the fallback layer when
     // they come back.
     void dropLayerChanges(const std::function<bool(const VLayerChange &)> &pick);
+    // The name itself when no used layer but the one of the number carries it in any letter
+    // case, else the name with the lowest free " (n)" behind it.
+    QString freeLayerName(const QString &name, int number) const;
 
     // --- CAM parameters ---
     void clearParameters();
@@ -364,6 +370,9 @@ private:
     // Forgets the oldest steps while the history holds more than undoRecordLimit records.
     void boundUndoRecords();
     void removeLayerAt(int index);
+    // Names a layer that undo or redo brings back a free name (freeLayerName); a name that
+    // had to change is noted in renamed for the user.
+    void giveLayerName(VLayer *layer, const QString &name, QStringList *renamed) const;
 };
 
 // Holds back a drawing's change reports while a bulk change runs (a file read, a CAM run,

@@ -1,7 +1,9 @@
 #include "core/vdrawing.h"
 
 #include "core/velement.h"
+#include "core/vini.h"
 #include "core/vlayer.h"
+#include "core/vshell.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,7 +11,9 @@
 // Removing and renaming layers are undo steps. Elements carry their steps themselves; what a
 // step did to the layer table is kept here, one VLayerChange per layer, and taken back before
 // the step's elements return, so that they find their own layer again. A removed layer keeps
-// its number (addLayer passes over it) while a step can bring it back.
+// its number (addLayer passes over it) while a step can bring it back. Its name is not kept:
+// a layer that comes back, or takes a name again, while another carries the name in any
+// letter case gets a free one, and the user is told, since a file would merge the two.
 
 namespace {
 
@@ -22,7 +26,48 @@ int layerPosition(const QList<VLayer *> &layers, int number)
     return -1;
 }
 
+// Language text: a layer that came back under another name.
+constexpr int TextLayerRenamedBack = 720;
+// How long the status panel shows it.
+constexpr int RenamedBackMessageTime = 8000;
+// Layer names are kept to this many characters.
+constexpr int MaxNameLength = 255;
+
+// Tells which layers came back under another name ("'old' -> 'new'").
+void sayRenamedBack(const QStringList &renamed)
+{
+    if (renamed.isEmpty())
+        return;
+    VShell::instance()->showMessage(QStringLiteral("%1 %2").arg(
+                                        VIni::instance()->getText(TextLayerRenamedBack),
+                                        renamed.join(QStringLiteral(", "))),
+                                    RenamedBackMessageTime);
+}
+
 } // namespace
+
+QString VDrawing::freeLayerName(const QString &name, int number) const
+{
+    const auto taken = [this, number](const QString &candidate) {
+        return std::any_of(layers.cbegin(), layers.cend(), [&](const VLayer *layer) {
+            return layer->hasFlags(VLayer::USED) && layer->number != number
+                && layer->name.compare(candidate, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString candidate = name;
+    for (int n = 2; taken(candidate); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        candidate = name.left(MaxNameLength - suffix.size()) + suffix;
+    }
+    return candidate;
+}
+
+void VDrawing::giveLayerName(VLayer *layer, const QString &name, QStringList *renamed) const
+{
+    layer->name = freeLayerName(name, layer->number);
+    if (layer->name != name)
+        renamed->append(QStringLiteral("'%1' -> '%2'").arg(name, layer->name));
+}
 
 void VDrawing::removeLayerInStep(int index, int step)
 {
@@ -69,6 +114,7 @@ bool VDrawing::renameLayerInStep(int number, const QString &newName, int step)
 void VDrawing::undoLayerChanges(int step)
 {
     bool changed = false;
+    QStringList renamed;
     // Last change first: each removed layer goes back to the place it had then.
     for (auto it = layerChanges.crbegin(); it != layerChanges.crend(); ++it) {
         const VLayerChange &change = *it;
@@ -77,7 +123,7 @@ void VDrawing::undoLayerChanges(int step)
         const int at = layerPosition(layers, change.number);
         if (change.kind == VLayerChange::Renamed) {
             if (at >= 0) {
-                layers.at(at)->name = change.name;
+                giveLayerName(layers.at(at), change.name, &renamed);
                 changed = true;
             }
             continue;
@@ -86,7 +132,9 @@ void VDrawing::undoLayerChanges(int step)
         if (at >= 0 || layers.size() >= MaxLayers)
             continue;
         const int position = std::clamp(change.position, 0, int(layers.size()));
-        layers.insert(position, new VLayer(change.name, change.number, change.flags));
+        auto *layer = new VLayer(QString(), change.number, change.flags);
+        giveLayerName(layer, change.name, &renamed);
+        layers.insert(position, layer);
         // The rows behind the place move down with their layers.
         if (position < LayerParameterRows) {
             for (int row = LayerParameterRows - 1; row > position; --row)
@@ -100,11 +148,13 @@ void VDrawing::undoLayerChanges(int step)
     }
     if (changed)
         layersHaveChanged();
+    sayRenamedBack(renamed);
 }
 
 void VDrawing::redoLayerChanges(int step)
 {
     bool changed = false;
+    QStringList renamed;
     for (const VLayerChange &change : std::as_const(layerChanges)) {
         if (change.step != step)
             continue;
@@ -112,7 +162,7 @@ void VDrawing::redoLayerChanges(int step)
         if (at < 0)
             continue;
         if (change.kind == VLayerChange::Renamed) {
-            layers.at(at)->name = change.newName;
+            giveLayerName(layers.at(at), change.newName, &renamed);
         } else {
             removeLayerAt(at);
             if (currentLayer == change.number)
@@ -122,6 +172,7 @@ void VDrawing::redoLayerChanges(int step)
     }
     if (changed)
         layersHaveChanged();
+    sayRenamedBack(renamed);
 }
 
 void VDrawing::dropLayerChanges(const std::function<bool(const VLayerChange &)> &pick)
@@ -140,6 +191,12 @@ void VDrawing::dropLayerChanges(const std::function<bool(const VLayerChange &)> 
             freed.append(change.number);
     }
     layerChanges.resize(kept);
+    // A number that a kept step still holds for its removed layer stays reserved: the layer was
+    // brought back and removed again, and the later step returns it with its elements.
+    for (const VLayerChange &change : std::as_const(layerChanges)) {
+        if (change.kind == VLayerChange::Removed)
+            freed.removeAll(change.number);
+    }
     if (freed.isEmpty())
         return;
     // Deleted elements still on a freed number would come back on whatever layer takes it.

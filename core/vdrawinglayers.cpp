@@ -106,7 +106,7 @@ int VDrawing::addLayer(const QString &name)
     return number;
 }
 
-int VDrawing::addLayerAnyCase(const QString &name)
+int VDrawing::usedLayerAnyCase(const QString &name) const
 {
     if (const int exact = getLayerNumber(name))
         return exact;
@@ -114,12 +114,20 @@ int VDrawing::addLayerAnyCase(const QString &name)
         if (isUsed(layer) && layer->name.compare(name, Qt::CaseInsensitive) == 0)
             return layer->number;
     }
+    return 0;
+}
+
+int VDrawing::addLayerAnyCase(const QString &name)
+{
+    if (const int existing = usedLayerAnyCase(name))
+        return existing;
     return addLayer(name);
 }
 
 int VDrawing::fallbackLayer()
 {
-    if (const int number = getLayerNumber(defaultLayerName()))
+    // "Default" renamed in letter case only is still the one: a second would clash with it.
+    if (const int number = usedLayerAnyCase(defaultLayerName()))
         return number;
     if (layers.size() < MaxLayers)
         return addLayer(defaultLayerName());

@@ -20,6 +20,7 @@
 #include "files/vreadnote.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -93,6 +94,11 @@ public:
     int run();
     // Reads the entities of a block definition (the scanner holds nothing else).
     void runEntities();
+    // Whether the file named the layer of the number.
+    bool namedLayer(int number) const
+    {
+        return number >= 0 && size_t(number) < named.size() && named.test(size_t(number));
+    }
 
 private:
     // Takes the value of the current pair into the slot. A value that is no number reads as
@@ -165,6 +171,8 @@ private:
     int layer = 0;
     std::string layerName;
     bool layerNamed = false;
+    // The layers the file named, by number.
+    std::bitset<256> named;
     // The entity being read holds a value beyond range.
     bool implausible = false;
 
@@ -410,6 +418,8 @@ void DxfParser::takeLayer(std::string_view name)
     if (layerNamed && name == layerName)
         return;
     layer = graphic->addLayerAnyCase(decode(name, false));
+    if (layer > 0 && size_t(layer) < named.size())
+        named.set(size_t(layer));
     layerName.assign(name);
     layerNamed = true;
 }
@@ -1192,7 +1202,7 @@ bool VFileDxf::parseDxf()
     if (!m_graphic)
         return false;
     m_graphic->clearLayers();
-    m_graphic->addLayer(QStringLiteral("default"));
+    const int fallback = m_graphic->addLayer(QStringLiteral("default"));
     rewind();
     VShell *shell = VShell::instance();
     shell->iniProgress(int(length()), VIni::instance()->getText(ReadingText));
@@ -1206,6 +1216,10 @@ bool VFileDxf::parseDxf()
     VDxfScanner scanner(buffer(), length());
     DxfParser parser(m_graphic, scanner, blocks, passed);
     m_note = parser.run();
+    // The layer for entities that name none goes again when none came and the file does not
+    // name it: else every open added it to the file's layers.
+    if (!parser.namedLayer(fallback) && m_graphic->countLayerElements(fallback) == 0)
+        m_graphic->removeLayer(fallback, false);
     // The elements of a hidden layer are hidden with it.
     for (VElement *e : std::as_const(m_graphic->elements)) {
         const VLayer *layer = m_graphic->getLayerAt(m_graphic->getLayerIndex(e->layer));

@@ -7,6 +7,7 @@
 #include "widgets/vlistboxitem.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -48,6 +49,36 @@ QString text(int number)
 
 } // namespace
 
+// The list remembers which row was current before the last press, and whether a double
+// click is being handled: the double click's first press has made its row current already.
+class VLayerWidget::LayerList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    bool isDoubleClicking() const { return m_doubleClicking; }
+    // The current row's text before the last press; null when no row was current.
+    const QString &nameBeforePress() const { return m_nameBeforePress; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QListWidgetItem *item = currentItem();
+        m_nameBeforePress = item ? item->text() : QString();
+        QListWidget::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        m_doubleClicking = true;
+        QListWidget::mouseDoubleClickEvent(event);
+        m_doubleClicking = false;
+    }
+
+private:
+    QString m_nameBeforePress;
+    bool m_doubleClicking = false;
+};
+
 VLayerWidget::VLayerWidget(bool layersEditable, QWidget *parent, const QString &name,
                            Qt::WindowFlags flags)
     : VWidget(parent, name, flags, false)
@@ -75,7 +106,7 @@ VLayerWidget::VLayerWidget(bool layersEditable, QWidget *parent, const QString &
     separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     m_separator = separator;
 
-    m_list = new QListWidget(this);
+    m_list = new LayerList(this);
     m_list->setObjectName(QStringLiteral("layerlist"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -89,6 +120,11 @@ VLayerWidget::VLayerWidget(bool layersEditable, QWidget *parent, const QString &
 }
 
 VLayerWidget::~VLayerWidget() = default;
+
+QListWidget *VLayerWidget::list() const
+{
+    return m_list;
+}
 
 QToolButton *VLayerWidget::makeButton(const char *name, const char *picture, int tipText)
 {
@@ -152,6 +188,17 @@ void VLayerWidget::switchLayer(int row)
         return;
     const QString name = m_list->item(row)->text();
     emit layerSwitched(name);
+    // A double click only shows or hides: the layer current before it stays current, so that
+    // the next elements are not drawn onto a layer just hidden.
+    if (m_list->isDoubleClicking()) {
+        const QString before = m_list->nameBeforePress();
+        emit layerSelected(before);
+        const QSignalBlocker block(m_list);
+        const QList<QListWidgetItem *> found
+            = before.isNull() ? QList<QListWidgetItem *>()
+                              : m_list->findItems(before, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_list->setCurrentRow(found.isEmpty() ? -1 : m_list->row(found.first()));
+    }
     showRowState(row, m_graphic->isLayerVisible(m_graphic->getLayerNumber(name)));
     repaintDrawing();
 }

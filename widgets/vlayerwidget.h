@@ -14,7 +14,7 @@ class VGraphic;
 // order, each with a picture that tells whether it is shown. A double click (or Return)
 // shows or hides a layer, a click makes it current; the buttons show or hide all layers and,
 // in the panel of the current document, add, remove and rename layers and remove the empty
-// ones.
+// ones. A double click leaves the current layer as it was before it.
 class VLayerWidget : public VWidget
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     // Attaches the drawing (null detaches) and lists its layers.
     void setGraphic(VGraphic *graphic);
     VGraphic *graphic() const { return m_graphic; }
-    QListWidget *list() const { return m_list; }
+    QListWidget *list() const;
 
     QSize sizeHint() const override;
 
@@ -77,8 +77,10 @@ private:
     // The whole drawing drawn anew.
     void repaintDrawing();
 
+    class LayerList;
+
     QPointer<VGraphic> m_graphic;
-    QListWidget *m_list = nullptr;
+    LayerList *m_list = nullptr;
     QPixmap m_visiblePicture;
     QPixmap m_hiddenPicture;
     QList<QToolButton *> m_buttons; // top to bottom

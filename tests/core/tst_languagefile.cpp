@@ -99,6 +99,8 @@ const int usedTexts[] = {
     820, 821,
     // What the NC reader does not follow and names when a program is opened.
     840, 841, 842, 843, 844, 845,
+    // The word that undo or redo gave a returning layer a free name.
+    720,
 };
 
 // Longest text the loader keeps.

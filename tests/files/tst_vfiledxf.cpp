@@ -186,12 +186,14 @@ TEST_F(VFileDxfTest, LayersAreAddedOnceInFileOrder)
                              { 8, "A" },
                              { 0, "POINT" },
                              { 8, "B" } }));
-    ASSERT_EQ(describe(*g).first(), QStringLiteral("LAYERS default B A"));
+    ASSERT_EQ(describe(*g).first(), QStringLiteral("LAYERS B A"));
     const auto points = live(*g, VElement::POINT);
     ASSERT_EQ(points.size(), 4);
     EXPECT_EQ(g->getLayerName(points[0]->layer), QStringLiteral("B"));
     EXPECT_EQ(g->getLayerName(points[3]->layer), QStringLiteral("B"));
-    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 1);
+    // The layer for entities without one is not kept when none came.
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 0);
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("B")), 2);
 }
 
 // A block definition draws nothing where it is defined: its line stands where the reference
@@ -203,7 +205,7 @@ TEST_F(VFileDxfTest, EntitiesInBlockDefinitionsAreDrawnWhereReferencesPlaceThem)
                             "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB1\n 10\n25000\n"
                             " 20\n-25000\n  0\nENDSEC\n  0\nEOF\n";
     auto g = loadBytes(text);
-    const QStringList expected { QStringLiteral("LAYERS default block"),
+    const QStringList expected { QStringLiteral("LAYERS block"),
                                  QStringLiteral("LINE block 25000 -25000 25001 -25000") };
     EXPECT_EQ(describe(*g), expected);
 }
@@ -911,6 +913,32 @@ TEST_F(VFileDxfTest, PolylineJointsStayJoinedFarFromTheOrigin)
     }
 }
 
+// The layer for entities that name none is kept when one came or the file names it, in any
+// letter case; else an open would add it to every file, and each save would keep it.
+TEST_F(VFileDxfTest, FallbackLayerKeptOnlyWhenUsedOrNamed)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<int, const char *>> pairs;
+        const char *layers;
+    } cases[] = {
+        { "neither", { { 0, "POINT" }, { 8, "A" }, { 10, "1" } }, "LAYERS A" },
+        { "an entity without a layer", { { 0, "POINT" }, { 10, "25000" } }, "LAYERS default" },
+        { "named in the table",
+          { { 0, "LAYER" }, { 2, "default" }, { 0, "POINT" }, { 8, "A" }, { 10, "1" } },
+          "LAYERS default A" },
+        { "named in capitals in the table",
+          { { 0, "LAYER" }, { 2, "DEFAULT" }, { 0, "POINT" }, { 8, "A" }, { 10, "1" } },
+          "LAYERS default A" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = loadBytes(dxf(c.pairs));
+        EXPECT_EQ(describe(*g).first().toStdString(), c.layers);
+    }
+}
+
 TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
 {
     auto g = loadBytes(
@@ -919,9 +947,10 @@ TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
               { 10, "2" },    { 0, "POINT" }, { 8, "A" },  { 10, "3" },    { 0, "POINT" },
               { 10, "4" },    { 0, "POINT" }, { 8, "B" },  { 10, "5" },    { 0, "POINT" },
               { 8, "C" },     { 10, "6" } }));
-    EXPECT_EQ(g->countLayers(), 4);
-    // Numbers in the order the names first appear, each the lowest one free.
-    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 1);
+    EXPECT_EQ(g->countLayers(), 3);
+    // Numbers in the order the names first appear, each the lowest one free after the one
+    // the reader holds for entities without a layer (none came, so it went again).
+    EXPECT_EQ(g->getLayerNumber(QStringLiteral("default")), 0);
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("B")), 2);
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("A")), 3);
     EXPECT_EQ(g->getLayerNumber(QStringLiteral("C")), 4);
@@ -974,7 +1003,7 @@ TEST_F(VFileDxfTest, OnlyExactUpperCaseKeywordsAreEntities)
                                  { 8, "right" },
                                  { 10, "7" },
                                  { 20, "8" } }));
-        const QStringList expected { QStringLiteral("LAYERS default right"),
+        const QStringList expected { QStringLiteral("LAYERS right"),
                                      QStringLiteral("POINT right 7 8") };
         EXPECT_EQ(describe(*g), expected) << c.name;
     }

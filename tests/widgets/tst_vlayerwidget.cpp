@@ -1,98 +1,12 @@
-#include "testsupport.h"
+#include "layerwidgettest.h"
 
 #include "core/velement.h"
-#include "core/vgraphic.h"
 #include "core/vini.h"
 #include "core/vlayer.h"
-#include "widgets/vlayerwidget.h"
 
-#include <QListWidget>
 #include <QSignalSpy>
-#include <QTest>
-#include <QToolButton>
-
-#include <memory>
 
 namespace {
-
-class LayerWidgetTest : public ProgramFolderTest
-{
-protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        useShippedLanguage();
-        makeDrawing();
-    }
-    // A new drawing with layers b, a, c (a line on b, b current) in a new panel.
-    void makeDrawing()
-    {
-        panel.reset();
-        graphic = std::make_unique<VGraphic>();
-        graphic->resize(200, 150);
-        for (const char *name : { "b", "a", "c" })
-            graphic->addLayer(QLatin1String(name));
-        graphic->addLine(0, 0, 10, 0, graphic->getLayerNumber(QStringLiteral("b")), false);
-        graphic->currentLayer = graphic->getLayerNumber(QStringLiteral("b"));
-        panel = std::make_unique<VLayerWidget>(true, nullptr, QStringLiteral("layers"));
-        panel->resize(100, 300);
-        panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-        panel->setGraphic(graphic.get());
-    }
-
-    QStringList rows() const
-    {
-        QStringList names;
-        for (int i = 0; i < panel->list()->count(); ++i)
-            names << panel->list()->item(i)->text();
-        return names;
-    }
-    QString currentRow() const
-    {
-        const QListWidgetItem *item = panel->list()->currentItem();
-        return item ? item->text() : QString();
-    }
-    QString currentLayer() const { return graphic->getLayerName(graphic->currentLayer); }
-    void click(const char *button) const
-    {
-        auto *tool = panel->findChild<QToolButton *>(QLatin1String(button));
-        ASSERT_NE(tool, nullptr) << button;
-        tool->click();
-    }
-    // The layer table (place, number, name, flags, first parameters) and every element (its
-    // layer's name, flags, ends), as a user and a CAM run see them.
-    QStringList state() const
-    {
-        QStringList lines;
-        for (int i = 0; i < graphic->layers.size(); ++i) {
-            const VLayer *layer = graphic->layers.at(i);
-            lines << QStringLiteral("layer %1: %2 '%3' %4 [%5|%6] %7")
-                         .arg(i)
-                         .arg(layer->number)
-                         .arg(layer->name)
-                         .arg(layer->flags)
-                         .arg(graphic->layerParameter[i][0], graphic->layerParameter[i][1])
-                         .arg(graphic->currentLayer == layer->number ? QStringLiteral("current")
-                                                                     : QString());
-        }
-        for (const VElement *e : std::as_const(graphic->elements)) {
-            lines << QStringLiteral("element %1 on '%2' %3 (%4 %5 %6 %7)")
-                         .arg(e->type)
-                         .arg(graphic->getLayerName(e->layer))
-                         .arg(e->flags & (VElement::VISIBLE | VElement::ACTIVE | VElement::DELETED))
-                         .arg(double(e->x1), 0, 'f', 3)
-                         .arg(double(e->y1), 0, 'f', 3)
-                         .arg(double(e->x2), 0, 'f', 3)
-                         .arg(double(e->y2), 0, 'f', 3);
-        }
-        return lines;
-    }
-
-    TestShell shell;
-    std::unique_ptr<VGraphic> graphic;
-    std::unique_ptr<VLayerWidget> panel;
-};
 
 // Layers b, a and c are listed a, b, c; the drawing's current layer is the current row.
 TEST_F(LayerWidgetTest, ListsTheLayersInNameOrderWithTheCurrentOneCurrent)
@@ -295,27 +209,27 @@ TEST_F(LayerWidgetTest, LayerChangesAreUndoSteps)
         const char *layer; // the current row when the button is clicked
         const char *answer; // a rename's new name
     } cases[] = {
-        { "remove a hidden layer with two lines", "removelayer", "B", "" },
-        { "rename", "renamelayer", "B", "walls" },
-        { "remove the empty layers", "removeemptylayers", "B", "" },
+        { "remove a hidden layer with two lines", "removelayer", "d", "" },
+        { "rename", "renamelayer", "d", "walls" },
+        { "remove the empty layers", "removeemptylayers", "d", "" },
     };
     for (const double at : { 0.0, 25000.0 }) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
             makeDrawing();
-            // Layer B (hidden, parameters of its own) with two lines, and an older line on b
+            // Layer d (hidden, parameters of its own) with two lines, and an older line on b
             // that no undo of the layer step may take.
             graphic->addLine(at, at + 1, at + 20, at + 1, graphic->getLayerNumber(QStringLiteral("b")), true);
             graphic->startUndoStep();
-            const int b = graphic->addLayer(QStringLiteral("B"));
-            graphic->addLine(at, at, at + 10, at + 5, b, true);
-            graphic->addLine(at + 10, at + 5, at + 30, at - 2.5, b, true);
+            const int d = graphic->addLayer(QStringLiteral("d"));
+            graphic->addLine(at, at, at + 10, at + 5, d, true);
+            graphic->addLine(at + 10, at + 5, at + 30, at - 2.5, d, true);
             graphic->startUndoStep();
-            graphic->setLayerParameter(graphic->getLayerIndex(b), QLatin1Char('z'), QStringLiteral("-2.5"));
-            graphic->setLayerParameter(graphic->getLayerIndex(b), QLatin1Char('f'), QStringLiteral("800"));
+            graphic->setLayerParameter(graphic->getLayerIndex(d), QLatin1Char('z'), QStringLiteral("-2.5"));
+            graphic->setLayerParameter(graphic->getLayerIndex(d), QLatin1Char('f'), QStringLiteral("800"));
             graphic->setLayerParameter(0, QLatin1Char('z'), QStringLiteral("-1"));
-            graphic->switchLayer(QStringLiteral("B"));
-            graphic->currentLayer = b;
+            graphic->switchLayer(QStringLiteral("d"));
+            graphic->currentLayer = d;
             panel->updateLayerList();
             const QStringList before = state();
             const QStringList rowsBefore = rows();
@@ -336,9 +250,9 @@ TEST_F(LayerWidgetTest, LayerChangesAreUndoSteps)
             EXPECT_EQ(state(), after);
             graphic->undo();
             EXPECT_EQ(state(), before);
-            // The step before is the drawing of B's lines.
+            // The step before is the drawing of d's lines.
             graphic->undo();
-            EXPECT_EQ(graphic->countLayerElements(b), 0);
+            EXPECT_EQ(graphic->countLayerElements(d), 0);
             EXPECT_EQ(graphic->countLayerElements(QStringLiteral("b")), 2);
         }
     }
