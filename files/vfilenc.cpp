@@ -26,6 +26,7 @@ VFileNc::VFileNc(const QString &fileName, VDrawing *graphic)
     , graphic(graphic)
     , sorter(graphic)
     , m_lastWritten(std::make_unique<VElement>())
+    , m_contourFirst(std::make_unique<VElement>())
 {
     standardOrders.fill(-1);
     if (!fileName.isNull() && graphic) {
@@ -105,8 +106,10 @@ void VFileNc::resetWriterState()
     lastType = VElement::NOTYPE;
     currentLayer = NoLayer;
     m_hasLastWritten = false;
+    m_hasContourFirst = false;
     m_contourElements = 0;
     m_uncut.fill(0);
+    m_relativeEnds = writesRelativeEnds();
 }
 
 QString VFileNc::noteString() const
@@ -151,10 +154,10 @@ bool VFileNc::firstElement(VElement &first)
             return true;
         }
         // A point is cut only when the generator has code for it; a line or arc without
-        // length not at all.
-        if ((element->type == VElement::POINT && pointHasCode)
-            || ((element->isCircular() || element->type == VElement::LINE)
-                && !cutsNothing(element))) {
+        // length, without an order, or whose written ends are one point not at all.
+        if ((element->type == VElement::POINT || element->isCircular()
+             || element->type == VElement::LINE)
+            && isCut(element) && !writesNothing(element)) {
             first.copyGeometryFrom(element);
             return true;
         }
@@ -177,7 +180,7 @@ void VFileNc::writeBody(QByteArray &out)
     if (graphic->contourCenter && !graphic->elements.isEmpty()) {
         const VElement *firstInList = graphic->elements.first();
         if (first.type != VElement::TEXT && firstInList->hasFlags(VElement::VISIBLE)
-            && getCenterLine(firstInList, &approach)) {
+            && isCut(firstInList) && getCenterLine(firstInList, &approach)) {
             first.copyGeometryFrom(&approach);
             headerApproach = true;
         }
@@ -200,8 +203,11 @@ void VFileNc::writeBody(QByteArray &out)
         // The header opened a contour: an element that does not continue it ends it first.
         lastType = VElement::LINE;
     }
-    if (headerApproach)
+    if (headerApproach) {
         out += getElementCode(&approach);
+        // The contour proper starts after its way in.
+        startContour(graphic->elements.first());
+    }
     for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
         const VElement *element = graphic->elements.at(i);
         if (!element->hasFlags(VElement::VISIBLE))
@@ -217,14 +223,15 @@ void VFileNc::writeBody(QByteArray &out)
         case VElement::ARC:
         case VElement::CIRCLE:
             // A new contour with the contour-centre option: first the way in from its centre.
-            if (graphic->contourCenter && !cutsNothing(element) && !continuesPath(element)) {
+            // The contour before is closed by the way in; without one, by the element.
+            if (graphic->contourCenter && isCut(element) && !continuesPath(element)
+                && !writesNothing(element)) {
                 VElement line;
-                if (getCenterLine(element, &line))
+                if (getCenterLine(element, &line) && !cutsNothing(&line)) {
                     out += getElementCode(&line);
-                // The contour proper starts after its way in.
-                contourStartX = element->x1;
-                contourStartY = element->y1;
-                m_contourElements = 0;
+                    // The contour proper starts after its way in.
+                    startContour(element);
+                }
             }
             out += getElementCode(element);
             break;
