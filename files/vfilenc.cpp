@@ -3,6 +3,7 @@
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
+#include "core/vmath.h"
 #include "core/vsavefile.h"
 #include "core/vshell.h"
 #include "files/vdecimal.h"
@@ -93,7 +94,16 @@ bool VFileNc::checkGeneratorValues()
 bool VFileNc::getCenterLine(const VElement *element, VElement *line)
 {
     sorter.setGraphic(graphic);
-    return sorter.getCenterLine(element, line);
+    if (!sorter.getCenterLine(element, line))
+        return false;
+    // A centre on the element's own way from its start (a line cut there and back, say) would
+    // lead in along the element: it is entered at its start instead.
+    const double ux = double(line->x2) - line->x1;
+    const double uy = double(line->y2) - line->y1;
+    const auto [dx, dy] = senseAt(element, false);
+    const double length = std::hypot(dx, dy);
+    const double across = length > 0 ? std::fabs(ux * dy - uy * dx) / length : 0.0;
+    return !(ux * dx + uy * dy < 0 && across < std::max(graphic->getTolerance(), VTolerance));
 }
 
 void VFileNc::resetWriterState()
@@ -109,6 +119,7 @@ void VFileNc::resetWriterState()
     m_hasContourFirst = false;
     m_contourElements = 0;
     m_uncut.fill(0);
+    m_shortLines.clear();
     m_relativeEnds = writesRelativeEnds();
 }
 

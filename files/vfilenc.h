@@ -6,10 +6,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class VElement;
 class VDrawing;
@@ -256,6 +259,8 @@ private:
     // A line from the last position to (x, y) turns back along the element written last, or
     // runs back along next, which starts at (x, y).
     bool runsAlong(float x, float y, const VElement *next) const;
+    // The way the element runs at its start or end: a line's own, an arc's tangent.
+    static std::pair<double, double> senseAt(const VElement *element, bool atEnd);
     // A contour starts with the element: its start, its first element, no element yet.
     void startContour(const VElement *first);
     void writeText(QByteArray &out, const VElement *text);
@@ -283,6 +288,11 @@ private:
     int m_contourElements = 0;
     // Elements not cut for want of an order, by kind: points, lines, arcs, circles.
     std::array<int, 4> m_uncut {};
+    // Lines cut so far that a bridge could run along: their ends, the lower one first, as the
+    // bits of their floats.
+    QSet<QPair<quint64, quint64>> m_shortLines;
+    // The key of a line between the two points in m_shortLines.
+    static QPair<quint64, quint64> lineKey(float x1, float y1, float x2, float y2);
 };
 
 #endif // VFILENC_H

@@ -7,6 +7,7 @@
 #include "core/vmath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -40,6 +41,15 @@ QByteArray VFileNc::lineTo(float x, float y, const VElement *owner)
     return code;
 }
 
+std::pair<double, double> VFileNc::senseAt(const VElement *element, bool atEnd)
+{
+    if (!element->isCircular())
+        return { double(element->x2) - element->x1, double(element->y2) - element->y1 };
+    const double sense = element->hasFlags(VElement::REVERSED) ? -1.0 : 1.0;
+    return { -sense * (double(atEnd ? element->y2 : element->y1) - element->cy),
+             sense * (double(atEnd ? element->x2 : element->x1) - element->cx) };
+}
+
 bool VFileNc::runsAlong(float x, float y, const VElement *next) const
 {
     // More than 135 degrees from the sense of the element written last at its end, or from
@@ -50,14 +60,7 @@ bool VFileNc::runsAlong(float x, float y, const VElement *next) const
     const auto against = [&](const VElement *e, bool atEnd) {
         if (!e)
             return false;
-        // A line's own sense, an arc's tangent.
-        double dx = double(e->x2) - e->x1;
-        double dy = double(e->y2) - e->y1;
-        if (e->isCircular()) {
-            const double sense = e->hasFlags(VElement::REVERSED) ? -1.0 : 1.0;
-            dx = -sense * (double(atEnd ? e->y2 : e->y1) - e->cy);
-            dy = sense * (double(atEnd ? e->x2 : e->x1) - e->cx);
-        }
+        const auto [dx, dy] = senseAt(e, atEnd);
         return ux * dx + uy * dy < -std::sqrt(0.5) * std::hypot(ux, uy) * std::hypot(dx, dy);
     };
     return against(lastWritten(), true) || against(next, false);
@@ -199,6 +202,16 @@ bool VFileNc::isCut(const VElement *element) const
     return !cutsNothing(element) && uncutKind(element) < 0;
 }
 
+QPair<quint64, quint64> VFileNc::lineKey(float x1, float y1, float x2, float y2)
+{
+    const auto point = [](float x, float y) {
+        return (quint64(std::bit_cast<quint32>(x)) << 32) | std::bit_cast<quint32>(y);
+    };
+    const quint64 a = point(x1, y1);
+    const quint64 b = point(x2, y2);
+    return a < b ? qMakePair(a, b) : qMakePair(b, a);
+}
+
 bool VFileNc::continuesPath(const VElement *element) const
 {
     // After a point the tool is up, and every layer is cut at its own depth: only a path on
@@ -217,6 +230,9 @@ bool VFileNc::continuesPath(const VElement *element) const
     if (last && std::hypot(double(element->x1) - last->x1, double(element->y1) - last->y1) < gap)
         return false;
     if (gap > 0 && runsAlong(element->x1, element->y1, element))
+        return false;
+    // Nor does one run over a line cut before (of another layer, say).
+    if (gap > 0 && m_shortLines.contains(lineKey(lastX, lastY, element->x1, element->y1)))
         return false;
     return std::hypot(double(element->x2) - lastX, double(element->y2) - lastY) >= gap;
 }
@@ -310,6 +326,11 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     if (path || (element->type == VElement::POINT && pointHasCode)) {
         if (path)
             ++m_contourElements;
+        // A line a bridge could run along.
+        const float reach = 2.0f * graphic->getTolerance();
+        if (element->type == VElement::LINE && std::fabs(element->x2 - element->x1) < reach
+            && std::fabs(element->y2 - element->y1) < reach)
+            m_shortLines.insert(lineKey(element->x1, element->y1, element->x2, element->y2));
         currentLayer = element->layer;
         lastType = element->type;
         m_lastWritten->copyGeometryFrom(element);

@@ -143,7 +143,7 @@ const struct
 // a circle drawn as 120 lines shorter than 0.1; points; arcs 0.001 to 0.0014 long, alone and
 // between two lines, one 0.017 long (less than an inch program's step), one a piece of 0.0069
 // degrees longer than two pieces of 10; a square whose last side runs 0.05 past its start,
-// and an open line beside it.
+// and an open line beside it; two lines whose gap of 0.05 is a line on another layer.
 void drawFaults(VDrawing &g, double x, double y, int clamped, int open, int drill)
 {
     g.addArc(x + 200, y + 60, 10, 315, 315.0069, false, open, false);
@@ -158,6 +158,9 @@ void drawFaults(VDrawing &g, double x, double y, int clamped, int open, int dril
     g.addLine(x + 440, y + 30, x + 400, y + 30, open, false);
     g.addLine(x + 400, y + 30, x + 400, y - 0.05, open, false);
     g.addLine(x + 460, y, x + 460, y + 30, open, false);
+    g.addLine(x + 480, y, x + 500, y, open, false);
+    g.addLine(x + 500, y, x + 500.05, y, clamped, false);
+    g.addLine(x + 500.05, y, x + 520, y, open, false);
     g.addCircle(x + 20, y + 20, 10, 0, 0, false, clamped, false);
     g.addCircle(x + 60, y + 20, 10, 0, 0, false, open, false);
     g.addLine(x + 100, y, x + 140, y, open, false);
@@ -306,12 +309,13 @@ TEST_F(NcCutOnceTest, EveryElementIsCutOnceAtItsOwnLayersValues)
 // millimetres and inches: a contour whose last side stops 0.05 short is closed over the gap,
 // with the contour-centre option also when an open line follows; one whose last side runs
 // 0.05 past its start is not cut back; a triangle at Tolerance 0 is one contour (exact joins
-// join); an arc 0.0012 long is no full circle.
+// join); an arc 0.0012 long is no full circle; a line cut there and back is not led into
+// along itself from its centre.
 TEST_F(NcCutOnceTest, ContoursAreClosedOnceAndShortArcsAreNoCircles)
 {
     VANTREL_SKIP_WITHOUT_RS274();
     const QByteArray layered = perLayer(perLayer(isogenerator::text(), 's'), 'f');
-    enum Shape { GapThenOpenLine, RunsPastItsStart, Triangle, ShortArc };
+    enum Shape { GapThenOpenLine, RunsPastItsStart, Triangle, ShortArc, ThereAndBack };
     const struct
     {
         const char *name;
@@ -328,6 +332,7 @@ TEST_F(NcCutOnceTest, ContoursAreClosedOnceAndShortArcsAreNoCircles)
         { "a triangle at Tolerance 0", Triangle, "0", false, 1 },
         { "a triangle at Tolerance 0, contour centre", Triangle, "0", true, 1 },
         { "an arc 0.0012 long alone", ShortArc, "0.001", false, -1 },
+        { "a line there and back, contour centre", ThereAndBack, "0.1", true, 1 },
     };
     for (const auto &c : cases) {
         for (const double unitUsed : { 1.0, Inch }) {
@@ -363,6 +368,10 @@ TEST_F(NcCutOnceTest, ContoursAreClosedOnceAndShortArcsAreNoCircles)
                     break;
                 case ShortArc:
                     g.addArc(x + 10, y + 10, 10, 315, 315.0069, false, open, false);
+                    break;
+                case ThereAndBack:
+                    g.addLine(x, y, x + 40, y + 30, open, false);
+                    g.addLine(x + 40, y + 30, x, y, open, false);
                     break;
                 }
                 setParameters(g);
@@ -455,7 +464,7 @@ TEST_F(NcCutOnceTest, ElementsWithoutAnOrderAreNamedAndNotPlunged)
     VANTREL_SKIP_WITHOUT_RS274();
     const QByteArray iso = isogenerator::text();
     const QString notCut = QStringLiteral("Not cut, the machine generator has no order for them: ");
-    ASSERT_EQ(ini->getText(VFileNc::TextNotCut) + QStringLiteral(": "), notCut);
+    EXPECT_EQ(ini->getText(VFileNc::TextNotCut) + QStringLiteral(": "), notCut);
     const QString lines = ini->getText(13);
     const QString arcs = ini->getText(14);
     const QString circles = ini->getText(15);
