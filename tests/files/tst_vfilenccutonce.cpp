@@ -1,6 +1,8 @@
 // Every element of a drawing is cut once, at its own layer's depth, feed and safe height,
-// through a table of generator variants (parameters per layer, tolerances, optimization,
-// sortings), near the origin and 25 m out; and the writer says what it could not cut.
+// through a table of generator variants (parameters per layer, tolerances from 0, optimization,
+// sortings, the contour centre, arc pieces, inches), near the origin and 25 m out; no arc is
+// written from a point to itself, nothing plunges where nothing is cut; and the writer says
+// what it could not cut.
 #include "cam/vgeneratorfile.h"
 #include "core/vcamoptions.h"
 #include "core/vdrawing.h"
@@ -286,8 +288,9 @@ protected:
 
 
 // A contour end retracts to the safe height of the layer it ends, a bridge over a gap is fed
-// at its contour's feed, no element is cut back along itself, arcs of almost a full turn are
-// cut: in every variant, near the origin and 25 m out.
+// at its contour's feed, no element is cut back along itself or over by a bridge or a way in,
+// arcs of almost a full turn are cut, arcs shorter than a written step are no full circles:
+// in every variant, near the origin and 25 m out.
 TEST_F(NcCutOnceTest, EveryElementIsCutOnceAtItsOwnLayersValues)
 {
     VANTREL_SKIP_WITHOUT_RS274();
