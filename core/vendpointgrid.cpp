@@ -21,9 +21,11 @@ void VEndpointGrid::prepare(double largest, size_t count, float newTolerance)
     // (which would put every point into one cell); the window covers any cell size.
     // Far out, samePoint takes up to 1.5 float steps even with a tiny tolerance: the cells
     // hold a whole search window, so that a search reads at most two cells a side.
-    cellSize = std::max({ 16.0 * double(tolerance), std::ldexp(largest, -50),
+    // A tolerance of 0 joins equal points only; its cells are as wide as the fixed one's.
+    const double width = tolerance > 0 ? double(tolerance) : double(VTolerance);
+    cellSize = std::max({ 16.0 * width, std::ldexp(largest, -50),
                           2.0 * toleranceReach(largest, tolerance) });
-    usable = tolerance > 0 && std::isfinite(cellSize) && cellSize > 0 && count > 0;
+    usable = tolerance >= 0 && std::isfinite(cellSize) && cellSize > 0 && count > 0;
     // Ends mostly meet in pairs: a bucket for every two points.
     size_t bucketCount = 16;
     while (bucketCount * 2 < count)

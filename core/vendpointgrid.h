@@ -39,8 +39,8 @@ public:
     };
 
     // forEachPoint(visit) calls visit(Point) for every point, in ascending key order, and
-    // the same points on every call (it is called up to three times). With a tolerance that is not
-    // a positive number no two points are equal, and every search finds nothing.
+    // the same points on every call (it is called up to three times). A tolerance of 0 takes
+    // equal points only; with one that is negative or no number every search finds nothing.
     template<typename ForEachPoint> void build(ForEachPoint forEachPoint, float tolerance);
 
     // The point with the smallest key of the group that equals (x, y) within the tolerance

@@ -41,9 +41,10 @@ inline bool withinTolerance(double a, double b, double tolerance = VTolerance)
     const double difference = b - a;
     if (-tolerance < difference && difference < tolerance)
         return true;
-    // A tolerance that is no positive number makes nothing equal, neighbours included.
+    // A tolerance of 0 takes equal values only; one that is negative or no number makes
+    // nothing equal. Neighbours are equal only within a positive tolerance.
     if (!(tolerance > 0))
-        return false;
+        return tolerance == 0 && difference == 0;
     const double distance = std::fabs(difference);
     const double magnitude = std::max(std::fabs(a), std::fabs(b));
     constexpr double StepBound = 1.5 / 8388608.0; // 1.5 * 2^-23

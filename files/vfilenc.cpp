@@ -3,6 +3,7 @@
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
+#include "core/vmath.h"
 #include "core/vsavefile.h"
 #include "core/vshell.h"
 #include "files/vdecimal.h"
@@ -26,6 +27,7 @@ VFileNc::VFileNc(const QString &fileName, VDrawing *graphic)
     , graphic(graphic)
     , sorter(graphic)
     , m_lastWritten(std::make_unique<VElement>())
+    , m_contourFirst(std::make_unique<VElement>())
 {
     standardOrders.fill(-1);
     if (!fileName.isNull() && graphic) {
@@ -92,7 +94,16 @@ bool VFileNc::checkGeneratorValues()
 bool VFileNc::getCenterLine(const VElement *element, VElement *line)
 {
     sorter.setGraphic(graphic);
-    return sorter.getCenterLine(element, line);
+    if (!sorter.getCenterLine(element, line))
+        return false;
+    // A centre on the element's own way from its start (a line cut there and back, say) would
+    // lead in along the element: it is entered at its start instead.
+    const double ux = double(line->x2) - line->x1;
+    const double uy = double(line->y2) - line->y1;
+    const auto [dx, dy] = senseAt(element, false);
+    const double length = std::hypot(dx, dy);
+    const double across = length > 0 ? std::fabs(ux * dy - uy * dx) / length : 0.0;
+    return !(ux * dx + uy * dy < 0 && across < std::max(graphic->getTolerance(), VTolerance));
 }
 
 void VFileNc::resetWriterState()
@@ -105,8 +116,11 @@ void VFileNc::resetWriterState()
     lastType = VElement::NOTYPE;
     currentLayer = NoLayer;
     m_hasLastWritten = false;
+    m_hasContourFirst = false;
     m_contourElements = 0;
     m_uncut.fill(0);
+    m_shortLines.clear();
+    m_relativeEnds = writesRelativeEnds();
 }
 
 QString VFileNc::noteString() const
@@ -151,10 +165,10 @@ bool VFileNc::firstElement(VElement &first)
             return true;
         }
         // A point is cut only when the generator has code for it; a line or arc without
-        // length not at all.
-        if ((element->type == VElement::POINT && pointHasCode)
-            || ((element->isCircular() || element->type == VElement::LINE)
-                && !cutsNothing(element))) {
+        // length, without an order, or whose written ends are one point not at all.
+        if ((element->type == VElement::POINT || element->isCircular()
+             || element->type == VElement::LINE)
+            && isCut(element) && !writesNothing(element)) {
             first.copyGeometryFrom(element);
             return true;
         }
@@ -177,7 +191,7 @@ void VFileNc::writeBody(QByteArray &out)
     if (graphic->contourCenter && !graphic->elements.isEmpty()) {
         const VElement *firstInList = graphic->elements.first();
         if (first.type != VElement::TEXT && firstInList->hasFlags(VElement::VISIBLE)
-            && getCenterLine(firstInList, &approach)) {
+            && isCut(firstInList) && getCenterLine(firstInList, &approach)) {
             first.copyGeometryFrom(&approach);
             headerApproach = true;
         }
@@ -200,8 +214,11 @@ void VFileNc::writeBody(QByteArray &out)
         // The header opened a contour: an element that does not continue it ends it first.
         lastType = VElement::LINE;
     }
-    if (headerApproach)
+    if (headerApproach) {
         out += getElementCode(&approach);
+        // The contour proper starts after its way in.
+        startContour(graphic->elements.first());
+    }
     for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
         const VElement *element = graphic->elements.at(i);
         if (!element->hasFlags(VElement::VISIBLE))
@@ -217,14 +234,15 @@ void VFileNc::writeBody(QByteArray &out)
         case VElement::ARC:
         case VElement::CIRCLE:
             // A new contour with the contour-centre option: first the way in from its centre.
-            if (graphic->contourCenter && !cutsNothing(element) && !continuesPath(element)) {
+            // The contour before is closed by the way in; without one, by the element.
+            if (graphic->contourCenter && isCut(element) && !continuesPath(element)
+                && !writesNothing(element)) {
                 VElement line;
-                if (getCenterLine(element, &line))
+                if (getCenterLine(element, &line) && !cutsNothing(&line)) {
                     out += getElementCode(&line);
-                // The contour proper starts after its way in.
-                contourStartX = element->x1;
-                contourStartY = element->y1;
-                m_contourElements = 0;
+                    // The contour proper starts after its way in.
+                    startContour(element);
+                }
             }
             out += getElementCode(element);
             break;

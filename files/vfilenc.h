@@ -6,10 +6,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class VElement;
 class VDrawing;
@@ -212,6 +215,20 @@ private:
     QByteArray expand(const QByteArray &code, const VElement *element, int depth);
     QByteArray writeOrderAt(int index, const VElement *element, int depth);
     void appendNumber(QByteArray &out, double value);
+    // Appends the value as a program writes it: fixed decimals, no sign on a zero; false
+    // (nothing appended) for a value that is no finite number.
+    static bool appendWritten(QByteArray &out, double value, int decimals);
+    // The decimals the document's numbers are written with.
+    int writtenDecimals() const;
+    // The two points are one as the program writes them: their scaled and rounded
+    // coordinates are equal or, where the path orders write relative ends, the rounded
+    // differences between them are zero.
+    bool writtenEqual(float x1, float y1, float x2, float y2) const;
+    // The orders of lines and arcs (or the orders they call) write relative end coordinates.
+    bool writesRelativeEnds() const;
+    // A line, or an arc of at most half a turn, whose written ends are one point: it moves
+    // nowhere, and an arc so written would be read as a full circle.
+    bool writesNothing(const VElement *element) const;
     void appendBuiltInTag(QByteArray &out, int tag, const VElement *element);
     bool conditionSkips(const QByteArray &condition, const VElement *element) const;
     QByteArray layerParameterValue(int position, const VElement *element) const;
@@ -227,8 +244,13 @@ private:
     double arcStep(const VElement *element) const;
     // The order exists and has code.
     bool hasCode(int role) const;
+    // The kind (points, lines, arcs, circles: 0 to 3) of an element that gives a cut but that
+    // the generator has no order for; -1 when it has one or the element cuts nothing.
+    int uncutKind(const VElement *element) const;
     // Counts an element the generator has no order for, by its kind.
     void countUncut(const VElement *element);
+    // The element is cut: it has some length and an order.
+    bool isCut(const VElement *element) const;
     // A path element goes on from the path written just before it, on the same layer.
     bool continuesPath(const VElement *element) const;
     void writeBody(QByteArray &out);
@@ -237,6 +259,13 @@ private:
     // A contour that ends within the tolerance of its start, but not on it, is closed by a
     // line to its start.
     QByteArray closeContour();
+    // A line from the last position to (x, y) turns back along the element written last, or
+    // runs back along next, which starts at (x, y).
+    bool runsAlong(float x, float y, const VElement *next) const;
+    // The way the element runs at its start or end: a line's own, an arc's tangent.
+    static std::pair<double, double> senseAt(const VElement *element, bool atEnd);
+    // A contour starts with the element: its start, its first element, no element yet.
+    void startContour(const VElement *first);
     void writeText(QByteArray &out, const VElement *text);
 
     int m_error = 0;
@@ -251,13 +280,23 @@ private:
     qsizetype m_produced = 0;
     int m_decimals = 3;
     double m_factor = 1.0;
+    // The path orders write relative end coordinates (set at a program start).
+    bool m_relativeEnds = false;
     std::unique_ptr<VElement> m_lastWritten;
     bool m_hasLastWritten = false;
+    // The first element of the current contour, whose start closes it.
+    std::unique_ptr<VElement> m_contourFirst;
+    bool m_hasContourFirst = false;
     // Elements written in the current contour: only a contour of two or more is closed over a
     // gap, so that an element whose own ends lie within the tolerance is not cut back.
     int m_contourElements = 0;
     // Elements not cut for want of an order, by kind: points, lines, arcs, circles.
     std::array<int, 4> m_uncut {};
+    // Lines cut so far that a bridge could run along: their ends, the lower one first, as the
+    // bits of their floats.
+    QSet<QPair<quint64, quint64>> m_shortLines;
+    // The key of a line between the two points in m_shortLines.
+    static QPair<quint64, quint64> lineKey(float x1, float y1, float x2, float y2);
 };
 
 #endif // VFILENC_H

@@ -6,6 +6,8 @@
 #include "core/vdrawing.h"
 #include "core/vmath.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -39,13 +41,51 @@ QByteArray VFileNc::lineTo(float x, float y, const VElement *owner)
     return code;
 }
 
+std::pair<double, double> VFileNc::senseAt(const VElement *element, bool atEnd)
+{
+    if (!element->isCircular())
+        return { double(element->x2) - element->x1, double(element->y2) - element->y1 };
+    const double sense = element->hasFlags(VElement::REVERSED) ? -1.0 : 1.0;
+    return { -sense * (double(atEnd ? element->y2 : element->y1) - element->cy),
+             sense * (double(atEnd ? element->x2 : element->x1) - element->cx) };
+}
+
+bool VFileNc::runsAlong(float x, float y, const VElement *next) const
+{
+    // More than 135 degrees from the sense of the element written last at its end, or from
+    // the sense of next at its start: the line goes back over the one, or comes from ahead
+    // on the other.
+    const double ux = double(x) - lastX;
+    const double uy = double(y) - lastY;
+    const auto against = [&](const VElement *e, bool atEnd) {
+        if (!e)
+            return false;
+        const auto [dx, dy] = senseAt(e, atEnd);
+        return ux * dx + uy * dy < -std::sqrt(0.5) * std::hypot(ux, uy) * std::hypot(dx, dy);
+    };
+    return against(lastWritten(), true) || against(next, false);
+}
+
+void VFileNc::startContour(const VElement *first)
+{
+    contourStartX = first->x1;
+    contourStartY = first->y1;
+    m_contourElements = 0;
+    m_contourFirst->copyGeometryFrom(first);
+    m_hasContourFirst = true;
+}
+
 QByteArray VFileNc::closeContour()
 {
     // Only a gap between two elements is bridged: a lone element whose ends lie within the
-    // tolerance would be cut back along itself.
+    // tolerance would be cut back along itself. A contour that ran past its start is closed
+    // already, and one whose first element leads back towards its end: the closing line
+    // would cut its last or first element again.
     if (isPathType(lastType) && m_contourElements > 1
         && samePoint(lastX, lastY, contourStartX, contourStartY, graphic->getTolerance())
-        && !samePoint(lastX, lastY, contourStartX, contourStartY))
+        && !samePoint(lastX, lastY, contourStartX, contourStartY)
+        && !runsAlong(contourStartX, contourStartY,
+                      m_hasContourFirst ? m_contourFirst.get() : nullptr))
         return lineTo(contourStartX, contourStartY, lastWritten());
     return QByteArray();
 }
@@ -70,6 +110,35 @@ bool VFileNc::cutsNothing(const VElement *element) const
     }
 }
 
+bool VFileNc::writtenEqual(float x1, float y1, float x2, float y2) const
+{
+    // Programs with absolute coordinates write the points, those with relative ones the
+    // difference.
+    const int decimals = writtenDecimals();
+    const double f = graphic ? double(graphic->getFactor()) : 1.0;
+    const auto written = [&](double value) {
+        QByteArray text;
+        appendWritten(text, f * value, decimals);
+        return text;
+    };
+    const auto zero = [](const QByteArray &text) {
+        return !text.isEmpty()
+            && std::all_of(text.cbegin(), text.cend(), [](char c) { return c == '0' || c == '.'; });
+    };
+    if (m_relativeEnds)
+        return zero(written(double(x2) - x1)) && zero(written(double(y2) - y1));
+    return written(x1) == written(x2) && written(y1) == written(y2) && !written(x1).isEmpty()
+        && !written(y1).isEmpty();
+}
+
+bool VFileNc::writesNothing(const VElement *element) const
+{
+    if (element->type != VElement::LINE
+        && !(element->type == VElement::ARC && element->getAngleLength() <= 180.0f))
+        return false;
+    return writtenEqual(element->x1, element->y1, element->x2, element->y2);
+}
+
 double VFileNc::arcStep(const VElement *element) const
 {
     double step = limitValue(graphic->getMaxArcAngle());
@@ -88,24 +157,22 @@ bool VFileNc::hasCode(int role) const
     return index >= 0 && index < orders.size() && !orders.at(index).code.trimmed().isEmpty();
 }
 
-void VFileNc::countUncut(const VElement *element)
+int VFileNc::uncutKind(const VElement *element) const
 {
     if (cutsNothing(element))
-        return;
+        return -1;
     const bool clockwise = element->hasFlags(VElement::REVERSED);
     switch (element->type) {
     case VElement::POINT:
-        if (!pointHasCode)
-            ++m_uncut[0];
-        break;
+        return pointHasCode ? -1 : 0;
     case VElement::LINE:
         // An offset line falls back to the plain order when its own is missing.
         if (!hasCode(OrderLine)
             && !(element->hasFlags(VElement::TOOLOFFL) && hasCode(OrderLineOffsetLeft))
             && !(element->hasFlags(VElement::TOOLOFFR) && hasCode(OrderLineOffsetRight))
             && !(element->hasFlags(VElement::TOOLOFFO) && hasCode(OrderLineOffsetOff)))
-            ++m_uncut[1];
-        break;
+            return 1;
+        return -1;
     case VElement::ARC:
     case VElement::CIRCLE: {
         // Whole, or in pieces of the step (the order of the full pieces).
@@ -115,12 +182,34 @@ void VFileNc::countUncut(const VElement *element)
         const int role = clockwise ? (large ? OrderArcCW180_360 : OrderArcCW0_180)
                                    : (large ? OrderArcCCW180_360 : OrderArcCCW0_180);
         if (!hasCode(role))
-            ++m_uncut[element->type == VElement::ARC ? 2 : 3];
-        break;
+            return element->type == VElement::ARC ? 2 : 3;
+        return -1;
     }
     default:
-        break;
+        return -1;
     }
+}
+
+void VFileNc::countUncut(const VElement *element)
+{
+    const int kind = uncutKind(element);
+    if (kind >= 0)
+        ++m_uncut[size_t(kind)];
+}
+
+bool VFileNc::isCut(const VElement *element) const
+{
+    return !cutsNothing(element) && uncutKind(element) < 0;
+}
+
+QPair<quint64, quint64> VFileNc::lineKey(float x1, float y1, float x2, float y2)
+{
+    const auto point = [](float x, float y) {
+        return (quint64(std::bit_cast<quint32>(x)) << 32) | std::bit_cast<quint32>(y);
+    };
+    const quint64 a = point(x1, y1);
+    const quint64 b = point(x2, y2);
+    return a < b ? qMakePair(a, b) : qMakePair(b, a);
 }
 
 bool VFileNc::continuesPath(const VElement *element) const
@@ -140,6 +229,11 @@ bool VFileNc::continuesPath(const VElement *element) const
     const VElement *last = lastWritten();
     if (last && std::hypot(double(element->x1) - last->x1, double(element->y1) - last->y1) < gap)
         return false;
+    if (gap > 0 && runsAlong(element->x1, element->y1, element))
+        return false;
+    // Nor does one run over a line cut before (of another layer, say).
+    if (gap > 0 && m_shortLines.contains(lineKey(lastX, lastY, element->x1, element->y1)))
+        return false;
     return std::hypot(double(element->x2) - lastX, double(element->y2) - lastY) >= gap;
 }
 
@@ -148,13 +242,18 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     QByteArray out;
     if (!graphic || !element)
         return out;
-    // An element without a cut opens no contour and leaves the bookkeeping as it is.
-    if (cutsNothing(element))
+    // An element without a cut, or without an order to cut it, opens no contour, moves
+    // nowhere and leaves the bookkeeping as it is.
+    if (!isCut(element))
         return out;
     const float sx = element->x1;
     const float sy = element->y1;
     const bool path = isPathType(element->type);
     const bool continues = continuesPath(element);
+    // Within a path an element whose written ends are one point passes on its end; alone it
+    // would only go down and up again.
+    if (!continues && writesNothing(element))
+        return out;
     const bool layerChanged = element->layer != currentLayer;
     // The orders that end a contour or a layer see the element they end: its layer's safe
     // height, its coordinates. Before the first element there is none; they see this one.
@@ -186,9 +285,7 @@ QByteArray VFileNc::getElementCode(const VElement *element)
             out += writeStandard(OrderContourEnd, ending);
         if (layerChanged)
             changeLayer();
-        contourStartX = sx;
-        contourStartY = sy;
-        m_contourElements = 0;
+        startContour(element);
         out += writeStandard(OrderContourStart, element);
         lastX = sx;
         lastY = sy;
@@ -229,6 +326,11 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     if (path || (element->type == VElement::POINT && pointHasCode)) {
         if (path)
             ++m_contourElements;
+        // A line a bridge could run along.
+        const float reach = 2.0f * graphic->getTolerance();
+        if (element->type == VElement::LINE && std::fabs(element->x2 - element->x1) < reach
+            && std::fabs(element->y2 - element->y1) < reach)
+            m_shortLines.insert(lineKey(element->x1, element->y1, element->x2, element->y2));
         currentLayer = element->layer;
         lastType = element->type;
         m_lastWritten->copyGeometryFrom(element);
@@ -244,6 +346,15 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
     const int small = clockwise ? OrderArcCW0_180 : OrderArcCCW0_180;
     const int large = clockwise ? OrderArcCW180_360 : OrderArcCCW180_360;
     const double span = element->getAngleLength();
+    // An arc written from a point to the same point is read as a full circle: a short one
+    // moves nowhere, one of almost a full turn is cut in two halves.
+    if (element->type == VElement::ARC
+        && writtenEqual(element->x1, element->y1, element->x2, element->y2)) {
+        if (span <= 180.0)
+            return out;
+        if (step < VTolerance || step > span / 2.0)
+            step = span / 2.0;
+    }
     // An arc the limit allows in one piece (a full circle under a limit of 360 too) is one.
     if (step < VTolerance || span <= step)
         return writeStandard(span > 180.0 ? large : small, element);
@@ -275,7 +386,7 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
         piece.x2 = float(element->cx + r * std::cos(degToRad(theta)));
         piece.y2 = float(element->cy + r * std::sin(degToRad(theta)));
         piece.a2 = float(theta);
-        if (!samePoint(piece.x1, piece.y1, piece.x2, piece.y2)) {
+        if (!writtenEqual(piece.x1, piece.y1, piece.x2, piece.y2)) {
             out += writeStandard(step > 180.0 ? large : small, &piece);
             piece.x1 = piece.x2;
             piece.y1 = piece.y2;
@@ -283,8 +394,9 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
         }
         theta += delta;
     }
-    // The last piece ends exactly at the element's end, unless the pieces already reached it.
-    if (samePoint(piece.x1, piece.y1, element->x2, element->y2))
+    // The last piece ends exactly at the element's end, unless the pieces already reached it
+    // as written.
+    if (writtenEqual(piece.x1, piece.y1, element->x2, element->y2))
         return out;
     piece.x2 = element->x2;
     piece.y2 = element->y2;

@@ -124,8 +124,32 @@ void VFileNc::startExpansion()
     m_factor = 1.0;
     if (!graphic)
         return;
-    m_decimals = std::clamp(graphic->getDecimals(), 0, MaxDecimals);
+    m_decimals = writtenDecimals();
     m_factor = double(graphic->getFactor());
+}
+
+int VFileNc::writtenDecimals() const
+{
+    return graphic ? std::clamp(graphic->getDecimals(), 0, MaxDecimals) : 3;
+}
+
+bool VFileNc::appendWritten(QByteArray &out, double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return false;
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                                      std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return false;
+    // A value that rounds to zero is written without a sign.
+    const char *first = buffer;
+    if (*first == '-' && std::all_of(first + 1, static_cast<const char *>(result.ptr), [](char c) {
+            return c == '0' || c == '.';
+        }))
+        ++first;
+    out.append(first, result.ptr - first);
+    return true;
 }
 
 QByteArray VFileNc::expandOrder(const QByteArray &code, const VElement *element)
@@ -150,24 +174,8 @@ QByteArray VFileNc::writeOrderAt(int index, const VElement *element, int depth)
 
 void VFileNc::appendNumber(QByteArray &out, double value)
 {
-    if (!std::isfinite(value)) {
+    if (!appendWritten(out, value, m_decimals))
         fail(TextNotFinite, currentOrderName());
-        return;
-    }
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
-                                      std::chars_format::fixed, m_decimals);
-    if (result.ec != std::errc()) {
-        fail(TextNotFinite, currentOrderName());
-        return;
-    }
-    // A value that rounds to zero is written without a sign.
-    const char *first = buffer;
-    if (*first == '-' && std::all_of(first + 1, static_cast<const char *>(result.ptr), [](char c) {
-            return c == '0' || c == '.';
-        }))
-        ++first;
-    out.append(first, result.ptr - first);
 }
 
 void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)

@@ -107,10 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EndpointGridTest, WithoutAUsableToleranceFindsNothing)
 {
     const std::vector<Point> points { Point { 1, 2, 3, 4, 0, 0 }, Point { 3, 4, 1, 2, 1, 0 } };
-    for (float tolerance : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
+    for (float tolerance : { -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
         VEndpointGrid grid;
         build(grid, points, tolerance);
         EXPECT_EQ(grid.lowest(1, 2, 0, 0, [](quint32) { return false; }), nullptr) << tolerance;
+    }
+}
+
+// A tolerance of 0 finds the equal point only, not its float neighbour, near the
+// origin, at the origin itself and 25 m out.
+TEST(EndpointGridTest, AToleranceOfZeroFindsEqualPointsOnly)
+{
+    const auto none = [](quint32) { return false; };
+    for (float x : { 0.0f, 1.0f, 25000.0f }) {
+        const float beside = std::nextafter(x, 1.0e6f);
+        const std::vector<Point> points { Point { beside, x, 3, 4, 0, 0 },
+                                          Point { x, x, 1, 2, 1, 0 } };
+        VEndpointGrid grid;
+        build(grid, points, 0.0f);
+        const Point *found = grid.lowest(x, x, 0, 0, none);
+        ASSERT_NE(found, nullptr) << x;
+        EXPECT_EQ(found->key, 1u) << x;
+        EXPECT_EQ(grid.lowest(x, std::nextafter(x, -1.0e6f), 0, 0, none), nullptr) << x;
     }
 }
 

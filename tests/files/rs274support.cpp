@@ -137,14 +137,15 @@ namespace {
 // Programs round to three decimals, and floats at 30 m are 0.002 apart.
 constexpr double Near = 0.004;
 
-bool near(double a, double b)
+// How near a move comes to the drawing in a program written in steps of written mm.
+double nearFor(const CutCheck &check)
 {
-    return std::fabs(a - b) < Near;
+    return std::max(Near, check.written / 2 + Near * 0.75);
 }
 
-bool nearPoint(double x1, double y1, double x2, double y2)
+bool nearPoint(double x1, double y1, double x2, double y2, double near)
 {
-    return near(x1, x2) && near(y1, y2);
+    return std::fabs(x1 - x2) < near && std::fabs(y1 - y2) < near;
 }
 
 void addCut(QList<ExpectedCut> &cuts, const VElement *e, double depth)
@@ -160,17 +161,77 @@ void addCut(QList<ExpectedCut> &cuts, const VElement *e, double depth)
             || double(e->getAngleLength()) * VDegToRad * std::fabs(double(e->cr)) < VTolerance;
         if (!degenerate)
             cuts.append({ ExpectedCut::Arc, e->x1, e->y1, e->x2, e->y2, e->cx, e->cy,
-                          e->hasFlags(VElement::REVERSED) ? -1 : 1, depth });
+                          e->hasFlags(VElement::REVERSED) ? -1 : 1, depth,
+                          e->type == VElement::CIRCLE ? 360.0 : double(e->getAngleLength()) });
     }
 }
 
+// The angle in degrees an arc move from (x, y) turns through, whole turns included.
+double arcSweep(double x, double y, const Rs274Move &m)
+{
+    const double from = std::atan2(y - m.cy, x - m.cx);
+    const double to = std::atan2(m.y - m.cy, m.x - m.cx);
+    double sweep = (m.turn < 0 ? from - to : to - from) * VRadToDeg;
+    sweep -= 360.0 * std::floor(sweep / 360.0);
+    // From a point to the same point: the interpreter goes round.
+    if (m.x == x && m.y == y)
+        sweep = 0;
+    if (sweep == 0)
+        sweep = 360.0;
+    return sweep + 360.0 * (std::max(std::abs(m.turn), 1) - 1);
+}
+
+// The arc move from (x, y) is part of the cut's arc: its sense, its ends on the cut's circle
+// and, where the radius is more than a few written steps, its centre. A centre given
+// relative to the written start is off by the rounding of both.
+bool onArc(const ExpectedCut &cut, double x, double y, const Rs274Move &m, double near,
+           double written)
+{
+    const double radius = std::hypot(cut.x1 - cut.cx, cut.y1 - cut.cy);
+    const auto onCircle = [&](double px, double py) {
+        return std::fabs(std::hypot(px - cut.cx, py - cut.cy) - radius) < 3 * near;
+    };
+    return cut.kind == ExpectedCut::Arc && m.kind == Rs274Move::Arc
+        && (cut.turn > 0) == (m.turn > 0) && onCircle(x, y) && onCircle(m.x, m.y)
+        && (radius < 4 * written || nearPoint(cut.cx, cut.cy, m.cx, m.cy, 2 * near));
+}
+
+// The arc length between two sweeps of the cut's radius is within reach of the moves. An arc
+// whose radius is a few written steps has no angles to tell.
+bool sameSweep(const ExpectedCut &cut, double sweep, double near, double written)
+{
+    const double radius = std::hypot(cut.x1 - cut.cx, cut.y1 - cut.cy);
+    return radius < 4 * written || std::fabs(sweep - cut.sweep) * VDegToRad * radius < 4 * near;
+}
+
 // The feed from (x, y) that ends in m cuts the cut as drawn.
-bool feedCuts(const ExpectedCut &cut, double x, double y, const Rs274Move &m)
+bool feedCuts(const ExpectedCut &cut, double x, double y, const Rs274Move &m, double near,
+              double written)
 {
     const bool arc = m.kind == Rs274Move::Arc;
     return cut.kind == (arc ? ExpectedCut::Arc : ExpectedCut::Line)
-        && nearPoint(cut.x1, cut.y1, x, y) && nearPoint(cut.x2, cut.y2, m.x, m.y)
-        && (!arc || (nearPoint(cut.cx, cut.cy, m.cx, m.cy) && (cut.turn > 0) == (m.turn > 0)));
+        && nearPoint(cut.x1, cut.y1, x, y, near) && nearPoint(cut.x2, cut.y2, m.x, m.y, near)
+        && (!arc || (onArc(cut, x, y, m, near, written) && sameSweep(cut, arcSweep(x, y, m), near, written)));
+}
+
+// The cut is a line, or an arc of at most half a turn, whose ends are one point as written.
+bool writtenAsNothing(const ExpectedCut &cut, const CutCheck &check)
+{
+    return cut.kind != ExpectedCut::Drill && (cut.kind == ExpectedCut::Line || cut.sweep <= 180)
+        && std::fabs(cut.x2 - cut.x1) < check.written && std::fabs(cut.y2 - cut.y1) < check.written;
+}
+
+// (x, y) lies on the line cut: between its ends, or on one of them too.
+bool onLine(const ExpectedCut &cut, double x, double y, double near, bool ends = false)
+{
+    const double dx = cut.x2 - cut.x1;
+    const double dy = cut.y2 - cut.y1;
+    const double length = std::hypot(dx, dy);
+    if (cut.kind != ExpectedCut::Line || length < near)
+        return false;
+    const double along = ((x - cut.x1) * dx + (y - cut.y1) * dy) / length;
+    const double across = ((x - cut.x1) * dy - (y - cut.y1) * dx) / length;
+    return std::fabs(across) < near && along > (ends ? -near : near) && along < length + near;
 }
 
 QString where(double x, double y, double z)
@@ -204,9 +265,10 @@ QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter)
 }
 
 QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
-                        double bridge)
+                        double bridge, const CutCheck &check)
 {
     QStringList problems;
+    const double near = nearFor(check);
     QList<int> made(cuts.size(), 0);
     // The first match not yet made, else the first made one (to tell a cut made twice).
     const auto find = [&](auto matches) {
@@ -221,70 +283,133 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
         }
         return again;
     };
+    const auto depthAt = [&](qsizetype c, const Rs274Move &m) {
+        if (std::fabs(m.z - cuts.at(c).depth) >= near)
+            problems << QStringLiteral("cut at depth %1 instead of %2, to ")
+                            .arg(m.z)
+                            .arg(cuts.at(c).depth)
+                    + where(m.x, m.y, m.z);
+    };
     double x = 0, y = 0, z = 0;
+    // After a plunge, before the tool moves in the plane: where the way in of the
+    // contour-centre option starts.
+    bool plunged = false;
     for (qsizetype i = 0; i < moves.size(); ++i) {
         const Rs274Move &m = moves.at(i);
         // The interpreter keeps the position of a plunge exactly; any other change moves.
         const bool inPlane = m.x != x || m.y != y || m.kind == Rs274Move::Arc;
+        if (m.kind == Rs274Move::Arc && m.x == x && m.y == y) {
+            const bool circle = std::any_of(cuts.cbegin(), cuts.cend(), [&](const ExpectedCut &c) {
+                return c.sweep == 360.0 && feedCuts(c, x, y, m, near, check.written);
+            });
+            if (!circle)
+                problems << QStringLiteral("an arc from a point to itself, a full circle at ")
+                        + where(m.x, m.y, m.z);
+        }
         if (m.kind == Rs274Move::Rapid) {
             if (inPlane && (z <= 0 || m.z <= 0))
                 problems << QStringLiteral("rapid inside the work to ") + where(m.x, m.y, m.z);
+            plunged = plunged && !inPlane;
         } else if (inPlane) {
             if (z >= 0 || m.z >= 0)
                 problems << QStringLiteral("feed above the work to ") + where(m.x, m.y, m.z);
             const bool arc = m.kind == Rs274Move::Arc;
-            const qsizetype c
-                = find([&](const ExpectedCut &cut) { return feedCuts(cut, x, y, m); });
-            const bool bridging = !arc && bridge > 0 && std::fabs(m.x - x) < bridge + Near
-                && std::fabs(m.y - y) < bridge + Near;
+            qsizetype c
+                = find([&](const ExpectedCut &cut) { return feedCuts(cut, x, y, m, near, check.written); });
+            // An arc cut in pieces: arc moves about its centre from its start to its end.
+            qsizetype last = i;
+            if (c < 0 && arc) {
+                for (qsizetype k = 0; k < cuts.size() && c < 0; ++k) {
+                    const ExpectedCut &cut = cuts.at(k);
+                    if (made.at(k) != 0 || !nearPoint(cut.x1, cut.y1, x, y, near)
+                        || !onArc(cut, x, y, m, near, check.written))
+                        continue;
+                    // The last piece that ends the cut: a piece too short to tell may follow.
+                    double px = x, py = y, sweep = 0;
+                    for (qsizetype j = i; j < moves.size() && onArc(cut, px, py, moves.at(j), near, check.written);
+                         ++j) {
+                        sweep += arcSweep(px, py, moves.at(j));
+                        px = moves.at(j).x;
+                        py = moves.at(j).y;
+                        if (nearPoint(cut.x2, cut.y2, px, py, near) && sameSweep(cut, sweep, near, check.written)) {
+                            c = k;
+                            last = j;
+                        }
+                    }
+                }
+            }
+            const bool bridging = !arc && bridge > 0 && std::fabs(m.x - x) < bridge + near
+                && std::fabs(m.y - y) < bridge + near;
             // A bridge closes a gap between two elements; one from an element's end straight
-            // back to its start cuts that element again.
+            // back to its start, or along a line, cuts that element again.
             const bool back = c < 0 && bridging
                 && std::any_of(cuts.cbegin(), cuts.cend(), [&](const ExpectedCut &cut) {
-                       return cut.kind != ExpectedCut::Drill && nearPoint(cut.x2, cut.y2, x, y)
-                           && nearPoint(cut.x1, cut.y1, m.x, m.y);
+                       return (cut.kind != ExpectedCut::Drill
+                               && nearPoint(cut.x2, cut.y2, x, y, near)
+                               && nearPoint(cut.x1, cut.y1, m.x, m.y, near))
+                           || (onLine(cut, x, y, near, true) && onLine(cut, m.x, m.y, near, true));
                    });
+            // The way in ends at a cut's start; it must not run along that cut.
+            const auto leadsTo = [&](const ExpectedCut &cut) {
+                return cut.kind != ExpectedCut::Drill && nearPoint(cut.x1, cut.y1, m.x, m.y, near);
+            };
+            const bool approach = c < 0 && !arc && check.approaches && plunged
+                && std::any_of(cuts.cbegin(), cuts.cend(), leadsTo);
             if (back) {
-                problems << QStringLiteral("cut back to its start, from ") + where(x, y, z)
+                problems << QStringLiteral("cut back along a cut, from ") + where(x, y, z)
                         + QStringLiteral(" to ") + where(m.x, m.y, m.z);
+            } else if (approach) {
+                if (std::any_of(cuts.cbegin(), cuts.cend(), [&](const ExpectedCut &cut) {
+                        return leadsTo(cut) && onLine(cut, x, y, near);
+                    }))
+                    problems << QStringLiteral("a way in along the cut it leads to, from ")
+                            + where(x, y, z) + QStringLiteral(" to ") + where(m.x, m.y, m.z);
             } else if (c < 0 && !bridging) {
                 problems << QStringLiteral("a cut the drawing does not hold, from ")
                         + where(x, y, z) + QStringLiteral(" to ") + where(m.x, m.y, m.z);
             } else if (c >= 0) {
                 if (++made[c] > 1)
                     problems << QStringLiteral("cut twice, to ") + where(m.x, m.y, m.z);
-                if (!near(m.z, cuts.at(c).depth))
-                    problems << QStringLiteral("cut at depth %1 instead of %2, to ")
-                                    .arg(m.z)
-                                    .arg(cuts.at(c).depth)
-                            + where(m.x, m.y, m.z);
+                for (qsizetype j = i; j <= last; ++j)
+                    depthAt(c, moves.at(j));
+                i = last;
             }
-        } else if (m.z < z - Near) {
-            // A plunge: a drill when the tool comes up again at once, else a contour's start.
-            const bool drill = i + 1 < moves.size() && moves.at(i + 1).z > m.z + Near
-                && nearPoint(moves.at(i + 1).x, moves.at(i + 1).y, m.x, m.y);
+            plunged = false;
+        } else if (m.z < z - near) {
+            plunged = true;
+            // A plunge: a drill when the tool next comes up where it went down, else a
+            // contour's start. Feeds that go nowhere go nowhere.
+            qsizetype next = i + 1;
+            while (next < moves.size() && moves.at(next).kind != Rs274Move::Arc
+                   && moves.at(next).x == m.x && moves.at(next).y == m.y
+                   && moves.at(next).z == m.z)
+                ++next;
+            const bool drill = next < moves.size() && moves.at(next).z > m.z + near
+                && nearPoint(moves.at(next).x, moves.at(next).y, m.x, m.y, near);
             if (drill) {
                 const qsizetype c = find([&](const ExpectedCut &cut) {
-                    return cut.kind == ExpectedCut::Drill && nearPoint(cut.x1, cut.y1, m.x, m.y);
+                    return cut.kind == ExpectedCut::Drill
+                        && nearPoint(cut.x1, cut.y1, m.x, m.y, near);
                 });
                 if (c < 0)
                     problems << QStringLiteral("a plunge that cuts nothing at ")
                             + where(m.x, m.y, m.z);
                 else if (++made[c] > 1)
                     problems << QStringLiteral("drilled twice at ") + where(m.x, m.y, m.z);
-                else if (!near(m.z, cuts.at(c).depth))
+                else if (std::fabs(m.z - cuts.at(c).depth) >= near)
                     problems << QStringLiteral("drilled at depth %1 instead of %2 at ")
                                     .arg(m.z)
                                     .arg(cuts.at(c).depth)
                             + where(m.x, m.y, m.z);
             }
         }
-        x = m.x;
-        y = m.y;
-        z = m.z;
+        const Rs274Move &reached = moves.at(i);
+        x = reached.x;
+        y = reached.y;
+        z = reached.z;
     }
     for (qsizetype i = 0; i < cuts.size(); ++i) {
-        if (made.at(i) == 0)
+        if (made.at(i) == 0 && !writtenAsNothing(cuts.at(i), check))
             problems << QStringLiteral("not cut: from ")
                     + where(cuts.at(i).x1, cuts.at(i).y1, cuts.at(i).depth) + QStringLiteral(" to ")
                     + where(cuts.at(i).x2, cuts.at(i).y2, 0);
@@ -305,9 +430,10 @@ QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves)
 }
 
 QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
-                      const QList<ExpectedCut> &heights)
+                      const QList<ExpectedCut> &heights, const CutCheck &check)
 {
     QStringList problems;
+    const double near = nearFor(check);
     // The cut the tool left last; -1 after a rapid, or before the first cut.
     qsizetype last = -1;
     double x = 0, y = 0, z = 0;
@@ -315,7 +441,7 @@ QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &c
         const Rs274Move &m = moves.at(i);
         const bool inPlane = m.x != x || m.y != y || m.kind == Rs274Move::Arc;
         if (m.kind == Rs274Move::Rapid && inPlane) {
-            if (last >= 0 && m.z < heights.at(last).depth - Near)
+            if (last >= 0 && m.z < heights.at(last).depth - near)
                 problems << QStringLiteral("rapid at %1 below the safe height %2 of the layer "
                                            "just cut, to ")
                                 .arg(m.z)
@@ -323,14 +449,17 @@ QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &c
                         + where(m.x, m.y, m.z);
             last = -1;
         } else if (m.kind != Rs274Move::Rapid && inPlane) {
+            // A feed that ends a cut, or the last piece of an arc cut.
             for (qsizetype c = 0; c < cuts.size(); ++c) {
-                if (feedCuts(cuts.at(c), x, y, m))
+                if (feedCuts(cuts.at(c), x, y, m, near, check.written)
+                    || (nearPoint(cuts.at(c).x2, cuts.at(c).y2, m.x, m.y, near)
+                        && onArc(cuts.at(c), x, y, m, near, check.written)))
                     last = c;
             }
-        } else if (m.z < z - Near) {
+        } else if (m.z < z - near) {
             for (qsizetype c = 0; c < cuts.size(); ++c) {
                 if (cuts.at(c).kind == ExpectedCut::Drill
-                    && nearPoint(cuts.at(c).x1, cuts.at(c).y1, m.x, m.y))
+                    && nearPoint(cuts.at(c).x1, cuts.at(c).y1, m.x, m.y, near))
                     last = c;
             }
         }

@@ -51,6 +51,20 @@ struct ExpectedCut
     // Arcs: 1 counter-clockwise, -1 clockwise.
     int turn = 0;
     double depth;
+    // Arcs: the angle they turn through, in degrees (360 for a circle).
+    double sweep = 0;
+};
+
+// What a check of a program allows beyond the drawing's cuts.
+struct CutCheck
+{
+    // The step of the written coordinates in millimetres (0.001 for three decimals in
+    // millimetres, 0.0254 in inches): the moves lie that much off the drawing, and a line or
+    // an arc of at most half a turn whose ends lie within one step is written as nothing.
+    double written = 0.001;
+    // The contour-centre option: a straight feed from a plunge to a cut's start is the way
+    // in to the contour, unless it runs along that cut.
+    bool approaches = false;
 };
 
 // The cuts of a drawing as written: points, lines with some length, arcs and circles with
@@ -60,11 +74,13 @@ QList<ExpectedCut> expectedCuts(const VDrawing &g, QChar depthLetter = QLatin1Ch
 
 // How the interpreter's moves differ from the cuts: a cut missing or made twice, a feed the
 // drawing does not hold or at another depth, a feed above the work, a rapid inside it, a
-// plunge that cuts nothing. Empty when the program cuts exactly the drawing. A straight feed
-// shorter than bridge in x and y that is no cut bridges ends the generator's tolerance takes
-// for one point, unless it runs back over a cut (an element cut forth and back).
+// plunge that cuts nothing, an arc from a point to itself (a full circle) for a cut that is
+// no circle. Empty when the program cuts exactly the drawing. A straight feed shorter than
+// bridge in x and y that is no cut bridges ends the generator's tolerance takes for one
+// point, unless it runs back over a cut (an element cut forth and back). An arc cut may come
+// in pieces about its centre.
 QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
-                        double bridge = 0.0);
+                        double bridge = 0.0, const CutCheck &check = CutCheck());
 
 // The moves by which the tool enters the work: from at or above z 0 to below it.
 QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves);
@@ -73,7 +89,7 @@ QList<Rs274Move> entriesIntoWork(const QList<Rs274Move> &moves);
 // are the drawing's cuts as expectedCuts gives them with the letter of the safe height, in
 // the order of cuts.
 QStringList lowRapids(const QList<Rs274Move> &moves, const QList<ExpectedCut> &cuts,
-                      const QList<ExpectedCut> &heights);
+                      const QList<ExpectedCut> &heights, const CutCheck &check = CutCheck());
 
 // Skips the calling test, naming the interpreter, where it is not installed.
 #define VANTREL_SKIP_WITHOUT_RS274()                                                       \

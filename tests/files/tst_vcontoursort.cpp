@@ -143,8 +143,8 @@ TEST(ContourBuildingTolerance, StrictlyLessThanTheToleranceInXAndY)
 }
 
 // A tiny tolerance joins only equal ends, and far out float neighbours (one step, 0.002 at
-// 30,000), but not ends two steps apart; none at all joins nothing, so even a circle is an
-// open contour and runs backwards.
+// 30,000), but not ends two steps apart; a tolerance of 0 joins exact joins only: the two
+// lines meeting end to end are one contour and a circle is closed.
 TEST(ContourBuildingTolerance, TinyOrNoTolerance)
 {
     VGraphic tiny;
@@ -166,7 +166,7 @@ TEST(ContourBuildingTolerance, TinyOrNoTolerance)
     line(none, 0, 0, 1, 0);
     line(none, 1, 0, 2, 0);
     circle(none, 5, 0, 1);
-    EXPECT_EQ(built(none), "1,0>0,0:be 2,0>1,0:be 6,0>6,0cw:be");
+    EXPECT_EQ(built(none), "2,0>1,0:b 1,0>0,0:e 6,0>6,0ccw:be");
 }
 
 TEST(ContourBuildingModes, LayerModeBuildsLayerByLayer)

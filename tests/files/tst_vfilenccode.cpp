@@ -50,9 +50,17 @@ TEST_F(NcCodeTest, GapsClosingLinesAndNewContours)
               "CE LE LS CS L0.0000,0.0000-10.0000,0.0000 CE CS L10.0500,0.0000-20.0000,0.0000 ");
     // A contour that ends just short of its start is closed before the next begins.
     graphic->decimals = QStringLiteral("3");
-    EXPECT_EQ(code({ line(0, 0, 10, 0), line(10, 0, 0.005f, 0), line(50, 50, 60, 50) }),
-              "CE LE LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-0.005,0.000 "
-              "L0.005,0.000-0.000,0.000 CE CS L50.000,50.000-60.000,50.000 ");
+    EXPECT_EQ(code({ line(0, 0, 10, 0), line(10, 0, 5, 5), line(5, 5, 0, 0.005f),
+                     line(50, 50, 60, 50) }),
+              "CE LE LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-5.000,5.000 "
+              "L5.000,5.000-0.000,0.005 L0.000,0.005-0.000,0.000 CE CS "
+              "L50.000,50.000-60.000,50.000 ");
+    // One that ends on its first element, short of its start, has passed its start: closing
+    // it would cut the first element again.
+    EXPECT_EQ(code({ line(0, 0, 10, 0), line(10, 0, 5, 5), line(5, 5, 0.005f, 0),
+                     line(50, 50, 60, 50) }),
+              "CE LE LS CS L0.000,0.000-10.000,0.000 L10.000,0.000-5.000,5.000 "
+              "L5.000,5.000-0.005,0.000 CE CS L50.000,50.000-60.000,50.000 ");
     // Only a gap between two elements is closed: a lone line or arc whose own ends lie
     // within the tolerance is cut once, not cut back along itself.
     EXPECT_EQ(code({ line(0, 0, 0.005f, 0), line(50, 50, 60, 50) }),
@@ -206,19 +214,28 @@ TEST_F(NcCodeTest, ArcOrdersAndPieces)
         { "circle the length allows whole", "MaxArcLength = 40\n", circle(0, 0, 5, 90), spanOrders,
           "BIG90-90 " },
         { "arc the angle allows whole", "MaxArcAngle = 90\n", arc(0, 0, 5, 0, 90), "", "CCW0-90 " },
-        // Pieces shorter than the tolerance are joined to the next, not dropped.
-        { "tiny arc in fine pieces", "MaxArcAngle = 5\n", arc(0, 0, 0.0015f, 0, 180), "",
-          "CCW0-45 CCW45-90 CCW90-135 CCW135-180 " },
-        { "across zero", "MaxArcAngle = 5\n", arc(0, 0, 5, 350, 10), "",
+        // Pieces whose written ends are one point (whole millimetres here) are joined to the
+        // next, not dropped; the last piece is left out when the pieces reached the end as
+        // written.
+        { "pieces of one written point joined", "MaxArcAngle = 5\n", arc(0, 0, 2, 0, 180), "",
+          "CCW0-15 CCW15-45 CCW45-50 CCW50-80 CCW80-105 CCW105-135 CCW135-140 CCW140-170 " },
+        { "across zero", "MaxArcAngle = 5\n", arc(0, 0, 50, 350, 10), "",
           "CCW350-355 CCW355-360 CCW360-365 CCW365-10 " },
+        // An arc written from a point to the same point would be a full circle: a short one
+        // is left out, pieces or not.
+        { "short arc of one written point", "", arc(0, 0, 10, 315, 317), spanOrders, "" },
+        { "short arc of one written point in pieces", "MaxArcAngle = 1\n",
+          arc(0, 0, 10, 315, 317), spanOrders, "" },
         { "negative limit is none", "MaxArcAngle = -5\n", arc(0, 0, 5, 0, 270), "", "CCW0-270 " },
         { "tiny limit is none", "MaxArcLength = 0.0000001\n", arc(0, 0, 5, 0, 270), "",
           "CCW0-270 " },
         { "start equal end", "", arc(0, 0, 5, 10, 10), spanOrders, "" },
-        // Ends on one point, but almost a full turn between them: cut as the arc it is.
-        { "almost a full turn", "", arc(0, 0, 10, 0, 359.995f), spanOrders, "BIG0-360 " },
+        // Ends on one point, but almost a full turn between them: cut as the arc it is, in two
+        // halves, since one arc from a point to itself is a full circle.
+        { "almost a full turn", "", arc(0, 0, 10, 0, 359.995f), spanOrders,
+          "CCW0-180 CCW180-360 " },
         { "almost a full turn of radius 1", "", arc(0, 0, 1, 0, 359.95f), spanOrders,
-          "BIG0-360 " },
+          "CCW0-180 CCW180-360 " },
         { "almost a full turn in pieces", "MaxArcAngle = 180\n", arc(0, 0, 10, 0, 359.995f), "",
           "CCW0-180 CCW180-360 " },
     };
