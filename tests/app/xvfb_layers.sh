@@ -59,5 +59,9 @@ run_auto_cam "$work/part.ngc"
 grep -q 'G1 ' "$program_file" || fail "the NC program holds no cutting move"
 far=$(grep -o 'X-\?[0-9.]*' "$program_file" | tr -d X | awk '$1 < -50' | head -n 1)
 [ -z "$far" ] || fail "the NC program moves to the hidden layer (X$far)"
+# The run warns that it left the hidden layer out, in a box of its own: read, then closed.
+wait_dialog '^Vantrel$' 10 || fail "no warning named the hidden layer left out"
+xdotool key Return
+sleep 0.5
 replay_output
 exit 0
