@@ -94,6 +94,10 @@ const int usedTexts[] = {
     520, 521,
     // The edits' word that results beyond the drawing's range were left out.
     600,
+    // The question before a save over a file that changed on disk, the box of what a file
+    // cannot keep, the word that a file open already is shown, and why a drawing command
+    // refused a click.
+    700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716,
 };
 
 // Longest text the loader keeps.
