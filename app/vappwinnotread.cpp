@@ -24,11 +24,10 @@ constexpr int TextYes = 168;
 constexpr int TextNo = 169;
 constexpr int TextReadBackFailed = 442;
 // "<700>\n'<name>'\n<701>\n<716>": a file changed since the drawing read or wrote it.
-constexpr int TextChangedFile = 700;
+constexpr int TextTheFile = 700;
 constexpr int TextChangedSince = 701;
 constexpr int TextSaveAnyway = 716;
-// "<702> '<name>' <703>\n<element>...\n<n> <704>\n<705>": what the file cannot keep.
-constexpr int TextCannotKeep = 702;
+// "<700>\n'<name>'\n<703>\n<element>...\n<n> <704>\n<705>": what the file cannot keep.
 constexpr int TextBeyondRange = 703;
 constexpr int TextMoreElements = 704;
 constexpr int TextSaveRest = 705;
@@ -108,7 +107,7 @@ bool VAppWin::askOverwrite(const QString &name)
     if (graphic && !graphic->fileStamp.isNull() && sameFile(name, graphic->fileName)
         && VFileStamp::of(name) != graphic->fileStamp) {
         const QString question = QStringLiteral("%1\n'%2'\n%3\n%4")
-                                     .arg(text(TextChangedFile), name, text(TextChangedSince),
+                                     .arg(text(TextTheFile), name, text(TextChangedSince),
                                           text(TextSaveAnyway));
         return askYesNo(question, text(TextYes), text(TextNo), this, false);
     }
@@ -126,7 +125,7 @@ void VAppWin::showSaveRefused(const QString &name, const QString &reason)
 bool VAppWin::askSaveWithout(const QString &name, const QList<const VElement *> &elements)
 {
     QStringList lines;
-    lines << QStringLiteral("%1 '%2' %3").arg(text(TextCannotKeep), name, text(TextBeyondRange));
+    lines << text(TextTheFile) << QStringLiteral("'%1'").arg(name) << text(TextBeyondRange);
     for (qsizetype i = 0; i < elements.size() && i < ListedElements; ++i)
         lines << whereText(*elements.at(i));
     if (elements.size() > ListedElements)
