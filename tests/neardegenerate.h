@@ -63,11 +63,11 @@ inline std::vector<NearDegenerateFile> nearDegenerateFiles(double at)
               + dxfNumber(at) + "\n 11\n" + dxfNumber(at + 20) + "\n 21\n" + dxfNumber(at)
               + "\n 11\n" + dxfNumber(at + 20.0005) + "\n 21\n" + dxfNumber(at) + "\n" + end,
           -1, 0, 0 },
-        // Counter-clockwise round the centre 10 mm to the right, ending 0.0001 mm above the
-        // start.
+        // Counter-clockwise round the centre 10 mm to the left, from the angle 0 to 0.0001 mm
+        // below the start: its angles lie either side of 0, far apart as numbers.
         { "NC arc just short of a full turn", "turn.nc",
           "G0 X" + a + " Y" + a + "\nG1 X" + a + " Y" + a + "\nG3 X" + a + " Y"
-              + QByteArray::number(at + 0.0001, 'f', 4) + " I10 J0\nM2\n",
+              + QByteArray::number(at - 0.0001, 'f', 4) + " I-10 J0\nM2\n",
           0, 0, 1 },
     };
 }

@@ -31,7 +31,7 @@ struct Kept
     int arcs = 0;
     int circles = 0;
     int texts = 0;
-    double length = 0; // of the lines and arcs
+    double length = 0; // of the lines, arcs and circles
     bool operator==(const Kept &) const = default;
 };
 
@@ -67,6 +67,7 @@ Kept keptOf(const VDrawing &drawing)
             break;
         case VElement::CIRCLE:
             ++kept.circles;
+            kept.length += 2 * M_PI * double(e->cr);
             break;
         case VElement::TEXT:
             ++kept.texts;
@@ -114,12 +115,12 @@ const MadeCase madeCases[] = {
       [](VDrawing &d, double b) { d.addArc(b, b, 10, 30, 30, false, 0, true); }, {} },
     { "arc just short of a full turn",
       [](VDrawing &d, double b) { d.addArc(b, b, 10, 0, 359.9999, false, 0, true); },
-      { 0, 0, 0, 1, 0, 0 } },
+      { 0, 0, 0, 1, 0, 62.832 } },
     { "flat arc of a bulge",
       [](VDrawing &d, double b) { d.addArcBulge(b, b, b + 100, b, 2e-6, 0, true); },
       { 0, 1, 0, 0, 0, 100 } },
     { "circle", [](VDrawing &d, double b) { d.addCircle(b, b, 5, 0, 360, false, 0, true); },
-      { 0, 0, 0, 1 } },
+      { 0, 0, 0, 1, 0, 31.416 } },
     { "circle of radius 2e-7",
       [](VDrawing &d, double b) { d.addCircle(b, b, 2e-7, 0, 360, false, 0, true); }, {} },
     { "text of two lines",
