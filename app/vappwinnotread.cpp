@@ -116,9 +116,10 @@ bool VAppWin::askOverwrite(const QString &name)
 
 void VAppWin::showSaveRefused(const QString &name, const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    QStringLiteral("%1\n'%2'\n%3").arg(text(TextReadBackFailed), name, reason),
-                    QMessageBox::Ok, this);
+    QString said = QStringLiteral("%1\n'%2'").arg(text(TextReadBackFailed), name);
+    if (!reason.isEmpty())
+        said += QLatin1Char('\n') + reason;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), said, QMessageBox::Ok, this);
     box.exec();
 }
 

@@ -325,8 +325,13 @@ private:
     void writeTexts(const VElement *e);
     // A number pair of the entity being written; a value beyond the reader's range marks it.
     void number(int code, double value, int decimals = 6);
-    // The entity kind as the reader will make it, counted.
-    void count(VElement::Type kind, qsizetype n = 1) { kept[kind] += n; }
+    // The element's entities, as the kind the reader will make of them; counted in kept once
+    // the whole element is written.
+    void count(VElement::Type kind)
+    {
+        pendingKind = kind;
+        ++pendingCount;
+    }
     // Keyword and the common part of every entity: layer, colour and line type.
     void startEntity(std::string_view keyword, const VElement *e);
     void writeTextSettings(const VElement *e, double radius);
@@ -342,6 +347,8 @@ private:
     NameTable styleTable;
     QByteArray entities;
     bool beyondReach = false;
+    VElement::Type pendingKind = VElement::NOTYPE;
+    qsizetype pendingCount = 0;
 
 public:
     // What the reader makes of the file, by element type: see VFileDxf::keptCounts().
@@ -513,8 +520,8 @@ void DxfWriter::number(int code, double value, int decimals)
 bool DxfWriter::writeEntity(const VElement *e)
 {
     const qsizetype before = entities.size();
-    const QHash<int, qsizetype> counted = kept;
     beyondReach = false;
+    pendingCount = 0;
     switch (e->type) {
     case VElement::POINT:
         startEntity("POINT"sv, e);
@@ -543,10 +550,12 @@ bool DxfWriter::writeEntity(const VElement *e)
     default:
         break;
     }
-    if (!beyondReach)
+    if (!beyondReach) {
+        if (pendingCount > 0)
+            kept[pendingKind] += pendingCount;
         return true;
+    }
     entities.truncate(before);
-    kept = counted;
     return false;
 }
 
@@ -574,8 +583,8 @@ void DxfWriter::writeArc(const VElement *e)
                                     asWritten(arc.end, arc.angleDecimals));
     const bool fullTurn = withinTolerance(span, 360.0);
     if (!fullTurn && withinTolerance(span, 0.0)) {
-        // Flatter than the reader's smallest arc (its sagitta is far below a micrometre):
-        // the line between its ends keeps the contour.
+        // Flatter than the reader's smallest arc (its middle lies a few millionths of its
+        // length off its chord): the line between its ends keeps the contour.
         writeLine(e, double(e->x1), double(e->y1), double(e->x2), double(e->y2));
         return;
     }
@@ -588,8 +597,9 @@ void DxfWriter::writeArc(const VElement *e)
     count(fullTurn ? VElement::CIRCLE : VElement::ARC);
 }
 
-// One TEXT entity per line that holds anything, each read back as a text of its own. The style name carries font, layout and the
-// radius of that very line; every line, empty or not, moves the next one by the line distance.
+// One TEXT entity per line that holds anything, each read back as a text of its own. The style
+// name carries font, layout and the radius of that very line; every line, empty or not, moves
+// the next one by the line distance.
 void DxfWriter::writeTexts(const VElement *e)
 {
     const int justification
