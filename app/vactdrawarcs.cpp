@@ -3,6 +3,7 @@
 #include "app/vactdrawsupport.h"
 #include "app/vappwin.h"
 #include "app/vsnap.h"
+#include "core/varcends.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
 #include "core/vmath.h"
@@ -28,6 +29,11 @@ constexpr int HintArcFirst = 286;
 constexpr int HintArcSecond = 287;
 constexpr int HintArcThird = 288;
 constexpr int HintText = 323;
+// Why a click was refused: it lies on the point before (no radius, no chord), on the arc's
+// start, or on the line through the two points before.
+constexpr int ReasonSamePoint = 712;
+constexpr int ReasonEndOnStart = 714;
+constexpr int ReasonInLine = 715;
 constexpr int NameArcCRAA = 28;
 constexpr int NameArcPPP = 29;
 constexpr int NameCircle = 302;
@@ -45,6 +51,22 @@ constexpr double OnCircle = double(VTolerance);
 double angleTo(double cx, double cy, double x, double y)
 {
     return correctAngleExact(radToDeg(std::atan2(y - cy, x - cx)));
+}
+
+// A refused click: the mark goes on with the mouse, and the word why stays in the panel.
+void refuse(int reason)
+{
+    showMarker();
+    showReason(reason);
+}
+
+// A click on the point before makes nothing: refused.
+bool refusedOn(double x, double y, float clickX, float clickY, int reason = ReasonSamePoint)
+{
+    if (!samePoint(float(x), float(y), clickX, clickY))
+        return false;
+    refuse(reason);
+    return true;
 }
 
 bool clockwiseChosen()
@@ -135,6 +157,8 @@ void VActDraw::arcsCRAA(int code)
             setFirstHint(HintRadius);
         } else if (step == 2) {
             stopSnapper();
+            if (refusedOn(a.centreX, a.centreY, x, y))
+                break;
             a.radius = std::hypot(x - a.centreX, y - a.centreY);
             graphic->actionStep = 3;
             setFirstHint(HintStartAngle);
@@ -149,6 +173,12 @@ void VActDraw::arcsCRAA(int code)
             showMarker();
         } else if (step == 4) {
             stopSnapper();
+            // The end on the start would make an arc of no length (or, read back, a circle).
+            const VPointD start = pointOnCircle(a.centreX, a.centreY, a.radius, a.startAngle);
+            const VPointD end = pointOnCircle(a.centreX, a.centreY, a.radius,
+                                              angleTo(a.centreX, a.centreY, x, y));
+            if (refusedOn(start.x, start.y, float(end.x), float(end.y), ReasonEndOnStart))
+                break;
             a.endAngle = angleTo(a.centreX, a.centreY, x, y);
             a.clockwise = clockwiseChosen();
             addClickedArc(graphic, a, x, y);
@@ -194,15 +224,25 @@ void VActDraw::arcsPPP(int code)
     case VEventCode::LeftReleased:
         if (!takePoint(&x, &y))
             break;
-        if (step == 1 || step == 2) {
+        if (step == 2 && refusedOn(a.pppX[0], a.pppY[0], x, y)) {
+            // The first point stays.
+        } else if (step == 1 || step == 2) {
             a.pppX[step - 1] = x;
             a.pppY[step - 1] = y;
             graphic->actionStep = step + 1;
             setFirstHint(step == 1 ? HintArcSecond : HintArcThird);
         } else if (step == 3) {
             stopSnapper();
-            drawAdded(graphic, graphic->addArcPPP(a.pppX[0], a.pppY[0], a.pppX[1], a.pppY[1], x,
-                                                  y, 0, true));
+            const int index
+                = graphic->addArcPPP(a.pppX[0], a.pppY[0], a.pppX[1], a.pppY[1], x, y, 0, true);
+            if (index < 0) {
+                // On a point before, or on the line through them: no arc, the points stay.
+                refuse(samePoint(a.pppX[0], a.pppY[0], x, y) || samePoint(a.pppX[1], a.pppY[1], x, y)
+                           ? ReasonSamePoint
+                           : ReasonInLine);
+                break;
+            }
+            drawAdded(graphic, index);
             graphic->startUndoStep();
             graphic->actionStep = 1;
             setFirstHint(HintArcFirst);
@@ -251,6 +291,8 @@ void VActDraw::circlesCR(int code)
             setFirstHint(HintRadius);
         } else if (step == 2) {
             stopSnapper();
+            if (refusedOn(a.circleX, a.circleY, x, y))
+                break;
             drawAdded(graphic, graphic->addCircle(a.circleX, a.circleY,
                                                   std::hypot(x - a.circleX, y - a.circleY), 0,
                                                   360, false, 0, true));

@@ -4,6 +4,7 @@
 #include "app/vsnap.h"
 #include "core/veventcode.h"
 #include "core/vgraphic.h"
+#include "core/vmath.h"
 #include "core/vpointbehavior.h"
 
 #include <QCursor>
@@ -29,6 +30,9 @@ constexpr int HintTangentPoint = 278;
 constexpr int HintTangentCircle = 279;
 constexpr int HintTangent2First = 280;
 constexpr int HintTangent2Second = 281;
+// Why a second point was refused: it lies on the first; the corners share an x or a y.
+constexpr int ReasonSamePoint = 712;
+constexpr int ReasonFlatRect = 713;
 constexpr int NamePoints = 21;
 constexpr int NameLines = 22;
 constexpr int NameRect = 23;
@@ -88,6 +92,9 @@ struct TwoPoints
     float *firstY;
     // Adds what the two points make; the command then is at the step it leaves.
     std::function<void(VGraphic *, float, float)> make;
+    // Why the second point makes nothing (a language text), 0 when it makes something: the
+    // click is then refused and the first point kept.
+    std::function<int(float, float)> refusal;
 };
 
 void runTwoPoints(VGraphic *graphic, int code, const TwoPoints &c)
@@ -114,12 +121,19 @@ void runTwoPoints(VGraphic *graphic, int code, const TwoPoints &c)
                 setFirstHint(c.hintSecond);
             }
         } else if (step == 2) {
+            int reason = 0;
             if (takePoint(&x, &y)) {
                 stopSnapper();
-                c.make(graphic, x, y);
-                graphic->startUndoStep();
+                reason = c.refusal(x, y);
+                if (!reason) {
+                    c.make(graphic, x, y);
+                    graphic->startUndoStep();
+                }
             }
             showMarker();
+            // After the mark, which shows the coordinates: the word why stays.
+            if (reason)
+                showReason(reason);
         }
         break;
     case VEventCode::RightReleased:
@@ -146,6 +160,10 @@ void VActDraw::linesNormal(int code)
                        // The chain goes on from the end just made.
                        s.lineStartX = x;
                        s.lineStartY = y;
+                   },
+                   // A double click, which ends many a chain elsewhere, clicks one point twice.
+                   [&s](float x, float y) {
+                       return samePoint(s.lineStartX, s.lineStartY, x, y) ? ReasonSamePoint : 0;
                    } });
 }
 
@@ -166,6 +184,12 @@ void VActDraw::linesRect(int code)
                        s.rectY = VNoValue;
                        graphic->actionStep = 1;
                        setFirstHint(HintRectFirst);
+                   },
+                   // Corners in one row or column would make lines of no length.
+                   [&s](float x, float y) {
+                       return withinTolerance(s.rectX, x) || withinTolerance(s.rectY, y)
+                           ? ReasonFlatRect
+                           : 0;
                    } });
 }
 

@@ -15,6 +15,7 @@ class QMenu;
 class QPrinter;
 class QToolBar;
 class VCadWidget;
+class VElement;
 class VGraphic;
 class VInputPanel;
 class VSimulationPanel;
@@ -441,7 +442,17 @@ private:
     void openedMessage(const QString &name, int text, const QString &passedOver);
     // "<could not open> <name>", and ": <reason>" for a note of the reader.
     void openFailed(const QString &name, int note);
+    // Before a save over an existing file: the plain question, or a named one when the save
+    // drops what the reader passed over in it, or what was saved there since the drawing
+    // last read or wrote it.
     bool askOverwrite(const QString &name);
+    // A save refused whole: a box that says why, naming the file.
+    void showSaveRefused(const QString &name, const QString &reason);
+    // The elements that the file cannot keep, what and where, in a box that offers to save
+    // the rest; true on yes.
+    bool askSaveWithout(const QString &name, const QList<const VElement *> &elements);
+    // The open document whose file is the one named; null when none.
+    VGraphic *documentOfFile(const QString &name) const;
     // Deletes the document at index and makes next current (-1: none).
     void closeDocument(int index, int next);
     // Saves the document under the name, the file checked by reading it back; the messages.

@@ -31,6 +31,7 @@ constexpr int TextYes = 168;
 constexpr int TextNo = 169;
 constexpr int TextSaveFailed = 441;
 constexpr int TextReadBackFailed = 442;
+constexpr int TextShownOpen = 711;
 // The question before a changed drawing closes: "<466>\n'<name>'\n<467>".
 constexpr int TextNotSaved = 466;
 constexpr int TextCloseAnyway = 467;
@@ -210,6 +211,19 @@ void VAppWin::finishOpen(const QString &name, int remark)
 
 bool VAppWin::fileOpen(const QString &name)
 {
+    // A second copy of an open drawing would let one save throw away what the other saved:
+    // the drawing open already is shown instead.
+    if (VGraphic *open = documentOfFile(name)) {
+        for (int i = 0; i < MaxDocuments; ++i) {
+            if (documents[i] == open)
+                currentDocument = i;
+        }
+        hideDocuments(currentDocument);
+        showCurrentDocument();
+        setActiveGraphic(open);
+        fileMessage(TextShownOpen, name);
+        return true;
+    }
     int note = 0;
     if (!openDocument(name, &note)) {
         openFailed(name, note);
@@ -282,12 +296,23 @@ bool VAppWin::saveDocument(VGraphic *graphic, const QString &name)
     // The file is read back before it takes the old one's place; the drawing on the screen
     // stays as it is, with its hidden layers, text settings and undo history.
     QString reason;
-    switch (graphic->saveFileChecked(name, &reason)) {
+    QList<const VElement *> notKept;
+    VDrawing::SaveCheck result = graphic->saveFileChecked(name, &reason, false, &notKept);
+    if (result == VDrawing::NotKept) {
+        if (!askSaveWithout(name, notKept)) {
+            showMessage(text(TextSaveCancelled), MessageMilliseconds);
+            return false;
+        }
+        result = graphic->saveFileChecked(name, &reason, true);
+    }
+    switch (result) {
     case VDrawing::NotWritten:
         fileFailed(TextSaveFailed, name, reason);
         return false;
+    case VDrawing::NotKept:
     case VDrawing::NotReadBack:
         fileFailed(TextReadBackFailed, name, reason);
+        showSaveRefused(name, reason);
         return false;
     case VDrawing::Saved:
         break;

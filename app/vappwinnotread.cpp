@@ -1,12 +1,19 @@
 #include "app/vappwin.h"
 
+#include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "core/vstring.h"
 #include "files/vfileutil.h"
 #include "files/vreadnote.h"
 
-// What the open could not read: a file that failed, or what the reader passed over, is a
-// warning; writing over that file, which drops what was passed over, asks first.
+#include <QAbstractButton>
+#include <QMessageBox>
+
+// What a file holds that the drawing does not, and the other way round: a file that failed to
+// open, or what the reader passed over, is a warning; writing over that file, which drops what
+// was passed over, asks first, as does writing over a file that changed since the drawing read
+// or wrote it; what the file cannot keep is shown before the rest is saved.
 
 namespace {
 
@@ -17,10 +24,61 @@ constexpr int TextYes = 168;
 constexpr int TextNo = 169;
 constexpr int TextOpened = 5;
 constexpr int TextOpenFailed = 440;
+constexpr int TextReadBackFailed = 442;
+// "<700>\n'<name>'\n<701>\n<716>": a file changed since the drawing read or wrote it.
+constexpr int TextTheFile = 700;
+constexpr int TextChangedSince = 701;
+constexpr int TextSaveAnyway = 716;
+// "<700>\n'<name>'\n<703>\n<element>...\n<n> <704>\n<705>": what the file cannot keep.
+constexpr int TextBeyondRange = 703;
+constexpr int TextMoreElements = 704;
+constexpr int TextSaveRest = 705;
+// Where an element lies: "LINE <706> x, y <707> x, y", "ARC <708> x, y <709> r",
+// "TEXT 'first line' <710> x, y".
+constexpr int TextFrom = 706;
+constexpr int TextTo = 707;
+constexpr int TextCentre = 708;
+constexpr int TextRadius = 709;
+constexpr int TextAt = 710;
+constexpr int MessageMilliseconds = 2000;
+// The box lists this many elements; the rest are counted.
+constexpr int ListedElements = 8;
+// Longest first line of a text shown.
+constexpr int ShownTextLength = 24;
 
 QString text(int number)
 {
     return VIni::instance()->getText(number);
+}
+
+QString pointText(float x, float y)
+{
+    return QStringLiteral("%1, %2").arg(fieldText(x, MeasureDecimals), fieldText(y, MeasureDecimals));
+}
+
+// What the element is and where it lies, in one line.
+QString whereText(const VElement &e)
+{
+    switch (e.type) {
+    case VElement::POINT:
+        return QStringLiteral("POINT %1 %2").arg(text(TextAt), pointText(e.x1, e.y1));
+    case VElement::LINE:
+        return QStringLiteral("LINE %1 %2 %3 %4")
+            .arg(text(TextFrom), pointText(e.x1, e.y1), text(TextTo), pointText(e.x2, e.y2));
+    case VElement::ARC:
+    case VElement::CIRCLE:
+        return QStringLiteral("%1 %2 %3, %4 %5")
+            .arg(QLatin1String(e.type == VElement::ARC ? "ARC" : "CIRCLE"), text(TextCentre),
+                 pointText(e.cx, e.cy), text(TextRadius), fieldText(e.cr, MeasureDecimals));
+    case VElement::TEXT: {
+        QString first = e.textLine(0);
+        if (first.size() > ShownTextLength)
+            first = first.left(ShownTextLength) + QStringLiteral("...");
+        return QStringLiteral("TEXT '%1' %2 %3").arg(first, text(TextAt), pointText(e.x1, e.y1));
+    }
+    default:
+        return QString();
+    }
 }
 
 } // namespace
@@ -50,10 +108,56 @@ void VAppWin::openFailed(const QString &name, int note)
 bool VAppWin::askOverwrite(const QString &name)
 {
     const VGraphic *graphic = currentGraphic();
-    if (!graphic || graphic->passedOver.isEmpty() || !sameFile(name, graphic->passedOverFile))
-        return showFileMessage(name, text(TextOverwrite), this);
-    const QString question
-        = QStringLiteral("%1\n'%2':\n%3\n%4")
-              .arg(text(TextPassedOverIn), name, graphic->passedOver, text(TextDropAll));
-    return askYesNo(question, text(TextYes), text(TextNo), this);
+    if (graphic && !graphic->passedOver.isEmpty() && sameFile(name, graphic->passedOverFile)) {
+        const QString question
+            = QStringLiteral("%1\n'%2':\n%3\n%4")
+                  .arg(text(TextPassedOverIn), name, graphic->passedOver, text(TextDropAll));
+        return askYesNo(question, text(TextYes), text(TextNo), this);
+    }
+    // Another copy of the drawing, or another program, may have saved there: that work would
+    // go without a word under the routine question, so this one names it and No is the
+    // default.
+    if (graphic && !graphic->fileStamp.isNull() && sameFile(name, graphic->fileName)
+        && VFileStamp::of(name) != graphic->fileStamp) {
+        const QString question = QStringLiteral("%1\n'%2'\n%3\n%4")
+                                     .arg(text(TextTheFile), name, text(TextChangedSince),
+                                          text(TextSaveAnyway));
+        return askYesNo(question, text(TextYes), text(TextNo), this, false);
+    }
+    return showFileMessage(name, text(TextOverwrite), this);
+}
+
+void VAppWin::showSaveRefused(const QString &name, const QString &reason)
+{
+    QString said = QStringLiteral("%1\n'%2'").arg(text(TextReadBackFailed), name);
+    if (!reason.isEmpty())
+        said += QLatin1Char('\n') + reason;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), said, QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool VAppWin::askSaveWithout(const QString &name, const QList<const VElement *> &elements)
+{
+    QStringList lines;
+    lines << text(TextTheFile) << QStringLiteral("'%1'").arg(name) << text(TextBeyondRange);
+    for (qsizetype i = 0; i < elements.size() && i < ListedElements; ++i)
+        lines << whereText(*elements.at(i));
+    if (elements.size() > ListedElements)
+        lines << QStringLiteral("%1 %2").arg(elements.size() - ListedElements).arg(text(TextMoreElements));
+    lines << text(TextSaveRest);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), lines.join(QLatin1Char('\n')),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(text(TextYes));
+    box.button(QMessageBox::No)->setText(text(TextNo));
+    return box.exec() == QMessageBox::Yes;
+}
+
+VGraphic *VAppWin::documentOfFile(const QString &name) const
+{
+    for (VGraphic *document : documents) {
+        if (document && !document->fileStamp.isNull() && sameFile(name, document->fileName))
+            return document;
+    }
+    return nullptr;
 }

@@ -2,6 +2,7 @@
 #define VDRAWING_H
 
 #include "core/vcamoptions.h"
+#include "core/vfilestamp.h"
 #include "core/vlayerchange.h"
 
 #include <QList>
@@ -152,8 +153,12 @@ public:
     // place, so the file that was there stays as it was on any failure. The drawing itself
     // stays as it is, now under name and unchanged. reason (when given) receives the system's
     // reason of a failed write, or the reader's of a failed read-back (empty when it has none).
-    enum SaveCheck { Saved, NotWritten, NotReadBack };
-    SaveCheck saveFileChecked(const QString &name, QString *reason = nullptr);
+    // An element holding a value beyond the reader's range cannot be kept: the save then
+    // writes nothing and gives NotKept, with those elements in notKept (when given), unless
+    // leaveOut asks for the file without them; the drawing then stays changed.
+    enum SaveCheck { Saved, NotWritten, NotReadBack, NotKept };
+    SaveCheck saveFileChecked(const QString &name, QString *reason = nullptr,
+                              bool leaveOut = false, QList<const VElement *> *notKept = nullptr);
 
     // --- undo register ---
     // Closes the step the caller's elements were stamped with.
@@ -265,6 +270,9 @@ public:
     // another name keeps it in that file). Empty when nothing.
     QString passedOver;
     QString passedOverFile;
+    // The file fileName as this drawing last read or wrote it (null: neither): a save over a
+    // file that changed since then asks first.
+    VFileStamp fileStamp;
     QList<VElement *> elements; // owned
     QList<VLayer *> layers; // owned
     // The layer changes of the undo steps still held, in the order they were made.

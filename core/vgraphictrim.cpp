@@ -2,6 +2,7 @@
 
 #include "core/veditpainter.h"
 #include "core/velement.h"
+#include "core/vmath.h"
 
 #include <utility>
 #include <vector>
@@ -105,9 +106,17 @@ void VGraphic::editStretch(double dx, double dy, bool draw)
                 element->moveStartPoint(dx, dy);
             else
                 element->moveEndPoint(dx, dy);
+            markEditDeleted(source);
+            // A line whose one end went onto the other is no line any more: it goes, in the
+            // same step, rather than stay as a mark of no length.
+            if (element->type == VElement::LINE
+                && samePoint(element->x1, element->y1, element->x2, element->y2)) {
+                delete element;
+                source->clearFlags(TagFlags);
+                continue;
+            }
             elements.append(element);
             painter.draw(element);
-            markEditDeleted(source);
             source->clearFlags(TagFlags);
         }
     }

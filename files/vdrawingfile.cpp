@@ -13,13 +13,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
-#include <vector>
 
 namespace {
 
@@ -58,17 +59,6 @@ QString freeNameBeside(const QString &path)
     return name;
 }
 
-// Whether the drawing holds an element that a file keeps: live, not deleted, no rapid move.
-bool hasElementToKeep(const QList<VElement *> &elements)
-{
-    for (const VElement *element : elements) {
-        if (element->hasFlags(VElement::ACTIVE) && !element->hasAnyFlag(VElement::DELETED)
-            && element->type != VElement::RAPID)
-            return true;
-    }
-    return false;
-}
-
 // The kinds of element a DXF file keeps, with the entity that holds each.
 constexpr struct
 {
@@ -80,35 +70,43 @@ constexpr struct
                   { VElement::CIRCLE, "CIRCLE" },
                   { VElement::TEXT, "TEXT" } };
 
-// How many elements of each kept kind the drawing holds, in the order of KeptKinds: those
-// the writer writes (live, finite), or all live ones of a drawing read back.
-std::vector<qsizetype> keptCounts(const QList<VElement *> &elements)
+// Whether the drawing holds a live element of a kind that no entity of the file holds (no
+// rapid move): a file of such elements alone would come back empty.
+bool holdsKindWithoutEntity(const QList<VElement *> &elements)
 {
-    std::vector<qsizetype> counts(std::size(KeptKinds), 0);
     for (const VElement *element : elements) {
         if (!element->hasFlags(VElement::ACTIVE) || element->hasAnyFlag(VElement::DELETED)
-            || !element->isFinite())
+            || element->type == VElement::RAPID)
             continue;
-        for (size_t k = 0; k < std::size(KeptKinds); ++k) {
-            if (element->type == KeptKinds[k].type)
-                ++counts[k];
-        }
+        if (std::none_of(std::begin(KeptKinds), std::end(KeptKinds),
+                         [element](const auto &kind) { return kind.type == element->type; }))
+            return true;
+    }
+    return false;
+}
+
+// How many live elements of each kind a drawing read back holds.
+QHash<int, qsizetype> readCounts(const QList<VElement *> &elements)
+{
+    QHash<int, qsizetype> counts;
+    for (const VElement *element : elements) {
+        if (element->hasFlags(VElement::ACTIVE) && !element->hasAnyFlag(VElement::DELETED)
+            && element->isFinite())
+            ++counts[element->type];
     }
     return counts;
 }
 
 // What the file did not keep, "LINE 1, TEXT 2": each kind whose count came back other than
-// it was written, with the difference; empty when every count came back.
-QString notKept(const QList<VElement *> &written, const QList<VElement *> &readBack)
+// the writer wrote it, with the difference; empty when every count came back.
+QString notKept(const QHash<int, qsizetype> &written, const QList<VElement *> &readBack)
 {
-    const std::vector<qsizetype> before = keptCounts(written);
-    const std::vector<qsizetype> after = keptCounts(readBack);
+    const QHash<int, qsizetype> read = readCounts(readBack);
     QStringList kinds;
-    for (size_t k = 0; k < before.size(); ++k) {
-        if (before[k] != after[k])
-            kinds << QStringLiteral("%1 %2")
-                         .arg(QLatin1String(KeptKinds[k].entity))
-                         .arg(qAbs(before[k] - after[k]));
+    for (const auto &kind : KeptKinds) {
+        const qsizetype difference = written.value(kind.type) - read.value(kind.type);
+        if (difference != 0)
+            kinds << QStringLiteral("%1 %2").arg(QLatin1String(kind.entity)).arg(qAbs(difference));
     }
     return kinds.join(QStringLiteral(", "));
 }
@@ -138,6 +136,8 @@ bool VDrawing::loadFile(const QString &name, int *note)
     // The readers add thousands of elements; the views hear of them once, at the end.
     VQuietChanges quiet(this, true);
     const QString type = fileType(name);
+    // Taken before the bytes are read: a change while they are read is one since.
+    const VFileStamp stamp = VFileStamp::of(name);
     bool loaded = false;
     int said = VReadNote::None;
     QString notRead;
@@ -162,6 +162,7 @@ bool VDrawing::loadFile(const QString &name, int *note)
     }
     if (loaded) {
         fileName = name;
+        fileStamp = stamp;
         passedOver = notRead;
         passedOverFile = notRead.isEmpty() ? QString() : name;
         // The file's elements are where the drawing starts: a load is no step to undo.
@@ -203,14 +204,18 @@ bool VDrawing::saveFile(const QString &name, QString *reason)
         return false;
     }
     fileName = name;
+    fileStamp = VFileStamp::of(name);
     forgetPassedOverIn(this, name);
     return true;
 }
 
-VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reason)
+VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reason, bool leaveOut,
+                                              QList<const VElement *> *notKeptElements)
 {
     if (reason)
         reason->clear();
+    if (notKeptElements)
+        notKeptElements->clear();
     if (fileType(name) != QLatin1String("DXF"))
         return NotWritten;
     // Through a link, the file it names takes the new content.
@@ -223,15 +228,24 @@ VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reas
             *reason = file.errorString();
         return NotWritten;
     }
+    // An element beyond the reader's range would be lost on the next open: it is never saved
+    // as if kept, and left out only when asked to.
+    if (!file.notKept().isEmpty()) {
+        if (notKeptElements)
+            *notKeptElements = file.notKept();
+        if (!leaveOut) {
+            QFile::remove(written);
+            return NotKept;
+        }
+    }
     // Whole: it reads as a drawing, not cut short, and gives back as many elements of each
-    // kind as were written (an element beyond the reader's range would be lost on the next
-    // open, so it is never saved as if kept).
+    // kind as the writer wrote.
     VDrawing check;
     int note = VReadNote::None;
     const bool loaded = check.loadFile(written, &note);
-    const QString lost = loaded ? notKept(elements, check.elements) : QString();
+    const QString lost = loaded ? notKept(file.keptCounts(), check.elements) : QString();
     if (!loaded || note == VReadNote::CutShort || check.outOfMemoryFlag || !lost.isEmpty()
-        || (hasElementToKeep(elements) && !check.hasElements())) {
+        || (holdsKindWithoutEntity(elements) && !check.hasElements())) {
         QFile::remove(written);
         if (reason && !loaded && note != VReadNote::None)
             *reason = VIni::instance()->getText(note);
@@ -253,11 +267,13 @@ VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reas
         return NotWritten;
     }
     fileName = name;
+    fileStamp = VFileStamp::of(target);
     // The file that held what was passed over now holds what the drawing holds, no more.
     if (replacesSource) {
         passedOver.clear();
         passedOverFile.clear();
     }
-    setModified(false);
+    // What was left out is still only in the drawing.
+    setModified(!file.notKept().isEmpty());
     return Saved;
 }

@@ -3,9 +3,13 @@
 
 #include "files/vfilebase.h"
 
+#include <QHash>
+#include <QList>
+
 #include <string_view>
 
 class VDrawing;
+class VElement;
 
 // An ASCII DXF drawing read into (and written from) a document. Reading takes the layers
 // and the entities POINT, LINE, ARC, CIRCLE, ELLIPSE, SPLINE, LWPOLYLINE, POLYLINE with
@@ -54,14 +58,25 @@ public:
     // nothing.
     QString passedOver() const { return m_passedOver; }
     // Writes every live point, line, arc, circle and text of the document, tagged or hidden
-    // alike. The file is replaced only when the whole drawing was written: false, with the
+    // alike, but those of notKept(). The file is replaced only when the whole drawing was written: false, with the
     // previous file left as it was, when it could not be.
     bool save();
+    // What the reader makes of the file the last save wrote: how many elements of each type
+    // (POINT, LINE, ARC, CIRCLE, TEXT). A text gives one for each line that holds anything,
+    // an arc of nearly one turn a circle, an arc of nearly no turn the line of its ends; a
+    // line whose ends are one point and a circle of no radius give nothing and are not
+    // written.
+    const QHash<int, qsizetype> &keptCounts() const { return m_kept; }
+    // The elements the last save left out: each holds a value beyond MaxValue, which the
+    // reader would not take.
+    const QList<const VElement *> &notKept() const { return m_notKept; }
 
 private:
     VDrawing *m_graphic;
     int m_note = 0;
     QString m_passedOver;
+    QHash<int, qsizetype> m_kept;
+    QList<const VElement *> m_notKept;
 };
 
 #endif // VFILEDXF_H

@@ -11,6 +11,7 @@
 #include "files/vdxftext.h"
 #include "files/vfonts.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -232,6 +233,20 @@ bool endsComeBack(const ArcGroups &arc, const VPointD &from, const VPointD &to)
         && samePoint(float(ends[1].x), float(ends[1].y), float(to.x), float(to.y));
 }
 
+// Whether a reader takes the value as written: beyond the reader's range the entity holding it
+// would be dropped.
+bool inReach(double value, int decimals = 6)
+{
+    return std::fabs(asWritten(value, decimals)) <= VFileDxf::MaxValue;
+}
+
+// Two ends that the reader, taking them as written, holds for one point: it makes no line.
+bool sameAsWritten(double x1, double y1, double x2, double y2)
+{
+    return samePoint(float(asWritten(x1, 6)), float(asWritten(y1, 6)), float(asWritten(x2, 6)),
+                     float(asWritten(y2, 6)));
+}
+
 VPointD middleOf(const ArcGroups &arc)
 {
     double span = std::fmod(arc.end - arc.start, 360.0);
@@ -302,8 +317,21 @@ public:
 private:
     void writeHeader(QByteArray &out) const;
     void writeTables(QByteArray &out) const;
-    void writeEntity(const VElement *e);
+    // Writes what the element keeps in the file; false, writing nothing, when a value lies
+    // beyond the reader's range.
+    bool writeEntity(const VElement *e);
+    void writeLine(const VElement *e, double x1, double y1, double x2, double y2);
+    void writeArc(const VElement *e);
     void writeTexts(const VElement *e);
+    // A number pair of the entity being written; a value beyond the reader's range marks it.
+    void number(int code, double value, int decimals = 6);
+    // The element's entities, as the kind the reader will make of them; counted in kept once
+    // the whole element is written.
+    void count(VElement::Type kind)
+    {
+        pendingKind = kind;
+        ++pendingCount;
+    }
     // Keyword and the common part of every entity: layer, colour and line type.
     void startEntity(std::string_view keyword, const VElement *e);
     void writeTextSettings(const VElement *e, double radius);
@@ -318,6 +346,15 @@ private:
     NameTable layerTable;
     NameTable styleTable;
     QByteArray entities;
+    bool beyondReach = false;
+    VElement::Type pendingKind = VElement::NOTYPE;
+    qsizetype pendingCount = 0;
+
+public:
+    // What the reader makes of the file, by element type: see VFileDxf::keptCounts().
+    QHash<int, qsizetype> kept;
+    // The elements left out, each with a value beyond the reader's range.
+    QList<const VElement *> notKept;
 };
 
 DxfWriter::DxfWriter(const VDrawing &document)
@@ -376,7 +413,8 @@ QByteArray DxfWriter::write()
     for (const VElement *e : graphic.elements) {
         if (!isWritten(e))
             continue;
-        writeEntity(e);
+        if (!writeEntity(e))
+            notKept.append(e);
         shell->setProgress(++written, ProgressInterval);
     }
     QByteArray out;
@@ -470,36 +508,41 @@ void DxfWriter::startEntity(std::string_view keyword, const VElement *e)
     append(entities, EntityColourAndLineType);
 }
 
-void DxfWriter::writeEntity(const VElement *e)
+void DxfWriter::number(int code, double value, int decimals)
 {
+    beyondReach = beyondReach || !inReach(value, decimals);
+    appendNumberPair(entities, code, value, decimals);
+}
+
+// The file keeps what the reader makes of it, and the counts say so: a line whose ends are
+// one point, and a circle or arc of no radius, are nothing and are not written; an arc of
+// nearly one turn is read as a circle, and one of nearly no turn goes as the line of its ends.
+bool DxfWriter::writeEntity(const VElement *e)
+{
+    const qsizetype before = entities.size();
+    beyondReach = false;
+    pendingCount = 0;
     switch (e->type) {
     case VElement::POINT:
         startEntity("POINT"sv, e);
-        appendNumberPair(entities, 10, double(e->x1));
-        appendNumberPair(entities, 20, double(e->y1));
+        number(10, double(e->x1));
+        number(20, double(e->y1));
+        count(VElement::POINT);
         break;
     case VElement::LINE:
-        startEntity("LINE"sv, e);
-        appendNumberPair(entities, 10, double(e->x1));
-        appendNumberPair(entities, 20, double(e->y1));
-        appendNumberPair(entities, 11, double(e->x2));
-        appendNumberPair(entities, 21, double(e->y2));
+        writeLine(e, double(e->x1), double(e->y1), double(e->x2), double(e->y2));
         break;
-    case VElement::ARC: {
-        const ArcGroups arc = arcGroups(*e);
-        startEntity("ARC"sv, e);
-        appendNumberPair(entities, 10, arc.centre.x);
-        appendNumberPair(entities, 20, arc.centre.y);
-        appendNumberPair(entities, 40, arc.radius);
-        appendNumberPair(entities, 50, arc.start, arc.angleDecimals);
-        appendNumberPair(entities, 51, arc.end, arc.angleDecimals);
+    case VElement::ARC:
+        writeArc(e);
         break;
-    }
     case VElement::CIRCLE:
+        if (asWritten(double(e->cr), 6) <= 0)
+            break;
         startEntity("CIRCLE"sv, e);
-        appendNumberPair(entities, 10, double(e->cx));
-        appendNumberPair(entities, 20, double(e->cy));
-        appendNumberPair(entities, 40, double(e->cr));
+        number(10, double(e->cx));
+        number(20, double(e->cy));
+        number(40, double(e->cr));
+        count(VElement::CIRCLE);
         break;
     case VElement::TEXT:
         writeTexts(e);
@@ -507,10 +550,56 @@ void DxfWriter::writeEntity(const VElement *e)
     default:
         break;
     }
+    if (!beyondReach) {
+        if (pendingCount > 0)
+            kept[pendingKind] += pendingCount;
+        return true;
+    }
+    entities.truncate(before);
+    return false;
 }
 
-// One TEXT entity per line that holds anything. The style name carries font, layout and the
-// radius of that very line; every line, empty or not, moves the next one by the line distance.
+void DxfWriter::writeLine(const VElement *e, double x1, double y1, double x2, double y2)
+{
+    if (sameAsWritten(x1, y1, x2, y2)) {
+        // Nothing to read back; a value beyond range is still said.
+        beyondReach = !inReach(x1) || !inReach(y1) || !inReach(x2) || !inReach(y2);
+        return;
+    }
+    startEntity("LINE"sv, e);
+    number(10, x1);
+    number(20, y1);
+    number(11, x2);
+    number(21, y2);
+    count(VElement::LINE);
+}
+
+void DxfWriter::writeArc(const VElement *e)
+{
+    const ArcGroups arc = arcGroups(*e);
+    if (asWritten(arc.radius, 6) <= 0)
+        return;
+    const double span = arcFileSpan(asWritten(arc.start, arc.angleDecimals),
+                                    asWritten(arc.end, arc.angleDecimals));
+    const bool fullTurn = withinTolerance(span, 360.0);
+    if (!fullTurn && withinTolerance(span, 0.0)) {
+        // Flatter than the reader's smallest arc (its middle lies a few millionths of its
+        // length off its chord): the line between its ends keeps the contour.
+        writeLine(e, double(e->x1), double(e->y1), double(e->x2), double(e->y2));
+        return;
+    }
+    startEntity("ARC"sv, e);
+    number(10, arc.centre.x);
+    number(20, arc.centre.y);
+    number(40, arc.radius);
+    number(50, arc.start, arc.angleDecimals);
+    number(51, arc.end, arc.angleDecimals);
+    count(fullTurn ? VElement::CIRCLE : VElement::ARC);
+}
+
+// One TEXT entity per line that holds anything, each read back as a text of its own. The style
+// name carries font, layout and the radius of that very line; every line, empty or not, moves
+// the next one by the line distance.
 void DxfWriter::writeTexts(const VElement *e)
 {
     const int justification
@@ -556,16 +645,16 @@ void DxfWriter::writeTexts(const VElement *e)
                 firstY -= shift * std::sin(angle);
             }
             startEntity("TEXT"sv, e);
-            appendNumberPair(entities, 10, firstX);
-            appendNumberPair(entities, 20, firstY);
-            appendNumberPair(entities, 40, double(e->y2));
-            appendNumberPair(entities, 50, double(e->a1));
+            number(10, firstX);
+            number(20, firstY);
+            number(40, double(e->y2));
+            number(50, double(e->a1));
             appendCode(entities, 72);
             entities += QByteArray::number(justification);
             entities += '\n';
             if (justification != 0) {
-                appendNumberPair(entities, 11, x);
-                appendNumberPair(entities, 21, y);
+                number(11, x);
+                number(21, y);
             }
             appendCode(entities, 7);
             entities += fileString(style);
@@ -574,6 +663,7 @@ void DxfWriter::writeTexts(const VElement *e)
             entities += VDxfString::encodeText(oneLine(line), FileCodePage);
             entities += '\n';
             writeTextSettings(e, radius);
+            count(VElement::TEXT);
         }
         if (cw) {
             radius -= distance;
@@ -614,6 +704,8 @@ bool VFileDxf::save()
     DxfWriter writer(*m_graphic);
     setBuffer(writer.write());
     // The file is written through a temporary one that replaces it only when complete.
+    m_kept = writer.kept;
+    m_notKept = writer.notKept;
     const bool written = saveFile();
     freeBuffer();
     shell->delProgress();

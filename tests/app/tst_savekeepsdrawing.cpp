@@ -6,6 +6,7 @@
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
 #include "menuwindowtest.h"
+#include "modalscript.h"
 #include "widgets/vstatuspanel.h"
 
 #include <QAction>
@@ -13,6 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +92,17 @@ class SaveKeepsDrawingTest : public MenuWindowTest
 {
 protected:
     QString message() const { return win->statusPanelWidget()->message(); }
+    // Reads the message box's text and answers it with the button.
+    static std::function<void(QWidget *)> boxAnswer(QString *said, QMessageBox::StandardButton button)
+    {
+        return [said, button](QWidget *top) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            ASSERT_TRUE(box);
+            *said = box->text();
+            ASSERT_TRUE(box->button(button));
+            box->button(button)->click();
+        };
+    }
 };
 
 // Right after an open there is nothing to undo: Undo and Redo leave the square, and a save
@@ -216,8 +232,15 @@ TEST_F(SaveKeepsDrawingTest, SaveThatDoesNotReadBackKeepsTheOldFile)
         ASSERT_GE(graphic->addElement(&rect, true), 0);
         graphic->startUndoStep();
 
-        ASSERT_FALSE(win->fileSave(path));
+        // Said whole in a box that names the file.
+        QString said;
+        bool saved = true;
+        EXPECT_EQ(runWithModals([&] { saved = win->fileSave(path); },
+                                { boxAnswer(&said, QMessageBox::Ok) }),
+                  1);
+        ASSERT_FALSE(saved);
         EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path);
+        EXPECT_TRUE(said.startsWith(text(442) + QStringLiteral("\n'") + path)) << qPrintable(said);
         EXPECT_EQ(readAll(path), old);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList("old.dxf"));
         ASSERT_EQ(win->currentGraphic(), graphic);
@@ -229,18 +252,21 @@ TEST_F(SaveKeepsDrawingTest, SaveThatDoesNotReadBackKeepsTheOldFile)
 }
 
 // An element beyond the reader's range would be written, then dropped when the file is read:
-// the save compares what it wrote with what it read back, kind by kind, refuses, names what
-// the file could not keep, and leaves the old file and the changed drawing as they were.
-TEST_F(SaveKeepsDrawingTest, SaveOfWhatCannotBeReadBackIsRefusedNamingIt)
+// the save shows it whole, what and where, in a box that offers to save the rest. No leaves
+// the old file and the changed drawing as they were; yes saves the rest, and the drawing,
+// which still holds more than its file, stays changed.
+TEST_F(SaveKeepsDrawingTest, WhatTheFileCannotKeepIsShownWholeAndTheRestSavedOnYes)
 {
     const struct
     {
         const char *name;
         double at; // the square's corner
         double x1, y1, x2, y2; // the element out of range
+        const char *where;
     } cases[] = {
-        { "line to x = 2e9 near the origin", 0.0, 0, 0, 2e9, 0 },
-        { "line scaled by 1e9, 25 m out", 25000.0, 25000e9, 25000e9, 25010e9, 25000e9 },
+        { "line to x = 2e9 near the origin", 0.0, 0, 0, 2e9, 0, "0, 0 %1 2000000000, 0" },
+        { "line scaled by 1e9, 25 m out", 25000.0, 25000e9, 25000e9, 25010e9, 25000e9,
+          "25000000094208, 25000000094208 %1 25009999314944, 25000000094208" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,11 +279,27 @@ TEST_F(SaveKeepsDrawingTest, SaveOfWhatCannotBeReadBackIsRefusedNamingIt)
         graphic->addLine(c.x1, c.y1, c.x2, c.y2, 0, true);
         graphic->startUndoStep();
 
-        ASSERT_FALSE(win->fileSave(path));
-        EXPECT_EQ(message(), text(442) + QLatin1Char(' ') + path + QStringLiteral(": LINE 1"));
+        QString said;
+        bool saved = true;
+        EXPECT_EQ(runWithModals([&] { saved = win->fileSave(path); },
+                                { boxAnswer(&said, QMessageBox::No) }),
+                  1);
+        ASSERT_FALSE(saved);
+        const QString line = QStringLiteral("LINE %1 %2").arg(text(706), QString::fromLatin1(c.where).arg(text(707)));
+        EXPECT_TRUE(said.contains(QStringLiteral("'%1'").arg(path))) << qPrintable(said);
+        EXPECT_TRUE(said.contains(QLatin1Char('\n') + line + QLatin1Char('\n'))) << qPrintable(said);
+        EXPECT_TRUE(said.endsWith(text(705))) << qPrintable(said);
         EXPECT_EQ(readAll(path), old);
         EXPECT_EQ(shownCount(graphic), 5);
         EXPECT_TRUE(win->windowTitle().endsWith(QLatin1Char('*'))) << qPrintable(win->windowTitle());
+
+        EXPECT_EQ(runWithModals([&] { saved = win->fileSave(path); },
+                                { boxAnswer(&said, QMessageBox::Yes) }),
+                  1);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(entityCount(path, "LINE"), 4);
+        EXPECT_EQ(shownCount(graphic), 5);
+        EXPECT_TRUE(graphic->isModified());
         win->fileNew();
     }
 }

@@ -101,6 +101,10 @@ const int usedTexts[] = {
     840, 841, 842, 843, 844, 845,
     // The word that undo or redo gave a returning layer a free name.
     720,
+    // The question before a save over a file that changed on disk, the box of what a file
+    // cannot keep, the word that a file open already is shown, and why a drawing command
+    // refused a click.
+    700, 701, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716,
 };
 
 // Longest text the loader keeps.
