@@ -51,13 +51,24 @@ VElement *VGraphic::appendTrimmed(const VElement *source, bool end, float x, flo
 void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2, float y2,
                         float angle, bool draw)
 {
-    if (!isEditable(element))
-        return;
+    editTrim({ { element, end, angle } }, x, y, x2, y2, draw);
+}
+
+void VGraphic::editTrim(std::initializer_list<TrimPiece> pieces, float x, float y, float x2,
+                        float y2, bool draw)
+{
+    for (const TrimPiece &piece : pieces) {
+        if (!isEditable(piece.element))
+            return;
+    }
     {
         VEditPainter painter(this, draw);
-        painter.erase(element);
-        appendTrimmed(element, end, x, y, x2, y2, angle, painter);
-        markEditDeleted(element);
+        for (const TrimPiece &piece : pieces)
+            painter.erase(piece.element);
+        for (const TrimPiece &piece : pieces)
+            appendTrimmed(piece.element, piece.end, x, y, x2, y2, piece.angle, painter);
+        for (const TrimPiece &piece : pieces)
+            markEditDeleted(piece.element);
     }
     finishEdit();
 }

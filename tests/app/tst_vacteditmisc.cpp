@@ -8,6 +8,8 @@
 #include "widgets/vmultilineedit.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QMessageBox>
+
 
 namespace {
 
@@ -82,6 +84,36 @@ TEST_P(MiscCommandTest, ChangeLayerMovesTheTaggedToTheNamedLayer)
         } else {
             EXPECT_EQ(graphic->nextUndoStep, step);
         }
+    }
+}
+
+// Change layer and delete with nothing tagged: a message says so before anything is asked;
+// no layer is made, no undo step opens and the drawing is not marked changed.
+TEST_P(MiscCommandTest, NothingTaggedChangesNothingAndSaysSo)
+{
+    for (const char *slot : { "editLayer", "editDelete" }) {
+        SCOPED_TRACE(slot);
+        graphic->deleteElements();
+        addLine(0, 0, 10, 0);
+        graphic->tagNothing(false);
+        graphic->setModified(false);
+        const int step = graphic->nextUndoStep;
+        const int layers = graphic->countLayers();
+        QString told;
+        const int shown = runWithModals([&] { startTagged(slot); },
+                                        { [&](QWidget *top) {
+                                            auto *box = qobject_cast<QMessageBox *>(top);
+                                            ASSERT_TRUE(box);
+                                            told = box->text();
+                                            box->accept();
+                                        } });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(told, VIni::instance()->getText(496));
+        EXPECT_EQ(graphic->action, -1);
+        EXPECT_EQ(drawing(), QStringList { "line 0.000,0.000 10.000,0.000" });
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        EXPECT_FALSE(graphic->isModified());
+        EXPECT_EQ(graphic->countLayers(), layers);
     }
 }
 

@@ -94,6 +94,8 @@ const int usedTexts[] = {
     520, 521,
     // The edits' word that results beyond the drawing's range were left out.
     600,
+    // The scale's word that elements shrunk to a point were left out.
+    760,
 };
 
 // Longest text the loader keeps.
