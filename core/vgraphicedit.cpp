@@ -216,9 +216,11 @@ bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
                      textHeight, textAngle, textRadius, textLetterSpacing, textWordSpacing,
                      textLineDistance, text->layer);
     // The same text with the same layout (the dialog left as it was): nothing changes, no
-    // step is made and the drawing stays unchanged.
-    const quint32 layout = VElement::TEXTFLAGS;
-    if (element->text == text->text && (element->flags & layout) == (text->flags & layout)
+    // step is made and the drawing stays unchanged. The layout is compared as it is laid
+    // out: a text of another program's file may carry no alignment bit, where the dialog
+    // gives back left.
+    if (element->text == text->text
+        && VElement::textLayoutFlags(element->flags) == VElement::textLayoutFlags(text->flags)
         && element->a2 == text->a2 && element->y2 == text->y2 && element->a1 == text->a1
         && element->cr == text->cr && element->x2 == text->x2 && element->cx == text->cx
         && element->cy == text->cy) {

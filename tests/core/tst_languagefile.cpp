@@ -94,8 +94,9 @@ const int usedTexts[] = {
     520, 521,
     // The edits' word that results beyond the drawing's range were left out.
     600,
-    // The scale's word that elements shrunk to a point were left out.
-    760,
+    // The scale's word that elements shrunk to a point were left out; round's and bevel's
+    // word that the picked elements have no corner.
+    760, 761,
 };
 
 // Longest text the loader keeps.
