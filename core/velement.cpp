@@ -163,9 +163,9 @@ bool VElement::compare(const VElement *other, float tolerance, bool acceptRevers
 
 quint32 VElement::textLayoutFlags(quint32 flags)
 {
-    const quint32 alignment = (flags & TEXTCENTER) ? TEXTCENTER
-        : (flags & TEXTRIGHT)                      ? TEXTRIGHT
-                                                   : TEXTLEFT;
+    const quint32 alignment = (flags & TEXTRIGHT) ? TEXTRIGHT
+        : (flags & TEXTCENTER)                    ? TEXTCENTER
+                                                  : TEXTLEFT;
     const quint32 layout = (flags & TEXTARCCCW) ? TEXTARCCCW
         : (flags & TEXTARCCW)                   ? TEXTARCCW
                                                 : TEXTSTRAIGHT;

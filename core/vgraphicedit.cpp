@@ -216,9 +216,9 @@ bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
                      textHeight, textAngle, textRadius, textLetterSpacing, textWordSpacing,
                      textLineDistance, text->layer);
     // The same text with the same layout (the dialog left as it was): nothing changes, no
-    // step is made and the drawing stays unchanged. The layout is compared as it is laid
-    // out: a text of another program's file may carry no alignment bit, where the dialog
-    // gives back left.
+    // step is made and the drawing stays unchanged. The layout is compared as the dialog
+    // shows it: a text of another program's file may carry no alignment bit, where the
+    // dialog gives back left.
     if (element->text == text->text
         && VElement::textLayoutFlags(element->flags) == VElement::textLayoutFlags(text->flags)
         && element->a2 == text->a2 && element->y2 == text->y2 && element->a1 == text->a1

@@ -304,8 +304,7 @@ void VFontDialog::setDataFromGraphic()
     m_proportional->setChecked(g.textProportional);
     proportional(g.textProportional);
 
-    // The buttons of what the text is laid out by.
-    const quint32 flags = VElement::textLayoutFlags(g.textFlags);
+    const quint32 flags = g.textFlags;
     m_alignment[(flags & VElement::TEXTRIGHT)        ? Right
                 : (flags & VElement::TEXTCENTER)     ? Centre
                                                      : Left]
