@@ -349,14 +349,13 @@ void VActEdit::editScale(int code)
                             { LabelCopies, nullptr, &s.scaleCopies } })
             || !fitsCopies(graphic, s.scaleCopies, CaptionScale))
             return;
-        int shrunk = 0;
+        // Elements scaled to points would be cut as junk: the edit leaves them out, and a
+        // factor this small leaves nothing.
+        int shrunk = 1;
         if (std::fabs(double(s.scaleFactor)) >= MinScaleFactor)
             runEdit(CaptionScale, [&] {
                 graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true, &shrunk);
             });
-        else
-            shrunk = 1;
-        // Elements scaled to points would be cut as junk: they were left out.
         if (shrunk > 0)
             QMessageBox::warning(VAppWin::getAppWin(), text(CaptionScale), text(MessageShrunk));
     });
