@@ -62,16 +62,16 @@ void trimToCorner(VGraphic *graphic, VElement *first, float firstX, float firstY
                   VElement *second, float secondX, float secondY, bool both,
                   const VActEdit::Corner &corner)
 {
-    const auto piece = [&](VElement *element, float clickX, float clickY) {
-        return VGraphic::TrimPiece { element,
+    const auto pick = [&](VElement *element, float clickX, float clickY) {
+        return VGraphic::TrimPick { element,
                                      element->getSideOfPoint(clickX, clickY, corner.x, corner.y),
                                      openingAngle(element, corner, clickX, clickY) };
     };
     if (both)
-        graphic->editTrim({ piece(first, firstX, firstY), piece(second, secondX, secondY) },
+        graphic->editTrim({ pick(first, firstX, firstY), pick(second, secondX, secondY) },
                           corner.x, corner.y, corner.otherX, corner.otherY, true);
     else
-        graphic->editTrim({ piece(first, firstX, firstY) }, corner.x, corner.y, corner.otherX,
+        graphic->editTrim({ pick(first, firstX, firstY) }, corner.x, corner.y, corner.otherX,
                           corner.otherY, true);
 }
 

@@ -296,15 +296,15 @@ public:
                   bool draw);
     // One element of a trim at a shared corner: the end that moves and, for a circle, the
     // direction angle of the arc it opens into.
-    struct TrimPiece
+    struct TrimPick
     {
         VElement *element;
         bool end;
         float angle;
     };
-    // Every piece's element ended at (x, y) as above, all in one undo step; nothing changes
+    // Every pick's element ended at (x, y) as above, all in one undo step; nothing changes
     // when one of them cannot be edited.
-    void editTrim(std::initializer_list<TrimPiece> pieces, float x, float y, float x2, float y2,
+    void editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2, float y2,
                   bool draw);
     // The element split at (x, y) into the piece before and the piece after, in this order;
     // a piece of no length is left out. Only lines and arcs are cut: false, changing

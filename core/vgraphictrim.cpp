@@ -54,21 +54,21 @@ void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2,
     editTrim({ { element, end, angle } }, x, y, x2, y2, draw);
 }
 
-void VGraphic::editTrim(std::initializer_list<TrimPiece> pieces, float x, float y, float x2,
+void VGraphic::editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2,
                         float y2, bool draw)
 {
-    for (const TrimPiece &piece : pieces) {
-        if (!isEditable(piece.element))
+    for (const TrimPick &pick : picks) {
+        if (!isEditable(pick.element))
             return;
     }
     {
         VEditPainter painter(this, draw);
-        for (const TrimPiece &piece : pieces)
-            painter.erase(piece.element);
-        for (const TrimPiece &piece : pieces)
-            appendTrimmed(piece.element, piece.end, x, y, x2, y2, piece.angle, painter);
-        for (const TrimPiece &piece : pieces)
-            markEditDeleted(piece.element);
+        for (const TrimPick &pick : picks)
+            painter.erase(pick.element);
+        for (const TrimPick &pick : picks)
+            appendTrimmed(pick.element, pick.end, x, y, x2, y2, pick.angle, painter);
+        for (const TrimPick &pick : picks)
+            markEditDeleted(pick.element);
     }
     finishEdit();
 }
