@@ -8,6 +8,8 @@
 #include "core/vgraphic.h"
 #include "widgets/vfontdialog.h"
 
+#include <QMessageBox>
+
 // Texts to strokes, editing a text, delete, change of layer and the zero point.
 
 using namespace VDrawSteps;
@@ -18,7 +20,10 @@ constexpr int HintEditText = 410;
 constexpr int HintZero = 413;
 constexpr int NameEditText = 364;
 constexpr int NameZero = 367;
+constexpr int NameDelete = 365;
+constexpr int NameLayer = 366;
 constexpr int PromptLayer = 411;
+constexpr int MessageNothingTagged = 496;
 
 // The settings for new texts, which the text dialog shows and writes back.
 struct TextSettings
@@ -57,6 +62,15 @@ void useSettings(VGraphic *graphic, const TextSettings &s)
     graphic->textRadius = s.radius;
     graphic->textFlags = (graphic->textFlags & ~VElement::TEXTFLAGS) | s.flags;
     graphic->textProportional = s.proportional;
+}
+
+// Whether a shown element is tagged; says so when none is, before anything is asked.
+bool hasTagged(VGraphic *graphic, int caption)
+{
+    if (graphic->hasTagged())
+        return true;
+    QMessageBox::information(VAppWin::getAppWin(), text(caption), text(MessageNothingTagged));
+    return false;
 }
 
 // Only texts are highlighted and picked.
@@ -131,7 +145,8 @@ void VActEdit::editDelete(int code)
         return;
     VGraphic *graphic = currentGraphic();
     graphic->actionStep = 1;
-    graphic->editDelete(true);
+    if (hasTagged(graphic, NameDelete))
+        graphic->editDelete(true);
     graphic->actionStep = -1;
     graphic->action = -1;
 }
@@ -144,10 +159,12 @@ void VActEdit::editLayer(int code)
     graphic->actionStep = 1;
     stopSnapper();
     graphic->moveAfterPaint = false;
-    VInputDialog dialog(text(PromptLayer), QStringLiteral("default"), 'l', true, graphic,
-                        VAppWin::getAppWin());
-    if (dialog.exec() == QDialog::Accepted)
-        graphic->editLayer(dialog.getText(), true);
+    if (hasTagged(graphic, NameLayer)) {
+        VInputDialog dialog(text(PromptLayer), QStringLiteral("default"), 'l', true, graphic,
+                            VAppWin::getAppWin());
+        if (dialog.exec() == QDialog::Accepted)
+            graphic->editLayer(dialog.getText(), true);
+    }
     graphic->actionStep = -1;
     graphic->action = -1;
 }

@@ -57,12 +57,13 @@ constexpr int LabelSecondAngle = 390;
 constexpr int MessageTooManyCopies = 477;
 constexpr int MessageNothingTagged = 496;
 constexpr int MessageBeyondRange = 600;
+constexpr int MessageShrunk = 760;
 
 // Copies times tagged elements beyond this would hold the program for minutes and fill
 // the memory: refused. No number of copies can lie beyond it either.
 constexpr qint64 MaxResults = 1000000;
 constexpr int MaxCopies = int(MaxResults);
-// A smaller scale factor shrinks every element to a point.
+// A smaller scale factor shrinks every element to a point (or nearly so): refused whole.
 constexpr double MinScaleFactor = 1e-6;
 
 // The values the dialogs ask, kept for the whole run and offered again in every document.
@@ -139,6 +140,8 @@ struct Row
     int label;
     float *number = nullptr;
     int *count = nullptr;
+    // The most copies the row takes.
+    int most = MaxCopies;
 };
 
 // Runs the command's dialog with the remembered values; true, with the values read back,
@@ -151,7 +154,7 @@ bool askValues(int caption, const char *picture, std::initializer_list<Row> rows
         if (row.number)
             dialog.addNumberInput(text(row.label), *row.number);
         else
-            dialog.addIntInput(text(row.label), *row.count, 0, MaxCopies);
+            dialog.addIntInput(text(row.label), *row.count, 0, row.most);
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -340,14 +343,21 @@ void VActEdit::editScale(int code)
     EditValues &s = editValues();
     Points &p = m_points;
     runCentreCommand(graphic, code, HintScaleCentre, NameScale, p, [&](float x, float y) {
-        if (hasSources(graphic, CaptionScale)
-            && askValues(CaptionScale, "dialogscale",
-                         { { LabelFactor, &s.scaleFactor, nullptr },
-                           { LabelCopies, nullptr, &s.scaleCopies } })
-            && std::fabs(double(s.scaleFactor)) >= MinScaleFactor
-            && fitsCopies(graphic, s.scaleCopies, CaptionScale))
-            runEdit(CaptionScale,
-                    [&] { graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true); });
+        if (!hasSources(graphic, CaptionScale)
+            || !askValues(CaptionScale, "dialogscale",
+                          { { LabelFactor, &s.scaleFactor, nullptr },
+                            { LabelCopies, nullptr, &s.scaleCopies } })
+            || !fitsCopies(graphic, s.scaleCopies, CaptionScale))
+            return;
+        // Elements scaled to points would be cut as junk: the edit leaves them out, and a
+        // factor this small leaves nothing.
+        int shrunk = 1;
+        if (std::fabs(double(s.scaleFactor)) >= MinScaleFactor)
+            runEdit(CaptionScale, [&] {
+                graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true, &shrunk);
+            });
+        if (shrunk > 0)
+            QMessageBox::warning(VAppWin::getAppWin(), text(CaptionScale), text(MessageShrunk));
     });
 }
 
@@ -385,8 +395,10 @@ void VActEdit::editMirror(int code)
             if (found) {
                 prepare(graphic, 0, 0);
                 if (hasSources(graphic, CaptionMirror)
+                    // Copies 0 replaces the elements by their image, 1 adds it; a second
+                    // copy would lie on the first.
                     && askValues(CaptionMirror, "dialogmirror",
-                                 { { LabelMirrorCopies, nullptr, &s.mirrorCopies } })
+                                 { { LabelMirrorCopies, nullptr, &s.mirrorCopies, 1 } })
                     && fitsCopies(graphic, s.mirrorCopies, CaptionMirror))
                     runEdit(CaptionMirror, [&] {
                         graphic->editMirror(s.mirrorCopies, p.baseX, p.baseY, x, y, true);

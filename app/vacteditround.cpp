@@ -38,6 +38,7 @@ constexpr int ReasonBevelDistance = 486;
 constexpr int ReasonRadius = 487;
 constexpr int ReasonNoFillet = 488;
 constexpr int ReasonNoBevel = 489;
+constexpr int ReasonNoCorner = 761;
 // The private event of round: compute the fillet centres anew.
 constexpr int RecomputeCandidates = 8;
 constexpr int MaxCandidates = VActEdit::MaxCandidates;
@@ -140,8 +141,12 @@ bool pick(VGraphic *graphic, Picks &s, int code, int typeGroup, int hintSecond,
     graphic->behaviorSnapNextElement(VEventCode::MouseMoved);
     const float secondX = mouseX(graphic);
     const float secondY = mouseY(graphic);
-    if (!VActEdit::findCorner(first, found, secondX, secondY, true, corner))
+    // Parallel elements, or lines on one line, meet nowhere: the command waits for another
+    // second element and says why.
+    if (!VActEdit::findCorner(first, found, secondX, secondY, true, corner)) {
+        showReason(ReasonNoCorner);
         return false;
+    }
     s.second = found;
     s.side1 = first->getSideOfPoint(s.firstX, s.firstY, corner->x, corner->y);
     s.side2 = found->getSideOfPoint(secondX, secondY, corner->x, corner->y);

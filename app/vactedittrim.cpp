@@ -57,12 +57,22 @@ bool canTrim(const VElement *element, const VActEdit::Corner &corner)
     return element->type != VElement::CIRCLE || corner.crossing;
 }
 
-void trimToCorner(VGraphic *graphic, VElement *element, float clickX, float clickY,
+// The picked element (and with both the second one) ended at the corner, as one undo step.
+void trimToCorner(VGraphic *graphic, VElement *first, float firstX, float firstY,
+                  VElement *second, float secondX, float secondY, bool both,
                   const VActEdit::Corner &corner)
 {
-    graphic->editTrim(element, element->getSideOfPoint(clickX, clickY, corner.x, corner.y),
-                      corner.x, corner.y, corner.otherX, corner.otherY,
-                      openingAngle(element, corner, clickX, clickY), true);
+    const auto pick = [&](VElement *element, float clickX, float clickY) {
+        return VGraphic::TrimPick { element,
+                                     element->getSideOfPoint(clickX, clickY, corner.x, corner.y),
+                                     openingAngle(element, corner, clickX, clickY) };
+    };
+    if (both)
+        graphic->editTrim({ pick(first, firstX, firstY), pick(second, secondX, secondY) },
+                          corner.x, corner.y, corner.otherX, corner.otherY, true);
+    else
+        graphic->editTrim({ pick(first, firstX, firstY) }, corner.x, corner.y, corner.otherX,
+                          corner.otherY, true);
 }
 
 // Trim (both false) and trim two (both true) share their steps.
@@ -114,10 +124,9 @@ void trimCommand(VGraphic *graphic, int code, bool both, VActEdit::TrimPicks &s)
             if (VActEdit::findCorner(first, second, secondX, secondY, false, &corner)
                 && canTrim(first, corner) && (!both || canTrim(second, corner))) {
                 stopSnapper();
-                // Trimming replaces the first element: it is forgotten here.
-                trimToCorner(graphic, first, firstX, firstY, corner);
-                if (both)
-                    trimToCorner(graphic, second, secondX, secondY, corner);
+                // Trimming replaces the picked elements: they are forgotten here.
+                trimToCorner(graphic, first, firstX, firstY, second, secondX, secondY, both,
+                             corner);
             }
             s.first = nullptr;
             pickFirst(graphic, hintFirst);

@@ -1,9 +1,6 @@
 #include "cam/vinputdialog.h"
 
 #include "cam/vcombobox.h"
-#include "core/vdecimal.h"
-#include "core/vini.h"
-#include "core/vstring.h"
 #include "widgets/vlabel.h"
 #include "widgets/vlineedit.h"
 #include "widgets/vpushbutton.h"
@@ -11,9 +8,6 @@
 #include <QMessageBox>
 
 namespace {
-
-constexpr int TextNotANumber = 461;
-constexpr int TextOutOfRange = 463;
 
 // Frame of the dialog, in pixels: the prompt, the value widget and the button row.
 constexpr int Margin = 10;
@@ -110,15 +104,7 @@ void VInputDialog::setNumberRange(double low, double high)
 
 QString VInputDialog::refusal(const QString &text, double low, double high, double &value)
 {
-    const VIni *ini = VIni::instance();
-    const QByteArray bytes = text.toLatin1();
-    // Text beyond Latin-1 turns into '?' here, which is no number either.
-    if (!VDecimal::typedToDouble(std::string_view(bytes.constData(), size_t(bytes.size())), value))
-        return ini->getText(TextNotANumber) + QLatin1Char(' ') + text;
-    if (value < low || value > high)
-        return ini->getText(TextOutOfRange) + QLatin1Char(' ') + floatToString(low)
-            + QStringLiteral(" ... ") + floatToString(high) + QStringLiteral(": ") + text;
-    return QString();
+    return VLineEdit::numberRefusal(text, low, high, value);
 }
 
 void VInputDialog::accept()

@@ -49,7 +49,8 @@ public:
     // The dialog's size for a prompt that prefers the given size: the default, wider or
     // higher where the prompt needs it.
     static QSize sizeFor(const QSize &promptHint);
-    // The reason a typed number is refused, empty when it is taken; value gets the number.
+    // The reason a typed number is refused, empty when it is taken; value gets the number
+    // (VLineEdit::numberRefusal).
     static QString refusal(const QString &text, double low, double high, double &value);
 
 public slots:

@@ -161,6 +161,17 @@ bool VElement::compare(const VElement *other, float tolerance, bool acceptRevers
     return equal;
 }
 
+quint32 VElement::textLayoutFlags(quint32 flags)
+{
+    const quint32 alignment = (flags & TEXTRIGHT) ? TEXTRIGHT
+        : (flags & TEXTCENTER)                    ? TEXTCENTER
+                                                  : TEXTLEFT;
+    const quint32 layout = (flags & TEXTARCCCW) ? TEXTARCCCW
+        : (flags & TEXTARCCW)                   ? TEXTARCCW
+                                                : TEXTSTRAIGHT;
+    return alignment | layout;
+}
+
 bool VElement::isFinite() const
 {
     return allFinite({ x1, y1, x2, y2, cx, cy, cr, a1, a2, left, top, right, bottom });

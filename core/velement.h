@@ -67,6 +67,10 @@ public:
     // Layout and alignment bits that setText accepts as extra flags.
     static constexpr quint32 TEXTFLAGS
         = TEXTSTRAIGHT | TEXTARCCW | TEXTARCCCW | TEXTLEFT | TEXTRIGHT | TEXTCENTER;
+    // The one alignment bit and the one layout bit that the text dialog shows and gives back
+    // for these flags: right before centred, else left; counter-clockwise before clockwise,
+    // else straight. A text of another program's file may carry none of them.
+    static quint32 textLayoutFlags(quint32 flags);
 
     // Filters of isOfTypeGroup; a group of 6 or more accepts exactly that type code.
     enum TypeGroup : int {

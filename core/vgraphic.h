@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 class QCursor;
 class QEnterEvent;
@@ -245,8 +246,10 @@ public:
     // --- edit operations on the tagged elements (vgraphicedit.cpp) ---
     // Nothing is changed in place: results are new elements of the next undo step appended
     // to the list, replaced elements are marked DELETED with that step, and the step is
-    // opened at the end (also when nothing was tagged). With draw, the area of the replaced
-    // and the new elements is drawn anew (redrawArea), without a full repaint.
+    // opened at the end. An edit that changes nothing (nothing tagged, every result left
+    // out) opens no step and returns false; true when the drawing changed. With draw, the
+    // area of the replaced and the new elements is drawn anew (redrawArea), without a full
+    // repaint.
     // The command shows the tagged elements as the preview list, moved by minus the
     // reference point (refX, refY or (0, 0), see each); the transforms make their results
     // from the tagged elements themselves, each coordinate rounded once, so the reference
@@ -255,26 +258,32 @@ public:
     // the originals. Reference (refX, refY); copy i lies at (refX + i dx, refY + i dy) of the
     // preview, i.e. moved by i (dx, dy). With all, every VISIBLE element takes part and the
     // copies keep their TAGGED flag.
-    void editMove(int copies, float refX, float refY, double dx, double dy, bool all, bool draw);
+    bool editMove(int copies, float refX, float refY, double dx, double dy, bool all, bool draw);
     // Reference (0, 0); copy i turned by i angle degrees about (cx, cy).
-    void editRotate(int copies, float angle, float cx, float cy, bool draw);
-    // Reference (0, 0); copy i scaled by factor to the power i about (cx, cy).
-    void editScale(int copies, float factor, float cx, float cy, bool draw);
-    // Reference (0, 0); every copy is the same mirror image at the axis.
-    void editMirror(int copies, float x1, float y1, float x2, float y2, bool draw);
+    bool editRotate(int copies, float angle, float cx, float cy, bool draw);
+    // Reference (0, 0); copy i scaled by factor to the power i about (cx, cy). A copy that
+    // would shrink below the tolerance (a line to a point) is left out, and a moved element
+    // stays; shrunk gets how many were left out so.
+    bool editScale(int copies, float factor, float cx, float cy, bool draw,
+                   int *shrunk = nullptr);
+    // Reference (0, 0); the mirror image at the axis. Every copy would be the same image:
+    // copies above 1 make one.
+    bool editMirror(int copies, float x1, float y1, float x2, float y2, bool draw);
     // Reference (refX, refY); copy i moved by (refX + i dx, refY + i dy), then turned by
     // i angle about (cx + i dx, cy + i dy).
-    void editMoveRotate(int copies, float angle, double dx, double dy, float refX, float refY,
+    bool editMoveRotate(int copies, float angle, double dx, double dy, float refX, float refY,
                         float cx, float cy, bool draw);
     // Reference (c2x, c2y); copy i turned by i angle1 about the first centre, then by
     // i angle2 about the second centre turned by i angle1 about the first.
-    void editRotateRotate(int copies, float angle1, float angle2, float c1x, float c1y,
+    bool editRotateRotate(int copies, float angle1, float angle2, float c1x, float c1y,
                           float c2x, float c2y, bool draw);
-    void editDelete(bool draw);
+    bool editDelete(bool draw);
     // Moves the tagged elements to the named layer, made when missing; nothing without name.
-    void editLayer(const QString &name, bool draw);
+    bool editLayer(const QString &name, bool draw);
     // Replaces each tagged TEXT by the strokes of its font.
-    void editTextElements(bool draw);
+    bool editTextElements(bool draw);
+    // Whether a shown element is tagged: what the edits above work on.
+    bool hasTagged() const;
     // Moves every live element by (dx, dy), hidden layers included; each keeps its VISIBLE
     // and TAGGED state. The zero point goes to (-dx, -dy).
     void editMoveLive(double dx, double dy, bool draw);
@@ -289,6 +298,18 @@ public:
     // The element with one end moved to (x, y); a CIRCLE opens into the ARC from (x, y) to
     // (x2, y2) that holds the direction angle.
     void editTrim(VElement *element, bool end, float x, float y, float x2, float y2, float angle,
+                  bool draw);
+    // One element of a trim at a shared corner: the end that moves and, for a circle, the
+    // direction angle of the arc it opens into.
+    struct TrimPick
+    {
+        VElement *element;
+        bool end;
+        float angle;
+    };
+    // Every pick's element ended at (x, y) as above, all in one undo step; nothing changes
+    // when one of them cannot be edited.
+    void editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2, float y2,
                   bool draw);
     // The element split at (x, y) into the piece before and the piece after, in this order;
     // a piece of no length is left out. Only lines and arcs are cut: false, changing
@@ -343,7 +364,7 @@ private:
                             float y2, float angle, VEditPainter &painter);
     // The transform family: copy i of every selected element is made by transform, which
     // returns false for a copy that is to be left out.
-    void editTransform(int copies, bool all,
+    bool editTransform(int copies, bool all,
                        const std::function<bool(VElement &, int)> &transform, bool draw);
 
 public slots:

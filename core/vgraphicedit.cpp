@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,17 +75,19 @@ void VGraphic::finishEdit()
     startUndoStep();
 }
 
-void VGraphic::editTransform(int copies, bool all,
+bool VGraphic::hasTagged() const
+{
+    return std::any_of(elements.cbegin(), elements.cend(),
+                       [](const VElement *element) { return isSelected(element, false); });
+}
+
+bool VGraphic::editTransform(int copies, bool all,
                              const std::function<bool(VElement &, int)> &transform, bool draw)
 {
-    // The simulation draws from the list: no edit while it runs.
-    if (simulating)
-        return;
-    // A negative number of copies adds nothing, but is a step of its own like any edit.
-    if (copies < 0) {
-        finishEdit();
-        return;
-    }
+    // The simulation draws from the list: no edit while it runs. A negative number of
+    // copies adds nothing.
+    if (simulating || copies < 0)
+        return false;
     const bool moving = copies == 0;
     const int n = moving ? 1 : copies;
     // The sources are gathered once: the copy loop walks them alone, never the whole list
@@ -94,10 +97,9 @@ void VGraphic::editTransform(int copies, bool all,
         if (isSelected(element, all))
             sources.push_back(element);
     }
-    if (sources.empty()) {
-        finishEdit();
-        return;
-    }
+    if (sources.empty())
+        return false;
+    qsizetype made = 0;
     {
         VEditPainter painter(this, draw);
         if (moving) {
@@ -128,6 +130,7 @@ void VGraphic::editTransform(int copies, bool all,
                     element->clearFlags(VElement::TAGGED);
                 elements.append(element);
                 painter.draw(element);
+                ++made;
             }
         }
         // Replacing needs every result: after a failure the originals stay.
@@ -140,15 +143,19 @@ void VGraphic::editTransform(int copies, bool all,
             }
         }
     }
+    // Nothing made is nothing changed: no step, and the drawing stays unchanged.
+    if (made == 0)
+        return false;
     finishEdit();
+    return true;
 }
 
-void VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, double dx, double dy,
+bool VGraphic::editMove(int copies, float /*refX*/, float /*refY*/, double dx, double dy,
                         bool all, bool draw)
 {
     // The offset stays in double: target - base of two floats is exact there, so a base
     // point on an element lands exactly on the target.
-    editTransform(
+    return editTransform(
         copies, all,
         [=](VElement &e, int i) {
             e.moveWithBox(i * dx, i * dy);
@@ -209,9 +216,11 @@ bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
                      textHeight, textAngle, textRadius, textLetterSpacing, textWordSpacing,
                      textLineDistance, text->layer);
     // The same text with the same layout (the dialog left as it was): nothing changes, no
-    // step is made and the drawing stays unchanged.
-    const quint32 layout = VElement::TEXTFLAGS;
-    if (element->text == text->text && (element->flags & layout) == (text->flags & layout)
+    // step is made and the drawing stays unchanged. The layout is compared as the dialog
+    // shows it: a text of another program's file may carry no alignment bit, where the
+    // dialog gives back left.
+    if (element->text == text->text
+        && VElement::textLayoutFlags(element->flags) == VElement::textLayoutFlags(text->flags)
         && element->a2 == text->a2 && element->y2 == text->y2 && element->a1 == text->a1
         && element->cr == text->cr && element->x2 == text->x2 && element->cx == text->cx
         && element->cy == text->cy) {
@@ -230,9 +239,9 @@ bool VGraphic::editText(VElement *text, const QString &newText, bool draw)
     return true;
 }
 
-void VGraphic::editRotate(int copies, float angle, float cx, float cy, bool draw)
+bool VGraphic::editRotate(int copies, float angle, float cx, float cy, bool draw)
 {
-    editTransform(
+    return editTransform(
         copies, false,
         [=](VElement &e, int i) {
             e.rotate(timesAngle(i, angle), cx, cy);
@@ -241,27 +250,38 @@ void VGraphic::editRotate(int copies, float angle, float cx, float cy, bool draw
         draw);
 }
 
-void VGraphic::editScale(int copies, float factor, float cx, float cy, bool draw)
+bool VGraphic::editScale(int copies, float factor, float cx, float cy, bool draw, int *shrunk)
 {
-    editTransform(
+    int lost = 0;
+    const bool changed = editTransform(
         copies, false,
-        [=](VElement &e, int i) {
+        [&](VElement &e, int i) {
             // factor^i past the float range would leave the copy unscaled on its original,
             // and one that underflows to 0 would fold it onto the centre.
             const float power = float(std::pow(double(factor), i));
-            if (!std::isfinite(power) || power == 0.0f)
+            if (!std::isfinite(power))
                 return false;
             const bool sized = hasSize(e);
-            e.scale(power, cx, cy);
-            return !sized || hasSize(e);
+            if (power != 0.0f) {
+                e.scale(power, cx, cy);
+                if (!sized || hasSize(e))
+                    return true;
+            }
+            if (sized)
+                ++lost;
+            return false;
         },
         draw);
+    if (shrunk)
+        *shrunk = lost;
+    return changed;
 }
 
-void VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bool draw)
+bool VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bool draw)
 {
-    editTransform(
-        copies, false,
+    // Every copy is the same image: a second one would lie on the first and be cut twice.
+    return editTransform(
+        std::min(copies, 1), false,
         [=](VElement &e, int) {
             e.mirror(x1, y1, x2, y2);
             return true;
@@ -269,10 +289,10 @@ void VGraphic::editMirror(int copies, float x1, float y1, float x2, float y2, bo
         draw);
 }
 
-void VGraphic::editMoveRotate(int copies, float angle, double dx, double dy, float /*refX*/,
+bool VGraphic::editMoveRotate(int copies, float angle, double dx, double dy, float /*refX*/,
                               float /*refY*/, float cx, float cy, bool draw)
 {
-    editTransform(
+    return editTransform(
         copies, false,
         [=](VElement &e, int i) {
             const double ox = i * double(dx);
@@ -284,12 +304,12 @@ void VGraphic::editMoveRotate(int copies, float angle, double dx, double dy, flo
         draw);
 }
 
-void VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1x, float c1y,
+bool VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1x, float c1y,
                                 float c2x, float c2y, bool draw)
 {
     const double r = std::hypot(double(c2x) - c1x, double(c2y) - c1y);
     const double a0 = std::atan2(double(c2y) - c1y, double(c2x) - c1x);
-    editTransform(
+    return editTransform(
         copies, false,
         [=](VElement &e, int i) {
             e.rotate(timesAngle(i, angle1), c1x, c1y);
@@ -302,11 +322,12 @@ void VGraphic::editRotateRotate(int copies, float angle1, float angle2, float c1
         draw);
 }
 
-void VGraphic::editDelete(bool draw)
+bool VGraphic::editDelete(bool draw)
 {
-    // The simulation draws from the list: no edit while it runs.
-    if (simulating)
-        return;
+    // The simulation draws from the list: no edit while it runs. With nothing tagged nothing
+    // changes: no step.
+    if (simulating || !hasTagged())
+        return false;
     {
         VEditPainter painter(this, draw);
         for (VElement *element : std::as_const(elements)) {
@@ -317,12 +338,14 @@ void VGraphic::editDelete(bool draw)
         }
     }
     finishEdit();
+    return true;
 }
 
-void VGraphic::editLayer(const QString &name, bool draw)
+bool VGraphic::editLayer(const QString &name, bool draw)
 {
-    if (name.isEmpty() || simulating)
-        return;
+    // With nothing tagged no layer is made and no step opened.
+    if (name.isEmpty() || simulating || !hasTagged())
+        return false;
     int number = addLayer(name);
     if (number == 0)
         number = fallbackLayer();
@@ -350,24 +373,29 @@ void VGraphic::editLayer(const QString &name, bool draw)
         }
     }
     finishEdit();
+    return true;
 }
 
-void VGraphic::editTextElements(bool draw)
+bool VGraphic::editTextElements(bool draw)
 {
-    // The simulation draws from the list: no edit while it runs.
-    if (simulating)
-        return;
+    const auto isTaggedText = [](const VElement *element) {
+        return element->type == VElement::TEXT && isSelected(element, false);
+    };
+    // The simulation draws from the list: no edit while it runs. Without a tagged text
+    // nothing changes: no step.
+    if (simulating || std::none_of(elements.cbegin(), elements.cend(), isTaggedText))
+        return false;
     {
         VEditPainter painter(this, draw);
         const qsizetype count = elements.size();
         for (qsizetype k = 0; k < count; ++k) {
             const VElement *text = elements.at(k);
-            if (text->type == VElement::TEXT && isSelected(text, false))
+            if (isTaggedText(text))
                 painter.erase(text);
         }
         for (qsizetype k = 0; k < count; ++k) {
             VElement *text = elements.at(k);
-            if (text->type != VElement::TEXT || !isSelected(text, false))
+            if (!isTaggedText(text))
                 continue;
             const qsizetype first = elements.size();
             textToElements(text, true, false, nullptr, false, nullptr, nullptr, nullptr, nullptr,
@@ -378,4 +406,5 @@ void VGraphic::editTextElements(bool draw)
         }
     }
     finishEdit();
+    return true;
 }

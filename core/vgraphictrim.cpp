@@ -52,13 +52,24 @@ VElement *VGraphic::appendTrimmed(const VElement *source, bool end, float x, flo
 void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2, float y2,
                         float angle, bool draw)
 {
-    if (!isEditable(element))
-        return;
+    editTrim({ { element, end, angle } }, x, y, x2, y2, draw);
+}
+
+void VGraphic::editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2,
+                        float y2, bool draw)
+{
+    for (const TrimPick &pick : picks) {
+        if (!isEditable(pick.element))
+            return;
+    }
     {
         VEditPainter painter(this, draw);
-        painter.erase(element);
-        appendTrimmed(element, end, x, y, x2, y2, angle, painter);
-        markEditDeleted(element);
+        for (const TrimPick &pick : picks)
+            painter.erase(pick.element);
+        for (const TrimPick &pick : picks)
+            appendTrimmed(pick.element, pick.end, x, y, x2, y2, pick.angle, painter);
+        for (const TrimPick &pick : picks)
+            markEditDeleted(pick.element);
     }
     finishEdit();
 }

@@ -3,6 +3,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vini.h"
+#include "core/vrange.h"
 #include "core/vstring.h"
 #include "core/vstrokefonts.h"
 #include "widgets/vbuttongroup.h"
@@ -331,9 +332,14 @@ void VFontDialog::adjustValuesToTextHeight()
 {
     if (!m_proportional->isChecked())
         return;
+    // A height that is no number leaves the spacings as they are; OK says why.
+    double height = 0.0;
+    if (!VLineEdit::numberRefusal(m_fields[Height]->text(), -VMaxCoordinate, VMaxCoordinate,
+                                  height)
+             .isEmpty())
+        return;
     const VStrokeFonts *list = VStrokeFonts::instance();
     const int font = list->getFontNumber(m_fonts->currentText());
-    const double height = double(m_fields[Height]->getFloat());
     const struct
     {
         Field field;
@@ -378,11 +384,43 @@ void VFontDialog::pasteText()
     m_editor->paste();
 }
 
-QString VFontDialog::refusal() const
+QString VFontDialog::fieldRefusal(Field f, float *value) const
 {
-    // Not "<= 0": a height that is no number is refused too.
-    if (!(m_fields[Height]->getFloat() > 0.0f))
+    // A field left as it was shown keeps the drawing's exact value: six decimals do not
+    // hold every float (1.4 x 3.33 is 4.6619997, shown as 4.662, read back as 4.6620002).
+    const QString typed = m_fields[f]->text();
+    if (m_graphic && typed == fieldText(*graphicValue(f), MeasureDecimals)) {
+        *value = *graphicValue(f);
+        return QString();
+    }
+    double number = 0.0;
+    const QString reason
+        = VLineEdit::numberRefusal(typed, -VMaxCoordinate, VMaxCoordinate, number);
+    *value = float(number);
+    return reason;
+}
+
+float *VFontDialog::graphicValue(Field f) const
+{
+    VGraphic &g = *m_graphic;
+    float *const values[FieldCount] = { &g.textHeight,       &g.textLetterSpacing,
+                                        &g.textWordSpacing,  &g.textLineDistance,
+                                        &g.textAngle,        &g.textRadius };
+    return values[f];
+}
+
+QString VFontDialog::refusal(Field *field, float *values) const
+{
+    for (int f = 0; f < FieldCount; ++f) {
+        *field = Field(f);
+        const QString reason = fieldRefusal(Field(f), &values[f]);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    *field = Height;
+    if (!(values[Height] > 0.0f))
         return languageText(TextHeightNotPositive);
+    *field = FieldCount;
     const int line = VMultiLineEdit::overlongLine(m_editor->content());
     if (line > 0)
         return languageText(TextLineTooLong) + QLatin1Char(' ') + QString::number(line);
@@ -391,24 +429,25 @@ QString VFontDialog::refusal() const
 
 void VFontDialog::accept()
 {
-    const QString reason = refusal();
+    Field field = FieldCount;
+    float values[FieldCount] = {};
+    const QString reason = refusal(&field, values);
     if (!reason.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), reason, QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("refusal"));
         box.exec();
+        // Asked again, with the refused value ready to be overwritten.
+        if (field < FieldCount) {
+            m_fields[field]->setFocus();
+            m_fields[field]->selectAll();
+        }
         return;
     }
     if (m_graphic) {
         VGraphic &g = *m_graphic;
         g.textProportional = m_proportional->isChecked();
-        float *values[FieldCount] = { &g.textHeight,       &g.textLetterSpacing, &g.textWordSpacing,
-                                      &g.textLineDistance, &g.textAngle,         &g.textRadius };
-        // A field left as it was shown keeps the drawing's exact value: six decimals do not
-        // hold every float (1.4 x 3.33 is 4.6619997, shown as 4.662, read back as 4.6620002).
-        for (int f = 0; f < FieldCount; ++f) {
-            if (m_fields[f]->text() != fieldText(*values[f], MeasureDecimals))
-                *values[f] = m_fields[f]->getFloat();
-        }
+        for (int f = 0; f < FieldCount; ++f)
+            *graphicValue(Field(f)) = values[f];
         const quint32 alignment = m_alignment[Right]->isChecked() ? VElement::TEXTRIGHT
             : m_alignment[Centre]->isChecked()                    ? VElement::TEXTCENTER
                                                                   : VElement::TEXTLEFT;

@@ -71,8 +71,13 @@ private:
     QWidget *makeValueBox();
     QWidget *makeRadioGroup(int title, QRadioButton **buttons, const char *const *pictures);
     QWidget *makeToolRow();
-    // Why OK cannot take the values; empty when it can.
-    QString refusal() const;
+    // The drawing's setting that the field shows.
+    float *graphicValue(Field f) const;
+    // Why the field's text cannot be taken, empty when it can; value gets the number.
+    QString fieldRefusal(Field f, float *value) const;
+    // Why OK cannot take the values, empty when it can: field names the field to type
+    // again (FieldCount for the text), values get the six numbers.
+    QString refusal(Field *field, float *values) const;
 
     VGraphic *m_graphic = nullptr;
     QGridLayout *m_grid = nullptr;

@@ -1,13 +1,17 @@
 #include "widgets/vlineedit.h"
 
-#include "core/vstring.h"
 #include "core/vdecimal.h"
+#include "core/vini.h"
+#include "core/vstring.h"
 #include "widgets/vprogramfont.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
+
+constexpr int TextNotANumber = 461;
+constexpr int TextOutOfRange = 463;
 
 // Start of the text after leading blanks, as the C conversions skip them.
 const char *skipBlanks(const char *p, const char *end)
@@ -75,4 +79,17 @@ int VLineEdit::getInt() const
         }
     }
     return int(negative ? -value : value);
+}
+
+QString VLineEdit::numberRefusal(const QString &text, double low, double high, double &value)
+{
+    const VIni *ini = VIni::instance();
+    const QByteArray bytes = text.toLatin1();
+    // Text beyond Latin-1 turns into '?' here, which is no number either.
+    if (!VDecimal::typedToDouble(std::string_view(bytes.constData(), size_t(bytes.size())), value))
+        return ini->getText(TextNotANumber) + QLatin1Char(' ') + text;
+    if (value < low || value > high)
+        return ini->getText(TextOutOfRange) + QLatin1Char(' ') + floatToString(low)
+            + QStringLiteral(" ... ") + floatToString(high) + QStringLiteral(": ") + text;
+    return QString();
 }

@@ -21,6 +21,13 @@ public slots:
     float getFloat() const;
     // The whole number the text starts with; beyond the int range it is held at the bound.
     int getInt() const;
+
+public:
+    // Why a typed number is refused, empty when it is taken: the whole text (blanks around
+    // it allowed) must be a plain number with a decimal point, or a decimal comma where it
+    // holds no other comma, from low to high. value gets the number. Every typed number
+    // field of the program reads through it.
+    static QString numberRefusal(const QString &text, double low, double high, double &value);
 };
 
 #endif // VLINEEDIT_H

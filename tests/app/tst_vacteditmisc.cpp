@@ -8,6 +8,9 @@
 #include "widgets/vmultilineedit.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QFile>
+#include <QMessageBox>
+
 
 namespace {
 
@@ -82,6 +85,36 @@ TEST_P(MiscCommandTest, ChangeLayerMovesTheTaggedToTheNamedLayer)
         } else {
             EXPECT_EQ(graphic->nextUndoStep, step);
         }
+    }
+}
+
+// Change layer and delete with nothing tagged: a message says so before anything is asked;
+// no layer is made, no undo step opens and the drawing is not marked changed.
+TEST_P(MiscCommandTest, NothingTaggedChangesNothingAndSaysSo)
+{
+    for (const char *slot : { "editLayer", "editDelete" }) {
+        SCOPED_TRACE(slot);
+        graphic->deleteElements();
+        addLine(0, 0, 10, 0);
+        graphic->tagNothing(false);
+        graphic->setModified(false);
+        const int step = graphic->nextUndoStep;
+        const int layers = graphic->countLayers();
+        QString told;
+        const int shown = runWithModals([&] { startTagged(slot); },
+                                        { [&](QWidget *top) {
+                                            auto *box = qobject_cast<QMessageBox *>(top);
+                                            ASSERT_TRUE(box);
+                                            told = box->text();
+                                            box->accept();
+                                        } });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(told, VIni::instance()->getText(496));
+        EXPECT_EQ(graphic->action, -1);
+        EXPECT_EQ(drawing(), QStringList { "line 0.000,0.000 10.000,0.000" });
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        EXPECT_FALSE(graphic->isModified());
+        EXPECT_EQ(graphic->countLayers(), layers);
     }
 }
 
@@ -210,6 +243,58 @@ TEST_P(MiscCommandTest, EditTextWithAnUnchangedOkLeavesTheTextAsItWas)
         };
         for (const auto &f : fields)
             EXPECT_EQ(f.is, f.was) << f.field;
+    }
+}
+
+// Texts as another program writes them to a DXF file: no alignment group, or one of its own
+// alignments. Edit text with OK pressed unchanged leaves the text as it was: no undo step, and
+// the drawing just opened stays unchanged.
+TEST_P(MiscCommandTest, EditTextWithAnUnchangedOkLeavesATextFromAnotherProgram)
+{
+    useShippedFonts();
+    const struct
+    {
+        const char *name;
+        const char *groups; // after the insertion point
+    } rows[] = {
+        { "NoAlignment", " 40\n5\n  1\nPLATE 7\n" },
+        { "TurnedWithAStyle", " 40\n2.5\n 50\n30\n  7\nStandard\n  1\nCut here\n" },
+        { "CentredOnTheBaseline", " 40\n5\n 72\n1\n 11\n%1\n 21\n%2\n  1\nM6\n" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString x = QString::number(base, 'f', 1);
+        const QString path = dir.filePath(QStringLiteral("%1.dxf").arg(row.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QString groups = QString::fromLatin1(row.groups);
+        groups.replace(QStringLiteral("%1"), x).replace(QStringLiteral("%2"), x);
+        file.write(("  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n" + x + "\n 20\n" + x
+                    + "\n" + groups + "  0\nENDSEC\n  0\nEOF\n")
+                       .toLatin1());
+        file.close();
+        ASSERT_TRUE(win->fileOpen(path));
+        graphic = win->currentGraphic();
+        place(graphic);
+        ASSERT_EQ(graphic->elements.size(), 1);
+        ASSERT_FALSE(graphic->isModified());
+        const VElement *text = graphic->elements.first();
+        const int step = graphic->nextUndoStep;
+        start("editText");
+        const int shown
+            = clickWith((text->left + text->right) / 2 - base, (text->top + text->bottom) / 2 - base,
+                        { [](QWidget *top) {
+                            auto *dialog = qobject_cast<VFontDialog *>(top);
+                            ASSERT_TRUE(dialog);
+                            dialog->okButton()->click();
+                        } });
+        rightClick();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(graphic->elements.size(), 1);
+        EXPECT_FALSE(graphic->elements.first()->hasFlags(VElement::DELETED));
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        EXPECT_FALSE(graphic->canUndo());
+        EXPECT_FALSE(graphic->isModified());
     }
 }
 

@@ -40,11 +40,10 @@ const TransformCase transformCases[] = {
     { "ScaleCopyIsFactorToThePowerI", "editScale", { { 0, 0 } }, { "2", "2" },
       { "line 0.000,0.000 10.000,0.000", "line 0.000,0.000 20.000,0.000",
         "line 0.000,0.000 40.000,0.000" } },
-    { "ScaleByAboutNothingChangesNothing", "editScale", { { 0, 0 } }, { "0.0000001", "0" },
-      { "line 0.000,0.000 10.000,0.000" } },
-    { "MirrorCopiesCoincide", "editMirror", { { 20, 0 }, { 20, 10 } }, { "2" },
-      { "line 0.000,0.000 10.000,0.000", "line 40.000,0.000 30.000,0.000",
-        "line 40.000,0.000 30.000,0.000" } },
+    { "MirrorCopies0ReplacesByTheImage", "editMirror", { { 20, 0 }, { 20, 10 } }, { "0" },
+      { "line 40.000,0.000 30.000,0.000" } },
+    { "MirrorCopies1KeepsAndAddsTheImage", "editMirror", { { 20, 0 }, { 20, 10 } }, { "1" },
+      { "line 0.000,0.000 10.000,0.000", "line 40.000,0.000 30.000,0.000" } },
     { "MoveRotateTurnsAboutTheMovedCentre", "editMoveRotate", { { 0, 0 }, { 0, 0 }, { 20, 0 } },
       { "90", "1" }, { "line 0.000,0.000 10.000,0.000", "line 20.000,0.000 20.000,10.000" } },
     { "RotateRotateTurnsAboutBothCentres", "editRotateRotate", { { 0, 0 }, { 10, 0 } },
@@ -74,6 +73,82 @@ TEST_P(MoveCommandTest, EachTransformIsOneUndoStep)
             graphic->undo();
             EXPECT_EQ(drawing(), QStringList{ "line 0.000,0.000 10.000,0.000" });
         }
+    }
+}
+
+// Every mirror copy would be the same image, lying on the first and cut twice: the dialog
+// takes no second copy, says why and asks again.
+TEST_P(MoveCommandTest, MirrorMakesNoCopyThatWouldLieOnAnother)
+{
+    addLine(0, 0, 10, 0);
+    graphic->tagAll(false);
+    startTagged("editMirror");
+    click(20, 0);
+    QString told;
+    const int shown = clickWith(20, 10,
+                                { values({ "2" }),
+                                  [&](QWidget *top) {
+                                      auto *box = qobject_cast<QMessageBox *>(top);
+                                      ASSERT_TRUE(box);
+                                      told = box->text();
+                                      box->accept();
+                                  },
+                                  values({ "1" }) });
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(told.startsWith(VIni::instance()->getText(463))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("0 ... 1: 2")) << told.toStdString();
+    EXPECT_EQ(drawing(), (QStringList { "line 0.000,0.000 10.000,0.000",
+                                        "line 40.000,0.000 30.000,0.000" }));
+}
+
+// A scale that would shrink elements to points leaves them out and says so. When nothing is
+// left to change, no undo step opens and the drawing is not marked changed.
+TEST_P(MoveCommandTest, AScaleToPointsLeavesThemOutAndSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        const char *factor;
+        const char *copies;
+        bool withLongLine; // a line that keeps its size when scaled
+    } rows[] = {
+        { "ByATenThousandth", "0.0001", "0", false },
+        { "CopiesByATenThousandth", "0.0001", "2", false },
+        { "ByAboutNothing", "0.0000001", "0", false },
+        { "ByNothing", "0", "1", false },
+        { "TheLongLineScaledTheShortLeftOut", "0.0001", "0", true },
+    };
+    const QString shortLine = "line 0.000,0.000 10.000,0.000";
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        graphic->deleteElements();
+        addLine(0, 0, 10, 0);
+        if (row.withLongLine)
+            addLine(0, 10000, 100000, 10000);
+        graphic->tagAll(false);
+        graphic->setModified(false);
+        const int step = graphic->nextUndoStep;
+        startTagged("editScale");
+        QString told;
+        const int shown = clickWith(0, 0, { values({ row.factor, row.copies }), [&](QWidget *top) {
+                                               auto *box = qobject_cast<QMessageBox *>(top);
+                                               ASSERT_TRUE(box);
+                                               told = box->text();
+                                               box->accept();
+                                           } });
+        rightClick();
+        rightClick();
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(told, VIni::instance()->getText(760));
+        if (row.withLongLine) {
+            EXPECT_EQ(drawing(), (QStringList { shortLine, "line 0.000,1.000 10.000,1.000" }));
+            EXPECT_EQ(graphic->nextUndoStep, step + 1);
+            EXPECT_TRUE(graphic->isModified());
+            continue;
+        }
+        EXPECT_EQ(drawing(), QStringList { shortLine });
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        EXPECT_FALSE(graphic->isModified());
     }
 }
 

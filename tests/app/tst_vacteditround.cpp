@@ -265,19 +265,41 @@ TEST_P(RoundCommandTest, ThePreviewFollowsATypedRadius)
     EXPECT_EQ(graphic->action, -1);
 }
 
-TEST_P(RoundCommandTest, ParallelLinesHaveNoCornerAndTheCommandWaits)
+// Elements that meet nowhere have no corner: the second pick changes nothing, the status
+// panel says why, and the command waits for another second element.
+TEST_P(RoundCommandTest, ElementsWithoutACornerAreRefusedWithAReason)
 {
-    addLine(0, 0, 50, 0);
-    addLine(0, 30, 50, 30);
-    for (const char *slot : { "editRound", "editBevel" }) {
-        SCOPED_TRACE(slot);
-        start(slot);
-        click(20, 0);
-        click(20, 30);
-        EXPECT_EQ(graphic->actionStep, 2);
-        EXPECT_EQ(elementTexts().size(), 2);
-        rightClick();
-        rightClick();
+    const struct
+    {
+        const char *name;
+        Pick from1, to1, from2, to2;
+        Pick first, second;
+    } rows[] = {
+        { "Parallel", { 0, 0 }, { 50, 0 }, { 0, 30 }, { 50, 30 }, { 20, 0 }, { 20, 30 } },
+        { "OnOneLineApart", { 0, 0 }, { 40, 0 }, { 60, 0 }, { 100, 0 }, { 20, 0 }, { 80, 0 } },
+        { "OnOneLineOverlapping", { 0, 0 }, { 60, 0 }, { 40, 0 }, { 100, 0 }, { 10, 0 },
+          { 90, 0 } },
+    };
+    for (const auto &row : rows) {
+        for (const char *slot : { "editRound", "editBevel" }) {
+            SCOPED_TRACE(std::string(row.name) + " " + slot);
+            freshDocument();
+            addLine(row.from1.x, row.from1.y, row.to1.x, row.to1.y);
+            addLine(row.from2.x, row.from2.y, row.to2.x, row.to2.y);
+            const std::string before = drawing();
+            const int step = graphic->nextUndoStep;
+            start(slot);
+            click(row.first.x, row.first.y);
+            ASSERT_EQ(graphic->actionStep, 2);
+            win->statusPanelWidget()->setMessage(QString());
+            click(row.second.x, row.second.y);
+            EXPECT_EQ(graphic->actionStep, 2);
+            EXPECT_EQ(drawing(), before);
+            EXPECT_EQ(graphic->nextUndoStep, step);
+            EXPECT_EQ(win->statusPanelWidget()->message(), text(761));
+            rightClick();
+            rightClick();
+        }
     }
 }
 

@@ -47,11 +47,16 @@ public:
         // Back to the first pick, whatever happened.
         EXPECT_EQ(graphic->actionStep, 1) << c.name;
         EXPECT_EQ(graphic->action, QString(c.slot) == "editTrim" ? 207 : 208) << c.name;
-        // Trim is one undo step, trim two one for each element.
-        if (drawing() != before)
+        // Trim and trim two are each one undo step: one undo gives the drawing back, one
+        // redo the trimmed elements, both of them.
+        const std::string after = drawing();
+        if (after != before) {
             graphic->undo();
-        if (QString(c.slot) == "editTrim2" && drawing() != before)
+            EXPECT_EQ(drawing(), before) << c.name;
+            graphic->redo();
+            EXPECT_EQ(drawing(), after) << c.name;
             graphic->undo();
+        }
         EXPECT_EQ(drawing(), before) << c.name;
     }
 };

@@ -105,6 +105,9 @@ const int usedTexts[] = {
     // cannot keep, the word that a file open already is shown, and why a drawing command
     // refused a click.
     700, 701, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716,
+    // The scale's word that elements shrunk to a point were left out; round's and bevel's
+    // word that the picked elements have no corner.
+    760, 761,
 };
 
 // Longest text the loader keeps.

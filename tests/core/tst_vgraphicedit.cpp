@@ -134,16 +134,60 @@ TEST_F(EditTest, MovingEverythingKeepsTheTagsAndTakesHiddenTagsAlong)
     EXPECT_EQ(visibleCount(*g), 2);
 }
 
-TEST_F(EditTest, EveryEditOpensAStepEvenWithNothingTagged)
+// An edit that changes nothing opens no undo step and leaves the drawing unchanged: an undo
+// must never take back nothing, and the drawing must not ask to be saved.
+TEST_F(EditTest, AnEditThatChangesNothingOpensNoStep)
 {
     g->addLine(0, 0, 10, 0, layer, false);
+    g->setModified(false);
     const int before = g->nextUndoStep;
-    g->editDelete(false);
+    const int layers = g->countLayers();
+    EXPECT_FALSE(g->editDelete(false));
+    EXPECT_FALSE(g->editLayer(QStringLiteral("new"), false));
+    EXPECT_FALSE(g->editTextElements(false));
     EditSupport::fillPreview(*g, 0, 0);
-    g->editMirror(1, 0, 0, 0, 1, false);
-    EXPECT_EQ(g->nextUndoStep, before + 2);
+    EXPECT_FALSE(g->editMirror(1, 0, 0, 0, 1, false));
+    // Tagged, but every result is left out: scaled to a point, or no copies.
+    g->tagAll(false);
+    int shrunk = 0;
+    EXPECT_FALSE(g->editScale(0, 1e-5f, 0, 0, false, &shrunk));
+    EXPECT_EQ(shrunk, 1);
+    EXPECT_FALSE(g->editMove(-1, 0, 0, 5, 5, false, false));
+    EXPECT_EQ(g->nextUndoStep, before);
     EXPECT_EQ(g->elements.size(), 1);
-    EXPECT_TRUE(g->canUndo());
+    EXPECT_EQ(g->countLayers(), layers);
+    EXPECT_FALSE(g->canUndo());
+    EXPECT_FALSE(g->isModified());
+    EXPECT_TRUE(g->editScale(0, 2, 0, 0, false, &shrunk));
+    EXPECT_EQ(shrunk, 0);
+    EXPECT_EQ(g->nextUndoStep, before + 1);
+}
+
+// Every mirror copy is the same image: however many copies are asked, one is made.
+TEST_F(EditTest, MirrorMakesOneImageForAnyNumberOfCopies)
+{
+    g->addLine(0, 0, 10, 0, layer, false);
+    g->tagAll(false);
+    EXPECT_TRUE(g->editMirror(3, 20, 0, 20, 10, false));
+    ASSERT_EQ(g->elements.size(), 2);
+    EXPECT_FLOAT_EQ(g->elements[1]->x1, 40);
+    EXPECT_FLOAT_EQ(g->elements[1]->x2, 30);
+}
+
+// Trimming two elements at their corner is one undo step.
+TEST_F(EditTest, TrimOfTwoElementsIsOneStep)
+{
+    g->addLine(0, 0, 60, 0, layer, false);
+    g->addLine(50, -10, 50, 60, layer, false);
+    const int before = g->nextUndoStep;
+    g->editTrim({ { g->elements[0], true, 0 }, { g->elements[1], false, 0 } }, 50, 0, 50, 0,
+                false);
+    EXPECT_EQ(g->nextUndoStep, before + 1);
+    EXPECT_EQ(visibleCount(*g), 2);
+    g->undo();
+    ASSERT_EQ(visibleCount(*g), 2);
+    EXPECT_TRUE(g->elements[0]->hasFlags(VElement::VISIBLE));
+    EXPECT_TRUE(g->elements[1]->hasFlags(VElement::VISIBLE));
 }
 
 TEST_F(EditTest, ChangingTheLayerMakesItAndAHiddenLayerKeepsItsElementsHidden)

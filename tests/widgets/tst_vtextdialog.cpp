@@ -348,8 +348,8 @@ TEST_F(TextDialogTest, OkRefusesWhatTheDrawingCannotKeep)
           472 },
         { "height 0", "0", QStringLiteral("A"), 473 },
         { "height below 0", "-2.5", QStringLiteral("A"), 473 },
-        { "height no number", "abc", QStringLiteral("A"), 473 },
-        { "height not finite", "nan", QStringLiteral("A"), 473 },
+        { "height no number", "abc", QStringLiteral("A"), 461 },
+        { "height not finite", "nan", QStringLiteral("A"), 461 },
         { "smallest height", "0.001", QStringLiteral("A"), 0 },
     };
     for (const auto &row : rows) {
@@ -376,6 +376,98 @@ TEST_F(TextDialogTest, OkRefusesWhatTheDrawingCannotKeep)
             EXPECT_EQ(graphic.textAngle, 30.0f) << row.name;
         }
     }
+}
+
+// Every value field reads the whole typed text as the program's other number fields do: a
+// decimal point, or a decimal comma where the text holds no other comma. Anything else is
+// refused with its reason, and the field is offered again with its text selected; nothing
+// is written meanwhile.
+TEST_F(TextDialogTest, ValueFieldsReadTheWholeTextOrSayWhy)
+{
+    using F = VFontDialog::Field;
+    const struct
+    {
+        const char *name;
+        F field;
+        const char *typed;
+        float taken; // the value written on OK, when refusal is 0
+        int refusal;
+    } rows[] = {
+        { "HeightWithADecimalComma", F::Height, "2,5", 2.5f, 0 },
+        { "TwoDigitHeightWithAComma", F::Height, "12,5", 12.5f, 0 },
+        { "HeightWithBlanks", F::Height, " 0,25 ", 0.25f, 0 },
+        { "AngleWithADecimalComma", F::Angle, "22,5", 22.5f, 0 },
+        { "NegativeAngleWithAComma", F::Angle, "-0,75", -0.75f, 0 },
+        { "LetterSpacingWithAComma", F::LetterSpacing, "1,5", 1.5f, 0 },
+        { "RadiusAtDrawingScale", F::Radius, "25000,5", 25000.5f, 0 },
+        { "HeightWithAThousandsPoint", F::Height, "1.234,5", 0, 461 },
+        { "AngleOfLetters", F::Angle, "abc", 0, 461 },
+        { "EmptyAngle", F::Angle, "", 0, 461 },
+        { "WordSpacingWithAUnit", F::WordSpacing, "3x", 0, 461 },
+        { "LineDistanceWithACommaAndAPoint", F::LineDistance, "1,000.5", 0, 461 },
+        { "RadiusWithTwoCommas", F::Radius, "2,5,0", 0, 461 },
+        { "AngleBeyondTheDrawingsRange", F::Angle, "1e30", 0, 463 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        float *written[] = { &graphic.textHeight,       &graphic.textLetterSpacing,
+                             &graphic.textWordSpacing,  &graphic.textLineDistance,
+                             &graphic.textAngle,        &graphic.textRadius };
+        const float start[] = { 10, 2, 6, 14, 0, 0 };
+        for (int f = 0; f < VFontDialog::FieldCount; ++f)
+            *written[f] = start[f];
+        graphic.textProportional = false;
+        VFontDialog dialog(&graphic);
+        dialog.setText(QStringLiteral("A"));
+        VLineEdit *field = dialog.field(row.field);
+        field->setText(QString::fromLatin1(row.typed));
+        QString told;
+        bool selected = false;
+        int result = -1;
+        runWithModals([&] { result = dialog.exec(); },
+                      { [&](QWidget *) { dialog.okButton()->click(); },
+                        [&](QWidget *top) {
+                            auto *box = qobject_cast<QMessageBox *>(top);
+                            ASSERT_TRUE(box);
+                            told = box->text();
+                            box->accept();
+                        },
+                        [&](QWidget *) {
+                            // Asked again: the refused text is ready to be overwritten.
+                            selected = field->hasSelectedText()
+                                && field->selectedText() == field->text();
+                            dialog.reject();
+                        } });
+        if (!row.refusal) {
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            EXPECT_EQ(*written[row.field], row.taken);
+            continue;
+        }
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(told.startsWith(ini->getText(row.refusal))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QString::fromLatin1(row.typed))) << told.toStdString();
+        if (*row.typed)
+            EXPECT_TRUE(selected);
+        for (int f = 0; f < VFontDialog::FieldCount; ++f)
+            EXPECT_EQ(*written[f], start[f]) << f;
+        EXPECT_TRUE(dialog.text().isEmpty());
+    }
+}
+
+// Proportional spacings follow the whole typed height; a height that is no number leaves
+// them as they are.
+TEST_F(TextDialogTest, ProportionalSpacingReadsTheWholeHeight)
+{
+    graphic.textFont = 1;
+    graphic.textProportional = true;
+    VFontDialog dialog(&graphic);
+    dialog.field(VFontDialog::Height)->setText(QStringLiteral("12,5"));
+    EXPECT_EQ(fieldTexts(dialog).mid(1, 3), QStringList({ "2.5", "7.5", "17.5" }));
+    dialog.field(VFontDialog::Height)->setText(QStringLiteral("12,5mm"));
+    EXPECT_EQ(fieldTexts(dialog).mid(1, 3), QStringList({ "2.5", "7.5", "17.5" }));
+    dialog.field(VFontDialog::Height)->setText(QStringLiteral("2500,5"));
+    EXPECT_EQ(fieldTexts(dialog).mid(1, 3), QStringList({ "500.1", "1500.3", "3500.7" }));
 }
 
 TEST_F(TextDialogTest, TextFilesLoadAsUtf8OrLatin1)
