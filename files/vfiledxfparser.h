@@ -1,0 +1,169 @@
+#ifndef VFILEDXFPARSER_H
+#define VFILEDXFPARSER_H
+
+// The parser the DXF reader shares among its parts: the sections, header and layers
+// (vfiledxf.cpp), the curves and polylines (vfiledxfentities.cpp), texts and block
+// references (vfiledxfinsert.cpp).
+#include "core/vmath.h"
+#include "files/vdxfblocks.h"
+#include "files/vdxfplacement.h"
+#include "files/vdxfscanner.h"
+#include "files/vdxfstring.h"
+#include "files/vpassedover.h"
+
+#include <QString>
+
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class VDrawing;
+
+namespace VDxfRead {
+
+// Every element carries the step that the load closes: one undo takes the whole drawing
+// away and one redo brings it back, as with the other readers.
+constexpr bool Stamp = true;
+
+// The state of one parse. Coordinate slots keep their values from one entity to the next
+// of the same kind, so an entity lacking a group takes the value of the one before.
+class DxfParser
+{
+public:
+    DxfParser(VDrawing *target, VDxfScanner &pairs, VDxfBlocks &definitions, VPassedOver &passed)
+        : graphic(target)
+        , scanner(pairs)
+        , blocks(definitions)
+        , passedOver(passed)
+    {
+    }
+
+    // Reads the pairs into the document; None, or what the reader has to tell about the
+    // text: NotDxf, or CutShort when it ends before its end mark.
+    int run();
+    // Reads the entities of a block definition (the scanner holds nothing else).
+    void runEntities();
+    // Whether the file named the layer of the number.
+    bool namedLayer(int number) const
+    {
+        return number >= 0 && size_t(number) < named.size() && named.test(size_t(number));
+    }
+
+private:
+    // Takes the value of the current pair into the slot. A value that is no number reads as
+    // 0. A number beyond MaxValue (a flag: beyond the int range) is no drawing data: the
+    // slot keeps its value and the entity is marked implausible, to be dropped rather than
+    // drawn somewhere else.
+    void take(double &slot);
+    void takeInt(int &slot);
+    // Reads the pairs of one entity, handing every pair but the ending code 0 to handle
+    // (code 8 is taken as the layer first). The scanner then stands on the next entity.
+    template<typename Handler> void readPairs(Handler handle)
+    {
+        implausible = false;
+        extrusion[0] = 0;
+        extrusion[1] = 0;
+        extrusion[2] = 1;
+        while (scanner.next() && scanner.code() != 0) {
+            if (scanner.code() == 8)
+                takeLayer(scanner.value());
+            else
+                handle(scanner.code());
+        }
+    }
+    void takeLayer(std::string_view name);
+    void takeCodePage(std::string_view name);
+    // A string of the file in its encoding; with text, the value of a TEXT. A string beyond
+    // ASCII in a code page that cannot be read is counted as passed over.
+    QString decode(std::string_view bytes, bool text);
+    // $ACADVER and $DWGCODEPAGE name the encoding of the strings that follow them.
+    void readHeaderVariable();
+    // Reads the entity the scanner stands on; false, reading nothing, for any other entry.
+    bool readEntity(std::string_view key);
+    // Counts an entry that is not read, and steps over its code 0 pair.
+    void passOver(std::string_view key);
+    void passOver(int text);
+    // Counts an entity dropped for a value beyond range, under its own name.
+    void passOverOutOfRange(std::string_view key);
+    void addSegment(const VPointD &from, const VPointD &to, double bulge);
+    // A polyline segment between two points of the object coordinates at the elevation.
+    void addSegment(const VDxfOcs &ocs, double elevation, const VPointD &from, const VPointD &to,
+                    double bulge);
+    // Takes the groups 210, 220 and 230 (the extrusion); false for any other code.
+    bool takeExtrusion(int code);
+    // The object coordinates of the extrusion read; one without a direction makes the entity
+    // implausible.
+    VDxfOcs takenOcs();
+
+    void readLayer();
+    void readPoint();
+    void readLine();
+    void readArc();
+    void readCircle();
+    void readEllipse();
+    void readSpline();
+    void readLwPolyline();
+    void readPolyline();
+    void readVertex();
+    void readSeqend();
+    void readText();
+    void readInsert();
+
+    VDrawing *graphic;
+    VDxfScanner &scanner;
+    std::string version;
+    VDxfString::CodePage codePage = VDxfString::CodePage::Ansi1252;
+    // The code page the header names when it cannot be read as it means (empty: it can).
+    QString undecoded;
+    VDxfBlocks &blocks;
+    VPassedOver &passedOver;
+    int layer = 0;
+    std::string layerName;
+    bool layerNamed = false;
+    // The layers the file named, by number.
+    std::bitset<256> named;
+    // The entity being read holds a value beyond range.
+    bool implausible = false;
+
+    VPointD point;
+    VPointD lineStart, lineEnd;
+    VPointD arcCentre;
+    double arcRadius = 0, arcStart = 0, arcEnd = 0;
+    VPointD circleCentre;
+    double circleRadius = 0;
+    VPointD ellipseCentre, ellipseMajor;
+    double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
+    VPointD textPos;
+    // The extrusion of the entity being read: DXF's default is +z.
+    double extrusion[3] = { 0, 0, 1 };
+
+    // The vertices of one lightweight polyline, drawn once the whole entity proved plausible.
+    struct LwVertex
+    {
+        VPointD at;
+        double bulge; // for the segment that leaves the vertex
+    };
+    std::vector<LwVertex> lwVertices;
+
+    // The classic polyline between POLYLINE and SEQEND. Each VERTEX is an entity of its own:
+    // an implausible one is dropped with the segments that would touch it.
+    struct
+    {
+        bool open = false; // inside POLYLINE .. SEQEND
+        bool dropped = false; // the header was implausible: no vertex is drawn
+        bool closed = false;
+        bool started = false; // a vertex (plausible or not) was read
+        bool haveFirst = false; // the first vertex was plausible
+        bool havePrevious = false; // the vertex before was plausible
+        VPointD first, previous; // in the object coordinates
+        double bulge = 0; // of the previous vertex, for the segment that leaves it
+        VDxfOcs ocs;
+        double elevation = 0;
+    } poly;
+    VPointD vertex;
+};
+
+} // namespace VDxfRead
+
+#endif // VFILEDXFPARSER_H
