@@ -101,6 +101,8 @@ const int usedTexts[] = {
     840, 841, 842, 843, 844, 845,
     // The word that undo or redo gave a returning layer a free name.
     720,
+    // The hint that a hidden layer took what was drawn and was shown again.
+    730,
 };
 
 // Longest text the loader keeps.
