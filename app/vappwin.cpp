@@ -213,8 +213,15 @@ void VAppWin::showMessage(const QString &text, int milliseconds)
     // The toolkit's bar is hidden: the user reads the message in the status panel.
     if (statusPanel) {
         statusPanel->setMessage(text);
-        statusPanel->holdMessage(milliseconds);
+        statusPanel->holdMessage(0);
     }
+}
+
+void VAppWin::showHint(const QString &text, int milliseconds)
+{
+    showMessage(text, milliseconds);
+    if (statusPanel)
+        statusPanel->holdMessage(milliseconds);
 }
 
 void VAppWin::showWarning(const QString &text)

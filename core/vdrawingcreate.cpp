@@ -51,7 +51,7 @@ void VDrawing::showLayerOfNew(const VElement *element, bool stamp, bool onCurren
 
 void VDrawing::reportLayerShown(const QString &name)
 {
-    VShell::instance()->showMessage(
+    VShell::instance()->showHint(
         QStringLiteral("%1 %2").arg(VIni::instance()->getText(TextLayerShownForNew), name),
         LayerShownMessageTime);
 }

@@ -22,7 +22,8 @@ public:
 
     void setMessage(const QString &text);
     // The message line keeps the message for the time against the pointer's position, which
-    // otherwise takes it at every move: a hint given as a command ends stays readable.
+    // otherwise takes it at every move, and against clear: a hint given as a command ends
+    // stays readable.
     void holdMessage(int milliseconds);
     // The pointer's position in the message line, unless a held message stands there.
     void setPosition(const QString &text);
