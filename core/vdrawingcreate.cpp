@@ -2,7 +2,6 @@
 
 #include "core/velement.h"
 #include "core/vini.h"
-#include "core/vlayer.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
 
