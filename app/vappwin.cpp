@@ -211,8 +211,17 @@ void VAppWin::showMessage(const QString &text, int milliseconds)
     // A status text that was showing is replaced for good.
     statusTipShown = false;
     // The toolkit's bar is hidden: the user reads the message in the status panel.
-    if (statusPanel)
+    if (statusPanel) {
         statusPanel->setMessage(text);
+        statusPanel->holdMessage(0);
+    }
+}
+
+void VAppWin::showHint(const QString &text, int milliseconds)
+{
+    showMessage(text, milliseconds);
+    if (statusPanel)
+        statusPanel->holdMessage(milliseconds);
 }
 
 void VAppWin::showWarning(const QString &text)

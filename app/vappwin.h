@@ -86,6 +86,7 @@ public:
     bool askYesNo(const QString &question, const QString &yesText, const QString &noText,
                   QWidget *parent, bool yesIsDefault = true) override;
     void showMessage(const QString &text, int milliseconds) override;
+    void showHint(const QString &text, int milliseconds) override;
     // In the status panel, and whole in the warning box beside the main window, which does
     // not stop the program; a warning that comes while the box is up is added below.
     void showWarning(const QString &text) override;

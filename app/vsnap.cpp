@@ -106,7 +106,7 @@ bool VSnap::snapPoint(float *x, float *y, bool pick)
     if (valid) {
         graphic->drawSnapMarkAt(m_x, m_y, true);
         if (VStatusPanel *panel = statusPanel())
-            panel->setMessage(QString::asprintf("X: %.4f / Y: %.4f", double(m_x), double(m_y)));
+            panel->setPosition(QString::asprintf("X: %.4f / Y: %.4f", double(m_x), double(m_y)));
     } else {
         graphic->drawSnapMark(0, 0, false, false);
     }

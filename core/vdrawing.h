@@ -208,6 +208,9 @@ public:
     int getLayerIndex(int number) const;
     VLayer *getLayerAt(int index) const;
     bool isLayerVisible(int number) const;
+    // Shows or hides the layer and every live element on it; false when no used layer
+    // carries the number. Not an undo step: the file keeps it, the drawing counts as changed.
+    bool setLayerVisible(int number, bool visible);
     int countLayers() const;
     // Live elements that are not rapid moves.
     int countElements() const;
@@ -352,6 +355,9 @@ protected:
     virtual void drawTextStroke(VElement &stroke, VPainter *painter);
     // Shows that memory ran out.
     virtual void reportOutOfMemory();
+    // A user's step drew onto the hidden layer of this name, which was shown again: the
+    // hint in the status panel (a view also draws the layer's elements).
+    virtual void reportLayerShown(const QString &name);
     // The drawing became changed or unchanged.
     virtual void reportModified() { }
     // Lays a TEXT out and hands each stroke to takeStroke, on the text's layer. With coarse,
@@ -368,8 +374,12 @@ private:
 
     template<typename T> T resolveNumber(const QString &field, T fallback) const;
     int parameterPosition(QChar letter) const;
-    int appendElement(VElement *element, bool stamp);
+    // onCurrent: the element was asked for on the current layer (layer 0).
+    int appendElement(VElement *element, bool stamp, bool onCurrent);
     int layerForNew(int layer);
+    // A stamped element asked for on the current layer is a user's drawing step: a hidden
+    // layer would take it unseen (and uncut), so the layer is shown again.
+    void showLayerOfNew(const VElement *element, bool stamp, bool onCurrent);
     // Number of the used layer last in the list; 0 without one.
     int lastUsedLayer() const;
     // Frees the elements that no undo or redo can bring back (compactUndo) and counts the

@@ -1,9 +1,26 @@
 #include "core/vdrawing.h"
 
 #include "core/velement.h"
+#include "core/vini.h"
 #include "core/vmath.h"
+#include "core/vshell.h"
 
 #include <new>
+
+namespace {
+
+// Language text of the hint that a hidden layer was shown again.
+constexpr int TextLayerShownForNew = 730;
+// How long the hint stays in the status panel.
+constexpr int LayerShownMessageTime = 8000;
+
+// Elements keep their layer in one byte; anything else means "the current layer".
+bool meansCurrentLayer(int layer)
+{
+    return layer < 1 || layer > VDrawing::MaxLayers;
+}
+
+} // namespace
 
 VElement *VDrawing::newElement()
 {
@@ -17,16 +34,31 @@ VElement *VDrawing::newElement()
 
 int VDrawing::layerForNew(int layer)
 {
-    // Elements keep their layer in one byte; anything else means "the current layer".
-    if (layer < 1 || layer > MaxLayers)
-        layer = 0;
-    return getCurrentLayer(layer);
+    return getCurrentLayer(meansCurrentLayer(layer) ? 0 : layer);
+}
+
+void VDrawing::showLayerOfNew(const VElement *element, bool stamp, bool onCurrent)
+{
+    // Readers and edits name the layer themselves; the user chose that one.
+    if (!stamp || !onCurrent || isLayerVisible(element->layer))
+        return;
+    if (!setLayerVisible(element->layer, true))
+        return;
+    layersHaveChanged();
+    reportLayerShown(getLayerName(element->layer));
+}
+
+void VDrawing::reportLayerShown(const QString &name)
+{
+    VShell::instance()->showHint(
+        QStringLiteral("%1 %2").arg(VIni::instance()->getText(TextLayerShownForNew), name),
+        LayerShownMessageTime);
 }
 
 // Takes a filled element over. An element whose setter refused its input (no type, no
 // flags: a non-finite number, an empty text, three points on one line) is dropped rather
 // than kept as an invisible record.
-int VDrawing::appendElement(VElement *element, bool stamp)
+int VDrawing::appendElement(VElement *element, bool stamp, bool onCurrent)
 {
     if (!element->hasFlags(VElement::ACTIVE)) {
         delete element;
@@ -36,6 +68,7 @@ int VDrawing::appendElement(VElement *element, bool stamp)
         element->createdStep = nextUndoStep;
     const int index = int(elements.size());
     elements.append(element);
+    showLayerOfNew(element, stamp, onCurrent);
     graphicHasChanged();
     return index;
 }
@@ -48,9 +81,10 @@ int VDrawing::addElement(const VElement *source, bool stamp)
     if (!element)
         return -1;
     element->copyGeometryFrom(source);
-    if (element->layer == 0)
+    const bool onCurrent = element->layer == 0;
+    if (onCurrent)
         element->layer = quint8(getCurrentLayer(0));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, onCurrent);
 }
 
 int VDrawing::addPoint(double x, double y, int layer, bool stamp)
@@ -59,7 +93,7 @@ int VDrawing::addPoint(double x, double y, int layer, bool stamp)
     if (!element)
         return -1;
     element->setPoint(float(x), float(y), quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addLine(double x1, double y1, double x2, double y2, int layer, bool stamp)
@@ -68,7 +102,7 @@ int VDrawing::addLine(double x1, double y1, double x2, double y2, int layer, boo
     if (!element)
         return -1;
     element->setLine(float(x1), float(y1), float(x2), float(y2), quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addArc(double cx, double cy, double r, double a1, double a2, bool reversed, int layer,
@@ -78,7 +112,7 @@ int VDrawing::addArc(double cx, double cy, double r, double a1, double a2, bool 
     if (!element)
         return -1;
     element->setArc(VPointD { cx, cy }, r, a1, a2, reversed, quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addArcPPP(double x1, double y1, double x2, double y2, double x3, double y3, int layer,
@@ -89,7 +123,7 @@ int VDrawing::addArcPPP(double x1, double y1, double x2, double y2, double x3, d
         return -1;
     element->setArcPPP(float(x1), float(y1), float(x2), float(y2), float(x3), float(y3),
                        quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addCircle(double cx, double cy, double r, double a1, double a2, bool reversed,
@@ -100,7 +134,7 @@ int VDrawing::addCircle(double cx, double cy, double r, double a1, double a2, bo
         return -1;
     element->setCircle(float(cx), float(cy), float(r), float(a1), float(a2), reversed,
                        quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addArcBulge(double x1, double y1, double x2, double y2, double bulge, int layer,
@@ -111,7 +145,7 @@ int VDrawing::addArcBulge(double x1, double y1, double x2, double y2, double bul
         return -1;
     element->setArcBulge(float(x1), float(y1), float(x2), float(y2), float(bulge),
                          quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addRectLines(double x1, double y1, double x2, double y2, int layer, bool stamp)
@@ -146,6 +180,7 @@ int VDrawing::addRectLines(double x1, double y1, double x2, double y2, int layer
             line->createdStep = nextUndoStep;
         elements.append(line);
     }
+    showLayerOfNew(lines[0], stamp, meansCurrentLayer(layer));
     graphicHasChanged();
     return first;
 }
@@ -160,7 +195,7 @@ int VDrawing::addText(double x, double y, int font, const QString &text, quint32
     element->setText(float(x), float(y), font, text, flags & VElement::TEXTFLAGS, float(height),
                      float(angle), float(radius), float(letterSpacing), float(wordSpacing),
                      float(lineDistance), quint8(layerForNew(layer)));
-    return appendElement(element, stamp);
+    return appendElement(element, stamp, meansCurrentLayer(layer));
 }
 
 int VDrawing::addRapidPoint(double x, double y, int layer)
@@ -169,7 +204,7 @@ int VDrawing::addRapidPoint(double x, double y, int layer)
     if (!element)
         return -1;
     element->setRapidTo(float(x), float(y), quint8(layerForNew(layer)));
-    return appendElement(element, false);
+    return appendElement(element, false, false);
 }
 
 void VDrawing::outOfMemory()

@@ -189,6 +189,22 @@ bool VDrawing::isLayerVisible(int number) const
     return index >= 0 && layers.at(index)->hasFlags(VLayer::VISIBLE);
 }
 
+bool VDrawing::setLayerVisible(int number, bool visible)
+{
+    const int index = getLayerIndex(number);
+    if (index < 0)
+        return false;
+    layers.at(index)->setFlags(VLayer::VISIBLE, visible);
+    // The file keeps which layers are hidden.
+    setModified(true);
+    // Every element follows the layer, whatever state it was left in before.
+    for (VElement *element : std::as_const(elements)) {
+        if (element->layer == number && isShown(element))
+            element->setFlags(VElement::VISIBLE, visible);
+    }
+    return true;
+}
+
 int VDrawing::countLayers() const
 {
     return int(std::count_if(layers.cbegin(), layers.cend(), isUsed));

@@ -197,20 +197,15 @@ void VGraphic::selectLayer(const QString &name)
 
 void VGraphic::switchLayer(const QString &name)
 {
-    const int index = getLayerIndex(getLayerNumber(name));
-    if (index < 0)
-        return;
-    VLayer *layer = layers.at(index);
-    layer->toggleFlags(VLayer::VISIBLE);
-    // The file keeps which layers are hidden.
-    setModified(true);
-    // Every element follows the layer, whatever state it was left in before.
-    const bool visible = layer->hasFlags(VLayer::VISIBLE);
-    for (VElement *element : std::as_const(elements)) {
-        if (element->layer == layer->number && element->hasFlags(VElement::ACTIVE)
-            && !element->hasFlags(VElement::DELETED))
-            element->setFlags(VElement::VISIBLE, visible);
-    }
+    const int number = getLayerNumber(name);
+    setLayerVisible(number, !isLayerVisible(number));
+}
+
+void VGraphic::reportLayerShown(const QString &name)
+{
+    VDrawing::reportLayerShown(name);
+    // The layer's other elements come back into view.
+    renderCanvas();
 }
 
 void VGraphic::reportOutOfMemory()

@@ -486,6 +486,8 @@ private:
     void drawTextStroke(VElement &stroke, VPainter *painter) override;
     // The message box, over this window.
     void reportOutOfMemory() override;
+    // The hint, and the canvas rendered anew.
+    void reportLayerShown(const QString &name) override;
     void reportModified() override { emit modifiedChanged(); }
     void applyDisplayFlag(quint32 flag, bool on);
     // The synthetic move after a repaint, posted so that it never runs inside a paint.

@@ -26,6 +26,11 @@ bool VShell::askYesNo(const QString &, const QString &, const QString &, QWidget
 
 void VShell::showMessage(const QString &, int) { }
 
+void VShell::showHint(const QString &text, int milliseconds)
+{
+    showMessage(text, milliseconds);
+}
+
 void VShell::showWarning(const QString &text)
 {
     showMessage(text, 0);

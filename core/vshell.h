@@ -31,6 +31,9 @@ public:
 
     // A short result message (file opened, saved) for the given time.
     virtual void showMessage(const QString &text, int milliseconds);
+    // A hint on what a command just did (a hidden layer shown again), which neither the
+    // pointer's position nor the end of the command replaces for the given time.
+    virtual void showHint(const QString &text, int milliseconds);
     // A warning the user must act on (something not machined, not saved, passed over when
     // read): shown whole, never cut to fit a status line. Without a window it is a message.
     virtual void showWarning(const QString &text);

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QProgressBar>
 
+#include <algorithm>
+
 int VStatusPanel::s_progressCalls = 0;
 
 namespace {
@@ -71,6 +73,17 @@ void VStatusPanel::setMessage(const QString &text)
     fitMessage();
 }
 
+void VStatusPanel::holdMessage(int milliseconds)
+{
+    m_messageHeld.setRemainingTime(std::max(0, milliseconds));
+}
+
+void VStatusPanel::setPosition(const QString &text)
+{
+    if (m_messageHeld.hasExpired())
+        setMessage(text);
+}
+
 void VStatusPanel::fitMessage()
 {
     if (!m_message)
@@ -121,7 +134,8 @@ void VStatusPanel::setTexts(const QString &text1, const QString &text2, const QS
 
 void VStatusPanel::clear()
 {
-    setMessage(QString());
+    if (m_messageHeld.hasExpired())
+        setMessage(QString());
     setTexts(QString(), QString(), QString());
 }
 

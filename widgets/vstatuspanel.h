@@ -3,6 +3,8 @@
 
 #include "widgets/vwidget.h"
 
+#include <QDeadlineTimer>
+
 class QProgressBar;
 class VLabel;
 
@@ -19,12 +21,19 @@ public:
     ~VStatusPanel() override;
 
     void setMessage(const QString &text);
+    // The message line keeps the message for the time against the pointer's position, which
+    // otherwise takes it at every move, and against clear: a hint given as a command ends
+    // stays readable.
+    void holdMessage(int milliseconds);
+    // The pointer's position in the message line, unless a held message stands there.
+    void setPosition(const QString &text);
     // With a text (also an empty one) the mouse picture shows; a null text hides it.
     void setText1(const QString &text);
     void setText2(const QString &text);
     void setText3(const QString &text);
     void setTexts(const QString &text1, const QString &text2, const QString &text3);
-    // All four texts empty and the mouse picture hidden; the progress bar stays as it is.
+    // All four texts empty (a held message stays for its time) and the mouse picture hidden;
+    // the progress bar stays as it is.
     void clear();
 
     QString message() const;
@@ -56,6 +65,7 @@ private:
     QFrame *m_sep2 = nullptr;
     VLabel *m_message = nullptr;
     QString m_messageText; // the whole message, whatever the label shows of it
+    QDeadlineTimer m_messageHeld; // expired: nothing held
     VLabel *m_mouse = nullptr;
     VLabel *m_text1 = nullptr;
     VLabel *m_text2 = nullptr;

@@ -193,7 +193,8 @@ TEST_P(DrawCommandTest, TangentToTwoCircles)
     EXPECT_EQ(drawing().at(2), QStringLiteral("line 100.000,10.000 0.000,10.000"));
 }
 
-TEST_P(DrawCommandTest, ANewElementOnAHiddenLayerIsHidden)
+// Drawn unseen, a point would not be cut either: the hidden current layer is shown again.
+TEST_P(DrawCommandTest, ANewElementOnTheHiddenCurrentLayerShowsTheLayer)
 {
     const int layer = graphic->addLayer(QStringLiteral("hidden"));
     graphic->selectLayer(QStringLiteral("hidden"));
@@ -204,7 +205,8 @@ TEST_P(DrawCommandTest, ANewElementOnAHiddenLayerIsHidden)
     click(1, 1);
     ASSERT_EQ(graphic->elements.size(), 1);
     EXPECT_EQ(graphic->elements.first()->layer, layer);
-    EXPECT_FALSE(graphic->elements.first()->hasFlags(VElement::VISIBLE));
+    EXPECT_TRUE(graphic->elements.first()->hasFlags(VElement::VISIBLE));
+    EXPECT_TRUE(hidden->hasFlags(VLayer::VISIBLE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, DrawCommandTest, ::testing::Values(0.0, 25000.0),

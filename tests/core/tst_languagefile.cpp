@@ -108,6 +108,8 @@ const int usedTexts[] = {
     // The scale's word that elements shrunk to a point were left out; round's and bevel's
     // word that the picked elements have no corner.
     760, 761,
+    // The hint that a hidden layer took what was drawn and was shown again.
+    730,
 };
 
 // Longest text the loader keeps.

@@ -84,6 +84,31 @@ TEST_F(StatusPanelTest, HintsShowTheMousePictureUntilALayoutOrAClear)
     EXPECT_FALSE(panel->mousePictureShown());
 }
 
+// The pointer's position takes the message line, except while a message is held there for its
+// time: a hint given as a command ends is not wiped by the next move, nor by the end of the
+// command.
+TEST_F(StatusPanelTest, HeldMessageStandsAgainstThePosition)
+{
+    const QString position = QStringLiteral("X: 1.0000 / Y: 2.0000");
+    panel->setMessage(QStringLiteral("Opened a.dxf"));
+    panel->setPosition(position);
+    EXPECT_EQ(panel->message(), position);
+
+    // Held far longer than the test runs.
+    panel->setMessage(QStringLiteral("Layer shown again"));
+    panel->holdMessage(600000);
+    panel->setPosition(position);
+    EXPECT_EQ(panel->message(), QStringLiteral("Layer shown again"));
+    panel->setTexts(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+    panel->clear();
+    EXPECT_EQ(panel->message(), QStringLiteral("Layer shown again"));
+    EXPECT_TRUE(panel->text1().isEmpty());
+    // A message of no time holds nothing.
+    panel->holdMessage(0);
+    panel->setPosition(position);
+    EXPECT_EQ(panel->message(), position);
+}
+
 // A message that breaks into more lines than the panel holds (a path) shows in one line with
 // its middle left out and whole as the tool tip; once the panel is wide enough, whole again.
 TEST_F(StatusPanelTest, LongMessageIsShortenedInTheMiddle)
