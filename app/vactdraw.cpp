@@ -34,7 +34,8 @@ QString text(int number)
 
 void showReason(int number)
 {
-    VShell::instance()->showMessage(text(number), ReasonTime);
+    // Held: the pointer's coordinates, written on every move, would wipe it at once.
+    VShell::instance()->showHint(text(number), ReasonTime);
 }
 
 void setHints(int first, int third)
@@ -201,7 +202,7 @@ bool takeInput(int row, float *value)
         *value = float(typed);
         return true;
     }
-    VShell::instance()->showMessage(reason, ReasonTime);
+    VShell::instance()->showHint(reason, ReasonTime);
     // Asked again: the refused text is ready to be typed over.
     field->setFocus();
     field->selectAll();

@@ -64,7 +64,7 @@ struct ArcState
 };
 
 QString text(int number);
-// Why a step changed nothing: the language text in the status panel, for ReasonTime ms.
+// Why a step changed nothing: the language text held in the status panel for ReasonTime ms.
 void showReason(int number);
 inline constexpr int ReasonTime = 5000;
 // The three hints: first and third as given, the second the same for every command.

@@ -80,6 +80,9 @@ TEST_P(SaveWhatItMakesTest, ClicksThatMakeNothingAreRefusedWithAWordAndTheDrawin
         for (const Pick &p : c.clicks)
             click(p.x, p.y);
         EXPECT_EQ(message(), text(c.reason));
+        // The word stands while the mouse moves on (the pointer's coordinates share its line).
+        moveTo(c.clicks.back().x + 3, c.clicks.back().y + 3);
+        EXPECT_EQ(message(), text(c.reason)) << "a mouse move wiped the reason";
         EXPECT_EQ(elementTexts().size(), c.elements) << drawing();
         // The points before the refused click stay: the command goes on from them.
         for (const Pick &p : c.then)

@@ -297,6 +297,9 @@ TEST_P(RoundCommandTest, ElementsWithoutACornerAreRefusedWithAReason)
             EXPECT_EQ(drawing(), before);
             EXPECT_EQ(graphic->nextUndoStep, step);
             EXPECT_EQ(win->statusPanelWidget()->message(), text(761));
+            // The reason stands while the mouse moves on.
+            moveTo(row.second.x + 2, row.second.y + 2);
+            EXPECT_EQ(win->statusPanelWidget()->message(), text(761));
             rightClick();
             rightClick();
         }
