@@ -224,6 +224,11 @@ void VAppWin::showHint(const QString &text, int milliseconds)
         statusPanel->holdMessage(milliseconds);
 }
 
+QMessageBox *VAppWin::warningBox() const
+{
+    return m_warningBox;
+}
+
 void VAppWin::showWarning(const QString &text)
 {
     showMessage(text, 0);

@@ -108,7 +108,7 @@ public:
     VCadWidget *outputPanel() const { return cadWidget2; }
     VStatusPanel *statusPanelWidget() const { return statusPanel; }
     // The warning box while it is up, else null.
-    QMessageBox *warningBox() const { return m_warningBox; }
+    QMessageBox *warningBox() const;
     VWidget *leftToolBar() const { return ftoolbar; }
     VIntro *introWindow() const;
     QMenu *menu(int index) const;
