@@ -44,7 +44,11 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
     -DVANTREL_FUZZ=ON -DVANTREL_TESTS=ON
 cmake --build build-asan -j "$JOBS"
 stage "every test, one a process"
-ctest --test-dir build-asan --output-on-failure -j "$JOBS" | tee "$LOGS/ctest.log"
+# The leak check at each process's end scans the whole heap: a quarter of a small test's
+# time, paid fourteen hundred times. The whole runs below check for leaks with every test in
+# them, so here it is left out.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS" | tee "$LOGS/ctest.log"
 # tee hides ctest's status; its summary line tells.
 grep -q '^100% tests passed' "$LOGS/ctest.log" || { echo "CTest: not every test passed" >&2; exit 1; }
 stage "the test programs run whole"
