@@ -146,6 +146,8 @@ void VDrawing::undoLayerChanges(int step)
         if (at >= 0 || layers.size() >= MaxLayers)
             continue;
         const int position = std::clamp(change.position, 0, int(layers.size()));
+        // The layer its removal made current, as long as the layer was not back.
+        const int successor = successorLayer(*this);
         auto *layer = new VLayer(QString(), change.number, change.flags);
         giveLayerName(layer, change.name, &renamed);
         layers.insert(position, layer);
@@ -157,7 +159,7 @@ void VDrawing::undoLayerChanges(int step)
                 layerParameter[position][i] = change.parameters.value(i);
         }
         // The removed layer is current again, unless the user chose another since.
-        if (change.wasCurrent && (currentLayer == 0 || currentLayer == successorLayer(*this)))
+        if (change.wasCurrent && (currentLayer == 0 || currentLayer == successor))
             currentLayer = change.number;
         changed = true;
     }
