@@ -316,10 +316,17 @@ TEST_P(RoundCommandTest, TheViewShowsTheDrawingAfterAFillet)
         click(0, 30);
         moveTo(10, 10);
         click(10, 10);
+        // While the command goes on, with the pointer away from every element, and after it.
+        moveTo(200, 200);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(graphic->actionStep, 1);
+        QImage shown = graphic->canvas().copy();
+        graphic->renderCanvas();
+        EXPECT_TRUE(shown == graphic->canvas());
         rightClick();
         ASSERT_EQ(graphic->action, -1);
         QCoreApplication::processEvents();
-        const QImage shown = graphic->canvas().copy();
+        shown = graphic->canvas().copy();
         graphic->renderCanvas();
         EXPECT_TRUE(shown == graphic->canvas());
         if (trim)
