@@ -161,6 +161,7 @@ void VActCam::camAuto(int code)
     if (output->simulating || drawing->simulating)
         return;
 
+    m_cancelled = false;
     RunEnd end(drawing, output);
     drawing->actionStep = 1;
     drawing->setCursor(Qt::ArrowCursor);
@@ -168,8 +169,10 @@ void VActCam::camAuto(int code)
 
     {
         VCamDialog dialog(drawing, drawing->window());
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted) {
+            m_cancelled = true;
             return;
+        }
     }
     drawing->actionStep = 2;
     const QString extension = drawing->getExtension();
@@ -178,8 +181,10 @@ void VActCam::camAuto(int code)
         return;
     }
     const QString name = askFileName(drawing);
-    if (name.isNull())
+    if (name.isNull()) {
+        m_cancelled = true;
         return;
+    }
     writeProgram(drawing, output, name);
 }
 

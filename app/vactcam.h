@@ -47,6 +47,9 @@ public:
 
     // The document the command works on now; may be null.
     VGraphic *document() const;
+    // Whether the last run was given up by the user (the CAM dialog or the file name
+    // cancelled) before anything was written: the command that ran before goes on.
+    bool wasCancelled() const { return m_cancelled; }
 
     // The NC file name the user typed, made complete: a name without a point in its file
     // name gets "." and the extension.
@@ -63,6 +66,7 @@ private:
     void writeProgram(VGraphic *drawing, VGraphic *output, const QString &name);
 
     VGraphic *m_graphic;
+    bool m_cancelled = false;
 };
 
 #endif // VACTCAM_H

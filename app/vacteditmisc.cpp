@@ -24,6 +24,7 @@ constexpr int NameDelete = 365;
 constexpr int NameLayer = 366;
 constexpr int PromptLayer = 411;
 constexpr int MessageNothingTagged = 496;
+constexpr int ReasonOnLayerAlready = 931;
 
 // The settings for new texts, which the text dialog shows and writes back.
 struct TextSettings
@@ -162,8 +163,8 @@ void VActEdit::editLayer(int code)
     if (hasTagged(graphic, NameLayer)) {
         VInputDialog dialog(text(PromptLayer), QStringLiteral("default"), 'l', true, graphic,
                             VAppWin::getAppWin());
-        if (dialog.exec() == QDialog::Accepted)
-            graphic->editLayer(dialog.getText(), true);
+        if (dialog.exec() == QDialog::Accepted && !graphic->editLayer(dialog.getText(), true))
+            showReason(ReasonOnLayerAlready);
     }
     graphic->actionStep = -1;
     graphic->action = -1;

@@ -58,6 +58,7 @@ constexpr int MessageTooManyCopies = 477;
 constexpr int MessageNothingTagged = 496;
 constexpr int MessageBeyondRange = 600;
 constexpr int MessageShrunk = 760;
+constexpr int ReasonStays = 930;
 
 // Copies times tagged elements beyond this would hold the program for minutes and fill
 // the memory: refused. No number of copies can lie beyond it either.
@@ -192,13 +193,16 @@ bool hasSources(VGraphic *graphic, int caption)
 }
 
 // Runs the edit; says so when results were left as they were because they would leave the
-// drawing's range (a file could not give them back).
-void runEdit(int caption, const std::function<void()> &edit)
+// drawing's range (a file could not give them back), and in the status panel when every
+// result would lie on its element, so that nothing changed.
+void runEdit(int caption, const std::function<bool()> &edit)
 {
     const int refusedBefore = refusedElementChanges();
-    edit();
+    const bool changed = edit();
     if (refusedElementChanges() != refusedBefore)
         QMessageBox::warning(VAppWin::getAppWin(), text(caption), text(MessageBeyondRange));
+    else if (!changed)
+        showReason(ReasonStays);
 }
 
 // Whether the number of results fits; says why when it does not.
@@ -304,7 +308,7 @@ void VActEdit::editMove(int code)
                 && askValues(CaptionMove, "dialogmove", { { LabelCopies, nullptr, &s.moveCopies } })
                 && fitsCopies(graphic, s.moveCopies, CaptionMove))
                 runEdit(CaptionMove, [&] {
-                    graphic->editMove(s.moveCopies, p.baseX, p.baseY, double(x) - p.baseX,
+                    return graphic->editMove(s.moveCopies, p.baseX, p.baseY, double(x) - p.baseX,
                                       double(y) - p.baseY, false, true);
                 });
             showMarker();
@@ -333,7 +337,7 @@ void VActEdit::editRotate(int code)
                            { LabelCopies, nullptr, &s.rotateCopies } })
             && fitsCopies(graphic, s.rotateCopies, CaptionRotate))
             runEdit(CaptionRotate,
-                    [&] { graphic->editRotate(s.rotateCopies, s.rotateAngle, x, y, true); });
+                    [&] { return graphic->editRotate(s.rotateCopies, s.rotateAngle, x, y, true); });
     });
 }
 
@@ -354,7 +358,9 @@ void VActEdit::editScale(int code)
         int shrunk = 1;
         if (std::fabs(double(s.scaleFactor)) >= MinScaleFactor)
             runEdit(CaptionScale, [&] {
-                graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true, &shrunk);
+                // Shrunk elements have their own warning below.
+                return graphic->editScale(s.scaleCopies, s.scaleFactor, x, y, true, &shrunk)
+                    || shrunk > 0;
             });
         if (shrunk > 0)
             QMessageBox::warning(VAppWin::getAppWin(), text(CaptionScale), text(MessageShrunk));
@@ -401,7 +407,7 @@ void VActEdit::editMirror(int code)
                                  { { LabelMirrorCopies, nullptr, &s.mirrorCopies, 1 } })
                     && fitsCopies(graphic, s.mirrorCopies, CaptionMirror))
                     runEdit(CaptionMirror, [&] {
-                        graphic->editMirror(s.mirrorCopies, p.baseX, p.baseY, x, y, true);
+                        return graphic->editMirror(s.mirrorCopies, p.baseX, p.baseY, x, y, true);
                     });
             }
             graphic->actionStep = 1;
@@ -462,7 +468,7 @@ void VActEdit::editMoveRotate(int code)
                                { LabelCopies, nullptr, &s.moveRotateCopies } })
                 && fitsCopies(graphic, s.moveRotateCopies, CaptionMoveRotate))
                 runEdit(CaptionMoveRotate, [&] {
-                    graphic->editMoveRotate(s.moveRotateCopies, s.moveRotateAngle,
+                    return graphic->editMoveRotate(s.moveRotateCopies, s.moveRotateAngle,
                                             double(x) - p.baseX, double(y) - p.baseY, p.baseX,
                                             p.baseY, p.centreX, p.centreY, true);
                 });
@@ -514,7 +520,7 @@ void VActEdit::editRotateRotate(int code)
                                { LabelCopies, nullptr, &s.rotate2Copies } })
                 && fitsCopies(graphic, s.rotate2Copies, CaptionRotate2))
                 runEdit(CaptionRotate2, [&] {
-                    graphic->editRotateRotate(s.rotate2Copies, s.rotate2First, s.rotate2Second,
+                    return graphic->editRotateRotate(s.rotate2Copies, s.rotate2First, s.rotate2Second,
                                               p.centreX, p.centreY, x, y, true);
                 });
         }

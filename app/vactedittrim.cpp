@@ -32,6 +32,8 @@ constexpr int NameTrim = 357;
 constexpr int NameTrim2 = 358;
 constexpr int NameCut = 359;
 constexpr int NameStretch = 360;
+// Why a trim changed nothing.
+constexpr int ReasonEndsThere = 932;
 
 // Step 1 of a picking command: the next move highlights the nearest element of any type.
 void pickFirst(VGraphic *graphic, int hint)
@@ -58,7 +60,8 @@ bool canTrim(const VElement *element, const VActEdit::Corner &corner)
 }
 
 // The picked element (and with both the second one) ended at the corner, as one undo step.
-void trimToCorner(VGraphic *graphic, VElement *first, float firstX, float firstY,
+// False when every picked element ends there already: nothing changed.
+bool trimToCorner(VGraphic *graphic, VElement *first, float firstX, float firstY,
                   VElement *second, float secondX, float secondY, bool both,
                   const VActEdit::Corner &corner)
 {
@@ -68,11 +71,10 @@ void trimToCorner(VGraphic *graphic, VElement *first, float firstX, float firstY
                                      openingAngle(element, corner, clickX, clickY) };
     };
     if (both)
-        graphic->editTrim({ pick(first, firstX, firstY), pick(second, secondX, secondY) },
-                          corner.x, corner.y, corner.otherX, corner.otherY, true);
-    else
-        graphic->editTrim({ pick(first, firstX, firstY) }, corner.x, corner.y, corner.otherX,
-                          corner.otherY, true);
+        return graphic->editTrim({ pick(first, firstX, firstY), pick(second, secondX, secondY) },
+                                 corner.x, corner.y, corner.otherX, corner.otherY, true);
+    return graphic->editTrim({ pick(first, firstX, firstY) }, corner.x, corner.y, corner.otherX,
+                             corner.otherY, true);
 }
 
 // Trim (both false) and trim two (both true) share their steps.
@@ -125,8 +127,9 @@ void trimCommand(VGraphic *graphic, int code, bool both, VActEdit::TrimPicks &s)
                 && canTrim(first, corner) && (!both || canTrim(second, corner))) {
                 stopSnapper();
                 // Trimming replaces the picked elements: they are forgotten here.
-                trimToCorner(graphic, first, firstX, firstY, second, secondX, secondY, both,
-                             corner);
+                if (!trimToCorner(graphic, first, firstX, firstY, second, secondX, secondY, both,
+                                  corner))
+                    showReason(ReasonEndsThere);
             }
             s.first = nullptr;
             pickFirst(graphic, hintFirst);

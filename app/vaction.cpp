@@ -93,6 +93,8 @@ void VAction::showHintsOf(VGraphic *graphic)
     VStatusPanel *panel = statusPanel();
     if (!panel || !graphic)
         return;
+    // The message line speaks of the drawing shown, not of the one left.
+    panel->showMessageOf(graphic);
     const QStringList hints = graphic->property(HintsProperty).toStringList();
     if (graphic->action != -1 && hints.size() == 3)
         panel->setTexts(hints.at(0), hints.at(1), hints.at(2));

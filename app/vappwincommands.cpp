@@ -1,6 +1,7 @@
 #include "app/vappwin.h"
 
 #include "app/vaction.h"
+#include "app/vactcam.h"
 #include "app/vsnap.h"
 #include "cam/vchoosemach.h"
 #include "cam/vconfigmach.h"
@@ -346,7 +347,26 @@ void VAppWin::editZero()
 }
 void VAppWin::camAuto()
 {
-    startDirect(CamAuto);
+    VGraphic *graphic = currentGraphic();
+    if (!graphic || graphic->dropsEvents())
+        return;
+    // The run happens inside its begin event. Given up before anything was written, it
+    // leaves the command that ran before as it was: its step, picks, hints and input panel.
+    const int action = graphic->action;
+    const int step = graphic->actionStep;
+    const int behaviour = graphic->behavior;
+    const QCursor cursor = graphic->cursor();
+    graphic->action = CamAuto;
+    VAction::sendEvent(graphic, VEventCode::Begin);
+    if (action != -1 && graphic->actCam && graphic->actCam->wasCancelled()) {
+        graphic->action = action;
+        graphic->actionStep = step;
+        graphic->behavior = behaviour;
+        graphic->setCursor(cursor);
+        VAction::showHintsOf(graphic);
+        return;
+    }
+    clearInputPanel();
 }
 void VAppWin::camManual()
 {

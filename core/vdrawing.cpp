@@ -416,12 +416,23 @@ void VDrawing::getBorders(float *left, float *top, float *right, float *bottom) 
 
 // --- way sums ---
 
+float VDrawing::cutLength(const VElement *element) const
+{
+    if (element->type != VElement::TEXT)
+        return element->getLength();
+    // A text is cut as the strokes of its font. Laying it out changes nothing of the drawing.
+    double sum = 0.0;
+    const_cast<VDrawing *>(this)->layOutText(
+        element, false, [&](VElement &stroke) { sum += double(stroke.getLength()); });
+    return float(sum);
+}
+
 float VDrawing::getCuttingWay() const
 {
     float sum = 0.0f;
     for (const VElement *element : elements) {
         if (element->hasFlags(VElement::VISIBLE) && element->type != VElement::RAPID)
-            sum += element->getLength();
+            sum += cutLength(element);
     }
     return sum;
 }
@@ -437,7 +448,7 @@ float VDrawing::getTotalWay() const
         // The straight move from where the tool stands to the element's start.
         if (!samePoint(element->x1, element->y1, x, y))
             sum += getDistance(x, y, element->x1, element->y1);
-        sum += element->getLength();
+        sum += cutLength(element);
         if (element->type == VElement::TEXT) {
             x = element->x1;
             y = element->y1;

@@ -264,6 +264,8 @@ public:
 
     // --- way sums ---
     float getCuttingWay() const;
+    // The length the tool cuts along the element: a text's is that of its strokes.
+    float cutLength(const VElement *element) const;
     float getTotalWay() const;
 
     // --- the document ---

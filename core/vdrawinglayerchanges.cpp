@@ -28,6 +28,19 @@ int layerPosition(const QList<VLayer *> &layers, int number)
 
 // Language text: a layer that came back under another name.
 constexpr int TextLayerRenamedBack = 720;
+
+// The layer that becomes current when the current one is removed: "default" when the drawing
+// has it, where new elements would go anyway, else the first used layer; 0 when none is left.
+int successorLayer(const VDrawing &drawing)
+{
+    if (const int fallback = drawing.getLayerNumber(QStringLiteral("default")))
+        return fallback;
+    for (const VLayer *layer : drawing.layers) {
+        if (layer->hasFlags(VLayer::USED) && !layer->name.isNull())
+            return layer->number;
+    }
+    return 0;
+}
 // How long the status panel shows it.
 constexpr int RenamedBackMessageTime = 8000;
 // Layer names are kept to this many characters.
@@ -87,8 +100,9 @@ void VDrawing::removeLayerInStep(int index, int step)
     change.wasCurrent = currentLayer == layer->number;
     layerChanges.append(change);
     removeLayerAt(index);
+    // Some layer is marked current as long as there is one.
     if (change.wasCurrent)
-        currentLayer = 0;
+        currentLayer = successorLayer(*this);
     setModified(true);
     layersHaveChanged();
 }
@@ -132,6 +146,8 @@ void VDrawing::undoLayerChanges(int step)
         if (at >= 0 || layers.size() >= MaxLayers)
             continue;
         const int position = std::clamp(change.position, 0, int(layers.size()));
+        // The layer its removal made current, as long as the layer was not back.
+        const int successor = successorLayer(*this);
         auto *layer = new VLayer(QString(), change.number, change.flags);
         giveLayerName(layer, change.name, &renamed);
         layers.insert(position, layer);
@@ -142,7 +158,8 @@ void VDrawing::undoLayerChanges(int step)
             for (int i = 0; i < ParameterCount; ++i)
                 layerParameter[position][i] = change.parameters.value(i);
         }
-        if (change.wasCurrent && currentLayer == 0)
+        // The removed layer is current again, unless the user chose another since.
+        if (change.wasCurrent && (currentLayer == 0 || currentLayer == successor))
             currentLayer = change.number;
         changed = true;
     }
@@ -166,7 +183,7 @@ void VDrawing::redoLayerChanges(int step)
         } else {
             removeLayerAt(at);
             if (currentLayer == change.number)
-                currentLayer = 0;
+                currentLayer = successorLayer(*this);
         }
         changed = true;
     }

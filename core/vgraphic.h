@@ -297,7 +297,8 @@ public:
     // whose moved end lands on the end that stays is degenerate: the element goes.
     // The element with one end moved to (x, y); a CIRCLE opens into the ARC from (x, y) to
     // (x2, y2) that holds the direction angle.
-    void editTrim(VElement *element, bool end, float x, float y, float x2, float y2, float angle,
+    // False, with no step, when the element ends there already.
+    bool editTrim(VElement *element, bool end, float x, float y, float x2, float y2, float angle,
                   bool draw);
     // One element of a trim at a shared corner: the end that moves and, for a circle, the
     // direction angle of the arc it opens into.
@@ -308,8 +309,9 @@ public:
         float angle;
     };
     // Every pick's element ended at (x, y) as above, all in one undo step; nothing changes
-    // when one of them cannot be edited.
-    void editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2, float y2,
+    // when one of them cannot be edited. An element that ends there already stays as it is;
+    // false, with no step, when every one does.
+    bool editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2, float y2,
                   bool draw);
     // The element split at (x, y) into the piece before and the piece after, in this order;
     // a piece of no length is left out. Only lines and arcs are cut: false, changing
@@ -482,6 +484,8 @@ private:
     void forgetAllElements() override;
     // A repaint walks the list too.
     bool isListBusy() const override;
+    // The mouse position of a press, release or move, while events are taken.
+    void takeMousePosition(const QMouseEvent *event);
     // One stroke of a text drawn with the painter's pen, when it is on the screen or printed.
     void drawTextStroke(VElement &stroke, VPainter *painter) override;
     // The message box, over this window.

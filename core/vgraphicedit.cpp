@@ -121,7 +121,10 @@ bool VGraphic::editTransform(int copies, bool all,
                 }
                 const int refusedBefore = refusedElementChanges();
                 const bool kept = transform(*element, i);
-                if (!kept || refusedElementChanges() != refusedBefore) {
+                // A result on its source changes nothing (a move by 0, a turn by 360): a
+                // replacement would only open a step, a copy would be cut twice.
+                const bool same = element->compare(source, VTolerance, false);
+                if (!kept || same || refusedElementChanges() != refusedBefore) {
                     delete element;
                     refused.insert(source);
                     continue;
@@ -346,7 +349,15 @@ bool VGraphic::editLayer(const QString &name, bool draw)
     // With nothing tagged no layer is made and no step opened.
     if (name.isEmpty() || simulating || !hasTagged())
         return false;
-    int number = addLayer(name);
+    // Layer names ignore letter case, as in files: "CUT" is the layer "cut" when there is
+    // one. Elements that lie on it already change nothing: no step.
+    const int existing = usedLayerAnyCase(name);
+    const bool allThere = std::all_of(elements.cbegin(), elements.cend(), [&](const VElement *e) {
+        return !isSelected(e, false) || (existing != 0 && e->layer == existing);
+    });
+    if (allThere)
+        return false;
+    int number = existing ? existing : addLayer(name);
     if (number == 0)
         number = fallbackLayer();
     {

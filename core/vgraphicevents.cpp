@@ -74,6 +74,7 @@ void VGraphic::mousePressEvent(QMouseEvent *event)
     // A document under simulation takes no mouse event at all.
     if (simulating)
         return;
+    takeMousePosition(event);
     if (event->button() == Qt::LeftButton)
         VShell::instance()->setActiveGraphic(this);
     handleEvent(event, nullptr);
@@ -83,6 +84,7 @@ void VGraphic::mouseReleaseEvent(QMouseEvent *event)
 {
     if (simulating)
         return;
+    takeMousePosition(event);
     handleEvent(event, nullptr);
 }
 
@@ -90,10 +92,19 @@ void VGraphic::mouseMoveEvent(QMouseEvent *event)
 {
     if (!eventsEnabled || simulating)
         return;
+    takeMousePosition(event);
+    handleEvent(event, nullptr);
+}
+
+void VGraphic::takeMousePosition(const QMouseEvent *event)
+{
+    // A click is taken where it is: the move before it may have been seen elsewhere, or not
+    // at all when the pointer came quickly.
+    if (!eventsEnabled)
+        return;
     const QPoint position = event->position().toPoint();
     mouseX = position.x();
     mouseY = position.y();
-    handleEvent(event, nullptr);
 }
 
 void VGraphic::keyPressEvent(QKeyEvent *event)
@@ -366,6 +377,13 @@ void VGraphic::behaviorSnapNextElement(int code)
     }
     if (code == VEventCode::End) {
         behavior = VPointBehavior::None;
+        return;
+    }
+    if ((code == VEventCode::LeftPressed || code == VEventCode::LeftReleased) && actionStep != 0) {
+        // The element a click picks is the one at the click, found anew: the last move's
+        // search may lie behind the pointer.
+        if (snapService)
+            snapService->snapToElement(false, snapFilterType, snapFilterElement);
         return;
     }
     if (code != VEventCode::MouseMoved || actionStep == 0)

@@ -37,6 +37,43 @@ bool pointOnSegmentLine(float px, float py, float ax, float ay, float bx, float 
     return std::fabs(cross) < double(VTolerance) * std::hypot(dx, dy);
 }
 
+// Whether trimming the element to (x, y), keeping its start (end) or its end (!end), would
+// run back past the kept end: the fillet or bevel is larger than the element, and the piece
+// left would point away from the corner. Growing toward the corner is fine. A circle stays
+// whole and never runs back.
+bool trimRunsBack(const VElement *element, bool end, float x, float y)
+{
+    const float keptX = end ? element->x1 : element->x2;
+    const float keptY = end ? element->y1 : element->y2;
+    const float movedX = end ? element->x2 : element->x1;
+    const float movedY = end ? element->y2 : element->y1;
+    if (element->type == VElement::LINE) {
+        // The new end must lie ahead of the kept end, toward the old one, by more than the
+        // tolerance along the line.
+        const double dx = double(movedX) - keptX;
+        const double dy = double(movedY) - keptY;
+        const double length = std::hypot(dx, dy);
+        const double along = (dx * (double(x) - keptX) + dy * (double(y) - keptY)) / length;
+        return !(length > 0.0) || !(along > double(VTolerance));
+    }
+    if (element->type == VElement::ARC) {
+        // Turns measured in the arc's own sense from the kept end: the new end lies in the
+        // half of the open gap nearer the moved end, or on the arc.
+        const bool clockwise = element->hasFlags(VElement::REVERSED);
+        const auto turn = [&](float px, float py) {
+            const float kept = getAngle(element->cx, element->cy, keptX, keptY);
+            const float to = getAngle(element->cx, element->cy, px, py);
+            const bool forward = clockwise != end;
+            return double(forward ? getAngleDiff(kept, to) : getAngleDiff(to, kept));
+        };
+        const double toMoved = turn(movedX, movedY);
+        const double toNew = turn(x, y);
+        const double minTurn = radToDeg(double(VTolerance) / double(element->cr));
+        return toNew < minTurn || toNew > toMoved + (360.0 - toMoved) / 2.0;
+    }
+    return false;
+}
+
 // An element that the round or bevel replaced keeps the TAGGED flag it had.
 void keepTag(VElement *element, bool tagged)
 {
@@ -66,6 +103,9 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
     // Both tangent points in one place: the elements run on in one line (the halves of a cut
     // line) and there is no corner; the arc would span nothing.
     if (samePoint(t1x, t1y, t2x, t2y))
+        return false;
+    // A fillet larger than a picked element would leave a stub running the wrong way.
+    if (trim && (trimRunsBack(element1, end1, t1x, t1y) || trimRunsBack(element2, end2, t2x, t2y)))
         return false;
 
     VElement *fillet = newEditElement(&circle);
@@ -138,6 +178,11 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
         c1.trimTo(end1, ix, iy, ix, iy, 0);
     if (!isDegenerateTrim(&c2, end2, ix, iy, ix, iy))
         c2.trimTo(end2, ix, iy, ix, iy, 0);
+    // A distance longer than the element up to the corner would lead past its far end.
+    const double reach = double(VTolerance);
+    if (double(distance1) > double(c1.getLength()) + reach
+        || double(distance2) > double(c2.getLength()) + reach)
+        return false;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     c1.getDistPoint(&p1x, &p1y, distance1, !end1);
     c2.getDistPoint(&p2x, &p2y, distance2, !end2);

@@ -1,5 +1,7 @@
 #include "core/vgraphic.h"
 
+#include <algorithm>
+
 #include "core/veditpainter.h"
 #include "core/velement.h"
 #include "core/vmath.h"
@@ -49,29 +51,54 @@ VElement *VGraphic::appendTrimmed(const VElement *source, bool end, float x, flo
     return element;
 }
 
-void VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2, float y2,
+bool VGraphic::editTrim(VElement *element, bool end, float x, float y, float x2, float y2,
                         float angle, bool draw)
 {
-    editTrim({ { element, end, angle } }, x, y, x2, y2, draw);
+    return editTrim({ { element, end, angle } }, x, y, x2, y2, draw);
 }
 
-void VGraphic::editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2,
+namespace {
+
+// A line or arc whose moving end lies at the point already: its trim changes nothing.
+bool endsThere(const VElement *element, bool end, float x, float y)
+{
+    if (element->type != VElement::LINE && element->type != VElement::ARC)
+        return false;
+    return end ? samePoint(x, y, element->x2, element->y2)
+               : samePoint(x, y, element->x1, element->y1);
+}
+
+} // namespace
+
+bool VGraphic::editTrim(std::initializer_list<TrimPick> picks, float x, float y, float x2,
                         float y2, bool draw)
 {
     for (const TrimPick &pick : picks) {
         if (!isEditable(pick.element))
-            return;
+            return false;
     }
+    const auto changes = [&](const TrimPick &pick) {
+        return !endsThere(pick.element, pick.end, x, y);
+    };
+    if (std::none_of(picks.begin(), picks.end(), changes))
+        return false;
     {
         VEditPainter painter(this, draw);
-        for (const TrimPick &pick : picks)
-            painter.erase(pick.element);
-        for (const TrimPick &pick : picks)
-            appendTrimmed(pick.element, pick.end, x, y, x2, y2, pick.angle, painter);
-        for (const TrimPick &pick : picks)
-            markEditDeleted(pick.element);
+        for (const TrimPick &pick : picks) {
+            if (changes(pick))
+                painter.erase(pick.element);
+        }
+        for (const TrimPick &pick : picks) {
+            if (changes(pick))
+                appendTrimmed(pick.element, pick.end, x, y, x2, y2, pick.angle, painter);
+        }
+        for (const TrimPick &pick : picks) {
+            if (changes(pick))
+                markEditDeleted(pick.element);
+        }
     }
     finishEdit();
+    return true;
 }
 
 bool VGraphic::editCut(VElement *element, float x, float y, bool draw)

@@ -301,21 +301,25 @@ bool VLayerWidget::acceptsName(const QString &newName, const QString &ownName) c
     // A name is refused when it is empty or another layer carries it, in any letter case:
     // two layers whose names differ only in case could not be told apart in a file.
     int refusal = 0;
+    // The layer that has the name already: the message names it as it is written.
+    QString takenBy;
     if (newName.trimmed().isEmpty()) {
         refusal = TextNameEmpty;
     } else {
         for (int i = 0; i < m_graphic->layers.size() && refusal == 0; ++i) {
             const VLayer *layer = m_graphic->getLayerAt(i);
             if (layer && layer->hasFlags(VLayer::USED) && layer->name != ownName
-                && layer->name.compare(newName, Qt::CaseInsensitive) == 0)
+                && layer->name.compare(newName, Qt::CaseInsensitive) == 0) {
                 refusal = TextNameTaken;
+                takenBy = layer->name;
+            }
         }
     }
     if (refusal == 0)
         return true;
     VShell::instance()->showMessage(refusal == TextNameEmpty
                                         ? text(refusal)
-                                        : QStringLiteral("%1 '%2'").arg(text(refusal), newName),
+                                        : QStringLiteral("%1 '%2'").arg(text(refusal), takenBy),
                                     MessageTime);
     return false;
 }

@@ -1,5 +1,7 @@
 #include "widgets/vstatuspanel.h"
 
+#include "core/vgraphic.h"
+#include "core/vshell.h"
 #include "widgets/vlabel.h"
 #include "widgets/vprogramfont.h"
 
@@ -70,6 +72,7 @@ VStatusPanel::~VStatusPanel() = default;
 void VStatusPanel::setMessage(const QString &text)
 {
     m_messageText = text;
+    m_drawing = VShell::instance()->currentGraphic();
     fitMessage();
 }
 
@@ -137,6 +140,26 @@ void VStatusPanel::clear()
     if (m_messageHeld.hasExpired())
         setMessage(QString());
     setTexts(QString(), QString(), QString());
+}
+
+void VStatusPanel::showMessageOf(const QObject *drawing)
+{
+    if (m_drawing == drawing)
+        return;
+    QString restored;
+    for (const auto &kept : std::as_const(m_keptMessages)) {
+        if (kept.first == drawing)
+            restored = kept.second;
+    }
+    // The one shown now leaves the list, and so do drawings closed since.
+    m_keptMessages.removeIf(
+        [&](const auto &kept) { return kept.first.isNull() || kept.first == drawing; });
+    if (m_drawing && !m_messageText.isEmpty())
+        m_keptMessages.append({ m_drawing, m_messageText });
+    m_messageHeld.setRemainingTime(0);
+    m_messageText = restored;
+    m_drawing = drawing;
+    fitMessage();
 }
 
 QString VStatusPanel::message() const

@@ -4,6 +4,9 @@
 #include "widgets/vwidget.h"
 
 #include <QDeadlineTimer>
+#include <QList>
+#include <QPair>
+#include <QPointer>
 
 class QProgressBar;
 class VLabel;
@@ -35,6 +38,10 @@ public:
     // All four texts empty (a held message stays for its time) and the mouse picture hidden;
     // the progress bar stays as it is.
     void clear();
+    // The message line belongs to the drawing shown: a message given while another drawing
+    // was current is kept with that one, and the one this drawing had (none at first) comes
+    // back.
+    void showMessageOf(const QObject *drawing);
 
     QString message() const;
     QString text1() const;
@@ -66,6 +73,9 @@ private:
     VLabel *m_message = nullptr;
     QString m_messageText; // the whole message, whatever the label shows of it
     QDeadlineTimer m_messageHeld; // expired: nothing held
+    // The drawing that was current when the message was given, and the messages of others.
+    QPointer<const QObject> m_drawing;
+    QList<QPair<QPointer<const QObject>, QString>> m_keptMessages;
     VLabel *m_mouse = nullptr;
     VLabel *m_text1 = nullptr;
     VLabel *m_text2 = nullptr;

@@ -205,6 +205,24 @@ TEST_P(TwoDrawingsTest, EachDrawingShowsItsOwnCommandsHints)
 // Values typed in the input panel belong to the drawing whose command they were typed for: a
 // radius typed in one drawing and a distance in the other, each command takes its own, and
 // its rows come back when its drawing is shown again.
+// The message line speaks of the drawing shown: a reason given in one drawing is not shown
+// over the other, and comes back with its own drawing.
+TEST_P(TwoDrawingsTest, EachDrawingShowsItsOwnMessage)
+{
+    VStatusPanel *panel = win->statusPanelWidget();
+    addLine(0, 0, 50, 0);
+    addLine(0, 30, 50, 30);
+    start("editRound");
+    click(20, 0);
+    click(20, 30);
+    const QString reason = VIni::instance()->getText(761);
+    ASSERT_EQ(panel->message(), reason);
+    switchTo(second);
+    EXPECT_EQ(panel->message(), QString());
+    switchTo(first);
+    EXPECT_EQ(panel->message(), reason);
+}
+
 TEST_P(TwoDrawingsTest, EachCommandTakesTheValuesTypedInItsOwnDrawing)
 {
     VInputPanel *input = win->inputPanelWidget();

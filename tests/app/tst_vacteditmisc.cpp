@@ -118,6 +118,23 @@ TEST_P(MiscCommandTest, NothingTaggedChangesNothingAndSaysSo)
     }
 }
 
+// The cutting length counts a text as the strokes the tool cuts: the same before and after
+// the text is turned into its strokes.
+TEST_P(MiscCommandTest, TheCuttingLengthCountsTheStrokesOfTexts)
+{
+    useShippedFonts();
+    addLine(0, -20, 30, -20);
+    graphic->addText(base, base, 0, "LV", graphic->textFlags, 10, 0, 0, 2, 6, 14, 0, true);
+    graphic->startUndoStep();
+    const double asText = graphic->getCuttingWay();
+    EXPECT_GT(asText, 30.0 + 10.0);
+    graphic->tagAll(false);
+    graphic->elements.first()->clearFlags(VElement::TAGGED);
+    startTagged("editTextElements");
+    ASSERT_GT(drawing().size(), 2);
+    EXPECT_NEAR(graphic->getCuttingWay(), asText, 0.01);
+}
+
 TEST_P(MiscCommandTest, TextToElementsReplacesTheTaggedTextByStrokes)
 {
     useShippedFonts();

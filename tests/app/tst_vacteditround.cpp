@@ -4,6 +4,7 @@
 #include "core/vini.h"
 #include "widgets/vstatuspanel.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QRadioButton>
 
@@ -238,6 +239,104 @@ TEST_P(RoundCommandTest, JunkChangesNothingAndSaysWhy)
             EXPECT_EQ(win->statusPanelWidget()->message(), text(c.reason));
             rightClick();
         }
+    }
+}
+
+// A fillet or bevel larger than a picked line would trim it past its far end, leaving a stub
+// that runs away from the corner: refused with the reason, nothing changed, no step.
+TEST_P(RoundCommandTest, LargerThanAPickedLineIsRefusedWithAReason)
+{
+    const struct
+    {
+        const char *name;
+        const char *slot;
+        QStringList values;
+        bool trim;
+        int reason;
+    } rows[] = {
+        { "RoundTrimming", "editRound", { "25" }, true, 488 },
+        { "BevelTrimming", "editBevel", { "30", "10" }, true, 489 },
+        { "BevelKeeping", "editBevel", { "30", "10" }, false, 489 },
+        { "BevelKeepingTheOtherWay", "editBevel", { "10", "40" }, false, 489 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        freshDocument();
+        addLine(0, 0, 20, 0);
+        addLine(20, 0, 20, 30);
+        const std::string before = drawing();
+        graphic->setModified(false);
+        const int step = graphic->nextUndoStep;
+        start(row.slot);
+        for (int i = 0; i < row.values.size(); ++i)
+            type(i, row.values.at(i));
+        chooseTrim(row.trim);
+        click(10, 0);
+        ASSERT_EQ(graphic->actionStep, 2);
+        win->statusPanelWidget()->setMessage(QString());
+        click(20, 15);
+        if (QString(row.slot) == "editRound") {
+            ASSERT_EQ(graphic->actionStep, 3);
+            click(15, 5);
+        }
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(graphic->nextUndoStep, step);
+        EXPECT_FALSE(graphic->isModified());
+        EXPECT_EQ(win->statusPanelWidget()->message(), text(row.reason));
+        rightClick();
+        rightClick();
+    }
+    // The same round that just fits is made: the bottom line is used up to its start.
+    freshDocument();
+    addLine(0, 0, 20, 0);
+    addLine(20, 0, 20, 30);
+    start("editRound");
+    type(0, QStringLiteral("19"));
+    chooseTrim(true);
+    click(10, 0);
+    click(20, 15);
+    click(15, 5);
+    EXPECT_EQ(drawing(), shape({ "arc 1.000,19.000 r19.000 270.000-0.000", "line 0.000,0.000 1.000,0.000",
+                                 "line 20.000,19.000 20.000,30.000" }));
+}
+
+// The view shows what the drawing holds after the command: a fillet that keeps the elements
+// leaves their corner pieces on the screen, as a full render draws them.
+TEST_P(RoundCommandTest, TheViewShowsTheDrawingAfterAFillet)
+{
+    for (const bool trim : { false, true }) {
+        SCOPED_TRACE(trim ? "trimming" : "keeping");
+        freshDocument();
+        corner();
+        graphic->renderCanvas();
+        start("editRound");
+        type(0, QStringLiteral("20"));
+        chooseTrim(trim);
+        click(30, 0);
+        click(0, 30);
+        moveTo(10, 10);
+        click(10, 10);
+        // While the command goes on, with the pointer away from every element, and after it.
+        moveTo(200, 200);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(graphic->actionStep, 1);
+        QImage shown = graphic->canvas().copy();
+        graphic->renderCanvas();
+        EXPECT_TRUE(shown == graphic->canvas());
+        rightClick();
+        ASSERT_EQ(graphic->action, -1);
+        QCoreApplication::processEvents();
+        shown = graphic->canvas().copy();
+        graphic->renderCanvas();
+        EXPECT_TRUE(shown == graphic->canvas());
+        if (trim)
+            EXPECT_EQ(drawing(), shape({ "arc 20.000,20.000 r20.000 270.000-180.000 cw",
+                                         "line 0.000,20.000 0.000,50.000",
+                                         "line 20.000,0.000 50.000,0.000" }));
+        else
+            EXPECT_EQ(drawing(), shape({ "arc 20.000,20.000 r20.000 270.000-180.000 cw",
+                                         "line 0.000,0.000 0.000,50.000",
+                                         "line 0.000,0.000 50.000,0.000" }));
     }
 }
 

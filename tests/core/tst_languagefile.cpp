@@ -110,6 +110,9 @@ const int usedTexts[] = {
     760, 761,
     // The hint that a hidden layer took what was drawn and was shown again.
     730,
+    // Why an edit changed nothing: every element would stay, the tagged ones lie on the
+    // layer already, the picked ones end at the corner already.
+    930, 931, 932,
 };
 
 // Longest text the loader keeps.

@@ -161,6 +161,8 @@ TEST(VGraphicSimulation, WaySums)
         std::function<void(VGraphic &)> build;
         float cutting;
         float total;
+        // The strokes of the texts are added to both.
+        bool strokes = false;
     };
     const Case cases[] = {
         { "joined from the origin, a rapid inside",
@@ -177,12 +179,13 @@ TEST(VGraphicSimulation, WaySums)
               g.addLine(13, 10, 13, 20, 0, false); // 6 from the last end
           },
           20.0f, 31.0f },
+        // The text's strokes count as the cut they are, as if laid out into elements.
         { "a text passes its position on",
           [](VGraphic &g) {
               g.addText(0, 10, 0, QStringLiteral("A"), 0x12000, 5, 0, 0, 1, 3, 7, 0, false);
               g.addLine(0, 10, 10, 10, 0, false); // starts at the text: no move
           },
-          10.0f, 20.0f },
+          10.0f, 20.0f, true },
         { "hidden and deleted elements count nowhere",
           [](VGraphic &g) {
               g.addLine(0, 0, 10, 0, 0, false);
@@ -202,7 +205,26 @@ TEST(VGraphicSimulation, WaySums)
         SCOPED_TRACE(c.name);
         VGraphic g;
         c.build(g);
-        EXPECT_NEAR(g.getCuttingWay(), c.cutting, 0.01);
-        EXPECT_NEAR(g.getTotalWay(), c.total, 0.02);
+        double strokes = 0.0;
+        if (c.strokes) {
+            VGraphic laidOut;
+            c.build(laidOut);
+            QList<const VElement *> texts;
+            for (const VElement *e : std::as_const(laidOut.elements)) {
+                if (e->type == VElement::TEXT)
+                    texts << e;
+            }
+            for (const VElement *text : std::as_const(texts))
+                laidOut.textToElements(text);
+            for (const VElement *e : std::as_const(laidOut.elements)) {
+                if (e->type != VElement::TEXT && e->type != VElement::RAPID)
+                    strokes += double(e->getLength());
+            }
+            // The other elements are counted in the row already.
+            strokes -= double(c.cutting);
+            EXPECT_GT(strokes, 5.0);
+        }
+        EXPECT_NEAR(g.getCuttingWay(), c.cutting + strokes, 0.01);
+        EXPECT_NEAR(g.getTotalWay(), c.total + strokes, 0.02);
     }
 }

@@ -172,11 +172,44 @@ TEST_F(LayerWidgetTest, RenameRefusesEmptyAndTakenNames)
     EXPECT_EQ(shell.prompts.size(), 3);
     EXPECT_EQ(shell.prompts.first(), ini->getText(204) + QStringLiteral(" 'b':"));
     EXPECT_EQ(shell.presets.first(), QStringLiteral("b"));
+    // The message names the layer that has the name, as it is written.
     EXPECT_EQ(shell.messages,
-              QStringList({ ini->getText(470), ini->getText(471) + QStringLiteral(" 'A'") }));
+              QStringList({ ini->getText(470), ini->getText(471) + QStringLiteral(" 'a'") }));
     EXPECT_EQ(rows(), QStringList({ "a", "c", "walls" }));
     EXPECT_EQ(currentRow(), QStringLiteral("walls"));
     EXPECT_EQ(currentLayer(), QStringLiteral("walls"));
+}
+
+// Removing the current layer leaves a layer marked current, in the list and in the drawing:
+// "default" when there is one, where new elements go anyway, else the first one. Undo makes
+// the removed layer current again.
+TEST_F(LayerWidgetTest, RemovingTheCurrentLayerMarksAnotherCurrent)
+{
+    const struct
+    {
+        const char *name;
+        bool withDefault;
+        const char *next;
+    } rows_[] = {
+        { "WithoutDefault", false, "a" },
+        { "WithDefault", true, "default" },
+    };
+    for (const auto &row : rows_) {
+        SCOPED_TRACE(row.name);
+        makeDrawing();
+        if (row.withDefault)
+            graphic->addLayer(QStringLiteral("default"));
+        shell.answer = true;
+        panel->selectLayer(QStringLiteral("b"));
+        ASSERT_EQ(currentLayer(), QStringLiteral("b"));
+        panel->removeLayer();
+        ASSERT_EQ(graphic->getLayerNumber(QStringLiteral("b")), 0);
+        EXPECT_EQ(currentLayer(), QLatin1String(row.next));
+        EXPECT_EQ(currentRow(), QLatin1String(row.next));
+        graphic->undo();
+        EXPECT_EQ(currentLayer(), QStringLiteral("b"));
+        EXPECT_EQ(currentRow(), QStringLiteral("b"));
+    }
 }
 
 // While the drawing is simulated the layer table stays as it is; showing and hiding still
@@ -300,7 +333,7 @@ TEST_F(LayerWidgetTest, AddRefusesANameTakenInAnyCase)
     click("addlayer");
     EXPECT_EQ(shell.prompts.size(), 3);
     EXPECT_EQ(shell.messages,
-              QStringList({ ini->getText(471) + QStringLiteral(" 'B'"), ini->getText(470) }));
+              QStringList({ ini->getText(471) + QStringLiteral(" 'b'"), ini->getText(470) }));
     EXPECT_EQ(rows(), QStringList({ "a", "b", "c", "walls" }));
     EXPECT_EQ(currentLayer(), QStringLiteral("b"));
 }
