@@ -499,6 +499,16 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
         "PE",
         "PE" + QByteArray(5000, 'P'),
         QByteArray(5000, '\x1b'),
+        "@PJL",
+        "@PJL ENTER LANGUAGE=",
+        "@PJL ENTER LANGUAGE=" + QByteArray(5000, 'H'),
+        "@PJL ENTER LANGUAGE=PCL",
+        QByteArray(5000, '@'),
+        "PE;PE\x1b",
+        "SM",
+        "SM\x7f\xffPD1,1",
+        "PM0;PD1,1;PM0;PM2;PM9;EP;PM",
+        "PD-" + QByteArray(400, '9') + ",.",
     };
     for (const QByteArray &input : inputs) {
         auto g = loadBytes(input);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using namespace DrawingDescription;
@@ -40,6 +43,11 @@ const OracleCase OracleCases[] = {
     // no EP edged, which is given to it as plain pen moves.
     { "symbolic", true, true },
 };
+
+void PrintTo(const OracleCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class VFilePltOracle : public ::testing::TestWithParam<OracleCase>
 {
