@@ -33,7 +33,8 @@ public:
     // (a label to its terminator, an encoded polyline, PE, to its ';').
     bool parse();
     // The commands of the last parse that draw or scale the plot and were not read, with how
-    // often each came ("CI 4, SC 1"); empty when there were none.
+    // often each came ("CI 4, SC 1"), and those whose list ended at a value beyond MaxValue
+    // ("PD 1 (value out of range)"); empty when there were none.
     QString passedOver() const { return m_passedOver; }
 
 private:
