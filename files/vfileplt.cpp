@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -32,6 +33,17 @@ bool isSeparator(char c)
     return c == ' ' || c == '\t' || c == ',';
 }
 
+// Whether a number in the form the scanner reads starts at p (sign, point, digit): where the
+// scanner refuses one, it is too large for a double.
+bool startsNumber(const char *p, const char *end)
+{
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    if (p < end && *p == '.')
+        ++p;
+    return p < end && isDigit(*p);
+}
+
 // The parameters of one command: decimal numbers separated by commas and blanks. The list
 // ends at anything else, at a number beyond VFilePlt::MaxValue and at the end of the command;
 // every read moves on, so a command is read in one pass whatever it holds.
@@ -51,6 +63,7 @@ public:
         double v = 0;
         const char *after = VDecimal::scan(m_p, m_end, v);
         if (after == m_p || std::fabs(v) > VFilePlt::MaxValue) {
+            m_beyondRange = m_beyondRange || after != m_p || startsNumber(m_p, m_end);
             m_p = m_end;
             return false;
         }
@@ -58,6 +71,9 @@ public:
         value = v;
         return true;
     }
+
+    // Whether the list ended at a number beyond VFilePlt::MaxValue: what follows it is lost.
+    bool beyondRange() const { return m_beyondRange; }
 
     // Both numbers of the next x,y pair; a lone number at the end is no pair.
     bool nextPair(double &x, double &y)
@@ -74,6 +90,7 @@ public:
 private:
     const char *m_p;
     const char *m_end;
+    bool m_beyondRange = false;
 };
 
 bool isLetter(char c)
@@ -90,11 +107,34 @@ char upper(char c)
 constexpr char EndOfText = 3;
 constexpr char Escape = 27;
 
+// Where a command ends: a ';', a ':' and line ends (a null too, being no data).
+bool endsCommand(char c)
+{
+    return c == ';' || c == ':' || c == '\n' || c == '\r' || c == 0;
+}
+
+// The first command end from p on, or end.
+const char *commandEnd(const char *p, const char *end)
+{
+    while (p < end && !endsCommand(*p))
+        ++p;
+    return p;
+}
+
 // Commands that draw or scale the plot but are not read: the open names each with how often
 // it came. They count when they carry a parameter (without one they draw nothing, and "SC;"
-// only switches scaling off); a fill (FP) counts always.
+// only switches scaling off, "UC;" draws no character); a fill (FP) and the ticks (XT, YT)
+// count always.
 constexpr std::string_view DrawingCommands[]
-    = { "AT", "BR", "BZ", "CI", "EA", "ER", "EW", "RA", "RR", "RT", "SC", "WG" };
+    = { "AT", "BR", "BZ", "CI", "EA", "ER", "EW", "RA", "RR", "RT", "SC", "UC", "WG" };
+
+// Why a command whose list ended at a value beyond VFilePlt::MaxValue is named: the same
+// words as the drawing reader's for its entities.
+constexpr int OutOfRangeText = 580;
+
+// A line of the printer job language ("@PJL SET PAPER=A4") starts with this; it is no
+// command and runs to its line end.
+constexpr std::string_view JobLine = "@PJL";
 
 bool isDrawingCommand(char first, char second)
 {
@@ -122,6 +162,43 @@ bool isTerminator(char c)
     return c >= '@' && c <= '^';
 }
 
+// Whether the text at p starts with the word, letters in either case.
+bool startsWith(const char *p, const char *end, std::string_view word)
+{
+    if (end - p < qint64(word.size()))
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (upper(p[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
+// The language a job line "@PJL ENTER LANGUAGE = name" switches to, in capitals without
+// blanks; empty for every other job line. Only the start of a line is looked at: a language's
+// name is short.
+std::string enteredLanguage(const char *p, const char *end)
+{
+    constexpr size_t LongestLine = 64;
+    std::string words;
+    for (; p < end && words.size() < LongestLine; ++p) {
+        if (*p != ' ' && *p != '\t')
+            words += upper(*p);
+    }
+    constexpr std::string_view Enter = "@PJLENTERLANGUAGE=";
+    if (words.compare(0, Enter.size(), Enter) != 0)
+        return std::string();
+    return words.substr(Enter.size());
+}
+
+// Whether a language a job enters is this one: HPGL, HPGL2, HP-GL/2.
+bool isPlotterLanguage(std::string name)
+{
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '-' || c == '/'; }),
+               name.end());
+    return name == "HPGL" || name == "HPGL2";
+}
+
 // The state of one parse. Positions stay in file units; the scale applies when elements
 // are made.
 class PltParser
@@ -136,17 +213,25 @@ public:
 
     // Reads the command at p (its mnemonic and parameters) and returns where the next one
     // may start. Commands need no terminator: a mnemonic is two letters of either case, and
-    // its parameters end at the next letter or escape (or at a ';' or line end, split to
-    // nulls).
+    // its parameters end at the next letter or escape, or at a ';', ':' or line end.
     const char *command(const char *p, const char *end);
+    // Names what the end of the file leaves open (a polygon never edged).
+    void finish();
 
 private:
     const char *escape(const char *p, const char *end);
+    const char *jobLine(const char *p, const char *end);
+    const char *parameters(char first, char second, const char *p, const char *end);
     void passOver(char first, char second);
+    void passOverOutOfRange(char first, char second);
+    void polygonMode(NumberList &numbers);
+    void closePolygon();
     void penCommand(char letter, NumberList &numbers);
     void arcCommand(char letter, NumberList &numbers);
     void selectPen(const char *p, const char *end);
     void lineTo(double x, double y);
+    // Notes the element just made (its index, -1 for none) for the polygon being described.
+    void added(int element);
 
     VDrawing *graphic;
     int layer;
@@ -158,8 +243,13 @@ private:
     int pen = 0;
     char labelEnd = EndOfText;
     VPassedOver &passedOver;
-    // Between ESC%#A and ESC%#B the file holds printer commands, no HP-GL.
+    // Between ESC%#A and ESC%#B, and after a job line entering another printer language,
+    // the file holds printer commands, no HP-GL.
     bool printerText = false;
+    // In polygon mode the pen moves only describe a polygon: a plotter draws its edges at
+    // EP. Read as lines all the same, a polygon never edged is named.
+    bool inPolygon = false;
+    bool polygonUnedged = false;
 };
 
 const char *PltParser::command(const char *p, const char *end)
@@ -167,6 +257,8 @@ const char *PltParser::command(const char *p, const char *end)
     while (p < end && (printerText || !isLetter(*p))) {
         if (*p == Escape)
             return escape(p, end);
+        if (*p == '@' && startsWith(p, end, JobLine))
+            return jobLine(p, end);
         ++p;
     }
     if (p + 1 >= end || !isLetter(p[1]))
@@ -183,43 +275,68 @@ const char *PltParser::command(const char *p, const char *end)
         return stop < end ? stop + 1 : end;
     }
     if (first == 'P' && second == 'E') {
-        // Encoded coordinates, letters among them, up to the ';' that ends the command.
-        const void *found = std::memchr(p, 0, size_t(end - p));
-        const char *stop = found ? static_cast<const char *>(found) : end;
+        // Encoded coordinates, letters, ':' and line ends among them, up to the ';' that ends
+        // the command; an escape is no part of them.
+        const char *stop = p;
+        while (stop < end && *stop != ';' && *stop != Escape)
+            ++stop;
         if (stop > p)
             passOver(first, second);
         return stop;
     }
     if (first == 'D' && second == 'T') {
         // DT names the label terminator; without one (or at a separator) it is ETX again.
-        labelEnd = p < end && *p != 0 && *p != ';' ? *p : EndOfText;
-        return p < end && *p != 0 ? p + 1 : p;
+        labelEnd = p < end && !endsCommand(*p) ? *p : EndOfText;
+        return p < end && !endsCommand(*p) ? p + 1 : p;
     }
     if (first == 'C' && second == 'O') {
         // A comment: its quoted text, or without quotes the rest of the command.
         while (p < end && (*p == ' ' || *p == '\t'))
             ++p;
-        const bool quoted = p < end && *p == '"';
-        const void *stop
-            = std::memchr(quoted ? p + 1 : p, quoted ? '"' : 0, size_t(end - (quoted ? p + 1 : p)));
-        return stop ? static_cast<const char *>(stop) + 1 : end;
+        if (p < end && *p == '"') {
+            const void *stop = std::memchr(p + 1, '"', size_t(end - p - 1));
+            return stop ? static_cast<const char *>(stop) + 1 : end;
+        }
+        return commandEnd(p, end);
     }
+    if (first == 'S' && second == 'M') {
+        // Symbol mode: the character after SM is plotted at every point that follows; the
+        // reader draws the pen moves only. A character of its own is no command.
+        if (p < end && *p > ' ' && *p < 127 && *p != ';') {
+            passOver(first, second);
+            ++p;
+        }
+        return p;
+    }
+    return parameters(first, second, p, end);
+}
+
+// The numeric parameters of the command first, second up to the next command.
+const char *PltParser::parameters(char first, char second, const char *p, const char *end)
+{
     const char *params = p;
-    while (p < end && *p != 0 && *p != Escape && !isLetter(*p))
+    while (p < end && !endsCommand(*p) && *p != Escape && *p != '@' && !isLetter(*p))
         ++p;
     NumberList numbers(params, p);
     if (first == 'I' && second == 'N') {
-        // As at the start: pen up, absolute pairs; the pen stays where it is.
+        // As at the start: pen up, absolute pairs; the pen stays where it is. The polygon
+        // buffer is cleared.
         scale = InitScale;
         drawing = false;
         relative = false;
+        closePolygon();
+        inPolygon = false;
     } else if (first == 'S' && second == 'P') {
         selectPen(params, p);
     } else if (first == 'P' && (second == 'A' || second == 'D' || second == 'R' || second == 'U')) {
         penCommand(second, numbers);
     } else if (first == 'A' && (second == 'A' || second == 'R')) {
         arcCommand(second, numbers);
-    } else if (first == 'F' && second == 'P') {
+    } else if (first == 'P' && second == 'M') {
+        polygonMode(numbers);
+    } else if (first == 'E' && second == 'P') {
+        polygonUnedged = false;
+    } else if ((first == 'F' && second == 'P') || ((first == 'X' || first == 'Y') && second == 'T')) {
         passOver(first, second);
     } else if (first == 'R' && second == 'O') {
         // A turn of 0 degrees leaves the plot as it is.
@@ -231,7 +348,54 @@ const char *PltParser::command(const char *p, const char *end)
         if (numbers.next(value))
             passOver(first, second);
     }
+    if (numbers.beyondRange())
+        passOverOutOfRange(first, second);
     return p;
+}
+
+void PltParser::finish()
+{
+    closePolygon();
+}
+
+// PM0 (or PM alone) starts a polygon, PM1 closes a part of it and goes on, PM2 ends it.
+void PltParser::polygonMode(NumberList &numbers)
+{
+    double mode = 0;
+    numbers.next(mode);
+    if (mode == 0) {
+        closePolygon();
+        inPolygon = true;
+    } else if (mode == 2) {
+        inPolygon = false;
+    }
+}
+
+// A polygon that drew lines and that no EP edged is one a plotter does not draw as lines.
+void PltParser::closePolygon()
+{
+    if (polygonUnedged)
+        passOver('P', 'M');
+    polygonUnedged = false;
+}
+
+void PltParser::passOverOutOfRange(char first, char second)
+{
+    const char mnemonic[] = { first, second };
+    passedOver.add(QString::fromLatin1(mnemonic, 2), 1, VIni::instance()->getText(OutOfRangeText));
+}
+
+// Skips a job line of the printer job language to its line end. A line entering a printer
+// language other than HP-GL makes what follows printer commands.
+const char *PltParser::jobLine(const char *p, const char *end)
+{
+    const char *stop = p;
+    while (stop < end && *stop != '\n' && *stop != '\r' && *stop != Escape)
+        ++stop;
+    const std::string language = enteredLanguage(p, stop);
+    if (!language.empty())
+        printerText = !isPlotterLanguage(language);
+    return stop;
 }
 
 void PltParser::passOver(char first, char second)
@@ -271,7 +435,8 @@ const char *PltParser::escape(const char *p, const char *end)
             q += std::min<qint64>(bytes, end - q);
         }
         if (isTerminator(c)) {
-            if (kind == '%' && (c == 'A' || c == 'B'))
+            // ESC%-12345X ends the printer language: job lines or HP-GL follow.
+            if (kind == '%' && (c == 'A' || c == 'B' || c == 'X'))
                 printerText = c == 'A';
             return q;
         }
@@ -303,9 +468,15 @@ void PltParser::lineTo(double x, double y)
     const double y2 = y * scale;
     // Compared as the element would store them: no line between points that are one.
     if (!samePoint(float(x1), float(y1), float(x2), float(y2)))
-        graphic->addLine(x1, y1, x2, y2, layer, Stamp);
+        added(graphic->addLine(x1, y1, x2, y2, layer, Stamp));
     posX = x;
     posY = y;
+}
+
+void PltParser::added(int element)
+{
+    if (element >= 0 && inPolygon)
+        polygonUnedged = true;
 }
 
 // Each command takes a list of x,y pairs. PU and PD lift or lower the pen and move through
@@ -351,20 +522,36 @@ void PltParser::arcCommand(char letter, NumberList &numbers)
     if (withinTolerance(cx, posX) && withinTolerance(cy, posY))
         return;
     // A sweep of nothing draws nothing; one of a whole turn or more is a circle.
-    if (withinTolerance(sweep, 0.0))
+    if (sweep == 0.0)
         return;
     const double radius = std::hypot(posX - cx, posY - cy);
     const double start = radToDeg(std::atan2(posY - cy, posX - cx));
+    if (withinTolerance(sweep, 0.0)) {
+        // Too flat for an arc, whose angles would be one within the tolerance: the chord, as
+        // the drawing writer keeps such an arc, and the pen at the arc's end. Far out the
+        // chord is long: a sweep of 0.0005 degrees at 1e8 units spans 873 units.
+        const double end = degToRad(start + sweep);
+        const double x = cx + radius * std::cos(end);
+        const double y = cy + radius * std::sin(end);
+        if (drawing) {
+            lineTo(x, y);
+        } else {
+            posX = x;
+            posY = y;
+        }
+        return;
+    }
     if (std::fabs(sweep) >= 360.0 - VTolerance) {
         if (drawing)
-            graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer, Stamp);
+            added(graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer,
+                                     Stamp));
         // After whole turns the pen stands where it started.
         sweep = std::fmod(sweep, 360.0);
         if (withinTolerance(std::fabs(sweep), 0.0) || withinTolerance(std::fabs(sweep), 360.0))
             return;
     } else if (drawing) {
-        graphic->addArc(cx * scale, cy * scale, radius * scale, start, start + sweep, sweep < 0,
-                        layer, Stamp);
+        added(graphic->addArc(cx * scale, cy * scale, radius * scale, start, start + sweep,
+                              sweep < 0, layer, Stamp));
     }
     const double end = degToRad(start + sweep);
     posX = cx + radius * std::cos(end);
@@ -385,28 +572,7 @@ bool VFilePlt::load()
 {
     if (!loadFile(-1))
         return false;
-    splitCommands();
     return parse();
-}
-
-void VFilePlt::splitCommands()
-{
-    if (!hasBuffer())
-        return;
-    // An encoded polyline (PE) runs to its ';': a ':' in it flags a pen number, and line ends
-    // in it are no ends.
-    char *text = data();
-    bool encoded = false;
-    for (qint64 i = 0; i < length(); ++i) {
-        const char c = text[i];
-        if (!encoded && upper(c) == 'P' && i + 1 < length() && upper(text[i + 1]) == 'E') {
-            encoded = true;
-            ++i;
-        } else if (c == ';' || (!encoded && (c == ':' || c == '\n' || c == '\r'))) {
-            encoded = false;
-            text[i] = 0;
-        }
-    }
 }
 
 bool VFilePlt::parse()
@@ -431,6 +597,7 @@ bool VFilePlt::parse()
         shell->setProgress(int(p - begin), ProgressInterval);
         p = parser.command(p, end);
     }
+    parser.finish();
     m_graphic->startUndoStep();
     shell->delProgress();
     m_passedOver = passed.text();

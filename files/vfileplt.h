@@ -9,8 +9,10 @@ class VDrawing;
 // become lines, arc commands (AA, AR) arcs or circles, and each selected pen (SP) a layer
 // named after its number. Commands need no separator between them: a mnemonic is two letters
 // of either case. Every other command is passed over (a label's text to its terminator);
-// those that draw or scale the plot are named by passedOver(). Escape sequences around
-// HP-GL/2 are skipped, and so are the printer commands between ESC%#A and ESC%#B.
+// those that draw or scale the plot are named by passedOver(), and so is every command whose
+// list ended at a value beyond MaxValue. Escape sequences around HP-GL/2 are skipped, and so
+// are the lines of the printer job language and the printer commands between ESC%#A and
+// ESC%#B or of a job that enters another printer language.
 class VFilePlt : public VFileBase
 {
 public:
@@ -23,17 +25,16 @@ public:
 
     VDrawing *graphic() const { return m_graphic; }
 
-    // Reads the file, splits it into commands and parses them into the document; false when
-    // the file cannot be read or is empty.
+    // Reads the file and parses it into the document; false when the file cannot be read or
+    // is empty.
     bool load();
-    // Splits the buffer into commands, one a line: at line ends, ';' and ':' (an encoded
-    // polyline, PE, only at its ';').
-    void splitCommands();
-    // Parses the commands of the buffer (already split; the nulls separate like ';') into the
-    // document; false when there is no text.
+    // Parses the commands of the buffer into the document; false when there is no text.
+    // Commands end at ';', ':' and line ends, except where the command's own data runs on
+    // (a label to its terminator, an encoded polyline, PE, to its ';').
     bool parse();
     // The commands of the last parse that draw or scale the plot and were not read, with how
-    // often each came ("CI 4, SC 1"); empty when there were none.
+    // often each came ("CI 4, SC 1"), and those whose list ended at a value beyond MaxValue
+    // ("PD 1 (value out of range)"); empty when there were none.
     QString passedOver() const { return m_passedOver; }
 
 private:

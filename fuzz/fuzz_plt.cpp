@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     VDrawing graphic;
     VFilePlt file(QString(), &graphic);
     file.setFileText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    file.splitCommands();
     file.parse();
     return 0;
 }

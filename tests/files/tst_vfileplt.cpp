@@ -2,11 +2,14 @@
 
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "core/vini.h"
 #include "core/vlayer.h"
 #include "drawingdescription.h"
 #include "files/vreadnote.h"
+#include "hp2xxsupport.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,17 +24,26 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace DrawingDescription;
+using namespace Hp2xxSupport;
 
 const QString Hp2xxTests = QStringLiteral("/usr/share/doc/hp2xx/hp-tests");
 
 class VFilePltTest : public ::testing::Test
 {
 protected:
+    // The open message names what was passed over, some with language texts.
+    static void SetUpTestSuite()
+    {
+        VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
+        ASSERT_TRUE(VIni::instance()->loadLanguage());
+    }
+
     // Loads the file into a new document; the result of VFilePlt::load in ok.
     static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
     {
@@ -47,26 +59,64 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------
-// Golden files: tests/data/plt/<name>.plt read into a document must give <name>.expected.
+// Golden files: tests/data/plt/<name>.plt opened as a drawing must give <name>.expected: its
+// elements, and in a line "MESSAGE <text>" the open message without the file's name where it
+// says more than "Opened".
 
 class VFilePltGolden : public VFilePltTest, public ::testing::WithParamInterface<const char *>
 {
 };
 
+// The open message of a plot as the window words it, the file's name left out.
+QString openMessage(int note, const QString &passedOver)
+{
+    constexpr int OpenedText = 5;
+    const VIni *ini = VIni::instance();
+    QString message = ini->getText(note == VReadNote::None ? OpenedText : note);
+    if (!passedOver.isEmpty())
+        message += QStringLiteral("; %1 %2").arg(ini->getText(VReadNote::PassedOver), passedOver);
+    return message;
+}
+
 TEST_P(VFilePltGolden, ReadsAsExpected)
 {
     const QString base = testDataPath(QStringLiteral("plt/")) + QLatin1String(GetParam());
-    bool ok = false;
-    auto g = load(base + QLatin1String(".plt"), &ok);
-    ASSERT_TRUE(ok);
+    VGraphic g;
+    int note = -1;
+    ASSERT_TRUE(g.loadFile(base + QLatin1String(".plt"), &note));
     QStringList expected;
     ASSERT_TRUE(readExpectedLines(base + QLatin1String(".expected"), &expected));
-    expectDescription(describe(*g), expected, GetParam());
+    const QString messageMark = QStringLiteral("MESSAGE ");
+    QString message = openMessage(VReadNote::None, QString());
+    for (qsizetype i = expected.size() - 1; i >= 0; --i) {
+        if (expected[i].startsWith(messageMark))
+            message = expected.takeAt(i).mid(messageMark.size());
+    }
+    EXPECT_EQ(openMessage(note, g.passedOver), message) << GetParam();
+    expectDescription(describe(g), expected, GetParam());
+}
+
+// Each case under the name of its file.
+std::string fixtureName(const ::testing::TestParamInfo<const char *> &info)
+{
+    return info.param;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VFilePltGolden,
                          ::testing::Values("basic", "pairs", "arcs", "drawingscale", "separators",
-                                           "lowercase", "penuparcs", "init", "pcl", "passedover"));
+                                           "lowercase", "penuparcs", "init", "pcl", "passedover"),
+                         fixtureName);
+
+// Plots read right before encoded polylines were read: the same elements now. Their expected
+// files were made with that reader and agree with hp2xx (tst_vfilepltoracle).
+INSTANTIATE_TEST_SUITE_P(ReadAlikeBefore, VFilePltGolden,
+                         ::testing::Values("pjl", "commentline", "commentfirst", "labeltype"),
+                         fixtureName);
+
+// Printer jobs, flat arcs, values beyond range and what draws but is not read.
+INSTANTIATE_TEST_SUITE_P(Plotted, VFilePltGolden,
+                         ::testing::Values("pjlpcl", "flatarc", "outofrange", "symbolic"),
+                         fixtureName);
 
 // ---------------------------------------------------------------------------------------
 // Single commands: what the text gives, the layer line left out.
@@ -153,6 +203,23 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
           "DT*;LBPD5,5*PD1,0;DT;LBPD7,7\x03PD2,0",
           { "LINE default 0 0 1 0", "LINE default 1 0 2 0" } },
         { "CommentTextIsNoCommand", "CO \"PD5,5\";CO PD9,9;PD1,0", { "LINE default 0 0 1 0" } },
+        // The letters PE start an encoded polyline only where a command starts: not in a
+        // comment, a label or a job line, whose line end or terminator ends them.
+        { "PeInACommentEndsAtTheLine",
+          "COTYPE A\nPU0,0\nPD1,0\nPD1,1",
+          { "LINE default 0 0 1 0", "LINE default 1 0 1 1" } },
+        { "PeInALabelThenDtAlone",
+          "LBTYPE\x03\nDT\nLBPEN\x03PU2,0\nPD2,1",
+          { "LINE default 2 0 2 1" } },
+        { "PeInAJobLine", "@PJL SET PAPER=A4\nPU1,1\nPD2,1", { "LINE default 1 1 2 1" } },
+        { "PeDataRunsOverLineEnds", "PU0,0\nPE<=PD\n?@;PD1,0", { "LINE default 0 0 1 0" } },
+        // An arc too flat for an arc element is its chord; the pen moves to its end.
+        { "FlatArcIsItsChord",
+          "PU1000,0;PD;AA0,0,0.0005;PD1000,10",
+          { "LINE default 1000 0 1000 0.0087266", "LINE default 1000 0.0087266 1000 10" } },
+        { "FlatArcWithThePenUpMoves",
+          "PU1000,0;AA0,0,-0.0005;PD1000,10",
+          { "LINE default 1000 -0.0087266 1000 10" } },
         { "ArcWithoutSweepDrawsNothing", "PU10,0;PD;AA0,0;PD20,0", { "LINE default 10 0 20 0" } },
         { "ArcAboutThePenDrawsNothing", "PU10,0;PD;AA10,0,90;AR0,0,90", {} },
         { "ZeroSweepDrawsNothing", "PU10,0;PD;AA0,0,0;PD20,0", { "LINE default 10 0 20 0" } },
@@ -220,15 +287,43 @@ TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
           "AT 1, BR 1, BZ 1, EA 1, ER 1, RA 1, RR 1, RT 1",
           {} },
         { "WithoutParametersNothingDraws", "CI;EA;BZ;PD1,0", "", { "LINE default 0 0 1 0" } },
+        // A polygon filled and never edged: the fill and the polygon are named.
         { "FillsAndLabels",
           "PM0;PD10,0,10,10;PM2;FP;LBtext\x03LB\x03",
-          "FP 1, LB 1",
+          "FP 1, LB 1, PM 1",
           { "LINE default 0 0 10 0", "LINE default 10 0 10 10" } },
         // Encoded polylines hold letters: up to the ';' they are no commands, so the PD in
         // them leaves the pen up.
         { "EncodedPolylineIsNoCommand", "PU0,0;PE<=PD?@;PA10,10", "PE 1", {} },
         { "EncodedPolylineRunsToItsSemicolon", "PU0,0;PE:A<=PD?\n@PD;PA10,10", "PE 1", {} },
         { "LowerCase", "pu0,0;ci5;Sc0,1,0,1", "CI 1, SC 1", {} },
+        // A value beyond the range ends the list, said with the command that held it.
+        { "ValueBeyondRange",
+          "PD1,0,2000000000,0,5,5;PD2,0",
+          "PD 1 (value out of range)",
+          { "LINE default 0 0 1 0", "LINE default 1 0 2 0" } },
+        { "ValueBeyondDouble",
+          "AA1000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "000000000000000000000000000000000000000000000000000000000000000000000000000000,0,90",
+          "AA 1 (value out of range)",
+          {} },
+        // Symbols, ticks and characters of one's own draw; the symbol character is no command.
+        { "SymbolsTicksAndCharacters",
+          "SMPPU1,0PD2,0;SM;XT;YT;UC;UC2,4,99,4,0",
+          "SM 1, UC 1, XT 1, YT 1",
+          { "LINE default 1 0 2 0" } },
+        // A plotter draws a polygon's edges only at EP: one that no EP edged is named.
+        { "PolygonEdged",
+          "PM0;PD10,0,10,10,0,0;PM2;EP",
+          "",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 0 0" } },
+        { "PolygonNotEdged",
+          "PM0;PD10,0;PM1;PD10,10;PM2;PM0;PD0,0;PM2;IN",
+          "PM 2",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 0 0" } },
+        { "PolygonOfMovesOnly", "PM0;PU10,0;PM2;PD0,10", "", { "LINE default 10 0 0 10" } },
     };
     for (const PassedOverCase &c : cases) {
         const QString path = writeFile(dir.filePath(QStringLiteral("in.plt")), c.text);
@@ -274,6 +369,20 @@ TEST_F(VFilePltTest, EscapesAreSkipped)
           "\x1b"
           "E\x1b%-12345XPD1,0",
           { "LINE default 0 0 1 0" } },
+        // Lines of the printer job language are no commands: PAGEPROTECT makes no PR.
+        { "JobLines",
+          "\x1b%-12345X@PJL SET PAGEPROTECT=AUTO\r\n@pjl comment PD9,9\nPU10,10PD20,10",
+          { "LINE default 10 10 20 10" } },
+        { "JobEntersPlotterLanguage",
+          "@PJL ENTER LANGUAGE = HP-GL/2\r\nPD1,0",
+          { "LINE default 0 0 1 0" } },
+        { "JobEntersPrinterLanguage",
+          "@PJL ENTER LANGUAGE=PCL\nPD5,5\x1b%0BPD1,0",
+          { "LINE default 0 0 1 0" } },
+        { "UniversalExitEndsPrinterText",
+          "\x1b%0APD5,5\x1b%-12345XPD1,0",
+          { "LINE default 0 0 1 0" } },
+        { "JobLineEndsAtAnEscape", "@PJL EOJ\x1b%-12345XPD1,0", { "LINE default 0 0 1 0" } },
     };
     for (const CommandCase &c : cases) {
         bool ok = false;
@@ -390,6 +499,16 @@ TEST_F(VFilePltTest, HostileInputReadsSafely)
         "PE",
         "PE" + QByteArray(5000, 'P'),
         QByteArray(5000, '\x1b'),
+        "@PJL",
+        "@PJL ENTER LANGUAGE=",
+        "@PJL ENTER LANGUAGE=" + QByteArray(5000, 'H'),
+        "@PJL ENTER LANGUAGE=PCL",
+        QByteArray(5000, '@'),
+        "PE;PE\x1b",
+        "SM",
+        "SM\x7f\xffPD1,1",
+        "PM0;PD1,1;PM0;PM2;PM9;EP;PM",
+        "PD-" + QByteArray(400, '9') + ",.",
     };
     for (const QByteArray &input : inputs) {
         auto g = loadBytes(input);
@@ -421,22 +540,6 @@ TEST_F(VFilePltTest, LongListInOneCommand)
 // ---------------------------------------------------------------------------------------
 // The test plots of the hp2xx package.
 
-// The plain text of a test plot, unpacked into the folder when it is compressed.
-QString plainPlot(const QString &path, const QDir &into)
-{
-    if (!path.endsWith(QLatin1String(".gz")))
-        return path;
-    QProcess gzip;
-    gzip.start(QStringLiteral("gzip"), { QStringLiteral("-dc"), path });
-    if (!gzip.waitForFinished(30000) || gzip.exitCode() != 0)
-        return QString();
-    const QString out = into.filePath(QFileInfo(path).completeBaseName());
-    QFile f(out);
-    if (!f.open(QIODevice::WriteOnly) || f.write(gzip.readAllStandardOutput()) < 0)
-        return QString();
-    return out;
-}
-
 QStringList hp2xxPlots()
 {
     QStringList result;
@@ -464,29 +567,38 @@ TEST_F(VFilePltTest, ReadsEveryHp2xxTestPlot)
     EXPECT_GT(elements, 1000);
 }
 
-struct Segment
+// Every test plot of hp2xx gives the elements the reader gave before it read encoded
+// polylines (the list beside the golden files holds their number and the MD5 of their
+// description).
+TEST_F(VFilePltTest, Hp2xxTestPlotsReadAsBefore)
 {
-    double x1, y1, x2, y2;
-};
-
-// Scales both axes into 0..1 by the extent of the segments; with flipY the y axis runs down.
-void normalise(std::vector<Segment> &segments, bool flipY)
-{
-    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-    for (const Segment &s : segments) {
-        left = std::min({ left, s.x1, s.x2 });
-        right = std::max({ right, s.x1, s.x2 });
-        bottom = std::min({ bottom, s.y1, s.y2 });
-        top = std::max({ top, s.y1, s.y2 });
+    if (hp2xxPlots().isEmpty())
+        VANTREL_SKIP_MISSING(qPrintable(Hp2xxTests + QStringLiteral(" (package hp2xx)")));
+    QStringList expected;
+    ASSERT_TRUE(readExpectedLines(testDataPath(QStringLiteral("plt/hp2xxplots.expected")),
+                                  &expected));
+    QStringList missing;
+    for (const QString &line : expected) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        ASSERT_EQ(fields.size(), 3) << qPrintable(line);
+        QString source = QDir(Hp2xxTests).filePath(fields[0]);
+        if (!QFileInfo::exists(source))
+            source += QLatin1String(".gz");
+        if (!QFileInfo::exists(source)) {
+            missing << fields[0];
+            continue;
+        }
+        const QString path = plainPlot(source, QDir(dir.path()));
+        ASSERT_FALSE(path.isEmpty()) << qPrintable(fields[0]);
+        auto g = load(path);
+        const QStringList description = describe(*g);
+        EXPECT_EQ(QString::number(description.size() - 1), fields[1]) << qPrintable(fields[0]);
+        const QByteArray md5 = QCryptographicHash::hash(
+            description.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5);
+        EXPECT_EQ(QString::fromLatin1(md5.toHex()), fields[2]) << qPrintable(fields[0]);
     }
-    const double w = std::max(right - left, 1e-9);
-    const double h = std::max(top - bottom, 1e-9);
-    for (Segment &s : segments) {
-        s.x1 = (s.x1 - left) / w;
-        s.x2 = (s.x2 - left) / w;
-        s.y1 = flipY ? (top - s.y1) / h : (s.y1 - bottom) / h;
-        s.y2 = flipY ? (top - s.y2) / h : (s.y2 - bottom) / h;
-    }
+    if (!missing.isEmpty())
+        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 // The polylines of an xfig file as segments (zero-length ones left out).
@@ -512,36 +624,6 @@ std::vector<Segment> figSegments(const QByteArray &fig)
         }
     }
     return result;
-}
-
-bool sameSegment(const Segment &a, const Segment &b, double tolerance)
-{
-    auto near = [tolerance](double x1, double y1, double x2, double y2) {
-        return std::fabs(x1 - x2) <= tolerance && std::fabs(y1 - y2) <= tolerance;
-    };
-    return (near(a.x1, a.y1, b.x1, b.y1) && near(a.x2, a.y2, b.x2, b.y2))
-        || (near(a.x1, a.y1, b.x2, b.y2) && near(a.x2, a.y2, b.x1, b.y1));
-}
-
-void dropShort(std::vector<Segment> &segments, double length)
-{
-    segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                  [length](const Segment &s) {
-                                      return std::hypot(s.x2 - s.x1, s.y2 - s.y1) <= length;
-                                  }),
-                   segments.end());
-}
-
-// Counts the segments of one list that have a partner in the other.
-int matched(const std::vector<Segment> &of, const std::vector<Segment> &in, double tolerance)
-{
-    int count = 0;
-    for (const Segment &s : of) {
-        if (std::any_of(in.begin(), in.end(),
-                        [&](const Segment &t) { return sameSegment(s, t, tolerance); }))
-            ++count;
-    }
-    return count;
 }
 
 // For plots made of straight pen moves only, our lines are the lines hp2xx draws, up to the
@@ -582,59 +664,6 @@ TEST_F(VFilePltTest, LinesMatchWhatHp2xxDraws)
         EXPECT_GE(matched(theirs, ours, tolerance), 0.99 * double(theirs.size()))
             << qPrintable(name);
     }
-}
-
-// The segments hp2xx draws of a plot, from its HP-GL output (absolute PU and PD moves).
-std::vector<Segment> hp2xxSegments(const QString &hp2xx, const QString &path)
-{
-    QProcess process;
-    process.start(hp2xx,
-                  { QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("hpgl"),
-                    QStringLiteral("-f"), QStringLiteral("-"), path });
-    std::vector<Segment> result;
-    if (!process.waitForFinished(60000))
-        return result;
-    double x = 0, y = 0;
-    for (const QByteArray &command : process.readAllStandardOutput().split(';')) {
-        const QList<QByteArray> values = command.mid(2).split(',');
-        if (values.size() != 2 || !(command.startsWith("PU") || command.startsWith("PD")))
-            continue;
-        const double nx = values[0].toDouble();
-        const double ny = values[1].toDouble();
-        if (command.startsWith("PD") && (nx != x || ny != y))
-            result.push_back({ x, y, nx, ny });
-        x = nx;
-        y = ny;
-    }
-    return result;
-}
-
-std::vector<Segment> ourLines(const VGraphic &g)
-{
-    std::vector<Segment> result;
-    for (const VElement *e : live(g)) {
-        if (e->type == VElement::LINE)
-            result.push_back({ e->x1, e->y1, e->x2, e->y2 });
-    }
-    return result;
-}
-
-// How many of our lines hp2xx draws too, and how many of its lines we draw, after both are
-// scaled to their extent (hp2xx scales to its page); short dots left out.
-struct Agreement
-{
-    int ours, theirs, oursMatched, theirsMatched;
-};
-
-Agreement agreement(std::vector<Segment> ours, std::vector<Segment> theirs)
-{
-    normalise(theirs, false);
-    normalise(ours, false);
-    const double tolerance = 0.002;
-    dropShort(ours, tolerance);
-    dropShort(theirs, tolerance);
-    return { int(ours.size()), int(theirs.size()), matched(ours, theirs, tolerance),
-             matched(theirs, ours, tolerance) };
 }
 
 // Small plots of separators, lower case, arcs with the pen up and IN: the lines we read are
