@@ -122,11 +122,12 @@ public:
     // What the last load or parse has to tell: a VReadNote text, None when nothing.
     int note() const { return m_note; }
     // What the last parse did not follow (values by expressions, polar coordinates, loops,
-    // subprogram calls, ...), each with how often it came; empty when nothing.
+    // subprogram calls, splines, ...) and the words it dropped for a value out of range, each
+    // with how often it came; empty when nothing.
     QString passedOver() const { return m_passedOver; }
 
-    // Values beyond this size are no coordinates: the word is ignored (it also keeps every
-    // computed point finite in the elements' floats).
+    // Values beyond this size are no coordinates: the word is ignored and named in
+    // passedOver() (it also keeps every computed point finite in the elements' floats).
     static constexpr double MaxReadValue = 1e9;
     // Blocks a program may execute beyond the number of its bytes; only subroutine calls
     // repeat blocks, so only a program that loops comes near it.

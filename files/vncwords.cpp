@@ -26,21 +26,85 @@ bool keptBeforeNumber(char c)
         || c == 'I' || c == 'J' || c == 'R';
 }
 
+// Where the number of the word at letter starts; null for a word that carries none.
+const char *numberStart(const char *letter, const char *end)
+{
+    if (!letter || letter + 1 >= end || !startsNumber(letter[1]))
+        return nullptr;
+    const char *p = letter + 1;
+    while (p < end && !keptBeforeNumber(*p))
+        ++p;
+    return p;
+}
+
+// Skips an "O" word's number or bracketed name and returns it; empty when the block starts
+// with none. A line number before it is passed.
+std::string_view oWordName(const char *&p, const char *end)
+{
+    if (p < end && *p == 'N') {
+        ++p;
+        while (p < end && VNcWords::isDigit(*p))
+            ++p;
+    }
+    if (p >= end || *p != 'O')
+        return {};
+    const char *start = ++p;
+    if (p < end && *p == '<') {
+        const void *close = std::memchr(p, '>', size_t(end - p));
+        p = close ? static_cast<const char *>(close) + 1 : end;
+    }
+    while (p < end && VNcWords::isDigit(*p))
+        ++p;
+    return std::string_view(start, size_t(p - start));
+}
+
 } // namespace
 
 namespace VNcWords {
+
+bool outOfRangeWord(const char *letter, const char *end)
+{
+    const char *p = numberStart(letter, end);
+    if (!p)
+        return false;
+    double v = 0;
+    if (VDecimal::scan(p, end, v) != p)
+        return !(std::fabs(v) <= VFileNc::MaxReadValue);
+    // The scanner refuses a number that overflows a double: one that starts with a digit
+    // (after its sign and point) is such a number.
+    const char *digit = p;
+    if (digit < end && (*digit == '-' || *digit == '+'))
+        ++digit;
+    if (digit < end && *digit == '.')
+        ++digit;
+    return digit < end && isDigit(*digit);
+}
+
+std::string_view subroutineStart(const char *line, const char *end)
+{
+    const char *p = line;
+    const std::string_view name = oWordName(p, end);
+    if (name.empty() || std::string_view(p, size_t(end - p)).substr(0, 3) != "SUB")
+        return {};
+    return name;
+}
+
+bool subroutineEnd(const char *line, const char *end, std::string_view name)
+{
+    const char *p = line;
+    return oWordName(p, end) == name
+        && std::string_view(p, size_t(end - p)).substr(0, 6) == "ENDSUB";
+}
 
 // The number of the word whose letter stands at letter (null: no such word). Only a word
 // whose letter is followed by a digit, '.', a sign or ':' carries one; a ':' marks the value as
 // relative. False for a word without a (plausible) number.
 bool wordValue(const char *letter, const char *end, double &value, bool *relative)
 {
-    if (!letter || letter + 1 >= end || !startsNumber(letter[1]))
+    const char *p = numberStart(letter, end);
+    if (!p)
         return false;
-    const char *p = letter + 1;
-    const bool colon = *p == ':';
-    while (p < end && !keptBeforeNumber(*p))
-        ++p;
+    const bool colon = letter[1] == ':';
     double v = 0;
     const char *after = VDecimal::scan(p, end, v);
     if (after == p || !(std::fabs(v) <= VFileNc::MaxReadValue))

@@ -9,6 +9,7 @@
 #include "files/vfilenc.h"
 #include "files/vreadnote.h"
 #include "ncgoldendrawings.h"
+#include "ncreadsupport.h"
 #include "rs274support.h"
 #include "testsupport.h"
 
@@ -42,48 +43,8 @@ QList<const VElement *> live(const VGraphic &g)
     return result;
 }
 
-QString num(double v)
-{
-    return goldenNumber(v);
-}
-
-// One line for the layer list, then one line per live element; the NC reader's own form
-// of the shared description, with tool offsets, clockwise marks and rapid marks.
-QStringList describe(const VGraphic &g)
-{
-    QStringList out { DrawingDescription::layerLine(g) };
-    for (const VElement *e : live(g)) {
-        const QString layer = g.getLayerName(e->layer);
-        QStringList f;
-        switch (e->type) {
-        case VElement::LINE:
-            f << "LINE" << layer << num(e->x1) << num(e->y1) << num(e->x2) << num(e->y2);
-            if (e->hasFlags(VElement::TOOLOFFL))
-                f << "L";
-            if (e->hasFlags(VElement::TOOLOFFR))
-                f << "R";
-            if (e->hasFlags(VElement::TOOLOFFO))
-                f << "O";
-            break;
-        case VElement::ARC:
-        case VElement::CIRCLE:
-            f << (e->type == VElement::ARC ? "ARC" : "CIRCLE") << layer << num(e->cx) << num(e->cy)
-              << num(e->cr);
-            if (e->type == VElement::ARC)
-                f << num(e->a1) << num(e->a2);
-            if (e->hasFlags(VElement::REVERSED))
-                f << "CW";
-            break;
-        case VElement::RAPID:
-            f << "RAPID" << layer << num(e->x1) << num(e->y1);
-            break;
-        default:
-            f << "TYPE" << QString::number(e->type);
-        }
-        out << f.join(QLatin1Char(' '));
-    }
-    return out;
-}
+using NcReadSupport::describe;
+using NcReadSupport::expectMovesOfTheInterpreter;
 
 class VFileNcReadTest : public ProgramFolderTest
 {
@@ -598,125 +559,6 @@ TEST_F(VFileNcReadTest, SampleProgramsReadWithoutFailure)
     EXPECT_GT(read, 100);
 }
 
-struct Segment
-{
-    double x1, y1, x2, y2;
-};
-
-// The XY path of an arc of the interpreter in the XZ or YZ plane from (x, y, z), found by
-// walking it in small steps: the pieces between its ends and the places where it turns back.
-std::vector<Segment> flatPieces(const Rs274Move &m, double x, double y, double z)
-{
-    const bool xz = m.plane == Rs274Move::XZ;
-    // Start and end on the plane's first and second axis, and across it.
-    const double a0 = xz ? z : y, b0 = xz ? x : z, a1 = xz ? m.z : m.y, b1 = xz ? m.x : m.z;
-    const double across0 = xz ? y : x, across1 = xz ? m.y : m.x;
-    const double r = std::hypot(a0 - m.cx, b0 - m.cy);
-    const double start = std::atan2(b0 - m.cy, a0 - m.cx);
-    double sweep = std::atan2(b1 - m.cy, a1 - m.cx) - start;
-    const double turn = 2 * M_PI;
-    if (near(a0, a1) && near(b0, b1))
-        sweep = 0;
-    if (m.turn < 0 && sweep >= 0)
-        sweep -= turn;
-    if (m.turn > 0 && sweep <= 0)
-        sweep += turn;
-    const auto at = [&](double done) {
-        const double angle = start + done * sweep;
-        const double along = xz ? m.cy + r * std::sin(angle) : m.cx + r * std::cos(angle);
-        const double other = across0 + done * (across1 - across0);
-        return xz ? std::pair(along, other) : std::pair(other, along);
-    };
-    std::vector<std::pair<double, double>> points { at(0) };
-    constexpr int steps = 20000;
-    auto last = at(0);
-    double direction = 0;
-    for (int i = 1; i <= steps; ++i) {
-        const auto p = at(double(i) / steps);
-        const double step = xz ? p.first - last.first : p.second - last.second;
-        if (step * direction < 0)
-            points.push_back(last);
-        if (step != 0)
-            direction = step;
-        last = p;
-    }
-    points.push_back({ m.x, m.y });
-    std::vector<Segment> pieces;
-    for (size_t i = 1; i < points.size(); ++i) {
-        const Segment s { points[i - 1].first, points[i - 1].second, points[i].first,
-                          points[i].second };
-        if (!near(s.x1, s.x2) || !near(s.y1, s.y2))
-            pieces.push_back(s);
-    }
-    return pieces;
-}
-
-// Every feed move in the plane that the interpreter makes of the program is the next line or
-// arc of the read-back, with its end, centre and direction, and the rapid marks stand where
-// rapid moves ended.
-void expectMovesOfTheInterpreter(const QString &path, const QString &workingDirectory)
-{
-    QByteArray output;
-    QByteArray errors;
-    ASSERT_TRUE(runRs274(path, output, errors, workingDirectory)) << errors.constData();
-    auto g = std::make_unique<VGraphic>();
-    VFileNc file(path, g.get());
-    ASSERT_TRUE(file.load());
-    QList<const VElement *> cuts;
-    QList<const VElement *> rapids;
-    for (const VElement *e : live(*g))
-        (e->type == VElement::RAPID ? rapids : cuts) << e;
-    const QList<Rs274Move> moves = canonicalMoves(output);
-    for (const VElement *r : std::as_const(rapids)) {
-        bool found = false;
-        for (const Rs274Move &m : moves)
-            found = found || (m.kind == Rs274Move::Rapid && near(m.x, r->x1) && near(m.y, r->y1));
-        EXPECT_TRUE(found) << "no rapid move ends at the mark " << r->x1 << ", " << r->y1;
-    }
-    double x = 0, y = 0, z = 0;
-    qsizetype next = 0;
-    for (const Rs274Move &m : moves) {
-        if (m.kind == Rs274Move::Arc && m.plane != Rs274Move::XY) {
-            // Seen from above, the arc runs along a line: one line to each place it turns.
-            for (const Segment &piece : flatPieces(m, x, y, z)) {
-                ASSERT_LT(next, cuts.size())
-                    << "the read-back lacks the flattened arc to " << m.x << ", " << m.y;
-                const VElement *e = cuts.at(next++);
-                EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
-                EXPECT_TRUE(near(e->x1, piece.x1) && near(e->y1, piece.y1) && near(e->x2, piece.x2)
-                            && near(e->y2, piece.y2))
-                    << qPrintable(e->description()) << " for " << piece.x1 << ", " << piece.y1
-                    << " to " << piece.x2 << ", " << piece.y2;
-            }
-            x = m.x;
-            y = m.y;
-            z = m.z;
-            continue;
-        }
-        const bool inPlane = !near(m.x, x) || !near(m.y, y) || m.kind == Rs274Move::Arc;
-        if (m.kind != Rs274Move::Rapid && inPlane) {
-            ASSERT_LT(next, cuts.size())
-                << "the read-back lacks the move to " << m.x << ", " << m.y;
-            const VElement *e = cuts.at(next++);
-            if (m.kind == Rs274Move::Feed) {
-                EXPECT_EQ(e->type, VElement::LINE) << qPrintable(e->description());
-                EXPECT_TRUE(near(e->x1, x) && near(e->y1, y) && near(e->x2, m.x)
-                            && near(e->y2, m.y))
-                    << qPrintable(e->description()) << " to " << m.x << ", " << m.y;
-            } else {
-                EXPECT_TRUE(e->isCircular()) << qPrintable(e->description());
-                EXPECT_TRUE(near(e->cx, m.cx) && near(e->cy, m.cy))
-                    << qPrintable(e->description()) << " centre " << m.cx << ", " << m.cy;
-                EXPECT_EQ(e->hasFlags(VElement::REVERSED), m.turn < 0);
-            }
-        }
-        x = m.x;
-        y = m.y;
-        z = m.z;
-    }
-    EXPECT_EQ(next, cuts.size()) << "the read-back holds moves the interpreter does not";
-}
-
 // A few plain 2-D programs (upper-case words): the read-back moves as the interpreter does.
 TEST_F(VFileNcReadTest, SampleProgramsMoveAsTheInterpreterSays)
 {
@@ -774,7 +616,7 @@ TEST_F(VFileNcReadTest, CommentsAndPartialCentresMoveAsTheInterpreterSays)
 
 // Blanks inside words, an empty first line, whole circles without an end, arcs in the XZ
 // and YZ planes, ';' comments and drilling cycles: the read-back moves as the interpreter
-// does.
+// does, every cut on the layer of the height it is cut at.
 TEST_F(VFileNcReadTest, WordBlanksCirclesAndPlanesMoveAsTheInterpreterSays)
 {
     VANTREL_SKIP_WITHOUT_RS274();
@@ -782,7 +624,7 @@ TEST_F(VFileNcReadTest, WordBlanksCirclesAndPlanesMoveAsTheInterpreterSays)
          { "blanks.ngc", "fullcircles.ngc", "planes.ngc", "semicolons.ngc", "drilling.ngc" }) {
         SCOPED_TRACE(name);
         expectMovesOfTheInterpreter(testDataPath(QStringLiteral("ncread/")) + QLatin1String(name),
-                                    dir.path());
+                                    dir.path(), true);
     }
 }
 

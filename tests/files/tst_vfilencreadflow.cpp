@@ -116,10 +116,11 @@ TEST_F(NcReadFlowTest, NamesWhatItDoesNotFollowWithItsCount)
           "O<square> CALL [10]\nO100 CALL\nM98 P1000\nG65 P9010 X10 Y10\nG1 X1",
           { { Calls, 4 } },
           { "LINE default 0 0 1 0" } },
+        // A definition's body runs where it is called, not where it stands: nothing moves.
         { "ProgramNumberAndDefinitionsAreNoCalls",
           "O1000\nO100 SUB\nG1 X1\nO100 ENDSUB\nO100 RETURN\nM99",
           {},
-          { "LINE default 0 0 1 0" } },
+          {} },
         { "SubroutineCallOfOwnDialectWithoutSupport",
           "G71 L100\nM2\nN100 G1 X5\nG72",
           { { Calls, 1 } },
@@ -136,12 +137,13 @@ TEST_F(NcReadFlowTest, NamesWhatItDoesNotFollowWithItsCount)
           { { Conditions, 1 }, { Loops, 1 }, { Polar, 1 }, { Calls, 1 }, { Computed, 1 } },
           {} },
         // A drilling cycle goes to each hole in rapid: a mark on the layer of the hole's
-        // depth, no cut; a block with any axis word drills again, until G80 or a move.
+        // depth, no cut; a block with any axis word drills again, until G80 or a move. The
+        // tool comes back to the R plane and moves on at that height.
         { "DrillingCycle",
           "G1 X20\nG81 X10 Y10 Z-3 R2\nX20\nZ-4\nG80\nX0\nG1 X0",
           {},
           { "LINE default 0 0 20 0", "RAPID Z-3 10 10", "RAPID Z-3 20 10", "RAPID Z-4 20 10",
-            "LINE Z-4 20 10 0 10" } },
+            "LINE Z2 20 10 0 10" } },
         { "CyclesOfEveryKind",
           "G73 X1 Y0 Z-1 R1\nG82 X2\nG83 X3\nG84 X4\nG85 X5\nG86 X6\nG87 X7\nG88 X8\nG89 X9",
           {},
