@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -242,29 +243,54 @@ double VDxfPlacement::mapAngle(double degrees) const
 }
 
 int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool stamp,
-                        const VDxfHeight &at, VDxfHeight *made) const
+                        const VDxfHeight &at, std::vector<VDxfHeight> *made) const
 {
-    VDxfHeight unused;
-    VDxfHeight &out = made ? *made : unused;
     if (element.type == VElement::LINE) {
         // Each end at its own height.
         const VPointD s { element.x1, element.y1 };
         const VPointD e { element.x2, element.y2 };
         const VPointD p = map(s, at.start);
         const VPointD q = map(e, at.end);
-        out = VDxfHeight { height(s, at.start), height(e, at.end), true };
         if (!plausible(p) || !plausible(q) || storedSamePoint(p, q))
             return 0;
-        return to->addLine(p.x, p.y, q.x, q.y, layer, stamp) >= 0 ? 1 : 0;
+        if (to->addLine(p.x, p.y, q.x, q.y, layer, stamp) < 0)
+            return 0;
+        if (made)
+            made->push_back(VDxfHeight { height(s, at.start), height(e, at.end), true });
+        return 1;
     }
     const VDxfPlacement level = atHeight(at.start);
-    const VPointD anchor = element.type == VElement::ARC || element.type == VElement::CIRCLE
-        ? VPointD { element.cx, element.cy }
-        : VPointD { element.x1, element.y1 };
-    const double z = level.height(anchor, 0);
-    out = VDxfHeight { z, z, keepsLevel() };
-    // A chain of lines (a circle the map made an ellipse) is level where the map keeps it so.
-    return level.copyLevel(element, to, layer, stamp);
+    const qsizetype before = to->elements.size();
+    const int count = level.copyLevel(element, to, layer, stamp);
+    if (!made)
+        return count;
+    // The placed shape lies in one plane: the height of each point added follows from where
+    // it lands (a chain of lines a tilted map made of a circle gets the heights of its ends).
+    const double det = level.m_a * level.m_d - level.m_b * level.m_c;
+    const bool seen = std::fabs(det) > InPlaneTolerance;
+    const auto heightAt = [&](double x, double y) {
+        const double dx = x - level.m_e;
+        const double dy = y - level.m_f;
+        const VPointD local { (level.m_d * dx - level.m_b * dy) / det,
+                              (level.m_a * dy - level.m_c * dx) / det };
+        return level.height(local, 0);
+    };
+    for (qsizetype i = before; i < to->elements.size(); ++i) {
+        const VElement &e = *to->elements[i];
+        if (e.type == VElement::LINE && seen)
+            made->push_back(VDxfHeight { heightAt(e.x1, e.y1), heightAt(e.x2, e.y2), true });
+        else if (e.type == VElement::POINT)
+            made->push_back(VDxfHeight { level.height(VPointD { element.x1, element.y1 }, 0),
+                                         level.height(VPointD { element.x1, element.y1 }, 0),
+                                         true });
+        else {
+            // A circle, arc or text: level only where the map keeps level shapes so.
+            const bool round = e.type == VElement::ARC || e.type == VElement::CIRCLE;
+            const double z = seen ? heightAt(round ? e.cx : e.x1, round ? e.cy : e.y1) : 0.0;
+            made->push_back(VDxfHeight { z, z, seen && keepsLevel() });
+        }
+    }
+    return count;
 }
 
 int VDxfPlacement::copyLevel(const VElement &element, VDrawing *to, int layer, bool stamp) const

@@ -3,6 +3,8 @@
 
 #include "core/vmath.h"
 
+#include <vector>
+
 class VDrawing;
 class VElement;
 namespace VDxfText {
@@ -144,9 +146,9 @@ public:
     // or arc that stops being circular becomes an ellipse chain, one flattened a line over
     // its extent. A text is stretched along its baseline and its height as the map stretches
     // them (see keepsText). The element lies at the height (see follows); made, when given,
-    // tells the heights of what was added. Returns the number of elements added.
+    // gets the height of each element added. Returns the number of elements added.
     int copy(const VElement &element, VDrawing *to, int layer, bool stamp,
-             const VDxfHeight &at = VDxfHeight(), VDxfHeight *made = nullptr) const;
+             const VDxfHeight &at = VDxfHeight(), std::vector<VDxfHeight> *made = nullptr) const;
 
 private:
     void setMap(double a, double b, double c, double d, double e, double f);

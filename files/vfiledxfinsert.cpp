@@ -176,11 +176,8 @@ void DxfParser::readInsert()
                 } else if (!placement.follows(at)) {
                     remark(entityName(element->type), HeightText);
                 } else {
-                    VDxfHeight copied;
                     made += placement.copy(*element, graphic, layerOf[size_t(element->layer)],
-                                           Stamp, at, &copied);
-                    if (heights)
-                        heights->resize(size_t(graphic->elements.size()), copied);
+                                           Stamp, at, heights);
                 }
             }
             if (!blocks.spend(qMax(walked, made)))
