@@ -74,6 +74,15 @@ void DxfParser::take(double &slot)
     }
 }
 
+void DxfParser::takeHeight(double &slot)
+{
+    double v = 0;
+    if (VDecimal::toDouble(scanner.rawValue(), v) && std::fabs(v) <= VFileDxf::MaxValue)
+        slot = v;
+    else if (!VDecimal::trimmed(scanner.rawValue()).empty())
+        entityHeight.level = false;
+}
+
 void DxfParser::takeInt(int &slot)
 {
     int i = 0;

@@ -85,6 +85,14 @@ double DxfParser::chordBulge(const VPointD &from, const VPointD &to, double bulg
     return 0.0;
 }
 
+void DxfParser::placeCopy(const VDxfPlacement &placement, const VElement &element)
+{
+    // In a block, what the entity made so far lies at its height; the copy tells its own.
+    if (heights)
+        heights->resize(size_t(graphic->elements.size()), entityHeight);
+    placement.copy(element, graphic, layer, Stamp, VDxfHeight(), heights);
+}
+
 void DxfParser::addSegment(const VDxfOcs &ocs, double elevation, const VPointD &from,
                            const VPointD &to, double bulge)
 {
@@ -96,7 +104,7 @@ void DxfParser::addSegment(const VDxfOcs &ocs, double elevation, const VPointD &
     }
     VElement segment;
     segment.setArcBulge(float(from.x), float(from.y), float(to.x), float(to.y), float(bulge), 0);
-    VDxfPlacement(ocs, elevation).copy(segment, graphic, layer, Stamp);
+    placeCopy(VDxfPlacement(ocs, elevation), segment);
 }
 
 VDxfHeight DxfParser::polylineHeight(double fromZ, double toZ) const
@@ -115,7 +123,7 @@ void DxfParser::readPoint()
         else if (code == 20)
             take(point.y);
         else if (code == 30)
-            take(entityHeight.start);
+            takeHeight(entityHeight.start);
     });
     entityHeight.end = entityHeight.start;
     if (!implausible)
@@ -139,10 +147,10 @@ void DxfParser::readLine()
             take(lineEnd.y);
             break;
         case 30:
-            take(entityHeight.start);
+            takeHeight(entityHeight.start);
             break;
         case 31:
-            take(entityHeight.end);
+            takeHeight(entityHeight.end);
             break;
         default:
             break;
@@ -200,7 +208,7 @@ void DxfParser::readArc()
         }
         arc.setLine(float(from.x), float(from.y), float(to.x), float(to.y), 0);
         if (plane.kind() == VDxfOcs::Tilted)
-            VDxfPlacement(plane, elevation).copy(arc, graphic, layer, Stamp);
+            placeCopy(VDxfPlacement(plane, elevation), arc);
         else if (!storedSamePoint(from.x, from.y, to.x, to.y))
             addSegment(VDxfBelow(plane).point(from), VDxfBelow(plane).point(to), 0.0);
         return;
@@ -210,7 +218,7 @@ void DxfParser::readArc()
             arc.setCircle(float(arcCentre.x), float(arcCentre.y), float(arcRadius), 0, 360, false, 0);
         else
             arc.setArc(arcCentre, arcRadius, arcStart, arcStart + span, false, 0);
-        VDxfPlacement(plane, elevation).copy(arc, graphic, layer, Stamp);
+        placeCopy(VDxfPlacement(plane, elevation), arc);
         return;
     }
     const VDxfBelow ocs(plane);
@@ -258,7 +266,7 @@ void DxfParser::readCircle()
         VElement circle;
         circle.setCircle(float(circleCentre.x), float(circleCentre.y), float(circleRadius), 0, 360,
                          false, 0);
-        VDxfPlacement(plane, elevation).copy(circle, graphic, layer, Stamp);
+        placeCopy(VDxfPlacement(plane, elevation), circle);
         return;
     }
     const VPointD centre = VDxfBelow(plane).point(circleCentre);
@@ -287,7 +295,7 @@ void DxfParser::readEllipse()
             take(ellipseMajor.y);
             break;
         case 30:
-            take(entityHeight.start);
+            takeHeight(entityHeight.start);
             break;
         case 31:
             take(majorZ);
@@ -398,7 +406,7 @@ void DxfParser::readSpline()
         case 31: {
             // Level when every point lies at one height.
             double z = 0;
-            take(z);
+            takeHeight(z);
             if (!haveZ)
                 entityHeight.start = entityHeight.end = z;
             else if (z != entityHeight.start)
@@ -587,7 +595,7 @@ void DxfParser::readVertex()
             take(bulge);
             break;
         case 30:
-            take(atZ);
+            takeHeight(atZ);
             break;
         case 70:
             takeInt(flags);

@@ -303,7 +303,7 @@ void DxfParser::readText()
                         float(p.angle), float(look.radius), float(p.letterSpacing),
                         float(p.wordSpacing), float(p.lineDistance), 0);
         if (element.type == VElement::TEXT && projection.keepsText(p.angle))
-            projection.copy(element, graphic, layer, Stamp);
+            placeCopy(projection, element);
         else
             remark("TEXT", TiltedText);
         return;

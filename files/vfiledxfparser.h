@@ -76,6 +76,10 @@ private:
     // implausible, to be dropped rather than drawn somewhere else.
     void take(double &slot);
     void takeInt(int &slot);
+    // A height the drawing does not show (a z of a line's ends, a point, a vertex): one that is
+    // no number or beyond range leaves the slot, and only a tilted reference, which would need
+    // it, passes the entity over.
+    void takeHeight(double &slot);
     // Marks the entity as holding a value that is no number, and keeps the first such value.
     void refuseNumber();
     // Reads the pairs of one entity, handing every pair but the ending code 0 to handle
@@ -119,6 +123,9 @@ private:
     // The bulge a segment is drawn with: 0 (its chord) for one too flat for an arc, or whose
     // arc would reach beyond MaxValue (then flattenedBulge is set, to be named).
     double chordBulge(const VPointD &from, const VPointD &to, double bulge);
+    // Adds the element as the placement of an entity's tilted plane puts it, with the
+    // heights of what it makes when in a block.
+    void placeCopy(const VDxfPlacement &placement, const VElement &element);
     // The heights of a polyline segment between vertices at these heights.
     VDxfHeight polylineHeight(double fromZ, double toZ) const;
     // Takes the groups 210, 220 and 230 (the extrusion); false for any other code.

@@ -794,9 +794,10 @@ TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
         { "the limit itself is plausible",
           { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "1e9" }, { 21, "5" } },
           { "LINE a 5 5 1000000000 5" } },
-        { "text that is no number still reads as 0",
+        // Named as such (see ValuesThatAreNoNumberAreNamed), not read as 0.
+        { "text that is no number drops the entity",
           { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "x" }, { 21, "7" } },
-          { "LINE a 5 5 0 7" } },
+          {} },
     };
     for (const auto &c : cases) {
         auto g = loadBytes(dxf(c.pairs));

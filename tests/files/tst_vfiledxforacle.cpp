@@ -271,12 +271,12 @@ TEST_F(VFileDxfOracleTest, DrawsAsEzdxfOrNamesWhy)
         // Fitted vertices 1/24 of the curve apart: the chords stay within 0.05 of it.
         { "spline-fit polyline without its frame", "splinefit", "fit", Same, 0.05, {} },
         { "spline-fit polyline, far out", "splinefit", "fitfar", Same, 0.05, {} },
-        // A circle of radius 2 as lines 5 degrees apart: 2 (1 - cos 2.5 deg) = 0.002.
-        { "block content at a height, tilted", "tiltedheights", "tilted", Same, 0.003, {} },
-        // Far out the elements' floats add up to 0.002 (a step of a float near 2e4).
+        // Circles of radius 3 as lines 5 degrees apart: 3 (1 - cos 2.5 deg) = 0.003 off, and
+        // far out the elements' floats add up to 0.002 (a step of a float near 2e4).
+        { "block content at a height, tilted", "tiltedheights", "tilted", Same, 0.005, {} },
         { "block content at a height, tilted, far out", "tiltedheights", "tiltedfar", Same, 0.005,
           {} },
-        { "nested tilted reference at a height", "tiltedheights", "nested", Same, 0.003, {} },
+        { "nested tilted reference at a height", "tiltedheights", "nested", Same, 0.005, {} },
         { "nested tilted reference, far out", "tiltedheights", "nestedfar", Same, 0.005, {} },
         { "text in a block scaled unequally", "scaledtexts", "unequal", Named, 0,
           outOfRange(914) },

@@ -131,7 +131,10 @@ def tilted_heights():
                + entity("CIRCLE", "0", (10, 20.0), (20, 0.0), (30, 5.0), (40, 2.0))
                + entity("LWPOLYLINE", "0", (90, 2), (70, 0), (38, 5.0), (10, 30.0), (20, 0.0),
                         (10, 40.0), (20, 5.0))
-               + entity("POINT", "0", (10, 50.0), (20, 0.0), (30, 5.0)))
+               + entity("POINT", "0", (10, 50.0), (20, 0.0), (30, 5.0))
+               # A circle in a plane of its own, tilted about the block's x axis.
+               + entity("CIRCLE", "0", (10, 60.0), (20, 0.0), (30, 2.0), (40, 3.0),
+                        (210, 0.0), (220, -0.6), (230, 0.8)))
     nested = entity("INSERT", "0", (2, "HIGH"), (10, 3.0), (20, 4.0), (30, 7.0),
                     (210, 0.0), (220, 0.6), (230, 0.8))
     blocks = block("HIGH", content) + block("NESTED", nested, base=(1.0, 2.0, 3.0))
