@@ -301,11 +301,13 @@ TEST_F(VFileDxfOracleTest, DrawsAsEzdxfOrNamesWhy)
         const std::vector<Path> drawn = drawnOn(g, c.layer, &texts);
         switch (c.rule) {
         case Same: {
-            ASSERT_TRUE(o.refused.isEmpty()) << qPrintable(o.refused);
+            // Every row is checked, whatever the rows before it found.
             const std::vector<Path> theirs = o.paths.value(c.layer);
-            ASSERT_FALSE(theirs.empty());
-            ASSERT_FALSE(drawn.empty());
-            EXPECT_LE(farthest(drawn, theirs), c.tolerance);
+            EXPECT_TRUE(o.refused.isEmpty()) << qPrintable(o.refused);
+            EXPECT_FALSE(theirs.empty());
+            EXPECT_FALSE(drawn.empty());
+            if (!theirs.empty() && !drawn.empty())
+                EXPECT_LE(farthest(drawn, theirs), c.tolerance);
             break;
         }
         case Named:
@@ -324,8 +326,10 @@ TEST_F(VFileDxfOracleTest, DrawsAsEzdxfOrNamesWhy)
         case SameText:
         case PlainText: {
             const std::vector<OracleText> theirs = o.texts.value(c.layer);
-            ASSERT_EQ(theirs.size(), size_t(1));
-            ASSERT_EQ(texts.size(), 1);
+            EXPECT_EQ(theirs.size(), size_t(1));
+            EXPECT_EQ(texts.size(), 1);
+            if (theirs.size() != 1 || texts.size() != 1)
+                break;
             const OracleText &t = theirs.front();
             const VElement *e = texts.first();
             EXPECT_NEAR(e->x1, t.at.x, 1e-3);
