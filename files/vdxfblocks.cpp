@@ -67,6 +67,7 @@ void VDxfBlocks::scan(qint64 length)
         }
         std::string name;
         VPointD base;
+        double baseZ = 0;
         while ((have = pairs.next()) && pairs.code() != 0) {
             if (pairs.code() == 2)
                 name = key(pairs.value());
@@ -74,6 +75,8 @@ void VDxfBlocks::scan(qint64 length)
                 base.x = coordinate(pairs);
             else if (pairs.code() == 20)
                 base.y = coordinate(pairs);
+            else if (pairs.code() == 30)
+                baseZ = coordinate(pairs);
         }
         // The first definition of a name counts; a later one is passed over.
         if (!have || name.empty() || m_blocks.count(name))
@@ -82,6 +85,7 @@ void VDxfBlocks::scan(qint64 length)
         definition.begin = pairs.pairPosition();
         definition.end = length;
         definition.base = base;
+        definition.baseZ = baseZ;
         open = &definition;
     }
 }
@@ -114,19 +118,20 @@ VDxfBlocks::Block VDxfBlocks::block(std::string_view name, const Reader &reader,
     }
     if (definition.whole && depth + definition.height <= MaxDepth) {
         placed(definition.height, false);
-        return Block { definition.whole, definition.base };
+        return Block { definition.whole, definition.base, definition.baseZ };
     }
     const auto cut = definition.cutAt.find(depth);
     if (cut != definition.cutAt.end()) {
         placed(MaxDepth - depth, true);
-        return Block { cut->second, definition.base };
+        return Block { cut->second, definition.base, definition.baseZ };
     }
-    return Block { read(definition, reader), definition.base };
+    return Block { read(definition, reader), definition.base, definition.baseZ };
 }
 
-std::shared_ptr<const VDrawing> VDxfBlocks::read(Definition &definition, const Reader &reader)
+std::shared_ptr<const VDxfBlockDrawing> VDxfBlocks::read(Definition &definition,
+                                                          const Reader &reader)
 {
-    auto drawing = std::make_shared<VDrawing>();
+    auto drawing = std::make_shared<VDxfBlockDrawing>();
     drawing->clearLayers();
     drawing->currentLayer = drawing->addLayer(
         QString::fromLatin1(ByReferenceLayer.data(), ByReferenceLayer.size()));

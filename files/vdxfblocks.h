@@ -1,7 +1,9 @@
 #ifndef VDXFBLOCKS_H
 #define VDXFBLOCKS_H
 
+#include "core/vdrawing.h"
 #include "core/vmath.h"
+#include "files/vdxfplacement.h"
 
 #include <QtGlobal>
 
@@ -12,8 +14,19 @@
 #include <string_view>
 #include <vector>
 
-class VDrawing;
 class VDxfScanner;
+
+// The elements of a block and the heights they lie at in it, one for each element.
+class VDxfBlockDrawing : public VDrawing
+{
+public:
+    std::vector<VDxfHeight> heights;
+
+    VDxfHeight heightOf(qsizetype index) const
+    {
+        return index >= 0 && size_t(index) < heights.size() ? heights[size_t(index)] : VDxfHeight();
+    }
+};
 
 // The block definitions of a DXF text and the drawings their references place. A block is
 // read, when a reference needs it, into a drawing of its own at the block's coordinates;
@@ -39,11 +52,12 @@ public:
 
     struct Block
     {
-        std::shared_ptr<const VDrawing> drawing; // null when refused
+        std::shared_ptr<const VDxfBlockDrawing> drawing; // null when refused
         VPointD base;
+        double baseZ = 0;
     };
     // Reads the entities of a block into its drawing.
-    using Reader = std::function<void(VDrawing *block, VDxfScanner &entities)>;
+    using Reader = std::function<void(VDxfBlockDrawing *block, VDxfScanner &entities)>;
 
     // Finds the definitions (BLOCK .. ENDBLK) in the text, which must outlive this.
     VDxfBlocks(const char *text, qint64 length);
@@ -63,11 +77,12 @@ private:
         qint64 begin = 0; // the first entity
         qint64 end = 0; // its ENDBLK
         VPointD base;
+        double baseZ = 0;
         // Read whole, with the levels of blocks it holds (itself included).
-        std::shared_ptr<const VDrawing> whole;
+        std::shared_ptr<const VDxfBlockDrawing> whole;
         int height = 0;
         // Cut short by the nesting limit, by the depth it was read at.
-        std::map<int, std::shared_ptr<const VDrawing>> cutAt;
+        std::map<int, std::shared_ptr<const VDxfBlockDrawing>> cutAt;
     };
     // A block being read, and what its reading met.
     struct Reading
@@ -79,7 +94,7 @@ private:
     };
     static std::string key(std::string_view name);
     void scan(qint64 length);
-    std::shared_ptr<const VDrawing> read(Definition &definition, const Reader &reader);
+    std::shared_ptr<const VDxfBlockDrawing> read(Definition &definition, const Reader &reader);
     // Tells the block being read (if any) what a block it places holds.
     void placed(int height, bool cutByDepth);
 

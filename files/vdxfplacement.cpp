@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,8 @@ VDxfOcs::VDxfOcs(double x, double y, double z)
     az /= axLength;
     m_xAxis = VPointD { ax, ay };
     m_yAxis = VPointD { y * az - z * ay, z * ax - x * az };
+    m_xAxisZ = az;
+    m_yAxisZ = x * ay - y * ax;
     m_normal = VPointD { x, y };
     m_normalZ = z;
     const auto near = [](double value, double target) {
@@ -99,7 +102,9 @@ VDxfPlacement::VDxfPlacement(const Reference &r)
     const double oy = r.cellOffset.y - r.yScale * r.base.y;
     setMap(cs * r.xScale, -sn * r.yScale, sn * r.xScale, cs * r.yScale,
            r.insertion.x + cs * ox - sn * oy, r.insertion.y + sn * ox + cs * oy);
-    project(r.ocs, r.elevation);
+    // Heights: the block's base height to the insertion point's, scaled by z.
+    m_zz = r.zScale;
+    project(r.ocs, r.elevation - r.zScale * r.baseZ);
 }
 
 VDxfPlacement::VDxfPlacement(const VDxfOcs &ocs, double elevation)
@@ -119,16 +124,32 @@ void VDxfPlacement::setMap(double a, double b, double c, double d, double e, dou
 
 void VDxfPlacement::project(const VDxfOcs &ocs, double elevation)
 {
+    // The object coordinates (x, y, zz z + elevation) of the point at height z go onto the
+    // world by the object's axes; the drawing keeps the world x and y.
     // Seen from above or below the plane stays as it is, or is mirrored: exactly so.
-    if (ocs.kind() == VDxfOcs::Plain)
+    if (ocs.kind() == VDxfOcs::Plain) {
+        m_zt = elevation;
         return;
+    }
     if (ocs.kind() == VDxfOcs::Below) {
         setMap(-m_a, -m_b, m_c, m_d, -m_e, m_f);
+        m_zz = -m_zz;
+        m_zt = -elevation;
         return;
     }
     const VPointD x = ocs.xAxis();
     const VPointD y = ocs.yAxis();
+    const VPointD n = ocs.normal();
+    const double xz = ocs.xAxisZ();
+    const double yz = ocs.yAxisZ();
+    const double nz = ocs.normalZ();
     const VPointD lift = ocs.map(VPointD { m_e, m_f }, elevation);
+    m_zx = xz * m_a + yz * m_c;
+    m_zy = xz * m_b + yz * m_d;
+    m_zt = xz * m_e + yz * m_f + nz * elevation;
+    m_g = n.x * m_zz;
+    m_h = n.y * m_zz;
+    m_zz = nz * m_zz;
     setMap(x.x * m_a + y.x * m_c, x.x * m_b + y.x * m_d, x.y * m_a + y.y * m_c,
            x.y * m_b + y.y * m_d, lift.x, lift.y);
 }
@@ -136,6 +157,38 @@ void VDxfPlacement::project(const VDxfOcs &ocs, double elevation)
 VPointD VDxfPlacement::map(const VPointD &p) const
 {
     return VPointD { m_a * p.x + m_b * p.y + m_e, m_c * p.x + m_d * p.y + m_f };
+}
+
+VPointD VDxfPlacement::map(const VPointD &p, double z) const
+{
+    return VPointD { m_a * p.x + m_b * p.y + m_g * z + m_e, m_c * p.x + m_d * p.y + m_h * z + m_f };
+}
+
+double VDxfPlacement::height(const VPointD &p, double z) const
+{
+    return m_zx * p.x + m_zy * p.y + m_zz * z + m_zt;
+}
+
+bool VDxfPlacement::liftsHeight() const
+{
+    return std::fabs(m_g) > InPlaneTolerance || std::fabs(m_h) > InPlaneTolerance;
+}
+
+bool VDxfPlacement::keepsLevel() const
+{
+    return std::fabs(m_zx) <= InPlaneTolerance && std::fabs(m_zy) <= InPlaneTolerance;
+}
+
+VDxfPlacement VDxfPlacement::atHeight(double z) const
+{
+    VDxfPlacement level(*this);
+    level.m_e += m_g * z;
+    level.m_f += m_h * z;
+    level.m_zt += m_zz * z;
+    level.m_g = 0;
+    level.m_h = 0;
+    level.m_zz = 0;
+    return level;
 }
 
 double VDxfPlacement::largestScale() const
@@ -189,7 +242,58 @@ double VDxfPlacement::mapAngle(double degrees) const
     return result;
 }
 
-int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool stamp) const
+int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool stamp,
+                        const VDxfHeight &at, std::vector<VDxfHeight> *made) const
+{
+    if (element.type == VElement::LINE) {
+        // Each end at its own height.
+        const VPointD s { element.x1, element.y1 };
+        const VPointD e { element.x2, element.y2 };
+        const VPointD p = map(s, at.start);
+        const VPointD q = map(e, at.end);
+        if (!plausible(p) || !plausible(q) || storedSamePoint(p, q))
+            return 0;
+        if (to->addLine(p.x, p.y, q.x, q.y, layer, stamp) < 0)
+            return 0;
+        if (made)
+            made->push_back(VDxfHeight { height(s, at.start), height(e, at.end), true });
+        return 1;
+    }
+    const VDxfPlacement level = atHeight(at.start);
+    const qsizetype before = to->elements.size();
+    const int count = level.copyLevel(element, to, layer, stamp);
+    if (!made)
+        return count;
+    // The placed shape lies in one plane: the height of each point added follows from where
+    // it lands (a chain of lines a tilted map made of a circle gets the heights of its ends).
+    const double det = level.m_a * level.m_d - level.m_b * level.m_c;
+    const bool seen = std::fabs(det) > InPlaneTolerance;
+    const auto heightAt = [&](double x, double y) {
+        const double dx = x - level.m_e;
+        const double dy = y - level.m_f;
+        const VPointD local { (level.m_d * dx - level.m_b * dy) / det,
+                              (level.m_a * dy - level.m_c * dx) / det };
+        return level.height(local, 0);
+    };
+    for (qsizetype i = before; i < to->elements.size(); ++i) {
+        const VElement &e = *to->elements[i];
+        if (e.type == VElement::LINE && seen)
+            made->push_back(VDxfHeight { heightAt(e.x1, e.y1), heightAt(e.x2, e.y2), true });
+        else if (e.type == VElement::POINT)
+            made->push_back(VDxfHeight { level.height(VPointD { element.x1, element.y1 }, 0),
+                                         level.height(VPointD { element.x1, element.y1 }, 0),
+                                         true });
+        else {
+            // A circle, arc or text: level only where the map keeps level shapes so.
+            const bool round = e.type == VElement::ARC || e.type == VElement::CIRCLE;
+            const double z = seen ? heightAt(round ? e.cx : e.x1, round ? e.cy : e.y1) : 0.0;
+            made->push_back(VDxfHeight { z, z, seen && keepsLevel() });
+        }
+    }
+    return count;
+}
+
+int VDxfPlacement::copyLevel(const VElement &element, VDrawing *to, int layer, bool stamp) const
 {
     const auto added = [](int index) { return index >= 0 ? 1 : 0; };
     switch (element.type) {
@@ -198,13 +302,6 @@ int VDxfPlacement::copy(const VElement &element, VDrawing *to, int layer, bool s
         if (!plausible(p))
             return 0;
         return added(to->addPoint(p.x, p.y, layer, stamp));
-    }
-    case VElement::LINE: {
-        const VPointD p = map(VPointD { element.x1, element.y1 });
-        const VPointD q = map(VPointD { element.x2, element.y2 });
-        if (!plausible(p) || !plausible(q) || storedSamePoint(p, q))
-            return 0;
-        return added(to->addLine(p.x, p.y, q.x, q.y, layer, stamp));
     }
     case VElement::ARC:
     case VElement::CIRCLE: {

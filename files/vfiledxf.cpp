@@ -29,6 +29,14 @@ constexpr int OutOfRangeText = 580;
 // Strings in a code page that this system cannot read: "<581> <name> <count> (<582>)".
 constexpr int CodePageText = 581;
 constexpr int NotDecodedText = 582;
+// Why an entity holding a value that is no number is passed over, and where the first such
+// value stands: "<911> <line>: <value>".
+constexpr int NotNumberText = 910;
+constexpr int FirstNotNumberText = 911;
+// What block references that place too much are told by.
+constexpr int BlocksCutText = 918;
+// Why a polyline segment is drawn as its chord.
+constexpr int FlattenedBulgeText = 913;
 // Longest entry name kept in the list of what was passed over.
 constexpr size_t MaxKindLength = 32;
 
@@ -38,12 +46,25 @@ namespace VDxfRead {
 
 using namespace std::literals;
 
+void DxfParser::refuseNumber()
+{
+    implausible = true;
+    notNumber = true;
+    if (badNumbers.line > 0 || !badNumbers.text)
+        return;
+    const std::string_view raw = scanner.rawValue();
+    badNumbers.line = 1 + std::count(badNumbers.text, raw.data(), '\n');
+    badNumbers.value.assign(VDecimal::trimmed(raw).substr(0, MaxKindLength));
+}
+
 void DxfParser::take(double &slot)
 {
     double v = 0;
     if (!VDecimal::toDouble(scanner.rawValue(), v)) {
         if (VDecimal::overflows(scanner.rawValue()))
             implausible = true;
+        else if (!VDecimal::trimmed(scanner.rawValue()).empty())
+            refuseNumber();
         else
             slot = 0;
     } else if (std::fabs(v) > VFileDxf::MaxValue) {
@@ -53,6 +74,15 @@ void DxfParser::take(double &slot)
     }
 }
 
+void DxfParser::takeHeight(double &slot)
+{
+    double v = 0;
+    if (VDecimal::toDouble(scanner.rawValue(), v) && std::fabs(v) <= VFileDxf::MaxValue)
+        slot = v;
+    else if (!VDecimal::trimmed(scanner.rawValue()).empty())
+        entityHeight.level = false;
+}
+
 void DxfParser::takeInt(int &slot)
 {
     int i = 0;
@@ -60,12 +90,15 @@ void DxfParser::takeInt(int &slot)
         slot = i;
         return;
     }
-    // A whole number that does not fit an int is out of range; "1.5" or a word reads as 0.
+    // A whole number that does not fit an int is out of range; "1.5" reads as 0, an empty
+    // value too, a word is no number.
     double v = 0;
     const bool number = VDecimal::toDouble(scanner.rawValue(), v);
     if ((number && std::fabs(v) > double(std::numeric_limits<int>::max()))
         || (!number && VDecimal::overflows(scanner.rawValue())))
         implausible = true;
+    else if (!number && !VDecimal::trimmed(scanner.rawValue()).empty())
+        refuseNumber();
     else
         slot = 0;
 }
@@ -141,8 +174,18 @@ void DxfParser::readHeaderVariable()
     }
 }
 
-void DxfParser::runEntities()
+VDxfHeight DxfParser::heightIn(const VDxfOcs &ocs, double elevation)
 {
+    if (ocs.kind() == VDxfOcs::Tilted)
+        return VDxfHeight { 0, 0, false };
+    const double z = ocs.kind() == VDxfOcs::Below ? -elevation : elevation;
+    return VDxfHeight { z, z, true };
+}
+
+void DxfParser::runEntities(VDxfBlockDrawing *block)
+{
+    std::vector<VDxfHeight> *outer = heights;
+    heights = &block->heights;
     bool have = scanner.next();
     while (have) {
         if (scanner.code() != 0 || !scanner.numericCode()) {
@@ -152,12 +195,15 @@ void DxfParser::runEntities()
         // Reading a block is work that references spend as well: a block read anew for
         // every reference ends with the rest.
         if (!blocks.spend(1))
-            return;
+            break;
         const std::string_view key = scanner.value();
         if (!readEntity(key))
             passOver(key);
+        // What the entity made lies at its height.
+        heights->resize(size_t(graphic->elements.size()), entityHeight);
         have = scanner.valid();
     }
+    heights = outer;
 }
 
 bool DxfParser::readEntity(std::string_view key)
@@ -194,6 +240,8 @@ bool DxfParser::readEntity(std::string_view key)
     // Dropped rather than drawn elsewhere, and said so.
     if (implausible)
         passOverOutOfRange(key);
+    else if (flattenedBulge)
+        remark(key == "LWPOLYLINE"sv ? key : "POLYLINE"sv, FlattenedBulgeText);
     return true;
 }
 
@@ -211,8 +259,13 @@ void DxfParser::passOver(int text)
 
 void DxfParser::passOverOutOfRange(std::string_view key)
 {
+    remark(key, notNumber ? NotNumberText : OutOfRangeText);
+}
+
+void DxfParser::remark(std::string_view key, int why)
+{
     passedOver.add(QString::fromLatin1(key.data(), qsizetype(key.size())), 1,
-                   VIni::instance()->getText(OutOfRangeText));
+                   VIni::instance()->getText(why));
 }
 
 void DxfParser::takeCodePage(std::string_view name)
@@ -329,8 +382,16 @@ bool VFileDxf::parseDxf()
     VDxfBlocks blocks(buffer(), length());
     VPassedOver passed;
     VDxfScanner scanner(buffer(), length());
-    VDxfRead::DxfParser parser(m_graphic, scanner, blocks, passed);
+    VDxfRead::BadNumbers bad;
+    bad.text = buffer();
+    VDxfRead::DxfParser parser(m_graphic, scanner, blocks, passed, bad);
     m_note = parser.run();
+    if (bad.line > 0)
+        passed.add(VIni::instance()->getText(FirstNotNumberText) + QLatin1Char(' ')
+                       + QString::number(bad.line) + QStringLiteral(": \"")
+                       + QString::fromLatin1(bad.value.data(), qsizetype(bad.value.size()))
+                       + QLatin1Char('"'),
+                   0);
     // The layer for entities that name none goes again when none came and the file does not
     // name it: else every open added it to the file's layers.
     if (!parser.namedLayer(fallback) && m_graphic->countLayerElements(fallback) == 0)
@@ -343,6 +404,9 @@ bool VFileDxf::parseDxf()
     }
     if (m_note == VReadNote::None && blocks.exhausted())
         m_note = VReadNote::BlocksCutShort;
+    // Said with what was passed over too: the open names it even where nothing was drawn.
+    if (blocks.exhausted())
+        passed.add(VIni::instance()->getText(BlocksCutText), 0);
     m_passedOver = passed.text();
     m_position = scanner.position();
     m_graphic->startUndoStep();

@@ -16,8 +16,14 @@ class VElement;
 // VERTEX and SEQEND, TEXT and INSERT; ellipses and splines become chains of lines, polyline
 // bulges arcs. Entities in their object coordinates (group 210/220/230, VDxfOcs) come in
 // as they lie on the drawing plane: mirrored seen from below, projected from a tilted plane.
-// A block reference (INSERT) draws its block's entities where it places them;
-// a block definition draws nothing by itself. Polyface and polygon meshes and every other
+// A block reference (INSERT) draws its block's entities where it places them, by the whole
+// 3-D map (the heights of its content count under a tilted reference); a block definition
+// draws nothing by itself. An arc too flat for its span (vdxfflatarc.h) is the line between its
+// ends; the frame of a spline-fit polyline is not drawn. What the elements cannot hold is
+// named at open: an ellipse whose axis ratio exceeds 1, a bulge whose arc would reach beyond
+// MaxValue (drawn as its chord), a value that is no number (its entity passed over, the first
+// such value with its line), a text that a block's unequal scales would slant, text width
+// factors and oblique angles. Polyface and polygon meshes and every other
 // entity are passed over, and passedOver() says which and how often. Strings are read in the
 // encoding the header names (VDxfString), texts placed by their alignment codes (VDxfText);
 // layers that are off or frozen come in hidden. Writing gives a minimal ASCII DXF (R12)

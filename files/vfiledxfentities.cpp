@@ -4,6 +4,7 @@
 #include "core/velement.h"
 #include "core/vini.h"
 #include "core/vmath.h"
+#include "files/vdxfflatarc.h"
 #include "files/vdxfplacement.h"
 #include "files/vdxfspline.h"
 #include "files/vellipsechain.h"
@@ -29,11 +30,17 @@ constexpr int PolygonMesh = 16;
 constexpr int PolyfaceMesh = 64;
 // Polyline flag (group 70) of a 3-D polyline: its vertices are world coordinates.
 constexpr int Polyline3d = 8;
+// Vertex flag (group 70) of a spline's frame: a control point, not on the drawn line.
+constexpr int SplineFrameVertex = 16;
 // Names of what is passed over: meshes.
 constexpr int PolyfaceMeshText = 505;
 constexpr int PolygonMeshText = 506;
 // Why a spline is named though drawn: on knots of its own in place of the file's.
 constexpr int GuessedKnotsText = 821;
+// Why an ellipse is passed over: its minor axis would be longer than its major one.
+constexpr int RatioText = 912;
+// An ellipse's axis ratio is at most 1; beyond this it is no rounding of 1.
+constexpr double RatioLimit = 1.0 + 1e-9;
 
 // Compared as the elements will store them: two values that round to one float are one point.
 bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
@@ -56,9 +63,40 @@ void DxfParser::addSegment(const VPointD &from, const VPointD &to, double bulge)
         graphic->addArcBulge(from.x, from.y, to.x, to.y, bulge, layer, Stamp);
 }
 
+double DxfParser::chordBulge(const VPointD &from, const VPointD &to, double bulge)
+{
+    if (bulge == 0.0)
+        return bulge;
+    // The bulge is tan(s / 4) of the span s; the radius is half the chord over sin(s / 2),
+    // the centre that far from the ends on the chord's perpendicular.
+    const double span = 4.0 * std::atan(std::fabs(bulge));
+    if (isFlatArcSpan(radToDeg(span)))
+        return 0.0;
+    const double chord = std::hypot(to.x - from.x, to.y - from.y);
+    const double radius = chord / (2.0 * std::sin(span / 2.0));
+    const double off = radius * std::cos(span / 2.0) * (bulge > 0 ? 1.0 : -1.0);
+    const double cx = (from.x + to.x) / 2.0 - off * (to.y - from.y) / chord;
+    const double cy = (from.y + to.y) / 2.0 + off * (to.x - from.x) / chord;
+    if (radius <= VFileDxf::MaxValue && std::fabs(cx) <= VFileDxf::MaxValue
+        && std::fabs(cy) <= VFileDxf::MaxValue)
+        return bulge;
+    // An arc beyond the drawing's range, though its ends lie in it: nearly straight.
+    flattenedBulge = true;
+    return 0.0;
+}
+
+void DxfParser::placeCopy(const VDxfPlacement &placement, const VElement &element)
+{
+    // In a block, what the entity made so far lies at its height; the copy tells its own.
+    if (heights)
+        heights->resize(size_t(graphic->elements.size()), entityHeight);
+    placement.copy(element, graphic, layer, Stamp, VDxfHeight(), heights);
+}
+
 void DxfParser::addSegment(const VDxfOcs &ocs, double elevation, const VPointD &from,
                            const VPointD &to, double bulge)
 {
+    bulge = chordBulge(from, to, bulge);
     if (ocs.kind() != VDxfOcs::Tilted) {
         const VDxfBelow below(ocs);
         addSegment(below.point(from), below.point(to), below.bulge(bulge));
@@ -66,7 +104,15 @@ void DxfParser::addSegment(const VDxfOcs &ocs, double elevation, const VPointD &
     }
     VElement segment;
     segment.setArcBulge(float(from.x), float(from.y), float(to.x), float(to.y), float(bulge), 0);
-    VDxfPlacement(ocs, elevation).copy(segment, graphic, layer, Stamp);
+    placeCopy(VDxfPlacement(ocs, elevation), segment);
+}
+
+VDxfHeight DxfParser::polylineHeight(double fromZ, double toZ) const
+{
+    // A 3-D polyline's segments run between the heights of their vertices (it has no bulges).
+    if (poly.world)
+        return VDxfHeight { fromZ, toZ, true };
+    return heightIn(poly.ocs, poly.elevation);
 }
 
 void DxfParser::readPoint()
@@ -76,7 +122,10 @@ void DxfParser::readPoint()
             take(point.x);
         else if (code == 20)
             take(point.y);
+        else if (code == 30)
+            takeHeight(entityHeight.start);
     });
+    entityHeight.end = entityHeight.start;
     if (!implausible)
         graphic->addPoint(point.x, point.y, layer, Stamp);
 }
@@ -96,6 +145,12 @@ void DxfParser::readLine()
             break;
         case 21:
             take(lineEnd.y);
+            break;
+        case 30:
+            takeHeight(entityHeight.start);
+            break;
+        case 31:
+            takeHeight(entityHeight.end);
             break;
         default:
             break;
@@ -135,19 +190,35 @@ void DxfParser::readArc()
         }
     });
     const VDxfOcs plane = takenOcs();
+    entityHeight = heightIn(plane, elevation);
     if (implausible || !(arcRadius > 0))
         return;
-    // A span of one turn is a full circle; only a span near 0 is no arc.
+    // A span of one turn is a full circle; one too flat for an arc the line between its ends,
+    // as the writer writes it.
     const double span = arcFileSpan(arcStart, arcEnd);
-    if (plane.kind() == VDxfOcs::Tilted) {
-        if (withinTolerance(span, 0.0))
+    VElement arc;
+    if (isFlatArcSpan(span)) {
+        const VPointD from = pointOnCircle(arcCentre.x, arcCentre.y, arcRadius, arcStart);
+        const VPointD to = pointOnCircle(arcCentre.x, arcCentre.y, arcRadius, arcStart + span);
+        // Its ends, unlike its centre, are no values of the file: they must be in range too.
+        if (std::max({ std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y) })
+            > VFileDxf::MaxValue) {
+            implausible = true;
             return;
-        VElement arc;
+        }
+        arc.setLine(float(from.x), float(from.y), float(to.x), float(to.y), 0);
+        if (plane.kind() == VDxfOcs::Tilted)
+            placeCopy(VDxfPlacement(plane, elevation), arc);
+        else if (!storedSamePoint(from.x, from.y, to.x, to.y))
+            addSegment(VDxfBelow(plane).point(from), VDxfBelow(plane).point(to), 0.0);
+        return;
+    }
+    if (plane.kind() == VDxfOcs::Tilted) {
         if (withinTolerance(span, 360.0))
             arc.setCircle(float(arcCentre.x), float(arcCentre.y), float(arcRadius), 0, 360, false, 0);
         else
             arc.setArc(arcCentre, arcRadius, arcStart, arcStart + span, false, 0);
-        VDxfPlacement(plane, elevation).copy(arc, graphic, layer, Stamp);
+        placeCopy(VDxfPlacement(plane, elevation), arc);
         return;
     }
     const VDxfBelow ocs(plane);
@@ -156,8 +227,6 @@ void DxfParser::readArc()
         graphic->addCircle(centre.x, centre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }
-    if (withinTolerance(span, 0.0))
-        return;
     // The end points come from the file's own values, rounded once (see VElement::setArc).
     // Seen from below the arc runs the other way: counter-clockwise from its mirrored end.
     double start = std::fmod(ocs.arcStart(arcStart, span), 360.0);
@@ -190,13 +259,14 @@ void DxfParser::readCircle()
         }
     });
     const VDxfOcs plane = takenOcs();
+    entityHeight = heightIn(plane, elevation);
     if (implausible || !(circleRadius > 0))
         return;
     if (plane.kind() == VDxfOcs::Tilted) {
         VElement circle;
         circle.setCircle(float(circleCentre.x), float(circleCentre.y), float(circleRadius), 0, 360,
                          false, 0);
-        VDxfPlacement(plane, elevation).copy(circle, graphic, layer, Stamp);
+        placeCopy(VDxfPlacement(plane, elevation), circle);
         return;
     }
     const VPointD centre = VDxfBelow(plane).point(circleCentre);
@@ -224,6 +294,9 @@ void DxfParser::readEllipse()
         case 21:
             take(ellipseMajor.y);
             break;
+        case 30:
+            takeHeight(entityHeight.start);
+            break;
         case 31:
             take(majorZ);
             break;
@@ -241,8 +314,15 @@ void DxfParser::readEllipse()
         }
     });
     const VDxfOcs plane = takenOcs();
+    entityHeight.end = entityHeight.start;
+    entityHeight.level = plane.kind() != VDxfOcs::Tilted && majorZ == 0.0;
     if (implausible)
         return;
+    // The minor axis is never longer than the major one.
+    if (!(std::fabs(ellipseRatio) <= RatioLimit)) {
+        remark("ELLIPSE", RatioText);
+        return;
+    }
     // The minor axis is the normal crossed with the major axis, times the ratio; the drawing
     // shows both as they project on its plane.
     const VPointD n = plane.normal();
@@ -263,6 +343,13 @@ void DxfParser::readEllipse()
     const double longest = std::max(std::hypot(major.x, major.y), std::hypot(minor.x, minor.y));
     if (!(longest > 0))
         return;
+    // Every point of the chain lies within the axes' reach of the centre: it stays in range.
+    if (std::max(std::fabs(centre.x), std::fabs(centre.y)) + std::hypot(major.x, major.y)
+            + std::hypot(minor.x, minor.y)
+        > VFileDxf::MaxValue) {
+        implausible = true;
+        return;
+    }
     const bool flat = std::fabs(major.x * minor.y - major.y * minor.x) / longest < VTolerance;
 
     // The chain runs counter-clockwise from start to end, at most one turn; an end below
@@ -288,6 +375,7 @@ void DxfParser::readSpline()
     int count = 1; // group 73; without it the spline has one point and makes nothing
     double x = 0;
     double fitX = 0;
+    bool haveZ = false;
     std::vector<VPointD> &points = groups.controlPoints;
     // Knots and weights beyond the cap are passed over (the curve then falls back to uniform
     // knots and equal weights), as are fit points beyond it.
@@ -314,6 +402,18 @@ void DxfParser::readSpline()
         case 41:
             keep(groups.weights);
             break;
+        case 30:
+        case 31: {
+            // Level when every point lies at one height.
+            double z = 0;
+            takeHeight(z);
+            if (!haveZ)
+                entityHeight.start = entityHeight.end = z;
+            else if (z != entityHeight.start)
+                entityHeight.level = false;
+            haveZ = true;
+            break;
+        }
         case 10:
             take(x);
             break;
@@ -430,6 +530,7 @@ void DxfParser::readLwPolyline()
         }
     });
     const VDxfOcs ocs = takenOcs();
+    entityHeight = heightIn(ocs, elevation);
     if (implausible || lwVertices.empty())
         return;
     for (size_t i = 1; i < lwVertices.size(); ++i)
@@ -461,6 +562,7 @@ void DxfParser::readPolyline()
         poly.ocs = ocs;
         poly.elevation = elevation;
     }
+    poly.world = (flags & Polyline3d) != 0;
     poly.dropped = implausible;
     // A mesh's vertices are the corners of its faces, no outline: none of them is drawn.
     if (!implausible && (flags & (PolygonMesh | PolyfaceMesh))) {
@@ -478,6 +580,7 @@ void DxfParser::readVertex()
     }
     // A group missing from this vertex keeps the value of the vertex before.
     VPointD at = vertex;
+    double atZ = vertexZ;
     double bulge = 0;
     int flags = 0;
     readPairs([&](int code) {
@@ -491,6 +594,9 @@ void DxfParser::readVertex()
         case 42:
             take(bulge);
             break;
+        case 30:
+            takeHeight(atZ);
+            break;
         case 70:
             takeInt(flags);
             break;
@@ -498,9 +604,16 @@ void DxfParser::readVertex()
             break;
         }
     });
-    // A face record of a polyface mesh (128 without 64) lists vertex numbers, not a place.
+    // A face record of a polyface mesh (128 without 64) lists vertex numbers, not a place;
+    // a frame vertex of a fitted spline is one of its control points, off the drawn line.
     if (!implausible && (flags & PolyfaceRecord) && !(flags & PolyfaceVertex))
         return;
+    if (!implausible && (flags & SplineFrameVertex)) {
+        // Kept for a polyline that has nothing but its frame.
+        if (!poly.dropped && poly.frame.size() < size_t(VFileDxf::MaxSplinePoints))
+            poly.frame.push_back(VDxfRead::FramePoint { at, atZ });
+        return;
+    }
     const bool first = !poly.started;
     poly.started = true;
     if (implausible || poly.dropped) {
@@ -508,14 +621,23 @@ void DxfParser::readVertex()
         poly.havePrevious = false;
         return;
     }
+    addVertex(at, atZ, bulge, first);
+}
+
+void DxfParser::addVertex(const VPointD &at, double atZ, double bulge, bool first)
+{
     vertex = at;
+    vertexZ = atZ;
+    entityHeight = polylineHeight(poly.previousZ, vertexZ);
     if (first) {
         poly.first = vertex;
+        poly.firstZ = vertexZ;
         poly.haveFirst = true;
     } else if (poly.havePrevious) {
         addSegment(poly.ocs, poly.elevation, poly.previous, vertex, poly.bulge);
     }
     poly.previous = vertex;
+    poly.previousZ = vertexZ;
     poly.havePrevious = true;
     poly.bulge = bulge;
 }
@@ -523,6 +645,12 @@ void DxfParser::readVertex()
 void DxfParser::readSeqend()
 {
     readPairs([](int) {});
+    // A spline-fit polyline without its fitted vertices is drawn by its frame.
+    if (poly.open && !poly.started && !poly.dropped) {
+        for (size_t i = 0; i < poly.frame.size(); ++i)
+            addVertex(poly.frame[i].at, poly.frame[i].z, 0.0, i == 0);
+    }
+    entityHeight = polylineHeight(poly.previousZ, poly.firstZ);
     if (poly.open && poly.closed && poly.haveFirst && poly.havePrevious)
         addSegment(poly.ocs, poly.elevation, poly.previous, poly.first, poly.bulge);
     poly = {};

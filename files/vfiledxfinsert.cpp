@@ -10,6 +10,7 @@
 #include "files/vfonts.h"
 #include "files/vpassedover.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,34 @@ constexpr int BlockInItselfText = 508;
 constexpr int NestedTooDeepText = 509;
 // Why a text in a plane tilted out of the drawing is passed over: its projection is slanted.
 constexpr int TiltedText = 820;
+// The same for a text in a block placed with unequal scales, which slant it as well.
+constexpr int UnequalScaleText = 914;
+// What a text element cannot hold: a stretched or slanted font. Such texts are drawn plain.
+constexpr int WidthFactorText = 915;
+constexpr int ObliqueText = 916;
+// Why block content is passed over: a tilted reference would need heights it does not have.
+constexpr int HeightText = 917;
+// A width factor this close to 1 and an oblique angle this close to 0 are none.
+constexpr double PlainTextTolerance = 1e-9;
+
+// The entity name of an element type, to name block content by.
+std::string_view entityName(int type)
+{
+    switch (type) {
+    case VElement::POINT:
+        return "POINT";
+    case VElement::LINE:
+        return "LINE";
+    case VElement::ARC:
+        return "ARC";
+    case VElement::CIRCLE:
+        return "CIRCLE";
+    case VElement::TEXT:
+        return "TEXT";
+    default:
+        return "INSERT";
+    }
+}
 
 } // namespace
 
@@ -56,6 +85,9 @@ void DxfParser::readInsert()
             break;
         case 41:
             take(reference.xScale);
+            break;
+        case 43:
+            take(reference.zScale);
             break;
         case 42:
             take(reference.yScale);
@@ -89,13 +121,13 @@ void DxfParser::readInsert()
     VDxfBlocks::Refusal why = VDxfBlocks::Placed;
     const VDxfBlocks::Block block = blocks.block(
         name,
-        [this](VDrawing *drawing, VDxfScanner &entities) {
-            DxfParser inner(drawing, entities, blocks, passedOver);
+        [this](VDxfBlockDrawing *drawing, VDxfScanner &entities) {
+            DxfParser inner(drawing, entities, blocks, passedOver, badNumbers);
             // A block's strings are in the encoding the header named.
             inner.version = version;
             inner.codePage = codePage;
             inner.undecoded = undecoded;
-            inner.runEntities();
+            inner.runEntities(drawing);
         },
         &why);
     if (!block.drawing) {
@@ -107,6 +139,7 @@ void DxfParser::readInsert()
     if (block.drawing->elements.isEmpty())
         return;
     reference.base = block.base;
+    reference.baseZ = block.baseZ;
     // Block elements on the layer that follows the reference, or on none, take its layer.
     std::vector<int> layerOf(size_t(VDrawing::MaxLayers) + 1, ownLayer);
     for (const VLayer *blockLayer : block.drawing->layers) {
@@ -126,17 +159,26 @@ void DxfParser::readInsert()
             reference.cellOffset = VPointD { column * columnSpacing, row * rowSpacing };
             const VDxfPlacement placement(reference);
             qint64 made = 0;
-            for (const VElement *element : block.drawing->elements) {
+            // In a block being read the copies lie at heights of their own.
+            if (heights)
+                heights->resize(size_t(graphic->elements.size()), entityHeight);
+            const QList<VElement *> &content = block.drawing->elements;
+            for (qsizetype i = 0; i < content.size(); ++i) {
+                const VElement *element = content[i];
                 if (!element->hasFlags(VElement::ACTIVE))
                     continue;
-                // A reference tilted out of the drawing would slant most texts.
-                if (element->type == VElement::TEXT && reference.ocs.kind() == VDxfOcs::Tilted
-                    && !placement.keepsText(element->a1))
-                    passedOver.add(QStringLiteral("TEXT"), 1,
-                                   VIni::instance()->getText(TiltedText));
-                else
+                const VDxfHeight at = block.drawing->heightOf(i);
+                // A reference tilted out of the drawing, or scaled unequally, would slant
+                // most texts.
+                if (element->type == VElement::TEXT && !placement.keepsText(element->a1)) {
+                    remark("TEXT",
+                           reference.ocs.kind() == VDxfOcs::Tilted ? TiltedText : UnequalScaleText);
+                } else if (!placement.follows(at)) {
+                    remark(entityName(element->type), HeightText);
+                } else {
                     made += placement.copy(*element, graphic, layerOf[size_t(element->layer)],
-                                           Stamp);
+                                           Stamp, at, heights);
+                }
             }
             if (!blocks.spend(qMax(walked, made)))
                 return;
@@ -155,6 +197,8 @@ void DxfParser::readText()
     bool haveStyle = false;
     VDxfText::SettingsReader settings;
     double elevation = 0;
+    double widthFactor = 1;
+    double oblique = 0;
     readPairs([&](int code) {
         if (takeExtrusion(code))
             return;
@@ -195,6 +239,12 @@ void DxfParser::readText()
         case 50:
             take(groups.angle);
             break;
+        case 41:
+            take(widthFactor);
+            break;
+        case 51:
+            take(oblique);
+            break;
         case 72:
             takeInt(groups.horizontal);
             aligned = true;
@@ -208,8 +258,14 @@ void DxfParser::readText()
         }
     });
     const VDxfOcs plane = takenOcs();
+    entityHeight = heightIn(plane, elevation);
     if (implausible || text.isEmpty())
         return;
+    // Drawn all the same, in the plain font: the open tells so.
+    if (std::fabs(widthFactor - 1.0) > PlainTextTolerance)
+        remark("TEXT", WidthFactorText);
+    if (std::fabs(std::remainder(oblique, 360.0)) > PlainTextTolerance)
+        remark("TEXT", ObliqueText);
     VDxfText::Style look;
     if (haveStyle)
         look = VDxfText::readStyle(style);
@@ -247,9 +303,9 @@ void DxfParser::readText()
                         float(p.angle), float(look.radius), float(p.letterSpacing),
                         float(p.wordSpacing), float(p.lineDistance), 0);
         if (element.type == VElement::TEXT && projection.keepsText(p.angle))
-            projection.copy(element, graphic, layer, Stamp);
+            placeCopy(projection, element);
         else
-            passedOver.add(QStringLiteral("TEXT"), 1, VIni::instance()->getText(TiltedText));
+            remark("TEXT", TiltedText);
         return;
     }
     graphic->addText(p.at.x, p.at.y, font, text, flags, p.height, p.angle, look.radius,

@@ -94,6 +94,11 @@ QString named(int text, int count)
 {
     return VIni::instance()->getText(text) + QLatin1Char(' ') + QString::number(count);
 }
+// How the list names references that place more than a drawing takes.
+QString cutShort()
+{
+    return VIni::instance()->getText(918);
+}
 // The language texts of refused references and of meshes.
 constexpr int UnknownBlock = 507;
 constexpr int InItself = 508;
@@ -367,13 +372,14 @@ TEST_F(VDxfBlocksTest, HostileReferencesEnd)
           named(UnknownBlock, 1), 0, 0 },
         { "huge array",
           dxf(block("UNIT", line(1)), insert("UNIT", " 70\n30000\n 71\n30000\n 44\n2\n 45\n2\n")),
-          VReadNote::BlocksCutShort, QString(), VDxfBlocks::MaxElements / 2,
+          VReadNote::BlocksCutShort, cutShort(), VDxfBlocks::MaxElements / 2,
           VDxfBlocks::MaxElements + 1 },
         { "huge array of nothing",
           dxf(block("EMPTY", QByteArray()), insert("EMPTY", " 70\n30000\n 71\n30000\n")),
           VReadNote::None, QString(), 0, 0 },
         // The blocks themselves spend what references may make before the drawing places any.
-        { "references fanning out", dxf(fan, insert("F0")), VReadNote::BlocksCutShort, QString(), 0,
+        // Said with what was passed over too: this one draws nothing, and the open says why.
+        { "references fanning out", dxf(fan, insert("F0")), VReadNote::BlocksCutShort, cutShort(), 0,
           VDxfBlocks::MaxElements + 1 },
     };
     for (const auto &c : cases) {

@@ -176,6 +176,66 @@ TEST_F(VFileDxfTest, SaysWhatHappened)
     }
 }
 
+// A value that is no number drops its entity, named with the first such value and its line;
+// an empty value or a number with blanks around it reads as before.
+TEST_F(VFileDxfTest, ValuesThatAreNoNumberAreNamed)
+{
+    ASSERT_TRUE(VIni::instance()->loadLanguage());
+    const QString noNumber = VIni::instance()->getText(910);
+    ASSERT_FALSE(noNumber.isEmpty());
+    const struct
+    {
+        const char *name;
+        const char *x; // of the circle's centre
+        const char *flags; // of the polyline
+        bool drawn;
+        const char *named; // the value named, with its line
+    } cases[] = {
+        { "word", "abc", "0", false, " 10: \"abc\"" },
+        { "decimal comma", "1,5", "0", false, " 10: \"1,5\"" },
+        { "trailing letter", "2x", "0", false, " 10: \"2x\"" },
+        { "exponent without digits", "1e", "0", false, " 10: \"1e\"" },
+        { "word in a flag", "1", "open", false, " 20: \"open\"" },
+        { "number in blanks", " 1.5 ", "0", true, nullptr },
+        { "empty value", "", "0", true, nullptr },
+        { "decimal in a flag", "1", "1.5", true, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VGraphic g;
+        VFileDxf file(writeFile(dir.filePath(QStringLiteral("in.dxf")),
+                                dxf({ { 0, "CIRCLE" },
+                                      { 8, "C" },
+                                      { 10, c.x },
+                                      { 20, "0" },
+                                      { 40, "1" },
+                                      { 0, "LWPOLYLINE" },
+                                      { 8, "P" },
+                                      { 70, c.flags },
+                                      { 10, "0" },
+                                      { 20, "5" },
+                                      { 10, "10" },
+                                      { 20, "5" },
+                                      { 0, "LINE" },
+                                      { 8, "L" },
+                                      { 10, "0" },
+                                      { 20, "9" },
+                                      { 11, "10" },
+                                      { 21, "9" } })),
+                      &g);
+        ASSERT_TRUE(file.load());
+        EXPECT_EQ(file.note(), VReadNote::None);
+        // The circle or the polyline goes; the line after them is read all the same.
+        const bool badFlags = !c.drawn && QByteArray(c.x) == "1";
+        EXPECT_EQ(live(g, VElement::CIRCLE).size(), c.drawn || badFlags ? 1 : 0);
+        EXPECT_EQ(live(g, VElement::LINE).size(), badFlags ? 1 : 2);
+        EXPECT_EQ(file.passedOver().contains(noNumber), !c.drawn) << qPrintable(file.passedOver());
+        if (c.named)
+            EXPECT_TRUE(file.passedOver().contains(QLatin1String(c.named)))
+                << qPrintable(file.passedOver());
+    }
+}
+
 TEST_F(VFileDxfTest, LayersAreAddedOnceInFileOrder)
 {
     auto g = loadBytes(dxf({ { 0, "POINT" },
@@ -734,9 +794,10 @@ TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
         { "the limit itself is plausible",
           { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "1e9" }, { 21, "5" } },
           { "LINE a 5 5 1000000000 5" } },
-        { "text that is no number still reads as 0",
+        // Named as such (see ValuesThatAreNoNumberAreNamed), not read as 0.
+        { "text that is no number drops the entity",
           { { 0, "LINE" }, { 8, "a" }, { 10, "5" }, { 20, "5" }, { 11, "x" }, { 21, "7" } },
-          { "LINE a 5 5 0 7" } },
+          {} },
     };
     for (const auto &c : cases) {
         auto g = loadBytes(dxf(c.pairs));

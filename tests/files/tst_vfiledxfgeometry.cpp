@@ -362,11 +362,15 @@ TEST_F(VFileDxfGeometryTest, ExtrusionIsReadAlikeByEveryEntity)
     {
         const char *name;
         const char *extrusion;
+        int why; // the language text of the reason
+        QString first; // the remark on the first value that is no number
     } hostile[] = {
-        { "zero", "210\n0\n220\n0\n230\n0\n" },
-        { "zero below", "210\n-0\n220\n0\n230\n-0.0\n" },
-        { "beyond range", "210\n1e300\n220\n0\n230\n1\n" },
-        { "not a number", "210\nnan\n220\ninf\n230\n0\n" },
+        { "zero", "210\n0\n220\n0\n230\n0\n", 580, {} },
+        { "zero below", "210\n-0\n220\n0\n230\n-0.0\n", 580, {} },
+        { "beyond range", "210\n1e300\n220\n0\n230\n1\n", 580, {} },
+        // Named as a value that is no number, the first one with its line.
+        { "not a number", "210\nnan\n220\ninf\n230\n0\n", 910,
+          text(911) + QStringLiteral(" 44: \"nan\"") },
     };
     const char *entities[] = {
         "ARC\n 10\n5\n 20\n1\n 40\n2\n 50\n0\n 51\n90\n",
@@ -377,9 +381,9 @@ TEST_F(VFileDxfGeometryTest, ExtrusionIsReadAlikeByEveryEntity)
         "TEXT\n 10\n5\n 20\n1\n 40\n2\n  1\nHH\n",
         "INSERT\n  2\nB\n 10\n5\n 20\n1\n",
     };
-    const QString why = QStringLiteral(" 1 (%1)").arg(text(580));
     for (const auto &h : hostile) {
         SCOPED_TRACE(h.name);
+        const QString why = QStringLiteral(" 1 (%1)").arg(text(h.why));
         QByteArray file = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 10\n0\n 20\n0\n"
                           "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  0\nENDSEC\n"
                           "  0\nSECTION\n  2\nENTITIES\n";
@@ -393,6 +397,8 @@ TEST_F(VFileDxfGeometryTest, ExtrusionIsReadAlikeByEveryEntity)
         QString passedOver;
         auto hostileDrawing = loadBytes(file, &passedOver);
         EXPECT_TRUE(live(*hostileDrawing).isEmpty());
+        if (!h.first.isEmpty())
+            kinds << h.first;
         kinds.sort();
         EXPECT_EQ(passedOver, kinds.join(QStringLiteral(", ")));
     }
@@ -471,8 +477,9 @@ TEST_F(VFileDxfGeometryTest, FaultySplinesFallBackOrMakeNothing)
         { "knots falling", " 71\n3\n 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n2\n 40\n1\n 40\n1\n"
           " 40\n1\n 40\n1\n 73\n5\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n 10\n2\n 20\n0\n 10\n3\n"
           " 20\n1\n 10\n4\n 20\n0\n", -1 },
+        // Passed over and named, as any entity holding a value that is no number.
         { "knots not a number", " 71\n1\n 40\nnan\n 40\n0\n 40\n1\n 40\n1\n 73\n2\n 10\n0\n"
-          " 20\n0\n 10\n1\n 20\n1\n", 1 },
+          " 20\n0\n 10\n1\n 20\n1\n", 0 },
         { "weights of zero", " 71\n2\n 41\n0\n 41\n0\n 41\n0\n 73\n3\n 10\n0\n 20\n0\n"
           " 10\n1\n 20\n1\n 10\n2\n 20\n0\n", -1 },
         { "degree beyond the points", " 71\n99999\n 73\n2\n 10\n0\n 20\n0\n 10\n5\n 20\n0\n", 1 },
