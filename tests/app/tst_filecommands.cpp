@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -351,9 +352,11 @@ TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    for (const auto &[key, saved] :
-         { std::pair { Qt::Key_Escape, false }, std::pair { Qt::Key_Return, true } }) {
-        SCOPED_TRACE(saved ? "yes" : "no");
+    // Return is No too: yes drops what the file holds. Key_Y stands for the yes button.
+    for (const auto &[key, saved] : { std::pair { Qt::Key_Escape, false },
+                                      std::pair { Qt::Key_Return, false },
+                                      std::pair { Qt::Key_Y, true } }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         answerFileDialog(path);
         // The question comes once the file dialog has closed.
         QString question;
@@ -364,7 +367,10 @@ TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
                 return;
             poll.stop();
             question = dialog->textLabel()->text();
-            QTest::keyClick(dialog, key);
+            if (key == Qt::Key_Y)
+                dialog->accept();
+            else
+                QTest::keyClick(dialog, key);
         });
         poll.start(10);
         EXPECT_EQ(win->fileSave(), saved);
@@ -417,7 +423,10 @@ TEST_F(FileCommandTest, SavingOverTheFileThatHeldWhatWasNotReadAsksWhenever)
                 return;
             poll.stop();
             question = dialog->textLabel()->text();
-            QTest::keyClick(dialog, key);
+            if (key == Qt::Key_Y)
+                dialog->accept();
+            else
+                QTest::keyClick(dialog, key);
         });
         poll.start(10);
         *saved = win->fileSave();
@@ -449,8 +458,13 @@ TEST_F(FileCommandTest, SavingOverTheFileThatHeldWhatWasNotReadAsksWhenever)
         EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
         EXPECT_TRUE(question.contains(original)) << qPrintable(question);
         EXPECT_EQ(bytesOf(original), c.content);
-        // Yes writes over it; after that the file holds what the drawing holds.
+        // Return is No as well; yes writes over it, and after that the file holds what the
+        // drawing holds.
         question = save(original, Qt::Key_Return, &saved);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
+        EXPECT_EQ(bytesOf(original), c.content);
+        question = save(original, Qt::Key_Y, &saved);
         EXPECT_TRUE(saved);
         EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
         EXPECT_NE(bytesOf(original), c.content);
