@@ -110,6 +110,9 @@ const int usedTexts[] = {
     760, 761,
     // The hint that a hidden layer took what was drawn and was shown again.
     730,
+    // The question before a save over a file another open drawing holds, and the offer to read
+    // a changed open file again.
+    870, 871, 872,
 };
 
 // Longest text the loader keeps.
