@@ -2,6 +2,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "files/vreadnote.h"
+#include "filescript.h"
 #include "menuwindowtest.h"
 #include "widgets/vcadwidget.h"
 #include "widgets/vlabel.h"
@@ -357,23 +358,10 @@ TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
                                       std::pair { Qt::Key_Return, false },
                                       std::pair { Qt::Key_Y, true } }) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        answerFileDialog(path);
-        // The question comes once the file dialog has closed.
-        QString question;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&, key = key] {
-            auto *dialog = qobject_cast<VYesNoDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            question = dialog->textLabel()->text();
-            if (key == Qt::Key_Y)
-                dialog->accept();
-            else
-                QTest::keyClick(dialog, key);
-        });
-        poll.start(10);
-        EXPECT_EQ(win->fileSave(), saved);
+        bool done = false;
+        const QString question = runFileCommand([&] { done = win->fileSave(); }, path, { key })
+                                     .join(QLatin1Char('\n'));
+        EXPECT_EQ(done, saved);
         EXPECT_TRUE(question.contains(lost)) << qPrintable(question);
         EXPECT_TRUE(question.contains(path)) << qPrintable(question);
         if (!saved) {
@@ -414,23 +402,8 @@ TEST_F(FileCommandTest, SavingOverTheFileThatHeldWhatWasNotReadAsksWhenever)
     };
     // Saves through the dialog under name, answering a question with key; the question.
     const auto save = [this](const QString &name, Qt::Key key, bool *saved) {
-        answerFileDialog(name);
-        QString question;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<VYesNoDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            question = dialog->textLabel()->text();
-            if (key == Qt::Key_Y)
-                dialog->accept();
-            else
-                QTest::keyClick(dialog, key);
-        });
-        poll.start(10);
-        *saved = win->fileSave();
-        return question;
+        return runFileCommand([&] { *saved = win->fileSave(); }, name, { key })
+            .join(QLatin1Char('\n'));
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
