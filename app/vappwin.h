@@ -443,17 +443,25 @@ private:
     void openedMessage(const QString &name, int text, const QString &passedOver);
     // "<could not open> <name>", and ": <reason>" for a note of the reader.
     void openFailed(const QString &name, int note);
-    // Before a save over an existing file: the plain question, or a named one when the save
-    // drops what the reader passed over in it, or what was saved there since the drawing
-    // last read or wrote it.
+    // Before a save over an existing file: the plain question, or named ones when the save
+    // drops what was saved there since the drawing last read or wrote it (asked first), what
+    // another open drawing holds, or what the reader passed over in it.
     bool askOverwrite(const QString &name);
+    // Whether the file named is the drawing's and holds what the drawing has not seen.
+    static bool changedOnDisk(const VGraphic *graphic, const QString &name);
+    // "The file '<name>' changed on disk since ...", then the question of that number (0:
+    // none).
+    static QString changedQuestion(const QString &name, int question);
     // A save refused whole: a box that says why, naming the file.
     void showSaveRefused(const QString &name, const QString &reason);
     // The elements that the file cannot keep, what and where, in a box that offers to save
     // the rest; true on yes.
     bool askSaveWithout(const QString &name, const QList<const VElement *> &elements);
-    // The open document whose file is the one named; null when none.
-    VGraphic *documentOfFile(const QString &name) const;
+    // The open document, other than except, whose file is the one named; null when none.
+    VGraphic *documentOfFile(const QString &name, const VGraphic *except = nullptr) const;
+    // The open file changed on disk: read it again into a document in place of the one at
+    // index, when the user agrees; false when the old drawing stays.
+    bool readAgain(int index, const QString &name);
     // Deletes the document at index and makes next current (-1: none).
     void closeDocument(int index, int next);
     // Saves the document under the name, the file checked by reading it back; the messages.

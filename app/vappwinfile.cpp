@@ -32,6 +32,8 @@ constexpr int TextNo = 169;
 constexpr int TextSaveFailed = 441;
 constexpr int TextReadBackFailed = 442;
 constexpr int TextShownOpen = 711;
+// "<700>\n'<name>'\n<701>\n<872>": an open file changed since its drawing read it.
+constexpr int TextReadAgain = 872;
 // The question before a changed drawing closes: "<466>\n'<name>'\n<467>".
 constexpr int TextNotSaved = 466;
 constexpr int TextCloseAnyway = 467;
@@ -221,6 +223,10 @@ bool VAppWin::fileOpen(const QString &name)
         hideDocuments(currentDocument);
         showCurrentDocument();
         setActiveGraphic(open);
+        // What is shown (and cut) must be what the file holds: a file written since the
+        // drawing read or saved it is offered to be read again.
+        if (QFileInfo::exists(name) && VFileStamp::of(name) != open->fileStamp)
+            return readAgain(currentDocument, name);
         fileMessage(TextShownOpen, name);
         return true;
     }
@@ -229,6 +235,31 @@ bool VAppWin::fileOpen(const QString &name)
         openFailed(name, note);
         return false;
     }
+    finishOpen(name, note);
+    return true;
+}
+
+bool VAppWin::readAgain(int index, const QString &name)
+{
+    // A simulation draws from the drawings' lists: none goes while it runs.
+    if (simulationRunning()) {
+        showWarning(changedQuestion(name, 0));
+        return true;
+    }
+    // Reading it again closes the drawing: its unsaved changes are asked about first, and
+    // Return keeps them.
+    if (!askYesNo(changedQuestion(name, TextReadAgain), text(TextYes), text(TextNo), this)
+        || !mayClose(index)) {
+        fileMessage(TextShownOpen, name);
+        return true;
+    }
+    // Read into a new document first: when the file cannot be read, the old drawing stays.
+    int note = 0;
+    if (!openDocument(name, &note)) {
+        openFailed(name, note);
+        return false;
+    }
+    closeDocument(index, currentDocument);
     finishOpen(name, note);
     return true;
 }
@@ -316,6 +347,12 @@ bool VAppWin::saveDocument(VGraphic *graphic, const QString &name)
         return false;
     case VDrawing::Saved:
         break;
+    }
+    // Another drawing that held this file holds it no more: its own save asks for a name or
+    // says the file changed. What it shows is in no file now, so it counts as changed.
+    while (VGraphic *other = documentOfFile(name, graphic)) {
+        other->fileStamp = {};
+        other->setModified(true);
     }
     renameWindowEntry(graphic);
     showFileInfo(graphic);

@@ -13,7 +13,8 @@
 // What a file holds that the drawing does not, and the other way round: a file that failed to
 // open, or what the reader passed over, is a warning; writing over that file, which drops what
 // was passed over, asks first, as does writing over a file that changed since the drawing read
-// or wrote it; what the file cannot keep is shown before the rest is saved.
+// or wrote it, or one that another open drawing holds; what the file cannot keep is shown
+// before the rest is saved.
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr int TextReadBackFailed = 442;
 constexpr int TextTheFile = 700;
 constexpr int TextChangedSince = 701;
 constexpr int TextSaveAnyway = 716;
+// "<700>\n'<name>'\n<870>\n'<other drawing>'\n<871>": another open drawing holds the file.
+constexpr int TextOpenInAnother = 870;
+constexpr int TextOtherLetGo = 871;
 // "<700>\n'<name>'\n<703>\n<element>...\n<n> <704>\n<705>": what the file cannot keep.
 constexpr int TextBeyondRange = 703;
 constexpr int TextMoreElements = 704;
@@ -108,23 +112,47 @@ void VAppWin::openFailed(const QString &name, int note)
 bool VAppWin::askOverwrite(const QString &name)
 {
     const VGraphic *graphic = currentGraphic();
+    // What another program or another drawing saved there since is said first, whatever else
+    // is asked: a yes to any later question would throw it away unseen. Every named question
+    // takes No as its answer to Return, since each yes drops something the file holds.
+    bool asked = false;
+    if (graphic && changedOnDisk(graphic, name)) {
+        if (!askYesNo(changedQuestion(name, TextSaveAnyway), text(TextYes), text(TextNo), this,
+                      false))
+            return false;
+        asked = true;
+    }
+    if (const VGraphic *other = documentOfFile(name, graphic)) {
+        const QString question = QStringLiteral("%1\n'%2'\n%3\n'%4'\n%5")
+                                     .arg(text(TextTheFile), name, text(TextOpenInAnother),
+                                          other->fileName, text(TextOtherLetGo));
+        if (!askYesNo(question, text(TextYes), text(TextNo), this, false))
+            return false;
+        asked = true;
+    }
     if (graphic && !graphic->passedOver.isEmpty() && sameFile(name, graphic->passedOverFile)) {
         const QString question
             = QStringLiteral("%1\n'%2':\n%3\n%4")
                   .arg(text(TextPassedOverIn), name, graphic->passedOver, text(TextDropAll));
-        return askYesNo(question, text(TextYes), text(TextNo), this);
+        if (!askYesNo(question, text(TextYes), text(TextNo), this, false))
+            return false;
+        asked = true;
     }
-    // Another copy of the drawing, or another program, may have saved there: that work would
-    // go without a word under the routine question, so this one names it and No is the
-    // default.
-    if (graphic && !graphic->fileStamp.isNull() && sameFile(name, graphic->fileName)
-        && VFileStamp::of(name) != graphic->fileStamp) {
-        const QString question = QStringLiteral("%1\n'%2'\n%3\n%4")
-                                     .arg(text(TextTheFile), name, text(TextChangedSince),
-                                          text(TextSaveAnyway));
-        return askYesNo(question, text(TextYes), text(TextNo), this, false);
-    }
-    return showFileMessage(name, text(TextOverwrite), this);
+    return asked || showFileMessage(name, text(TextOverwrite), this);
+}
+
+QString VAppWin::changedQuestion(const QString &name, int question)
+{
+    const QString said
+        = QStringLiteral("%1\n'%2'\n%3").arg(text(TextTheFile), name, text(TextChangedSince));
+    return question == 0 ? said : said + QLatin1Char('\n') + text(question);
+}
+
+bool VAppWin::changedOnDisk(const VGraphic *graphic, const QString &name)
+{
+    // A drawing that names the file but holds no stamp of it let go of it when another drawing
+    // was saved there: what the file holds now is not what it read.
+    return sameFile(name, graphic->fileName) && VFileStamp::of(name) != graphic->fileStamp;
 }
 
 void VAppWin::showSaveRefused(const QString &name, const QString &reason)
@@ -153,10 +181,11 @@ bool VAppWin::askSaveWithout(const QString &name, const QList<const VElement *> 
     return box.exec() == QMessageBox::Yes;
 }
 
-VGraphic *VAppWin::documentOfFile(const QString &name) const
+VGraphic *VAppWin::documentOfFile(const QString &name, const VGraphic *except) const
 {
     for (VGraphic *document : documents) {
-        if (document && !document->fileStamp.isNull() && sameFile(name, document->fileName))
+        if (document && document != except && !document->fileStamp.isNull()
+            && sameFile(name, document->fileName))
             return document;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "files/vreadnote.h"
+#include "filescript.h"
 #include "menuwindowtest.h"
 #include "widgets/vcadwidget.h"
 #include "widgets/vlabel.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -351,23 +353,15 @@ TEST_F(FileCommandTest, SavingOverItsFileAsksBeforeDroppingWhatWasNotRead)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    for (const auto &[key, saved] :
-         { std::pair { Qt::Key_Escape, false }, std::pair { Qt::Key_Return, true } }) {
-        SCOPED_TRACE(saved ? "yes" : "no");
-        answerFileDialog(path);
-        // The question comes once the file dialog has closed.
-        QString question;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&, key = key] {
-            auto *dialog = qobject_cast<VYesNoDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            question = dialog->textLabel()->text();
-            QTest::keyClick(dialog, key);
-        });
-        poll.start(10);
-        EXPECT_EQ(win->fileSave(), saved);
+    // Return is No too: yes drops what the file holds. Key_Y stands for the yes button.
+    for (const auto &[key, saved] : { std::pair { Qt::Key_Escape, false },
+                                      std::pair { Qt::Key_Return, false },
+                                      std::pair { Qt::Key_Y, true } }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        bool done = false;
+        const QString question = runFileCommand([&] { done = win->fileSave(); }, path, { key })
+                                     .join(QLatin1Char('\n'));
+        EXPECT_EQ(done, saved);
         EXPECT_TRUE(question.contains(lost)) << qPrintable(question);
         EXPECT_TRUE(question.contains(path)) << qPrintable(question);
         if (!saved) {
@@ -408,20 +402,8 @@ TEST_F(FileCommandTest, SavingOverTheFileThatHeldWhatWasNotReadAsksWhenever)
     };
     // Saves through the dialog under name, answering a question with key; the question.
     const auto save = [this](const QString &name, Qt::Key key, bool *saved) {
-        answerFileDialog(name);
-        QString question;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<VYesNoDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            question = dialog->textLabel()->text();
-            QTest::keyClick(dialog, key);
-        });
-        poll.start(10);
-        *saved = win->fileSave();
-        return question;
+        return runFileCommand([&] { *saved = win->fileSave(); }, name, { key })
+            .join(QLatin1Char('\n'));
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,8 +431,13 @@ TEST_F(FileCommandTest, SavingOverTheFileThatHeldWhatWasNotReadAsksWhenever)
         EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
         EXPECT_TRUE(question.contains(original)) << qPrintable(question);
         EXPECT_EQ(bytesOf(original), c.content);
-        // Yes writes over it; after that the file holds what the drawing holds.
+        // Return is No as well; yes writes over it, and after that the file holds what the
+        // drawing holds.
         question = save(original, Qt::Key_Return, &saved);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
+        EXPECT_EQ(bytesOf(original), c.content);
+        question = save(original, Qt::Key_Y, &saved);
         EXPECT_TRUE(saved);
         EXPECT_TRUE(question.contains(c.lost)) << qPrintable(question);
         EXPECT_NE(bytesOf(original), c.content);

@@ -2,46 +2,14 @@
 // over a file that changed on disk since the drawing read or saved it asks first, naming it.
 #include "core/velement.h"
 #include "core/vgraphic.h"
+#include "filescript.h"
 #include "menuwindowtest.h"
-#include "modalscript.h"
-#include "widgets/vlabel.h"
 #include "widgets/vstatuspanel.h"
-#include "widgets/vyesnodialog.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTest>
 
 namespace {
-
-// A square of four lines, 100 mm wide, with its corner at (at, at).
-QByteArray squareDxf(double at)
-{
-    QByteArray out = "  0\nSECTION\n  2\nENTITIES\n";
-    const double x[] = { at, at + 100, at + 100, at, at };
-    const double y[] = { at, at, at + 100, at + 100, at };
-    for (int i = 0; i < 4; ++i) {
-        out += "  0\nLINE\n  8\n0\n 10\n" + QByteArray::number(x[i], 'f', 3) + "\n 20\n"
-            + QByteArray::number(y[i], 'f', 3) + "\n 11\n" + QByteArray::number(x[i + 1], 'f', 3)
-            + "\n 21\n" + QByteArray::number(y[i + 1], 'f', 3) + "\n";
-    }
-    return out + "  0\nENDSEC\n  0\nEOF\n";
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 class SameFileTwiceTest : public MenuWindowTest
 {
@@ -77,29 +45,12 @@ protected:
         }
         return nullptr;
     }
-    // File > Save: the dialog answered with the name, a question that comes answered with
-    // the key (Key_Y: the yes button); the question, empty when none came.
-    QString save(const QString &path, Qt::Key key, bool *saved)
+    // File > Save: the dialog answered with the name, each question that comes answered with
+    // the next key (Key_Y: the yes button); the questions, in order.
+    QStringList save(const QString &path, const QList<Qt::Key> &keys, bool *saved)
     {
-        QString question;
-        runWithModals([&] { *saved = win->fileSave(); },
-                      { [path](QWidget *top) {
-                           auto *dialog = qobject_cast<QFileDialog *>(top);
-                           ASSERT_TRUE(dialog);
-                           dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                               ->setText(path);
-                           QMetaObject::invokeMethod(dialog, "accept");
-                       },
-                        [&question, key](QWidget *top) {
-                            auto *dialog = qobject_cast<VYesNoDialog *>(top);
-                            ASSERT_TRUE(dialog);
-                            question = dialog->textLabel()->text();
-                            if (key == Qt::Key_Y)
-                                dialog->accept();
-                            else
-                                QTest::keyClick(dialog, key);
-                        } });
-        return question;
+        *saved = false;
+        return runFileCommand([&] { *saved = win->fileSave(); }, path, keys);
     }
 };
 
@@ -148,18 +99,20 @@ TEST_F(SameFileTwiceTest, SavingOverAFileThatChangedSinceAsksNamingIt)
         VGraphic *first = win->currentGraphic();
         // Unchanged on disk: the routine question.
         bool saved = false;
-        QString question = save(plate, Qt::Key_Return, &saved);
+        QString question = save(plate, { Qt::Key_Return }, &saved).join(QLatin1Char('\n'));
         EXPECT_TRUE(saved);
         EXPECT_FALSE(question.contains(text(701))) << qPrintable(question);
 
-        // A second drawing with a circle goes over plate.dxf.
+        // A second drawing with a circle goes over plate.dxf, which the first one holds: asked,
+        // and yes.
         win->fileNew();
         VGraphic *second = win->currentGraphic();
         ASSERT_NE(second, first);
         second->addCircle(at + 50, at + 50, 10, 0, 360, false, 0, true);
         second->startUndoStep();
-        save(plate, Qt::Key_Return, &saved);
+        question = save(plate, { Qt::Key_Y }, &saved).join(QLatin1Char('\n'));
         ASSERT_TRUE(saved);
+        EXPECT_TRUE(question.contains(text(870))) << qPrintable(question);
         const QByteArray withCircle = readAll(plate);
         ASSERT_TRUE(withCircle.contains("CIRCLE"));
 
@@ -168,17 +121,18 @@ TEST_F(SameFileTwiceTest, SavingOverAFileThatChangedSinceAsksNamingIt)
         ASSERT_EQ(win->currentGraphic(), first);
         first->addLine(at, at, at + 100, at + 100, 0, true);
         first->startUndoStep();
-        question = save(plate, Qt::Key_Return, &saved);
+        question = save(plate, { Qt::Key_Return }, &saved).join(QLatin1Char('\n'));
         EXPECT_FALSE(saved) << "Return is No";
         EXPECT_TRUE(question.contains(plate)) << qPrintable(question);
         EXPECT_TRUE(question.contains(text(701))) << qPrintable(question);
         EXPECT_EQ(readAll(plate), withCircle);
-        // Yes replaces it; the next save is routine again.
-        question = save(plate, Qt::Key_Y, &saved);
+        // Yes replaces it (and yes to the second drawing holding it); the next save is routine
+        // again.
+        question = save(plate, { Qt::Key_Y, Qt::Key_Y }, &saved).join(QLatin1Char('\n'));
         EXPECT_TRUE(question.contains(text(701))) << qPrintable(question);
         EXPECT_TRUE(saved);
         EXPECT_FALSE(readAll(plate).contains("CIRCLE"));
-        question = save(plate, Qt::Key_Return, &saved);
+        question = save(plate, { Qt::Key_Return }, &saved).join(QLatin1Char('\n'));
         EXPECT_TRUE(saved);
         EXPECT_FALSE(question.contains(text(701))) << qPrintable(question);
 
@@ -186,7 +140,7 @@ TEST_F(SameFileTwiceTest, SavingOverAFileThatChangedSinceAsksNamingIt)
         QByteArray edited = readAll(plate);
         edited.replace("ENTITIES", "ENTITIEs");
         ASSERT_TRUE(writeFile(plate, edited));
-        question = save(plate, Qt::Key_Escape, &saved);
+        question = save(plate, { Qt::Key_Escape }, &saved).join(QLatin1Char('\n'));
         EXPECT_FALSE(saved);
         EXPECT_TRUE(question.contains(text(701))) << qPrintable(question);
         EXPECT_EQ(readAll(plate), edited);

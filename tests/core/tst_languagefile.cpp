@@ -113,6 +113,9 @@ const int usedTexts[] = {
     // Why an edit changed nothing: every element would stay, the tagged ones lie on the
     // layer already, the picked ones end at the corner already.
     930, 931, 932,
+    // The question before a save over a file another open drawing holds, and the offer to read
+    // a changed open file again.
+    870, 871, 872,
 };
 
 // Longest text the loader keeps.
