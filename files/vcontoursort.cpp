@@ -110,8 +110,8 @@ bool VContourSort::sort()
     // outline drawn in pieces is cut with one plunge.
     const bool keepOrder = sorting == VCamOptions::SortNone && !optimization;
     // Direction "None" keeps the sense in which each contour was drawn: an open contour runs
-    // from its first element as drawn, and no contour is entered at the end of an element,
-    // which would run it backwards.
+    // from its first element as drawn, a closed one the way its lines were drawn, and no
+    // contour is entered at the end of an element, which would run it backwards.
     const bool keepSense = direction == VCamOptions::DirectionNone;
     const bool build = optimization || keepOrder || sorting == VCamOptions::SortContour
         || direction != VCamOptions::DirectionNone;
@@ -124,7 +124,7 @@ bool VContourSort::sort()
         const char mode = sorting == VCamOptions::SortAlpha ? VCamOptions::LayersByName
             : sorting == VCamOptions::SortLayer             ? VCamOptions::LayersOneByOne
                                                             : VCamOptions::LayersAny;
-        if (build && !buildContours(mode, keepOrder || keepSense))
+        if (build && !buildContours(mode, keepOrder || keepSense, keepSense))
             return false;
         if (sorting == VCamOptions::SortContour) {
             if (!orderBySize(keepSense))

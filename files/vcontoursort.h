@@ -88,8 +88,10 @@ private:
     // Whether there is a drawing whose list may change now.
     bool canChange() const;
     // keepDrawnSense: an open contour runs the way its first element in the list was drawn,
-    // instead of from the end where joining stopped.
-    bool buildContours(char mode, bool keepDrawnSense = false);
+    // instead of from the end where joining stopped. linesDecide: a closed contour runs the
+    // way most of its lines (by length) were drawn, its first element still first; arcs,
+    // whose sense a file may not keep, and ties leave the first element's sense.
+    bool buildContours(char mode, bool keepDrawnSense = false, bool linesDecide = false);
     // startsOnly: contours are entered at the start of an element only, never run backwards.
     bool orderByWay(char mode, bool startsOnly = false);
     bool orderBySize(bool startsOnly = false);

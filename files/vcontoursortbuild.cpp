@@ -33,9 +33,25 @@ void reverseRun(const QList<VElement *> &copies, int i0, int i1)
     }
 }
 
+// Whether the lines of a closed run, as it was joined, run against their drawn sense more
+// than along it: then the contour goes the other way round. An arc's sense does not count:
+// a DXF file keeps every arc counter-clockwise, so it may change with a save while a line's
+// does not. turned[k] says whether copy i0 + k was turned when it was joined.
+bool linesRunAgainst(const QList<VElement *> &copies, int i0, const std::vector<char> &turned)
+{
+    double along = 0;
+    double against = 0;
+    for (size_t k = 0; k < turned.size(); ++k) {
+        const VElement *e = copies.at(i0 + int(k));
+        if (e->type == VElement::LINE)
+            (turned[k] ? against : along) += double(e->getLength());
+    }
+    return against > along;
+}
+
 } // namespace
 
-bool VContourSort::buildContours(char mode, bool keepDrawnSense)
+bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecide)
 {
     VDrawing *g = m_graphic;
     cont.clear();
@@ -93,6 +109,8 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense)
     auto meetsExactly = [&](int group, float x, float y) {
         return nearJoins ? grid.lowestWithin(x, y, group, searchStart, taken, exact) : nullptr;
     };
+    // Whether each copy of the contour being built was turned when it was joined.
+    std::vector<char> turnedInRun;
     // Takes the first candidate that meets (x, y) and moves (x, y) to its other end.
     auto extend = [&](int group, float &x, float &y, contStruct &record) {
         const VEndpointGrid::Point *p = meetsExactly(group, x, y);
@@ -108,6 +126,8 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense)
         grid.prefetch(x, y, group);
         const int i = int(p->key / 2);
         VElement *copy = copier.take(i, p->element, p->key & 1);
+        if (linesDecide)
+            turnedInRun.push_back(char(p->key & 1));
         copy->contour = counter;
         record.last = copy;
         return true;
@@ -156,6 +176,7 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense)
         contStruct record;
         record.first = firstCopy;
         record.last = firstCopy;
+        turnedInRun.assign(1, 0);
         const float sx = source->x1;
         const float sy = source->y1;
         float ex = vEndX(source);
@@ -173,7 +194,17 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense)
 
         const QList<VElement *> &copies = copier.copies();
         if (samePoint(ex, ey, sx, sy, tolerance)) {
-            for (int i = firstCopyIndex; i < int(copies.size()); ++i)
+            const int i1 = int(copies.size()) - 1;
+            if (linesDecide && i1 > firstCopyIndex
+                && linesRunAgainst(copies, firstCopyIndex, turnedInRun)) {
+                // The other way round, still beginning with the first element: it is turned,
+                // the rest of the run reversed behind it. An arc first in the list then starts
+                // the contour at the same point whichever sense it was stored in.
+                copies.at(firstCopyIndex)->turn();
+                reverseRun(copies, firstCopyIndex + 1, i1);
+                record.last = copies.at(i1);
+            }
+            for (int i = firstCopyIndex; i <= i1; ++i)
                 copies.at(i)->setFlags(VElement::CONTBEG | VElement::CONTEND);
         } else {
             // Open: run it backwards, then extend it from its former start.

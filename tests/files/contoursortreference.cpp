@@ -85,7 +85,7 @@ bool ReferenceContourSort::sort()
     if (keepOrder
         || !(!g->optimization && s != VCamOptions::SortContour
              && g->direction == VCamOptions::DirectionNone))
-        sortByContours(mode, keepOrder || keepSense);
+        sortByContours(mode, keepOrder || keepSense, keepSense);
     if (s == VCamOptions::SortContour)
         sortBySize(keepSense);
     else if (g->optimization)
@@ -97,7 +97,7 @@ bool ReferenceContourSort::sort()
     return true;
 }
 
-bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense)
+bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense, bool linesDecide)
 {
     cont.clear();
     g->resetContourFlags();
@@ -136,6 +136,8 @@ bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense)
         VContourSort::contStruct record;
         record.first = record.last = first;
         const int i0 = int(list.size()) - 1;
+        // The element each copy of the run was taken from, as drawn.
+        QList<const VElement *> sources { source };
         const float sx = source->x1;
         const float sy = source->y1;
         float ex = endX(source);
@@ -171,6 +173,7 @@ bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense)
                 e = find(x, y, tol, turned);
             if (e) {
                 VElement *c = copy(list, e, turned);
+                sources.append(e);
                 c->contour = counter;
                 record.last = c;
                 x = c->x2;
@@ -190,6 +193,22 @@ bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense)
                        && (samePoint(ex, ey, sx, sy, exact) || !meetsExactly(ex, ey))));
         }
         if (samePoint(ex, ey, sx, sy, tol)) {
+            // Lines by length: those whose copy starts where they were not drawn to start run
+            // against their sense. More of those, and the contour goes the other way round
+            // from its first element.
+            double along = 0;
+            double against = 0;
+            for (int k = 0; k < sources.size(); ++k) {
+                const VElement *c = list.at(i0 + k);
+                if (c->type != VElement::LINE)
+                    continue;
+                const bool asDrawn = c->x1 == sources.at(k)->x1 && c->y1 == sources.at(k)->y1;
+                (asDrawn ? along : against) += double(c->getLength());
+            }
+            if (linesDecide && against > along && list.size() - i0 > 1) {
+                list.at(i0)->turn();
+                reverseRun(list, i0 + 1, int(list.size()) - 1);
+            }
             for (int i = i0; i < list.size(); ++i)
                 list.at(i)->setFlags(VElement::CONTBEG | VElement::CONTEND);
         } else {

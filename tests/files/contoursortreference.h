@@ -22,7 +22,9 @@ public:
     }
 
     bool sort();
-    bool sortByContours(char mode, bool keepDrawnSense = false);
+    // keepDrawnSense: open contours run as their first element was drawn; linesDecide:
+    // closed ones as most of their lines were.
+    bool sortByContours(char mode, bool keepDrawnSense = false, bool linesDecide = false);
     // startsOnly: no element is entered at its end.
     bool sortByWay(char mode, bool startsOnly = false);
     bool sortBySize(bool startsOnly = false);

@@ -9,7 +9,7 @@
 #include "files/vfilenc.h"
 #include "files/vfonts.h"
 #include "isogeneratortext.h"
-#include "rs274support.h"
+#include "camroadsupport.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -25,16 +25,6 @@
 #include <random>
 
 namespace {
-
-// The generator's standard parameters, for every layer, as the CAM dialog sets them; the
-// shipped generator unless another is given.
-void setGeneratorParameters(VDrawing &g, const QString &path = QString())
-{
-    g.machineGenerator = path.isEmpty() ? sourceDataPath(QStringLiteral("machines/iso.vmg")) : path;
-    VGeneratorFile generator;
-    ASSERT_TRUE(generator.read(g.machineGenerator));
-    setStandardParameters(g, generator);
-}
 
 // A nesting sheet 20 to 25 m out: plates with round holes and a slot of lines and arcs,
 // drawn in shuffled order with some elements run backwards, as a DXF from elsewhere is.
@@ -128,45 +118,6 @@ TEST(CamRoad, SheetToProgramAndBack)
         }
     }
 }
-
-// Each layer of the drawing at its own depth, so that a cut at another layer's depth shows.
-void setLayerDepths(VDrawing &g)
-{
-    static const char *const depths[] = { "-0.5", "-3", "-1.5", "-2", "-1", "-2.5" };
-    for (int row = 0; row < g.layers.size(); ++row)
-        g.setLayerParameter(row, QLatin1Char('d'), QString::fromLatin1(depths[row % 6]));
-}
-
-// Sorted with the options the generator ships, written, and run through the interpreter:
-// the problems of the program against the drawing as sorted. Feeds shorter than bridge that
-// the drawing does not hold join ends the generator's tolerance takes for one point.
-QStringList camRoadProblems(VDrawing &g, const QString &programPath,
-                            const QString &generator = QString(), double bridge = 0.0,
-                            QList<Rs274Move> *moves = nullptr)
-{
-    setGeneratorParameters(g, generator);
-    setLayerDepths(g);
-    g.camMode = VCamOptions::CamAutomatic;
-    VFileNc program(programPath, &g);
-    if (!program.prepareFormat())
-        return { QStringLiteral("the generator was not read") };
-    const qsizetype before = expectedCuts(g).size();
-    if (!program.sort())
-        return { QStringLiteral("not sorted: ") + program.errorString() };
-    const QList<ExpectedCut> cuts = expectedCuts(g);
-    if (cuts.size() != before)
-        return { QStringLiteral("sorting changed the number of cuts") };
-    if (!program.save())
-        return { QStringLiteral("not written: ") + program.errorString() };
-    QByteArray output, errors;
-    if (!runRs274(programPath, output, errors))
-        return { QStringLiteral("the interpreter refused it: ") + QString::fromLatin1(errors) };
-    const QList<Rs274Move> made = canonicalMoves(output);
-    if (moves)
-        *moves = made;
-    return cutProblems(made, cuts, bridge);
-}
-
 
 TEST(CamRoad, TestDrawingsAreCutExactlyOnceAtTheirLayersDepths)
 {

@@ -108,6 +108,59 @@ TEST(ContourSortDispatch, NoneWithoutShortestWayJoinsContoursInTheirDrawnOrder)
     }
 }
 
+// Direction "None" on a closed outline: its lines, drawn counter-clockwise, decide the sense,
+// not the corner arc listed first, which a DXF file keeps counter-clockwise whatever it was.
+// Either way the arc stays first and the outline is built alike.
+TEST(ContourSortDispatch, DirectionNoneRunsAClosedContourAsItsLines)
+{
+    const struct
+    {
+        const char *name;
+        float x, y;
+    } places[] = { { "near the origin", 0, 0 }, { "25 m out", 25000, 20000 } };
+    const struct
+    {
+        const char *name;
+        bool clockwiseArc;
+        bool lastLineAgainst;
+    } cases[] = {
+        { "clockwise arc", true, false },
+        { "counter-clockwise arc", false, false },
+        { "clockwise arc, one short line drawn against", true, true },
+    };
+    for (const auto &p : places) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+            VGraphic g;
+            // A 30 x 20 rectangle whose lower left corner is rounded to R2, the arc first.
+            if (c.clockwiseArc)
+                arc(g, p.x + 2, p.y + 2, 2, 270, 180, true);
+            else
+                arc(g, p.x + 2, p.y + 2, 2, 180, 270, false);
+            line(g, p.x + 2, p.y, p.x + 30, p.y);
+            line(g, p.x + 30, p.y, p.x + 30, p.y + 20);
+            line(g, p.x + 30, p.y + 20, p.x, p.y + 20);
+            if (c.lastLineAgainst)
+                line(g, p.x, p.y + 2, p.x, p.y + 20);
+            else
+                line(g, p.x, p.y + 20, p.x, p.y + 2);
+            setOptions(g, VCamOptions::SortNone, false, VCamOptions::DirectionNone);
+            VContourSort sorter(&g);
+            ASSERT_TRUE(sorter.sort());
+            const auto at = [&](float dx, float dy) {
+                return number(p.x + dx) + ',' + number(p.y + dy);
+            };
+            const QString expected = at(0, 2) + ">" + at(2, 0) + "ccw:be " + at(2, 0) + ">"
+                + at(30, 0) + ":be " + at(30, 0) + ">" + at(30, 20) + ":be " + at(30, 20) + ">"
+                + at(0, 20) + ":be " + at(0, 20) + ">" + at(0, 2) + ":be";
+            EXPECT_EQ(chain(g).toStdString(), expected.toStdString());
+            ASSERT_EQ(sorter.cont.size(), 1u);
+            EXPECT_EQ(sorter.cont[0].first, g.elements.first());
+            EXPECT_EQ(sorter.cont[0].last, g.elements.last());
+        }
+    }
+}
+
 TEST(ContourSortDispatch, EnclosureWithoutOptimizationStillOrdersByWay)
 {
     VGraphic g;
