@@ -234,6 +234,20 @@ bool onLine(const ExpectedCut &cut, double x, double y, double near, bool ends =
     return std::fabs(across) < near && along > (ends ? -near : near) && along < length + near;
 }
 
+// How far the move from (x1, y1) to (x2, y2), taken along the line cut, runs over it: a
+// bridge of a written step past a line's end lies on it within reach, and cuts none of it.
+double overlap(const ExpectedCut &cut, double x1, double y1, double x2, double y2)
+{
+    const double dx = cut.x2 - cut.x1;
+    const double dy = cut.y2 - cut.y1;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return 0;
+    const double a = ((x1 - cut.x1) * dx + (y1 - cut.y1) * dy) / length;
+    const double b = ((x2 - cut.x1) * dx + (y2 - cut.y1) * dy) / length;
+    return std::min(std::max(a, b), length) - std::max(std::min(a, b), 0.0);
+}
+
 QString where(double x, double y, double z)
 {
     return QStringLiteral("(%1, %2, %3)").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(z, 0, 'f', 3);
@@ -347,7 +361,8 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
                        return (cut.kind != ExpectedCut::Drill
                                && nearPoint(cut.x2, cut.y2, x, y, near)
                                && nearPoint(cut.x1, cut.y1, m.x, m.y, near))
-                           || (onLine(cut, x, y, near, true) && onLine(cut, m.x, m.y, near, true));
+                           || (onLine(cut, x, y, near, true) && onLine(cut, m.x, m.y, near, true)
+                               && overlap(cut, x, y, m.x, m.y) > near);
                    });
             // The way in ends at a cut's start; it must not run along that cut.
             const auto leadsTo = [&](const ExpectedCut &cut) {
