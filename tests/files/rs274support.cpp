@@ -214,11 +214,13 @@ bool feedCuts(const ExpectedCut &cut, double x, double y, const Rs274Move &m, do
         && (!arc || (onArc(cut, x, y, m, near, written) && sameSweep(cut, arcSweep(x, y, m), near, written)));
 }
 
-// The cut is a line, or an arc of at most half a turn, whose ends are one point as written.
+// The cut is a line, or an arc of at most half a turn, whose ends may be one point as
+// written: within two steps, since the machine may stand a step off the cut's start.
 bool writtenAsNothing(const ExpectedCut &cut, const CutCheck &check)
 {
     return cut.kind != ExpectedCut::Drill && (cut.kind == ExpectedCut::Line || cut.sweep <= 180)
-        && std::fabs(cut.x2 - cut.x1) < check.written && std::fabs(cut.y2 - cut.y1) < check.written;
+        && std::fabs(cut.x2 - cut.x1) < 2 * check.written
+        && std::fabs(cut.y2 - cut.y1) < 2 * check.written;
 }
 
 // (x, y) lies on the line cut: between its ends, or on one of them too.

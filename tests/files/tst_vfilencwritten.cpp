@@ -110,7 +110,8 @@ protected:
     // the program leaves out when its unit is that many millimetres: arcs and circles whose
     // radius as written is no step or under 0.00127 mm (the least the interpreter takes),
     // and arcs of at most half a turn whose ends lie within two written steps (from a
-    // position a step off they are written as nothing, or as a line).
+    // position a step off they are written as nothing, or as a line; cutProblems takes
+    // their being written as nothing, not as a line).
     static QList<ExpectedCut> cutsOf(const VDrawing &g, double unit)
     {
         QList<ExpectedCut> cuts = expectedCuts(g);
