@@ -307,7 +307,10 @@ TEST_F(NcWrittenTest, NearDegenerateJoinsAreDecidedOnTheWrittenPosition)
                 const int layer = g.addLayer(QStringLiteral("cut"));
                 row.draw(g, layer, x, x * 0.8);
                 const Written r = write(g, text);
-                ASSERT_TRUE(r.failure.isEmpty()) << qPrintable(r.failure) << r.program.constData();
+                if (!r.failure.isEmpty()) {
+                    ADD_FAILURE() << qPrintable(r.failure) << r.program.constData();
+                    continue;
+                }
                 const bool inches = generator.unit != 1.0;
                 CutCheck check;
                 check.written = 0.001 * generator.unit;
