@@ -337,9 +337,9 @@ TEST_F(NcWrittenTest, NearDegenerateJoinsAreDecidedOnTheWrittenPosition)
     }
 }
 
-// The faults as the reviewer's programs showed them, each on the written words: no full
-// circle from a short arc after a gap, no 0.001 arc for a circle after one, no zero-radius
-// arc, and the header's way in past what the body leaves out.
+// The faults on the words the program writes: no full circle from a short arc after a gap,
+// no 0.001 arc for a circle after one, no zero-radius arc, and the header's way in past what
+// the body leaves out.
 TEST_F(NcWrittenTest, TheWrittenWordsOfTheFaults)
 {
     VANTREL_SKIP_WITHOUT_RS274();
