@@ -119,8 +119,12 @@ void VFileNc::resetWriterState()
     m_hasContourFirst = false;
     m_contourElements = 0;
     m_uncut.fill(0);
+    m_tooSmall.fill(0);
     m_shortLines.clear();
-    m_relativeEnds = writesRelativeEnds();
+    m_writtenX = std::numeric_limits<double>::quiet_NaN();
+    m_writtenY = m_writtenX;
+    m_closeX = m_writtenX;
+    m_closeY = m_writtenX;
 }
 
 QString VFileNc::noteString() const
@@ -133,10 +137,21 @@ QString VFileNc::noteString() const
             counts << QStringLiteral("%1 %2").arg(VIni::instance()->getText(kindTexts[kind]))
                                              .arg(m_uncut[kind]);
     }
-    if (counts.isEmpty())
-        return QString();
-    return VIni::instance()->getText(TextNotCut) + QStringLiteral(": ")
-        + counts.join(QStringLiteral(", "));
+    QStringList notes;
+    if (!counts.isEmpty())
+        notes << VIni::instance()->getText(TextNotCut) + QStringLiteral(": ")
+                + counts.join(QStringLiteral(", "));
+    // Arcs and circles, by the same plural names.
+    QStringList small;
+    for (size_t kind = 0; kind < m_tooSmall.size(); ++kind) {
+        if (m_tooSmall[kind] > 0)
+            small << QStringLiteral("%1 %2").arg(VIni::instance()->getText(kindTexts[kind + 2]))
+                                            .arg(m_tooSmall[kind]);
+    }
+    if (!small.isEmpty())
+        notes << VIni::instance()->getText(TextTooSmall) + QStringLiteral(": ")
+                + small.join(QStringLiteral(", "));
+    return notes.join(QStringLiteral(". "));
 }
 
 void VFileNc::writeText(QByteArray &out, const VElement *text)
@@ -150,7 +165,7 @@ void VFileNc::writeText(QByteArray &out, const VElement *text)
     }
 }
 
-bool VFileNc::firstElement(VElement &first)
+bool VFileNc::firstElement(VElement &first, const VElement **listed)
 {
     for (const VElement *element : std::as_const(graphic->elements)) {
         if (!element->hasFlags(VElement::VISIBLE))
@@ -162,6 +177,8 @@ bool VFileNc::firstElement(VElement &first)
             if (strokes.elements.isEmpty())
                 continue;
             first.copyGeometryFrom(strokes.elements.first());
+            if (listed)
+                *listed = nullptr;
             return true;
         }
         // A point is cut only when the generator has code for it; a line or arc without
@@ -170,6 +187,8 @@ bool VFileNc::firstElement(VElement &first)
              || element->type == VElement::LINE)
             && isCut(element) && !writesNothing(element)) {
             first.copyGeometryFrom(element);
+            if (listed)
+                *listed = element;
             return true;
         }
     }
@@ -182,19 +201,17 @@ void VFileNc::writeBody(QByteArray &out)
     // The program start stands for the first element that is cut; without one, for the
     // first element of the list (or an empty one).
     VElement first;
-    if (!firstElement(first) && !graphic->elements.isEmpty())
+    const VElement *firstCut = nullptr;
+    if (!firstElement(first, &firstCut) && !graphic->elements.isEmpty())
         first.copyGeometryFrom(graphic->elements.first());
     // With the contour-centre option the program starts on the approach line of the first
-    // contour, from its centre.
+    // contour, from its centre: of the first element the body cuts, past those it leaves out.
     VElement approach;
     bool headerApproach = false;
-    if (graphic->contourCenter && !graphic->elements.isEmpty()) {
-        const VElement *firstInList = graphic->elements.first();
-        if (first.type != VElement::TEXT && firstInList->hasFlags(VElement::VISIBLE)
-            && isCut(firstInList) && getCenterLine(firstInList, &approach)) {
-            first.copyGeometryFrom(&approach);
-            headerApproach = true;
-        }
+    if (graphic->contourCenter && firstCut && first.type != VElement::TEXT
+        && getCenterLine(firstCut, &approach)) {
+        first.copyGeometryFrom(&approach);
+        headerApproach = true;
     }
     out += writeOrderByName("ProgramStart", &first);
     if (!graphic->layerStartInHeader) {
@@ -217,7 +234,15 @@ void VFileNc::writeBody(QByteArray &out)
     if (headerApproach) {
         out += getElementCode(&approach);
         // The contour proper starts after its way in.
-        startContour(graphic->elements.first());
+        startContour(firstCut);
+    }
+    // Every short line of the drawing, so that no bridge runs along one still to come.
+    const float reach = 2.0f * graphic->getTolerance();
+    for (const VElement *element : std::as_const(graphic->elements)) {
+        if (element->type == VElement::LINE && element->hasFlags(VElement::VISIBLE)
+            && std::fabs(element->x2 - element->x1) < reach
+            && std::fabs(element->y2 - element->y1) < reach)
+            m_shortLines.insert(lineKey(element->x1, element->y1, element->x2, element->y2));
     }
     for (int i = 0; i < graphic->elements.size() && !hasError(); ++i) {
         const VElement *element = graphic->elements.at(i);

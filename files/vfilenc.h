@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -78,6 +79,11 @@ public:
     static constexpr int TextParameterWithoutValue = 520;
     // The note of a program written without some elements.
     static constexpr int TextNotCut = 521;
+    // The note of a program written without arcs and circles too small for its coordinates.
+    static constexpr int TextTooSmall = 850;
+    // Interpreters take an arc whose radius is under 0.00005 inch (0.00127 mm) for a point and
+    // refuse the program: an arc smaller than that, as written, is left out.
+    static constexpr double MinArcRadius = 0.00127;
     // Progress caption while the program is written.
     static constexpr int TextWriting = 293;
     // Built-in tag names, by index.
@@ -164,7 +170,8 @@ public:
     // order, a file); empty when there was none.
     QString errorString() const { return m_errorString; }
     // What the last save has to tell although it wrote the program: the elements of each kind
-    // that the generator has no order for, and so were not cut. Empty when there is nothing.
+    // that the generator has no order for, and the arcs and circles whose radius is too small
+    // to be written, and so were not cut. Empty when there is nothing.
     QString noteString() const;
     bool hasError() const { return m_error != 0; }
     void clearError()
@@ -221,22 +228,49 @@ private:
     static bool appendWritten(QByteArray &out, double value, int decimals);
     // The decimals the document's numbers are written with.
     int writtenDecimals() const;
-    // The two points are one as the program writes them: their scaled and rounded
-    // coordinates are equal or, where the path orders write relative ends, the rounded
-    // differences between them are zero.
+    // One step of the written coordinates, in the program's unit.
+    double writtenStep() const;
+    // The coordinate as the program writes it: scaled by Factor and rounded to the written
+    // decimals, read back; NaN for a value that is no finite number.
+    double writtenValue(double value) const;
+    // The two points are one as the program writes them.
     bool writtenEqual(float x1, float y1, float x2, float y2) const;
-    // The orders of lines and arcs (or the orders they call) write relative end coordinates.
-    bool writesRelativeEnds() const;
+    // The point as written is the position the program last wrote.
+    bool atWrittenPosition(float x, float y) const;
     // A line, or an arc of at most half a turn, whose written ends are one point: it moves
-    // nowhere, and an arc so written would be read as a full circle.
+    // nowhere, and an arc so written would be read as a full circle. Also an arc or circle
+    // whose written radius is too small (radiusTooSmall), written from its own start.
     bool writesNothing(const VElement *element) const;
+    // The arc or circle, written from (sx, sy) in the program's unit, has a radius at the
+    // start or the end (as the machine takes them: writtenCentre, the written end) of no
+    // written step, or under MinArcRadius: the machine would take it for a point.
+    bool radiusTooSmall(const VElement *element, double sx, double sy) const;
+    // The angle in degrees the machine turns through on the arc from the written position to
+    // the arc's written end (its close point for a circle), about the centre it takes; 360
+    // from a point to itself.
+    double writtenSweep(const VElement *arc) const;
+    // Appends the target, a coordinate as written (or its step from the position on that axis,
+    // from the program's zero before the first), and makes it the written position on that
+    // axis.
+    void appendCoordinate(QByteArray &out, double target, bool relative, double &position);
+    // Appends a centre coordinate relative to the element's start, both as written.
+    void appendCentre(QByteArray &out, double centre, double start);
+    // The centre the machine takes for the arc written from (sx, sy): that start plus the
+    // written offset of the centre from the arc's own start.
+    std::pair<double, double> writtenCentre(const VElement *arc, double sx, double sy) const;
     void appendBuiltInTag(QByteArray &out, int tag, const VElement *element);
     bool conditionSkips(const QByteArray &condition, const VElement *element) const;
     QByteArray layerParameterValue(int position, const VElement *element) const;
     QByteArray writeStandard(int role, const VElement *element);
     QByteArray arcCode(const VElement *element, double step);
+    // One arc move (a whole arc or a piece) from the written position; an arc the rounding
+    // would turn round the other way is a line to its end.
+    QByteArray arcMove(const VElement *arc, bool large);
     // A line from the last position, on the layer of the contour it belongs to.
     QByteArray lineTo(float x, float y, const VElement *owner);
+    // The writer's move ended at the point: the last position, and the written one (a
+    // circle's close point while one is written), also where an order writes no coordinates.
+    void moveTo(float x, float y);
     // The element gives no cut: a line whose ends are one point, an arc without length, a
     // circle without radius.
     bool cutsNothing(const VElement *element) const;
@@ -255,8 +289,9 @@ private:
     // A path element goes on from the path written just before it, on the same layer.
     bool continuesPath(const VElement *element) const;
     void writeBody(QByteArray &out);
-    // The first element that is cut (a text's first stroke); false when there is none.
-    bool firstElement(VElement &first);
+    // The first element that is cut and writes something (a text's first stroke); false when
+    // there is none. listed is that element of the list, null for a text's stroke.
+    bool firstElement(VElement &first, const VElement **listed = nullptr);
     // A contour that ends within the tolerance of its start, but not on it, is closed by a
     // line to its start.
     QByteArray closeContour();
@@ -281,8 +316,13 @@ private:
     qsizetype m_produced = 0;
     int m_decimals = 3;
     double m_factor = 1.0;
-    // The path orders write relative end coordinates (set at a program start).
-    bool m_relativeEnds = false;
+    // The position the program last wrote, in its unit, after Factor and rounding; NaN on an
+    // axis not written yet.
+    double m_writtenX = std::numeric_limits<double>::quiet_NaN();
+    double m_writtenY = std::numeric_limits<double>::quiet_NaN();
+    // Where a circle being written ends as written: where it started. NaN otherwise.
+    double m_closeX = std::numeric_limits<double>::quiet_NaN();
+    double m_closeY = std::numeric_limits<double>::quiet_NaN();
     std::unique_ptr<VElement> m_lastWritten;
     bool m_hasLastWritten = false;
     // The first element of the current contour, whose start closes it.
@@ -293,6 +333,8 @@ private:
     int m_contourElements = 0;
     // Elements not cut for want of an order, by kind: points, lines, arcs, circles.
     std::array<int, 4> m_uncut {};
+    // Arcs and circles not cut for a radius too small to be written.
+    std::array<int, 2> m_tooSmall {};
     // Lines cut so far that a bridge could run along: their ends, the lower one first, as the
     // bits of their floats.
     QSet<QPair<quint64, quint64>> m_shortLines;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,9 +38,16 @@ QByteArray VFileNc::lineTo(float x, float y, const VElement *owner)
     VElement line;
     line.setLine(lastX, lastY, x, y, owner ? owner->layer : 0);
     const QByteArray code = writeStandard(OrderLine, &line);
+    moveTo(x, y);
+    return code;
+}
+
+void VFileNc::moveTo(float x, float y)
+{
     lastX = x;
     lastY = y;
-    return code;
+    m_writtenX = std::isnan(m_closeX) ? writtenValue(x) : m_closeX;
+    m_writtenY = std::isnan(m_closeY) ? writtenValue(y) : m_closeY;
 }
 
 std::pair<double, double> VFileNc::senseAt(const VElement *element, bool atEnd)
@@ -55,8 +64,11 @@ bool VFileNc::runsAlong(float x, float y, const VElement *next) const
     // More than 135 degrees from the sense of the element written last at its end, or from
     // the sense of next at its start: the line goes back over the one, or comes from ahead
     // on the other.
-    const double ux = double(x) - lastX;
-    const double uy = double(y) - lastY;
+    // The line the machine gets: from the written position to the point as written (the same
+    // way as in the drawing, Factor being positive).
+    const bool written = !std::isnan(m_writtenX) && !std::isnan(m_writtenY);
+    const double ux = written ? writtenValue(x) - m_writtenX : double(x) - lastX;
+    const double uy = written ? writtenValue(y) - m_writtenY : double(y) - lastY;
     const auto against = [&](const VElement *e, bool atEnd) {
         if (!e)
             return false;
@@ -84,6 +96,7 @@ QByteArray VFileNc::closeContour()
     if (isPathType(lastType) && m_contourElements > 1
         && samePoint(lastX, lastY, contourStartX, contourStartY, graphic->getTolerance())
         && !samePoint(lastX, lastY, contourStartX, contourStartY)
+        && !atWrittenPosition(contourStartX, contourStartY)
         && !runsAlong(contourStartX, contourStartY,
                       m_hasContourFirst ? m_contourFirst.get() : nullptr))
         return lineTo(contourStartX, contourStartY, lastWritten());
@@ -110,29 +123,76 @@ bool VFileNc::cutsNothing(const VElement *element) const
     }
 }
 
+double VFileNc::writtenStep() const
+{
+    return std::pow(10.0, -writtenDecimals());
+}
+
+double VFileNc::writtenValue(double value) const
+{
+    const double f = graphic ? double(graphic->getFactor()) : 1.0;
+    QByteArray text;
+    double parsed = std::numeric_limits<double>::quiet_NaN();
+    if (appendWritten(text, f * value, writtenDecimals()))
+        std::from_chars(text.constData(), text.constData() + text.size(), parsed);
+    return parsed;
+}
+
 bool VFileNc::writtenEqual(float x1, float y1, float x2, float y2) const
 {
-    // Programs with absolute coordinates write the points, those with relative ones the
-    // difference.
-    const int decimals = writtenDecimals();
+    // Relative words are steps between written points, so points that are one as written are
+    // one for every generator. NaN equals nothing.
+    return writtenValue(x1) == writtenValue(x2) && writtenValue(y1) == writtenValue(y2);
+}
+
+bool VFileNc::atWrittenPosition(float x, float y) const
+{
+    return writtenValue(x) == m_writtenX && writtenValue(y) == m_writtenY;
+}
+
+std::pair<double, double> VFileNc::writtenCentre(const VElement *arc, double sx, double sy) const
+{
+    return { sx + (writtenValue(arc->cx) - writtenValue(arc->x1)),
+             sy + (writtenValue(arc->cy) - writtenValue(arc->y1)) };
+}
+
+bool VFileNc::radiusTooSmall(const VElement *element, double sx, double sy) const
+{
+    if (!element->isCircular())
+        return false;
+    const auto [cx, cy] = writtenCentre(element, sx, sy);
+    const bool circle = element->type == VElement::CIRCLE;
+    const double ex = circle ? sx : writtenValue(element->x2);
+    const double ey = circle ? sy : writtenValue(element->y2);
     const double f = graphic ? double(graphic->getFactor()) : 1.0;
-    const auto written = [&](double value) {
-        QByteArray text;
-        appendWritten(text, f * value, decimals);
-        return text;
-    };
-    const auto zero = [](const QByteArray &text) {
-        return !text.isEmpty()
-            && std::all_of(text.cbegin(), text.cend(), [](char c) { return c == '0' || c == '.'; });
-    };
-    if (m_relativeEnds)
-        return zero(written(double(x2) - x1)) && zero(written(double(y2) - y1));
-    return written(x1) == written(x2) && written(y1) == written(y2) && !written(x1).isEmpty()
-        && !written(y1).isEmpty();
+    // Half a step: written radii are whole steps, or their diagonals.
+    const double least = std::max(0.5 * writtenStep(), MinArcRadius * f);
+    const double r = std::min(std::hypot(sx - cx, sy - cy), std::hypot(ex - cx, ey - cy));
+    // NaN (a value that cannot be written) is left to the expansion, which names it.
+    return r < least;
+}
+
+double VFileNc::writtenSweep(const VElement *arc) const
+{
+    const double sx = std::isnan(m_writtenX) ? writtenValue(arc->x1) : m_writtenX;
+    const double sy = std::isnan(m_writtenY) ? writtenValue(arc->y1) : m_writtenY;
+    const double ex = std::isnan(m_closeX) ? writtenValue(arc->x2) : m_closeX;
+    const double ey = std::isnan(m_closeY) ? writtenValue(arc->y2) : m_closeY;
+    if (sx == ex && sy == ey)
+        return 360.0;
+    const auto [cx, cy] = writtenCentre(arc, sx, sy);
+    double sweep = (std::atan2(ey - cy, ex - cx) - std::atan2(sy - cy, sx - cx)) * VRadToDeg;
+    if (arc->hasFlags(VElement::REVERSED))
+        sweep = -sweep;
+    sweep -= 360.0 * std::floor(sweep / 360.0);
+    return sweep;
 }
 
 bool VFileNc::writesNothing(const VElement *element) const
 {
+    if (element->isCircular()
+        && radiusTooSmall(element, writtenValue(element->x1), writtenValue(element->y1)))
+        return true;
     if (element->type != VElement::LINE
         && !(element->type == VElement::ARC && element->getAngleLength() <= 180.0f))
         return false;
@@ -222,6 +282,11 @@ bool VFileNc::continuesPath(const VElement *element) const
           && element->layer == currentLayer
           && samePoint(element->x1, element->y1, lastX, lastY, graphic->getTolerance())))
         return false;
+    // Ends that are one point (or are written as one) get no bridge: there is nothing to turn
+    // back along, the contour goes on.
+    if (samePoint(element->x1, element->y1, lastX, lastY)
+        || atWrittenPosition(element->x1, element->y1))
+        return true;
     // A bridge leads on. One that would run back towards the start of the element just cut,
     // or along the next element from its end to its start, cuts that element twice: so it
     // goes with elements shorter than the tolerance that meet end to end, or start to start.
@@ -250,6 +315,19 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     const float sy = element->y1;
     const bool path = isPathType(element->type);
     const bool continues = continuesPath(element);
+    const bool bridge = continues && !samePoint(sx, sy, lastX, lastY) && !atWrittenPosition(sx, sy);
+    // An arc or circle is written from where the machine stands: on a path the written
+    // position (the bridge's end after a bridge), else its start. One whose radius the machine
+    // would take for none is left out, and named.
+    if (element->isCircular()) {
+        const bool fromPosition = continues && !bridge && !std::isnan(m_writtenX)
+            && !std::isnan(m_writtenY);
+        if (radiusTooSmall(element, fromPosition ? m_writtenX : writtenValue(sx),
+                           fromPosition ? m_writtenY : writtenValue(sy))) {
+            ++m_tooSmall[element->type == VElement::CIRCLE ? 1 : 0];
+            return out;
+        }
+    }
     // Within a path an element whose written ends are one point passes on its end; alone it
     // would only go down and up again.
     if (!continues && writesNothing(element))
@@ -266,7 +344,7 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     };
 
     // 1. A small gap to the last position is bridged by a line of this contour.
-    if (continues && !samePoint(sx, sy, lastX, lastY))
+    if (bridge)
         out += lineTo(sx, sy, element);
 
     // 2. The arc step.
@@ -287,8 +365,7 @@ QByteArray VFileNc::getElementCode(const VElement *element)
             changeLayer();
         startContour(element);
         out += writeStandard(OrderContourStart, element);
-        lastX = sx;
-        lastY = sy;
+        moveTo(sx, sy);
     } else if (pointHasCode) {
         if (isPathType(lastType))
             out += writeStandard(OrderContourEnd, ending);
@@ -315,8 +392,6 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     case VElement::ARC:
     case VElement::CIRCLE:
         out += arcCode(element, step);
-        lastX = element->x2;
-        lastY = element->y2;
         break;
     default:
         break;
@@ -339,25 +414,76 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     return out;
 }
 
+QByteArray VFileNc::arcMove(const VElement *arc, bool large)
+{
+    const bool clockwise = arc->hasFlags(VElement::REVERSED);
+    // Rounded ends can swap places on a short arc: the machine would go round the other way.
+    // The arc is then a line to its end, at most a few steps long.
+    if (arc->type == VElement::ARC && !large && writtenSweep(arc) > 180.0 + arc->getAngleLength())
+        return lineTo(arc->x2, arc->y2, arc);
+    const int role = clockwise ? (large ? OrderArcCW180_360 : OrderArcCW0_180)
+                               : (large ? OrderArcCCW180_360 : OrderArcCCW0_180);
+    return writeStandard(role, arc);
+}
+
 QByteArray VFileNc::arcCode(const VElement *element, double step)
 {
     QByteArray out;
     const bool clockwise = element->hasFlags(VElement::REVERSED);
-    const int small = clockwise ? OrderArcCW0_180 : OrderArcCCW0_180;
-    const int large = clockwise ? OrderArcCW180_360 : OrderArcCCW180_360;
+    const bool circle = element->type == VElement::CIRCLE;
     const double span = element->getAngleLength();
-    // An arc written from a point to the same point is read as a full circle: a short one
-    // moves nowhere, one of almost a full turn is cut in two halves.
-    if (element->type == VElement::ARC
-        && writtenEqual(element->x1, element->y1, element->x2, element->y2)) {
-        if (span <= 180.0)
-            return out;
-        if (step < VTolerance || step > span / 2.0)
-            step = span / 2.0;
+    // A circle ends where it starts as written: at the written position.
+    struct CloseOnStart
+    {
+        VFileNc *nc;
+        ~CloseOnStart()
+        {
+            nc->m_closeX = std::numeric_limits<double>::quiet_NaN();
+            nc->m_closeY = std::numeric_limits<double>::quiet_NaN();
+        }
+    } closing { this };
+    // Written from the position (before any, from its start); wherever the pieces go, the
+    // position ends at the arc's end.
+    if (std::isnan(m_writtenX) || std::isnan(m_writtenY)) {
+        m_writtenX = writtenValue(element->x1);
+        m_writtenY = writtenValue(element->y1);
+    }
+    const double startX = m_writtenX;
+    const double startY = m_writtenY;
+    const auto ended = [&]() {
+        if (circle) {
+            m_closeX = startX;
+            m_closeY = startY;
+        }
+        moveTo(element->x2, element->y2);
+    };
+    // An arc written from the position to the same point is read as a full circle, and one
+    // that the rounding turned the other way round goes round the other way: a short one moves
+    // nowhere (or is a line to its end), one of almost a full turn is cut in two halves.
+    if (!circle) {
+        const double sweep = writtenSweep(element);
+        const bool onePoint = atWrittenPosition(element->x2, element->y2);
+        if (onePoint || std::fabs(sweep - span) > 180.0) {
+            if (span <= 180.0) {
+                if (!onePoint)
+                    out += lineTo(element->x2, element->y2, element);
+                ended();
+                return out;
+            }
+            if (step < VTolerance || step > span / 2.0)
+                step = span / 2.0;
+        }
     }
     // An arc the limit allows in one piece (a full circle under a limit of 360 too) is one.
-    if (step < VTolerance || span <= step)
-        return writeStandard(span > 180.0 ? large : small, element);
+    if (step < VTolerance || span <= step) {
+        if (circle) {
+            m_closeX = startX;
+            m_closeY = startY;
+        }
+        out += arcMove(element, span > 180.0);
+        ended();
+        return out;
+    }
     if (span / step > MaxArcPieces)
         step = span / MaxArcPieces;
 
@@ -365,13 +491,9 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
     const double r = element->cr;
     double end;
     if (clockwise)
-        end = element->type == VElement::CIRCLE
-            ? a1 - 360.0
-            : (element->a2 > a1 ? element->a2 - 360.0 : element->a2);
+        end = circle ? a1 - 360.0 : (element->a2 > a1 ? element->a2 - 360.0 : element->a2);
     else
-        end = element->type == VElement::CIRCLE
-            ? a1 + 360.0
-            : (element->a2 < a1 ? element->a2 + 360.0 : element->a2);
+        end = circle ? a1 + 360.0 : (element->a2 < a1 ? element->a2 + 360.0 : element->a2);
     const double delta = clockwise ? -step : step;
 
     // A piece too short to write is joined to the next one, so that a small arc is not lost
@@ -386,21 +508,28 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
         piece.x2 = float(element->cx + r * std::cos(degToRad(theta)));
         piece.y2 = float(element->cy + r * std::sin(degToRad(theta)));
         piece.a2 = float(theta);
-        if (!writtenEqual(piece.x1, piece.y1, piece.x2, piece.y2)) {
-            out += writeStandard(step > 180.0 ? large : small, &piece);
+        if (!atWrittenPosition(piece.x2, piece.y2)) {
+            out += arcMove(&piece, step > 180.0);
+            moveTo(piece.x2, piece.y2);
             piece.x1 = piece.x2;
             piece.y1 = piece.y2;
             piece.a1 = piece.a2;
         }
         theta += delta;
     }
-    // The last piece ends exactly at the element's end, unless the pieces already reached it
-    // as written.
-    if (writtenEqual(piece.x1, piece.y1, element->x2, element->y2))
-        return out;
-    piece.x2 = element->x2;
-    piece.y2 = element->y2;
-    piece.a2 = element->a2;
-    out += writeStandard(piece.getAngleLength() > 180.0f ? large : small, &piece);
+    // The last piece ends exactly at the element's end (a circle's where it started), unless
+    // the pieces already reached it as written.
+    if (circle) {
+        m_closeX = startX;
+        m_closeY = startY;
+    }
+    if (!(circle ? (m_writtenX == startX && m_writtenY == startY)
+                 : atWrittenPosition(element->x2, element->y2))) {
+        piece.x2 = element->x2;
+        piece.y2 = element->y2;
+        piece.a2 = element->a2;
+        out += arcMove(&piece, piece.getAngleLength() > 180.0f);
+    }
+    ended();
     return out;
 }

@@ -178,6 +178,31 @@ void VFileNc::appendNumber(QByteArray &out, double value)
         fail(TextNotFinite, currentOrderName());
 }
 
+void VFileNc::appendCoordinate(QByteArray &out, double target, bool relative, double &position)
+{
+    if (std::isnan(target)) {
+        fail(TextNotFinite, currentOrderName());
+        return;
+    }
+    if (relative)
+        appendNumber(out, target - (std::isnan(position) ? 0.0 : position));
+    else
+        appendNumber(out, target);
+    position = target;
+}
+
+void VFileNc::appendCentre(QByteArray &out, double centre, double start)
+{
+    // The written centre less the written start, so that rounding does not add up.
+    const double target = writtenValue(centre);
+    const double from = writtenValue(start);
+    if (std::isnan(target) || std::isnan(from)) {
+        fail(TextNotFinite, currentOrderName());
+        return;
+    }
+    appendNumber(out, target - from);
+}
+
 void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
 {
     if (tag == TagNewLine) {
@@ -197,37 +222,34 @@ void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
         return;
     }
     const double f = m_factor;
+    // Coordinates are written as the machine takes them: a relative one is the written target
+    // less the written position, so that the steps add up to the targets exactly.
     switch (tag) {
     case TagX1Abs:
-        appendNumber(out, f * e->x1);
+    case TagX1Rel:
+        appendCoordinate(out, writtenValue(e->x1), tag == TagX1Rel, m_writtenX);
         lastX = e->x1;
         break;
     case TagY1Abs:
-        appendNumber(out, f * e->y1);
+    case TagY1Rel:
+        appendCoordinate(out, writtenValue(e->y1), tag == TagY1Rel, m_writtenY);
         lastY = e->y1;
         break;
     case TagX2Abs:
-        appendNumber(out, f * e->x2);
+    case TagX2Rel:
+        // A circle ends where it started, as written.
+        if (std::isnan(m_closeX))
+            appendCoordinate(out, writtenValue(e->x2), tag == TagX2Rel, m_writtenX);
+        else
+            appendCoordinate(out, m_closeX, tag == TagX2Rel, m_writtenX);
         lastX = e->x2;
         break;
     case TagY2Abs:
-        appendNumber(out, f * e->y2);
-        lastY = e->y2;
-        break;
-    case TagX1Rel:
-        appendNumber(out, f * (double(e->x1) - lastX));
-        lastX = e->x1;
-        break;
-    case TagY1Rel:
-        appendNumber(out, f * (double(e->y1) - lastY));
-        lastY = e->y1;
-        break;
-    case TagX2Rel:
-        appendNumber(out, f * (double(e->x2) - lastX));
-        lastX = e->x2;
-        break;
     case TagY2Rel:
-        appendNumber(out, f * (double(e->y2) - lastY));
+        if (std::isnan(m_closeY))
+            appendCoordinate(out, writtenValue(e->y2), tag == TagY2Rel, m_writtenY);
+        else
+            appendCoordinate(out, m_closeY, tag == TagY2Rel, m_writtenY);
         lastY = e->y2;
         break;
     case TagIAbs:
@@ -237,10 +259,10 @@ void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
         appendNumber(out, f * e->cy);
         break;
     case TagIRel:
-        appendNumber(out, f * (double(e->cx) - e->x1));
+        appendCentre(out, e->cx, e->x1);
         break;
     case TagJRel:
-        appendNumber(out, f * (double(e->cy) - e->y1));
+        appendCentre(out, e->cy, e->y1);
         break;
     case TagA1:
         appendNumber(out, e->a1);

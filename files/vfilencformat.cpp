@@ -7,7 +7,6 @@
 #include "files/vgeneratorformat.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <limits>
 
@@ -221,37 +220,6 @@ void VFileNc::compileOrders()
         }
         order.code = compiled;
     }
-}
-
-bool VFileNc::writesRelativeEnds() const
-{
-    // The path orders and the orders they call, each looked at once.
-    QList<int> pending;
-    for (int role : { OrderLine, OrderArcCW0_180, OrderArcCW180_360, OrderArcCCW0_180,
-                      OrderArcCCW180_360 })
-        pending << standardOrders[role];
-    QSet<int> seen;
-    while (!pending.isEmpty()) {
-        const int index = pending.takeLast();
-        if (index < 0 || index >= orders.size() || seen.contains(index))
-            continue;
-        seen.insert(index);
-        const QByteArray &code = orders.at(index).code;
-        for (qsizetype i = code.indexOf('<'); i >= 0; i = code.indexOf('<', i + 1)) {
-            qsizetype end = i + 1;
-            while (end < code.size() && code.at(end) >= '0' && code.at(end) <= '9' && end - i < 10)
-                ++end;
-            if (end == i + 1)
-                continue;
-            const int tag = code.mid(i + 1, end - i - 1).toInt();
-            if (tag < BuiltInTagCount
-                && (qstrcmp(BuiltInTags[tag], "X2Rel") == 0 || qstrcmp(BuiltInTags[tag], "Y2Rel") == 0))
-                return true;
-            if (tag >= BuiltInTagCount)
-                pending << tag;
-        }
-    }
-    return false;
 }
 
 QByteArray VFileNc::writeOrder(int index, const VElement *element)

@@ -214,11 +214,13 @@ bool feedCuts(const ExpectedCut &cut, double x, double y, const Rs274Move &m, do
         && (!arc || (onArc(cut, x, y, m, near, written) && sameSweep(cut, arcSweep(x, y, m), near, written)));
 }
 
-// The cut is a line, or an arc of at most half a turn, whose ends are one point as written.
+// The cut is a line, or an arc of at most half a turn, whose ends may be one point as
+// written: within two steps, since the machine may stand a step off the cut's start.
 bool writtenAsNothing(const ExpectedCut &cut, const CutCheck &check)
 {
     return cut.kind != ExpectedCut::Drill && (cut.kind == ExpectedCut::Line || cut.sweep <= 180)
-        && std::fabs(cut.x2 - cut.x1) < check.written && std::fabs(cut.y2 - cut.y1) < check.written;
+        && std::fabs(cut.x2 - cut.x1) < 2 * check.written
+        && std::fabs(cut.y2 - cut.y1) < 2 * check.written;
 }
 
 // (x, y) lies on the line cut: between its ends, or on one of them too.
@@ -232,6 +234,20 @@ bool onLine(const ExpectedCut &cut, double x, double y, double near, bool ends =
     const double along = ((x - cut.x1) * dx + (y - cut.y1) * dy) / length;
     const double across = ((x - cut.x1) * dy - (y - cut.y1) * dx) / length;
     return std::fabs(across) < near && along > (ends ? -near : near) && along < length + near;
+}
+
+// How far the move from (x1, y1) to (x2, y2), taken along the line cut, runs over it: a
+// bridge of a written step past a line's end lies on it within reach, and cuts none of it.
+double overlap(const ExpectedCut &cut, double x1, double y1, double x2, double y2)
+{
+    const double dx = cut.x2 - cut.x1;
+    const double dy = cut.y2 - cut.y1;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return 0;
+    const double a = ((x1 - cut.x1) * dx + (y1 - cut.y1) * dy) / length;
+    const double b = ((x2 - cut.x1) * dx + (y2 - cut.y1) * dy) / length;
+    return std::min(std::max(a, b), length) - std::max(std::min(a, b), 0.0);
 }
 
 QString where(double x, double y, double z)
@@ -347,7 +363,8 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
                        return (cut.kind != ExpectedCut::Drill
                                && nearPoint(cut.x2, cut.y2, x, y, near)
                                && nearPoint(cut.x1, cut.y1, m.x, m.y, near))
-                           || (onLine(cut, x, y, near, true) && onLine(cut, m.x, m.y, near, true));
+                           || (onLine(cut, x, y, near, true) && onLine(cut, m.x, m.y, near, true)
+                               && overlap(cut, x, y, m.x, m.y) > near);
                    });
             // The way in ends at a cut's start; it must not run along that cut.
             const auto leadsTo = [&](const ExpectedCut &cut) {

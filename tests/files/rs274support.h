@@ -60,7 +60,8 @@ struct CutCheck
 {
     // The step of the written coordinates in millimetres (0.001 for three decimals in
     // millimetres, 0.0254 in inches): the moves lie that much off the drawing, and a line or
-    // an arc of at most half a turn whose ends lie within one step is written as nothing.
+    // an arc of at most half a turn whose ends lie within two steps (the machine may stand a
+    // step off its start) may be written as nothing.
     double written = 0.001;
     // The contour-centre option: a straight feed from a plunge to a cut's start is the way
     // in to the contour, unless it runs along that cut.

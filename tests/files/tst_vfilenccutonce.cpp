@@ -11,6 +11,7 @@
 #include "core/vmath.h"
 #include "files/vfilenc.h"
 #include "isogeneratortext.h"
+#include "ncvariants.h"
 #include "rs274support.h"
 #include "testsupport.h"
 
@@ -26,6 +27,8 @@ namespace {
 using isogenerator::withLine;
 using isogenerator::withOrder;
 using isogenerator::withStandard;
+using ncvariants::Inch;
+using ncvariants::inInches;
 
 // The generator with the parameter of the letter moved from the drawing's parameters to the
 // layers' (same description and values).
@@ -41,17 +44,6 @@ QByteArray perLayer(const QByteArray &generator, char letter)
             result += line + '\n';
     }
     return withLine(result, "[LayerParameter]", moved);
-}
-
-// Millimetres in an inch: the program of an inch generator (Factor 1/25.4) moves in inches.
-constexpr double Inch = 25.4;
-
-// The generator writing inches: G20, coordinates scaled by the factor. Its depths and heights
-// are the layers' values, given in inches.
-QByteArray inInches(QByteArray generator)
-{
-    generator.replace("G21", "G20");
-    return isogenerator::withStandard(generator, "Factor", "0.03937007874015748");
 }
 
 struct Variant
