@@ -390,7 +390,10 @@ void NcReader::block(const Block &b)
             return;
         // The tool goes to the hole in rapid and drills it: a rapid mark on the layer of
         // the hole's depth. Repeats (L) one increment apart are not followed.
-        stamp(graphic->addRapidPoint(targetX, targetY, layer));
+        if (const int hole = graphic->addRapidPoint(targetX, targetY, layer); hole >= 0) {
+            stamp(hole);
+            graphic->elements.at(hole)->setFlags(VElement::HOLE);
+        }
         if (int repeats = 0; incremental && wordInt(b.l, b.end, repeats) && repeats > 1)
             ++skipped[RepeatedCycles];
         break;
