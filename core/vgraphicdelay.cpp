@@ -25,6 +25,7 @@ void VGraphic::simulationDelay()
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const int rounds = smooth ? delayCount / 16 : delayCount;
-    for (int i = 0; i < rounds; ++i)
+    // A stop during the pause ends it: its rounds may take minutes.
+    for (int i = 0; i < rounds && !simulationStopped; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
