@@ -110,6 +110,8 @@ const int usedTexts[] = {
     760, 761,
     // The hint that a hidden layer took what was drawn and was shown again.
     730,
+    // What a save names that a file holds nothing of, and the kinds it names.
+    880, 881, 882, 883, 884, 885, 886,
 };
 
 // Longest text the loader keeps.
