@@ -357,7 +357,8 @@ bool VAppWin::saveDocument(VGraphic *graphic, const QString &name)
     renameWindowEntry(graphic);
     showFileInfo(graphic);
     updateCaption();
-    fileMessage(TextSaved, name);
+    // "Saved <name>: <what the file holds nothing of>" when the save named something.
+    fileFailed(TextSaved, name, reason);
     return true;
 }
 

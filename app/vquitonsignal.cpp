@@ -1,6 +1,8 @@
 #include "app/vquitonsignal.h"
 
-#include <QCoreApplication>
+#include "core/vgraphic.h"
+
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -56,6 +58,12 @@ void VQuitOnSignal::readSignal()
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) { }
     m_received = true;
+    // A running simulation lets events through between its steps and would keep the loop
+    // going until its last element: every drawing's run stops first.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *graphic = qobject_cast<VGraphic *>(widget))
+            graphic->stopSimulation();
+    }
     // Nobody may be there to answer the questions that quitting through the window asks.
     QCoreApplication::exit(0);
 }

@@ -155,7 +155,9 @@ public:
     // reason of a failed write, or the reader's of a failed read-back (empty when it has none).
     // An element holding a value beyond the reader's range cannot be kept: the save then
     // writes nothing and gives NotKept, with those elements in notKept (when given), unless
-    // leaveOut asks for the file without them; the drawing then stays changed.
+    // leaveOut asks for the file without them; the drawing then stays changed. What a file
+    // holds nothing of (a line of one point, a rapid mark) is not written: a save that left
+    // such elements out gives Saved with reason naming them, "<text 880> <text 881> 4".
     enum SaveCheck { Saved, NotWritten, NotReadBack, NotKept };
     SaveCheck saveFileChecked(const QString &name, QString *reason = nullptr,
                               bool leaveOut = false, QList<const VElement *> *notKept = nullptr);

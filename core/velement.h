@@ -62,6 +62,9 @@ public:
         TAGSTP = 0x100000,
         TAGEND = 0x200000,
         DELETED = 0x400000,
+        // A RAPID that marks a drilled hole (a drilling cycle of an NC program), not a mere
+        // rapid move: a file keeps it as a point, which the drilling orders cut again.
+        HOLE = 0x800000,
     };
 
     // Layout and alignment bits that setText accepts as extra flags.

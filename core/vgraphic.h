@@ -379,6 +379,9 @@ public slots:
     void simulateSmooth();
     void simulate();
     void simulationDelay();
+    // Ends a running simulation at its next pause: the rest is drawn at once, without pauses.
+    // The program asked to end must not wait for a slow replay.
+    void stopSimulation();
     void highlightBrokenContours();
     void resetHighlighting();
     void setBehavior(int newBehavior);
@@ -459,6 +462,8 @@ public:
     int delayCount = 0;
     int delayValue = 1000;
     bool smooth = false;
+    // Set by stopSimulation; a new simulation clears it.
+    bool simulationStopped = false;
     // While a simulation runs (simulating) the document takes no mouse or key event either.
     // The element last drawn highlighted, and a copy of the one point behaviour 4 found last.
     VElement *lastHighlighted = nullptr;

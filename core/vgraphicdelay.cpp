@@ -20,8 +20,12 @@ void VGraphic::setDelay(int value)
 
 void VGraphic::simulationDelay()
 {
+    // A stopped run lets no more events through: one of them may start another run.
+    if (simulationStopped)
+        return;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const int rounds = smooth ? delayCount / 16 : delayCount;
-    for (int i = 0; i < rounds; ++i)
+    // A stop during the pause ends it: its rounds may take minutes.
+    for (int i = 0; i < rounds && !simulationStopped; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }

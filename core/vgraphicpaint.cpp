@@ -95,6 +95,9 @@ void VGraphic::drawElements(VPainter *painter, bool simulate, bool printing, int
     float lastY = 0.0f;
     // By index: the simulation lets events through between elements.
     for (qsizetype i = 0; i < elements.size(); ++i) {
+        // A stopped simulation leaves the rest: the canvas is drawn whole after it.
+        if (simulate && simulationStopped)
+            break;
         const VElement *element = elements.at(i);
         if (!element->hasFlags(VElement::VISIBLE))
             continue;

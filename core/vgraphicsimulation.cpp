@@ -15,6 +15,7 @@ void VGraphic::simulate()
         return;
     painting = true;
     simulating = true;
+    simulationStopped = false;
     VShell::instance()->enableAll(false);
 
     if (m_canvas.size() != size())
@@ -31,13 +32,20 @@ void VGraphic::simulate()
 
     painting = false;
     simulating = false;
-    // A resize during the run left a blank canvas of the new size: draw it whole.
-    if (m_canvas.size() != drawnSize)
+    // A resize during the run left a blank canvas of the new size, a stopped run a part of
+    // the drawing: draw it whole.
+    if (m_canvas.size() != drawnSize || simulationStopped)
         renderCanvas();
     finishFullDrawing();
     // The running command draws its preview again.
     distributeEvent(VEventCode::MouseMoved);
     VShell::instance()->enableAll(true);
+}
+
+void VGraphic::stopSimulation()
+{
+    if (simulating)
+        simulationStopped = true;
 }
 
 void VGraphic::simulateSmooth()

@@ -111,6 +111,30 @@ QString notKept(const QHash<int, qsizetype> &written, const QList<VElement *> &r
     return kinds.join(QStringLiteral(", "));
 }
 
+// What a save wrote nothing for, as a file holds nothing of it: "<text 880> <text 881> 4,
+// <text 885> 2", each kind with its count; empty when it wrote everything.
+constexpr int TextLeftOut = 880;
+constexpr struct
+{
+    VElement::Type type;
+    int text;
+} LeftOutKinds[] = { { VElement::LINE, 881 },   { VElement::ARC, 882 },
+                     { VElement::CIRCLE, 883 }, { VElement::TEXT, 884 },
+                     { VElement::RAPID, 885 },  { VElement::RECT, 886 } };
+
+QString leftOutText(const QHash<int, qsizetype> &leftOut)
+{
+    QStringList kinds;
+    VIni *ini = VIni::instance();
+    for (const auto &kind : LeftOutKinds) {
+        if (const qsizetype count = leftOut.value(kind.type); count > 0)
+            kinds << QStringLiteral("%1 %2").arg(ini->getText(kind.text)).arg(count);
+    }
+    if (kinds.isEmpty())
+        return QString();
+    return ini->getText(TextLeftOut) + u' ' + kinds.join(QStringLiteral(", "));
+}
+
 // Once the file that held what the reader passed over is written over, it is gone.
 void forgetPassedOverIn(VDrawing *drawing, const QString &written)
 {
@@ -275,5 +299,8 @@ VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reas
     }
     // What was left out is still only in the drawing.
     setModified(!file.notKept().isEmpty());
+    // What the file holds nothing of is named, never dropped unsaid.
+    if (reason)
+        *reason = leftOutText(file.leftOutCounts());
     return Saved;
 }

@@ -63,8 +63,8 @@ public:
     // What the last load or parse passed over, "3DFACE 1021, DIMENSION 8"; empty when
     // nothing.
     QString passedOver() const { return m_passedOver; }
-    // Writes every live point, line, arc, circle and text of the document, tagged or hidden
-    // alike, but those of notKept(). The file is replaced only when the whole drawing was written: false, with the
+    // Writes every live point, line, arc, circle, text and hole mark (as a point) of the
+    // document, tagged or hidden alike, but those of notKept() and leftOutCounts(). The file is replaced only when the whole drawing was written: false, with the
     // previous file left as it was, when it could not be.
     bool save();
     // What the reader makes of the file the last save wrote: how many elements of each type
@@ -76,6 +76,11 @@ public:
     // The elements the last save left out: each holds a value beyond MaxValue, which the
     // reader would not take.
     const QList<const VElement *> &notKept() const { return m_notKept; }
+    // What the last save wrote nothing for, because a file holds nothing of it, by element
+    // type: lines whose ends the reader takes for one point, arcs and circles of no size,
+    // rapid marks that mark no hole, rectangles. Each is named to the user, never dropped
+    // unsaid.
+    const QHash<int, qsizetype> &leftOutCounts() const { return m_leftOut; }
 
 private:
     VDrawing *m_graphic;
@@ -83,6 +88,7 @@ private:
     QString m_passedOver;
     QHash<int, qsizetype> m_kept;
     QList<const VElement *> m_notKept;
+    QHash<int, qsizetype> m_leftOut;
 };
 
 #endif // VFILEDXF_H

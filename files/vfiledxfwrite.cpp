@@ -178,8 +178,16 @@ bool isLive(const VElement *element)
     return element->hasFlags(VElement::ACTIVE) && !element->hasFlags(VElement::DELETED);
 }
 
+// A hole mark of an NC program is kept as a point: the drilling orders cut points.
+bool isHoleMark(const VElement *element)
+{
+    return element->type == VElement::RAPID && element->hasFlags(VElement::HOLE);
+}
+
 bool isWritten(const VElement *element)
 {
+    if (isHoleMark(element))
+        return isLive(element) && element->isFinite();
     switch (element->type) {
     case VElement::POINT:
     case VElement::LINE:
@@ -355,6 +363,9 @@ public:
     QHash<int, qsizetype> kept;
     // The elements left out, each with a value beyond the reader's range.
     QList<const VElement *> notKept;
+    // What got no entity as the file holds nothing of it, by element type: see
+    // VFileDxf::leftOutCounts().
+    QHash<int, qsizetype> leftOut;
 };
 
 DxfWriter::DxfWriter(const VDrawing &document)
@@ -411,8 +422,12 @@ QByteArray DxfWriter::write()
     VShell *shell = VShell::instance();
     int written = 0;
     for (const VElement *e : graphic.elements) {
-        if (!isWritten(e))
+        if (!isWritten(e)) {
+            // A rapid move and a rectangle have no entity; each is still named.
+            if (isLive(e) && e->isFinite() && e->type != VElement::NOTYPE)
+                ++leftOut[e->type];
             continue;
+        }
         if (!writeEntity(e))
             notKept.append(e);
         shell->setProgress(++written, ProgressInterval);
@@ -434,9 +449,10 @@ void DxfWriter::writeHeader(QByteArray &out) const
     float right = 0;
     float bottom = 0;
     graphic.getBorders(&left, &top, &right, &bottom);
-    // The file holds hidden elements too: the extent covers them.
+    // The file holds hidden elements and hole marks too, which the drawing's borders leave
+    // out: the extent covers them.
     for (const VElement *e : graphic.elements) {
-        if (isWritten(e) && !e->hasFlags(VElement::VISIBLE)) {
+        if (isWritten(e) && (!e->hasFlags(VElement::VISIBLE) || isHoleMark(e))) {
             left = std::min(left, e->left);
             right = std::max(right, e->right);
             bottom = std::min(bottom, e->bottom);
@@ -514,9 +530,10 @@ void DxfWriter::number(int code, double value, int decimals)
     appendNumberPair(entities, code, value, decimals);
 }
 
-// The file keeps what the reader makes of it, and the counts say so: a line whose ends are
-// one point, and a circle or arc of no radius, are nothing and are not written; an arc of
-// nearly one turn is read as a circle, and one of nearly no turn goes as the line of its ends.
+// The file keeps what the reader makes of it, and the counts say so: a line whose ends the
+// reader takes for one point (far out, two neighbouring floats are one), and a circle or arc of
+// no radius, are nothing and are not written but counted as left out; an arc of nearly one
+// turn is read as a circle, and one of nearly no turn goes as the line of its ends.
 bool DxfWriter::writeEntity(const VElement *e)
 {
     const qsizetype before = entities.size();
@@ -524,6 +541,7 @@ bool DxfWriter::writeEntity(const VElement *e)
     pendingCount = 0;
     switch (e->type) {
     case VElement::POINT:
+    case VElement::RAPID: // a hole mark (see isWritten)
         startEntity("POINT"sv, e);
         number(10, double(e->x1));
         number(20, double(e->y1));
@@ -551,8 +569,12 @@ bool DxfWriter::writeEntity(const VElement *e)
         break;
     }
     if (!beyondReach) {
+        // Nothing written, and nothing beyond reach: the file holds nothing of it, which the
+        // save names.
         if (pendingCount > 0)
             kept[pendingKind] += pendingCount;
+        else
+            ++leftOut[e->type];
         return true;
     }
     entities.truncate(before);
@@ -706,6 +728,7 @@ bool VFileDxf::save()
     // The file is written through a temporary one that replaces it only when complete.
     m_kept = writer.kept;
     m_notKept = writer.notKept;
+    m_leftOut = writer.leftOut;
     const bool written = saveFile();
     freeBuffer();
     shell->delProgress();

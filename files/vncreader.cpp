@@ -170,7 +170,11 @@ void VNcReader::drill(const VNcBlock &b, const AxisWords &words, bool hasX, bool
     const bool asWritten = hasZ && !incremental && !words.relative[VNcFrame::Z]
         && (machineCoordinates || withinTolerance(frame.offset(VNcFrame::Z), 0.0));
     heightLayer(cycleDepth, asWritten ? zWordText(b) : std::string_view());
-    stamp(graphic->addRapidPoint(targetX, targetY, layer));
+    // The mark of a drilled hole, which a save keeps as a point, unlike a mark of the way.
+    if (const int hole = graphic->addRapidPoint(targetX, targetY, layer); hole >= 0) {
+        stamp(hole);
+        graphic->elements.at(hole)->setFlags(VElement::HOLE);
+    }
     if (int repeats = 0; incremental && wordInt(b.l, b.end, repeats) && repeats > 1)
         ++skipped[RepeatedCycles];
     lastZ = targetZ = retractToStart ? std::max(start, cycleR) : cycleR;

@@ -1,7 +1,9 @@
 // A save is never refused for what the program made or read itself: the drawing commands
 // refuse a click that would make an element of no length, with a word why; stretching a
 // line's end onto its other end leaves no line; a text of several lines, and the files the
-// readers take without a remark, save through File > Save. Near the origin and 25 m out.
+// readers take without a remark, save through File > Save. The holes of an NC program save as
+// points; what a file holds nothing of (rapid marks, lines whose ends are one point far out)
+// the save's message names. Near the origin and 25 m out.
 #include "core/vini.h"
 #include "editcommandtest.h"
 #include "modalscript.h"
@@ -11,6 +13,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -152,6 +155,110 @@ TEST_P(SaveWhatItMakesTest, FilesOpenedWithoutARemarkSave)
             EXPECT_EQ(entities("opened.dxf", "LINE"), f.lines);
         win->fileClose();
     }
+}
+
+QByteArray ncNumber(double value)
+{
+    return QByteArray::number(value, 'f', 4);
+}
+
+// An NC program of drilled holes, placed from the base point, and what its save holds.
+struct HoleProgramCase
+{
+    const char *name;
+    int holes;
+    bool cut; // a line milled after the holes
+};
+
+const HoleProgramCase holeProgramCases[] = {
+    { "three holes", 3, false },
+    { "eight holes and a cut", 8, true },
+};
+
+TEST_P(SaveWhatItMakesTest, HolesOfAnNcProgramSaveAsPointsOnTheirLayer)
+{
+    for (const HoleProgramCase &c : holeProgramCases) {
+        SCOPED_TRACE(c.name);
+        QByteArray nc = "G0 X" + ncNumber(base) + " Y" + ncNumber(base) + " Z5\nG81 X"
+            + ncNumber(base + 10) + " Y" + ncNumber(base + 10) + " Z-3 R1\n";
+        for (int i = 1; i < c.holes; ++i)
+            nc += "X" + ncNumber(base + 10 + 10 * i) + "\n";
+        nc += "G80\n";
+        if (c.cut)
+            nc += "G0 X" + ncNumber(base) + " Y" + ncNumber(base) + "\nG1 Z-1\nG1 X"
+                + ncNumber(base + 50) + "\n";
+        const QString source = path("holes.nc");
+        {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(nc);
+        }
+        ASSERT_TRUE(win->fileOpen(source));
+        ASSERT_TRUE(save("holes.dxf")) << qPrintable(message());
+        // Nothing left out, so nothing named.
+        EXPECT_EQ(message(), text(7) + QLatin1Char(' ') + path("holes.dxf"));
+        EXPECT_EQ(entities("holes.dxf", "POINT"), c.holes);
+        EXPECT_EQ(entities("holes.dxf", "LINE"), c.cut ? 1 : 0);
+        win->fileClose();
+        // The saved file opens as a drawing of the holes, each a point on the layer of its depth.
+        ASSERT_TRUE(win->fileOpen(path("holes.dxf")));
+        EXPECT_EQ(message(), text(5) + QLatin1Char(' ') + path("holes.dxf"));
+        VGraphic *opened = win->currentGraphic();
+        ASSERT_TRUE(opened);
+        int points = 0;
+        for (const VElement *e : opened->elements) {
+            if (e->type == VElement::POINT && !e->hasAnyFlag(VElement::DELETED)) {
+                ++points;
+                EXPECT_EQ(opened->getLayerName(e->layer), QStringLiteral("Z-3"));
+            }
+        }
+        EXPECT_EQ(points, c.holes);
+        win->fileClose();
+    }
+}
+
+TEST_P(SaveWhatItMakesTest, RapidMarksAreNamedBySave)
+{
+    const QString source = path("rapid.nc");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("G0 X" + ncNumber(base + 10) + " Y" + ncNumber(base + 10) + "\nG0 X"
+                   + ncNumber(base + 20) + " Y" + ncNumber(base + 10) + "\nG1 X"
+                   + ncNumber(base + 20) + " Y" + ncNumber(base + 20) + "\n");
+    }
+    ASSERT_TRUE(win->fileOpen(source));
+    ASSERT_TRUE(save("rapid.dxf")) << qPrintable(message());
+    EXPECT_EQ(message(),
+              text(7) + QLatin1Char(' ') + path("rapid.dxf") + QStringLiteral(": ") + text(880)
+                  + QLatin1Char(' ') + text(885) + QStringLiteral(" 1"));
+    EXPECT_EQ(entities("rapid.dxf", "LINE"), 1);
+}
+
+// Lines one float step long 65 m and 250 m out, as a mirror and a move leave them, beside
+// lines two steps long there: the short ones are named, the others written.
+TEST_P(SaveWhatItMakesTest, FarShortLinesAreWrittenOrNamed)
+{
+    const auto up = [](float value, int steps) {
+        for (int i = 0; i < steps; ++i)
+            value = std::nextafter(value, HUGE_VALF);
+        return value;
+    };
+    const struct
+    {
+        float x, y;
+    } places[] = { { 65600, 1000 }, { 3000, 250000 }, { 250000, 250000 }, { 65600, 131200 } };
+    for (const auto &p : places) {
+        graphic->addLine(p.x, p.y, up(p.x, 1), up(p.y, p.x == 65600 && p.y == 1000 ? 0 : 1), 0,
+                         true);
+        graphic->addLine(p.x, p.y + 100, up(p.x, 2), up(p.y + 100, 2), 0, true);
+    }
+    graphic->startUndoStep();
+    ASSERT_TRUE(save("far.dxf")) << qPrintable(message());
+    EXPECT_EQ(message(),
+              text(7) + QLatin1Char(' ') + path("far.dxf") + QStringLiteral(": ") + text(880)
+                  + QLatin1Char(' ') + text(881) + QStringLiteral(" 4"));
+    EXPECT_EQ(entities("far.dxf", "LINE"), 4);
 }
 
 INSTANTIATE_EDIT_PLACES(SaveWhatItMakesTest);

@@ -116,6 +116,8 @@ const int usedTexts[] = {
     // The question before a save over a file another open drawing holds, and the offer to read
     // a changed open file again.
     870, 871, 872,
+    // What a save names that a file holds nothing of, and the kinds it names.
+    880, 881, 882, 883, 884, 885, 886,
 };
 
 // Longest text the loader keeps.

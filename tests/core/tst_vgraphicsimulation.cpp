@@ -1,7 +1,9 @@
 #include "core/vgraphic.h"
+#include "core/vini.h"
 #include "testsupport.h"
 #include "viewtest.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -67,6 +69,60 @@ TEST(VGraphicSimulation, DrawsElementByElement)
     EXPECT_FALSE(g.painting);
     EXPECT_FALSE(g.simulating);
     EXPECT_EQ(linesShown(g), 7);
+}
+
+// A run stopped at its first pause ends at once, plain or smooth, at the slowest speed of a
+// large delay scale (hours for three lines), and leaves the whole picture.
+TEST(VGraphicSimulation, AStoppedRunEndsAtOnceWithTheWholePicture)
+{
+    const struct
+    {
+        const char *name;
+        bool smooth;
+    } runs[] = { { "plain", false }, { "smooth", true } };
+    VIni *ini = VIni::instance();
+    const int delayFactor = ini->delayFactor;
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        TestShell shell;
+        VGraphic g;
+        setUpThreeLines(g);
+        ini->delayFactor = 1000000;
+        g.setDelay(0);
+        QList<int> seen;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            DuringRun during([&] {
+                if (seen.isEmpty() || seen.last() != linesShown(g))
+                    seen.append(linesShown(g));
+                g.stopSimulation();
+            });
+            if (run.smooth)
+                g.simulateSmooth();
+            else
+                g.simulate();
+        }
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_NE(seen.last(), 7) << "the run drew every line before it stopped";
+        EXPECT_FALSE(g.simulating);
+        EXPECT_TRUE(shell.enabled);
+        EXPECT_EQ(linesShown(g), 7);
+        // The next run is not stopped by the last one's stop.
+        ini->delayFactor = 0;
+        g.setDelay(1000);
+        seen.clear();
+        {
+            DuringRun during([&] {
+                if (seen.isEmpty() || seen.last() != linesShown(g))
+                    seen.append(linesShown(g));
+            });
+            g.simulate();
+        }
+        EXPECT_EQ(seen, (QList<int> { 1, 3, 7 }));
+    }
+    ini->delayFactor = delayFactor;
 }
 
 // While the run goes on, nothing empties the document, no event reaches it, and a second
