@@ -118,6 +118,14 @@ const int usedTexts[] = {
     870, 871, 872,
     // What a save names that a file holds nothing of, and the kinds it names.
     880, 881, 882, 883, 884, 885, 886,
+    // What the CAM run names that it left out because its radius is too small as written.
+    850,
+    // What the NC reader names: splines, arc turns beyond the limit, turned systems.
+    900, 901, 902,
+    // What the DXF reader names: values that are no number, ellipses of axis ratio above 1,
+    // near-flat bulges, texts it cannot draw as placed, heights a tilted reference cannot
+    // follow, references that place more than a drawing takes.
+    910, 911, 912, 913, 914, 915, 916, 917, 918,
 };
 
 // Longest text the loader keeps.
