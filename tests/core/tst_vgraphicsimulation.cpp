@@ -257,6 +257,10 @@ TEST(VGraphicSimulation, WaySums)
           },
           100.0f + 314.15927f, 30000.0f + 100.0f + 314.15927f },
     };
+    // The text is laid out with the shipped stroke fonts, whatever ran before.
+    VIni *ini = VIni::instance();
+    const QString savedFolder = ini->programFolder;
+    ini->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         VGraphic g;
@@ -283,4 +287,5 @@ TEST(VGraphicSimulation, WaySums)
         EXPECT_NEAR(g.getCuttingWay(), c.cutting + strokes, 0.01);
         EXPECT_NEAR(g.getTotalWay(), c.total + strokes, 0.02);
     }
+    ini->programFolder = savedFolder;
 }
