@@ -5,6 +5,7 @@
 #include "core/velement.h"
 #include "core/vgraphic.h"
 #include "core/vlayer.h"
+#include "filescript.h"
 #include "menuwindowtest.h"
 #include "modalscript.h"
 #include "widgets/vstatuspanel.h"
@@ -33,36 +34,10 @@ int shownCount(const VGraphic *graphic)
     return count;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Entities of the kind in a DXF file the program wrote ("  0\nLINE\n").
 int entityCount(const QString &path, const QByteArray &kind)
 {
     return int(readAll(path).count("  0\n" + kind + "\n"));
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A square of four lines, 100 mm wide, with its corner at (at, at), as DXF.
-QByteArray squareDxf(double at)
-{
-    QByteArray out = "  0\nSECTION\n  2\nENTITIES\n";
-    const double x[] = { at, at + 100, at + 100, at, at };
-    const double y[] = { at, at, at + 100, at + 100, at };
-    for (int i = 0; i < 4; ++i) {
-        out += "  0\nLINE\n  8\n0\n 10\n" + QByteArray::number(x[i], 'f', 3) + "\n 20\n"
-            + QByteArray::number(y[i], 'f', 3) + "\n 11\n" + QByteArray::number(x[i + 1], 'f', 3)
-            + "\n 21\n" + QByteArray::number(y[i + 1], 'f', 3) + "\n";
-    }
-    return out + "  0\nENDSEC\n  0\nEOF\n";
 }
 
 // The same square as an NC program.
