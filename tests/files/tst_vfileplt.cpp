@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Plotted, VFilePltGolden,
                          ::testing::Values("pjlpcl", "flatarc", "outofrange", "symbolic"),
                          fixtureName);
 
+// Quoted strings: a picture's name, a comment whose quote is never closed.
+INSTANTIATE_TEST_SUITE_P(Quoted, VFilePltGolden,
+                         ::testing::Values("picturename", "unclosedcomment"), fixtureName);
+
 // ---------------------------------------------------------------------------------------
 // Single commands: what the text gives, the layer line left out.
 
@@ -230,6 +234,24 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
           "PU0,10;PD;AA0,0,-360;PD0,20",
           { "CIRCLE default 0 0 10", "LINE default 0 10 0 20" } },
         { "RelativeArc", "PU0,0;PD;AR10,0,-180", { "ARC default 10 0 10 180 0 R" } },
+        // An arc is a whole circle where its ends meet, not where its sweep comes near a turn:
+        // 0.0007 degrees short leave 0.12 mm open at a radius of 10 m, none at 10 mm. The pen
+        // goes on from the arc's end, also after a whole turn.
+        { "NearFullTurnFarOutStaysAnArc",
+          "PU25000,12000;PD;AA15000,12000,-359.9993;PD25000,12010",
+          { "ARC default 15000 12000 10000 0 0.0007 R", "LINE default 25000 12000.1222 25000 12010" } },
+        { "NearFullTurnAfterInitStaysAnArc",
+          "IN;PU0,0;PD;AR0,100000,359.9993;PD100,0",
+          { "ARC default 0 10000 10000 270 269.9993", "LINE default -0.1222 0 100 0" } },
+        { "TurnAndNearFullTurnMovesThePen",
+          "IN;PU100000,0;PD;AA0,0,719.9993;PD100000,1000",
+          { "CIRCLE default 0 0 10000", "LINE default 10000 -0.1222 10000 100" } },
+        { "NearFullTurnOfSmallRadiusIsACircle",
+          "PU10,0;PD;AA0,0,359.9993;PD20,0",
+          { "CIRCLE default 0 0 10", "LINE default 10 0 20 0" } },
+        { "JustOverATurnFarOutIsACircle",
+          "PU25000,0;PD;AA24990,0,360.0005;PD25000,10",
+          { "CIRCLE default 24990 0 10", "LINE default 25000 0 25000 10" } },
         { "SamePenOneLayer", "SP2;PD1,0;SP2;PD2,0", { "LINE 2 0 0 1 0", "LINE 2 1 0 2 0" } },
         { "ColonSplitsCommands", "PU1,1:PD2,1", { "LINE default 1 1 2 1" } },
         { "OtherCommandsDoNothing",
@@ -324,6 +346,45 @@ TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
           "PM 2",
           { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 0 0" } },
         { "PolygonOfMovesOnly", "PM0;PU10,0;PM2;PD0,10", "", { "LINE default 10 0 0 10" } },
+        // Quoted strings are text, whatever they hold; a quote written twice is one in the
+        // text. A quote never closed ends at the next ';', also over line ends, and is named.
+        { "PictureNameIsNoCommand",
+          "IN;BP1,\"SPEED.PDF\";PA100,100;PD200,100",
+          "",
+          { "LINE default 10 10 20 10" } },
+        { "PictureNameHoldsSeparators",
+          "BP1,\"A;B:PD5,5\",2,1;PD1,0",
+          "",
+          { "LINE default 0 0 1 0" } },
+        { "CommentWithDoubledQuotes",
+          "CO\"say \"\"PD5,5\"\" here\";PD1,0",
+          "",
+          { "LINE default 0 0 1 0" } },
+        { "UnclosedCommentEndsAtTheNextSemicolon",
+          "PD10,0;CO\"note;PU0,10;PD10,10\nPU0,20;PD10,20",
+          "CO 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 10 0", "LINE default 0 10 10 10", "LINE default 0 20 10 20" } },
+        { "UnclosedCommentRunsOverLineEnds",
+          "PD10,0;CO \"note\nPU0,10;PD10,10,10,20",
+          "CO 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 10 20" } },
+        { "UnclosedCommentToTheEnd",
+          "PD10,0;CO\"note\nPD10,10",
+          "CO 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 10 0" } },
+        { "UnclosedPictureName",
+          "BP1,\"NAME;PU0,10;PD10,10",
+          "BP 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 10 10 10" } },
+        // A label without its terminator is text to the end, as a plotter draws it: named.
+        { "LabelNeverEnded",
+          "PD1,0;LBtext;PD5,5",
+          "LB 1 (no terminator: the rest of the file taken as its text)",
+          { "LINE default 0 0 1 0" } },
+        { "LabelTerminatorFromDtNeverComes",
+          "DT*;LBtext\x03;PD5,5",
+          "LB 1 (no terminator: the rest of the file taken as its text)",
+          {} },
     };
     for (const PassedOverCase &c : cases) {
         const QString path = writeFile(dir.filePath(QStringLiteral("in.plt")), c.text);
