@@ -153,7 +153,9 @@ TEST(VFilePltArcs, NearFullTurnKeepsTheGapHp2xxDraws)
         // The ends are floats: a step is 0.002 at 25 m, 0.06 at 1 km.
         const double far = std::max(std::fabs(e->cx), std::fabs(e->cy)) + e->cr;
         EXPECT_NEAR(gap, c.gap, VTolerance + 2 * floatStepAt(far)) << c.name;
-        if (hp2xx.isEmpty())
+        // hp2xx's path of a small circle is good to some 1e-4 of its size only: more than the
+        // tolerance, so it does not tell a circle that closes from one that does not.
+        if (hp2xx.isEmpty() || c.type != VElement::ARC)
             continue;
         const std::vector<Segment> theirs = hp2xxSegments(hp2xx, path);
         ASSERT_FALSE(theirs.empty()) << c.name;
