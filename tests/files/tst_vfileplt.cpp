@@ -242,7 +242,7 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
           { "ARC default 15000 12000 10000 0 0.0007 R", "LINE default 25000 12000.1222 25000 12010" } },
         { "NearFullTurnAfterInitStaysAnArc",
           "IN;PU0,0;PD;AR0,100000,359.9993;PD100,0",
-          { "ARC default 0 10000 10000 270 269.9993", "LINE default -0.1222 0 100 0" } },
+          { "ARC default 0 10000 10000 270 269.9993", "LINE default -0.1222 0 10 0" } },
         { "TurnAndNearFullTurnMovesThePen",
           "IN;PU100000,0;PD;AA0,0,719.9993;PD100000,1000",
           { "CIRCLE default 0 0 10000", "LINE default 10000 -0.1222 10000 100" } },
