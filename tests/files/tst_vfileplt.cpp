@@ -372,6 +372,7 @@ TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
           "PD10,0;CO\"note\nPD10,10",
           "CO 1 (quote never closed: its text taken up to the next ;)",
           { "LINE default 0 0 10 0" } },
+        // hp2xx does not finish on this one: there is nothing to compare.
         { "UnclosedPictureName",
           "BP1,\"NAME;PU0,10;PD10,10",
           "BP 1 (quote never closed: its text taken up to the next ;)",
