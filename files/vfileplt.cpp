@@ -138,25 +138,27 @@ constexpr int UnclosedQuoteText = 641;
 constexpr int UnendedLabelText = 642;
 
 // Where the quoted string at p (its opening quote) ends: past its closing quote. Its text
-// holds letters, ';' and line ends of its own, and a quote written twice. A quote the file
-// never closes would take the rest of the plot as text: that string ends at the next ';',
-// where the commands after it are read, and closed is false.
+// holds letters, ';' and line ends of its own, and a quote written twice; an escape ends it,
+// as it ends every command. A quote never closed would take the rest of the plot as text:
+// that string ends at the next ';' (or escape), where the commands after it are read, and
+// closed is false.
 const char *quotedStringEnd(const char *p, const char *end, bool &closed)
 {
-    for (const char *q = p + 1; q < end;) {
-        const void *quote = std::memchr(q, '"', size_t(end - q));
-        if (!quote)
-            break;
-        q = static_cast<const char *>(quote) + 1;
-        if (q == end || *q != '"') {
+    const char *q = p + 1;
+    while (q < end && *q != Escape) {
+        if (*q == '"') {
+            if (q + 1 < end && q[1] == '"') {
+                q += 2;
+                continue;
+            }
             closed = true;
-            return q;
+            return q + 1;
         }
         ++q;
     }
     closed = false;
-    const void *semicolon = std::memchr(p + 1, ';', size_t(end - p - 1));
-    return semicolon ? static_cast<const char *>(semicolon) : end;
+    const void *semicolon = std::memchr(p + 1, ';', size_t(q - p - 1));
+    return semicolon ? static_cast<const char *>(semicolon) : q;
 }
 
 // Whether an arc from `from` to `to` (drawing units) closes into a whole circle: when its ends

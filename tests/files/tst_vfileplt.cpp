@@ -377,6 +377,10 @@ TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
           "BP1,\"NAME;PU0,10;PD10,10",
           "BP 1 (quote never closed: its text taken up to the next ;)",
           { "LINE default 0 10 10 10" } },
+        { "UnclosedQuoteEndsAtAnEscape",
+          "BP1,\"NAME\x1b%0BPD1,0",
+          "BP 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 1 0" } },
         // A label without its terminator is text to the end, as a plotter draws it: named.
         { "LabelNeverEnded",
           "PD1,0;LBtext;PD5,5",
