@@ -1,5 +1,6 @@
 #include "files/vfileplt.h"
 
+#include "core/varcends.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
 #include "core/vmath.h"
@@ -131,6 +132,43 @@ constexpr std::string_view DrawingCommands[]
 // Why a command whose list ended at a value beyond VFilePlt::MaxValue is named: the same
 // words as the drawing reader's for its entities.
 constexpr int OutOfRangeText = 580;
+// Why a command is named whose quoted string the file never closes, and a label that no
+// terminator ends.
+constexpr int UnclosedQuoteText = 641;
+constexpr int UnendedLabelText = 642;
+
+// Where the quoted string at p (its opening quote) ends: past its closing quote. Its text
+// holds letters, ';' and line ends of its own, and a quote written twice; an escape ends it,
+// as it ends every command. A quote never closed would take the rest of the plot as text:
+// that string ends at the next ';' (or escape), where the commands after it are read, and
+// closed is false.
+const char *quotedStringEnd(const char *p, const char *end, bool &closed)
+{
+    const char *q = p + 1;
+    while (q < end && *q != Escape) {
+        if (*q == '"') {
+            if (q + 1 < end && q[1] == '"') {
+                q += 2;
+                continue;
+            }
+            closed = true;
+            return q + 1;
+        }
+        ++q;
+    }
+    closed = false;
+    const void *semicolon = std::memchr(p + 1, ';', size_t(q - p - 1));
+    return semicolon ? static_cast<const char *>(semicolon) : q;
+}
+
+// Whether an arc from `from` to `to` (drawing units) closes into a whole circle: when its ends
+// are one point as the drawing compares points. Decided on the ends, not on the sweep: 0.0007
+// degrees short of a turn leave a gap of 0.12 mm at a radius of 10 m and 12 mm at 1 km, and
+// none a drawing can tell at 10 mm.
+bool arcEndsMeet(const VPointD &from, const VPointD &to)
+{
+    return withinTolerance(from.x, to.x) && withinTolerance(from.y, to.y);
+}
 
 // A line of the printer job language ("@PJL SET PAPER=A4") starts with this; it is no
 // command and runs to its line end.
@@ -224,6 +262,8 @@ private:
     const char *parameters(char first, char second, const char *p, const char *end);
     void passOver(char first, char second);
     void passOverOutOfRange(char first, char second);
+    void passOverWhy(char first, char second, int text);
+    const char *quotedString(char first, char second, const char *p, const char *end);
     void polygonMode(NumberList &numbers);
     void closePolygon();
     void penCommand(char letter, NumberList &numbers);
@@ -268,9 +308,12 @@ const char *PltParser::command(const char *p, const char *end)
     p += 2;
     if (first == 'L' && second == 'B') {
         // A label's text holds letters and separators of its own: it runs to its terminator.
+        // Without one the rest of the plot is its text, as a plotter takes it: that is named.
         const void *found = std::memchr(p, labelEnd, size_t(end - p));
         const char *stop = found ? static_cast<const char *>(found) : end;
-        if (stop > p)
+        if (!found && stop > p)
+            passOverWhy(first, second, UnendedLabelText);
+        else if (stop > p)
             passOver(first, second);
         return stop < end ? stop + 1 : end;
     }
@@ -293,10 +336,8 @@ const char *PltParser::command(const char *p, const char *end)
         // A comment: its quoted text, or without quotes the rest of the command.
         while (p < end && (*p == ' ' || *p == '\t'))
             ++p;
-        if (p < end && *p == '"') {
-            const void *stop = std::memchr(p + 1, '"', size_t(end - p - 1));
-            return stop ? static_cast<const char *>(stop) + 1 : end;
-        }
+        if (p < end && *p == '"')
+            return quotedString(first, second, p, end);
         return commandEnd(p, end);
     }
     if (first == 'S' && second == 'M') {
@@ -311,12 +352,13 @@ const char *PltParser::command(const char *p, const char *end)
     return parameters(first, second, p, end);
 }
 
-// The numeric parameters of the command first, second up to the next command.
+// The numeric parameters of the command first, second up to the next command. A quoted
+// string among them (the name of BP1,"NAME") is text, no commands.
 const char *PltParser::parameters(char first, char second, const char *p, const char *end)
 {
     const char *params = p;
     while (p < end && !endsCommand(*p) && *p != Escape && *p != '@' && !isLetter(*p))
-        ++p;
+        p = *p == '"' ? quotedString(first, second, p, end) : p + 1;
     NumberList numbers(params, p);
     if (first == 'I' && second == 'N') {
         // As at the start: pen up, absolute pairs; the pen stays where it is. The polygon
@@ -381,8 +423,23 @@ void PltParser::closePolygon()
 
 void PltParser::passOverOutOfRange(char first, char second)
 {
+    passOverWhy(first, second, OutOfRangeText);
+}
+
+void PltParser::passOverWhy(char first, char second, int text)
+{
     const char mnemonic[] = { first, second };
-    passedOver.add(QString::fromLatin1(mnemonic, 2), 1, VIni::instance()->getText(OutOfRangeText));
+    passedOver.add(QString::fromLatin1(mnemonic, 2), 1, VIni::instance()->getText(text));
+}
+
+// Skips the quoted string at p of the command first, second; one never closed is named.
+const char *PltParser::quotedString(char first, char second, const char *p, const char *end)
+{
+    bool closed = true;
+    const char *after = quotedStringEnd(p, end, closed);
+    if (!closed)
+        passOverWhy(first, second, UnclosedQuoteText);
+    return after;
 }
 
 // Skips a job line of the printer job language to its line end. A line entering a printer
@@ -521,41 +578,39 @@ void PltParser::arcCommand(char letter, NumberList &numbers)
     const double cy = letter == 'R' ? posY + b : b;
     if (withinTolerance(cx, posX) && withinTolerance(cy, posY))
         return;
-    // A sweep of nothing draws nothing; one of a whole turn or more is a circle.
+    // A sweep of nothing draws nothing.
     if (sweep == 0.0)
         return;
     const double radius = std::hypot(posX - cx, posY - cy);
     const double start = radToDeg(std::atan2(posY - cy, posX - cx));
-    if (withinTolerance(sweep, 0.0)) {
+    // After whole turns the pen makes what is left of the sweep.
+    const VPointD to = pointOnCircle(cx, cy, radius, start + std::fmod(sweep, 360.0));
+    const bool wholeTurn = std::fabs(sweep) >= 360.0;
+    if (!wholeTurn && withinTolerance(sweep, 0.0)) {
         // Too flat for an arc, whose angles would be one within the tolerance: the chord, as
         // the drawing writer keeps such an arc, and the pen at the arc's end. Far out the
         // chord is long: a sweep of 0.0005 degrees at 1e8 units spans 873 units.
-        const double end = degToRad(start + sweep);
-        const double x = cx + radius * std::cos(end);
-        const double y = cy + radius * std::sin(end);
         if (drawing) {
-            lineTo(x, y);
+            lineTo(to.x, to.y);
         } else {
-            posX = x;
-            posY = y;
+            posX = to.x;
+            posY = to.y;
         }
         return;
     }
-    if (std::fabs(sweep) >= 360.0 - VTolerance) {
-        if (drawing)
-            added(graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer,
-                                     Stamp));
-        // After whole turns the pen stands where it started.
-        sweep = std::fmod(sweep, 360.0);
-        if (withinTolerance(std::fabs(sweep), 0.0) || withinTolerance(std::fabs(sweep), 360.0))
-            return;
-    } else if (drawing) {
+    // An arc whose ends meet is the whole circle, and the pen stays where it started.
+    const bool closes = arcEndsMeet(VPointD { posX * scale, posY * scale },
+                                    VPointD { to.x * scale, to.y * scale });
+    if (drawing && (wholeTurn || closes))
+        added(graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer,
+                                 Stamp));
+    else if (drawing)
         added(graphic->addArc(cx * scale, cy * scale, radius * scale, start, start + sweep,
                               sweep < 0, layer, Stamp));
+    if (!closes) {
+        posX = to.x;
+        posY = to.y;
     }
-    const double end = degToRad(start + sweep);
-    posX = cx + radius * std::cos(end);
-    posY = cy + radius * std::sin(end);
 }
 
 } // namespace

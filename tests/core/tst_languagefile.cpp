@@ -126,6 +126,8 @@ const int usedTexts[] = {
     // near-flat bulges, texts it cannot draw as placed, heights a tilted reference cannot
     // follow, references that place more than a drawing takes.
     910, 911, 912, 913, 914, 915, 916, 917, 918,
+    // Why the plotter reader names a quoted string never closed and a label never ended.
+    641, 642,
 };
 
 // Longest text the loader keeps.

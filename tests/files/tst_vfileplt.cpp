@@ -6,22 +6,13 @@
 #include "core/vlayer.h"
 #include "drawingdescription.h"
 #include "files/vreadnote.h"
-#include "hp2xxsupport.h"
+#include "pltsupport.h"
 #include "testsupport.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,33 +21,6 @@
 namespace {
 
 using namespace DrawingDescription;
-using namespace Hp2xxSupport;
-
-const QString Hp2xxTests = QStringLiteral("/usr/share/doc/hp2xx/hp-tests");
-
-class VFilePltTest : public ::testing::Test
-{
-protected:
-    // The open message names what was passed over, some with language texts.
-    static void SetUpTestSuite()
-    {
-        VIni::instance()->setProgramFolder(QDir::cleanPath(sourceDataPath(QString())));
-        ASSERT_TRUE(VIni::instance()->loadLanguage());
-    }
-
-    // Loads the file into a new document; the result of VFilePlt::load in ok.
-    static std::unique_ptr<VGraphic> load(const QString &path, bool *ok = nullptr)
-    {
-        return readInto<VFilePlt, VGraphic>(path, ok);
-    }
-
-    std::unique_ptr<VGraphic> loadBytes(const QByteArray &bytes, bool *ok = nullptr)
-    {
-        return load(writeFile(dir.filePath(QStringLiteral("in.plt")), bytes), ok);
-    }
-
-    QTemporaryDir dir;
-};
 
 // ---------------------------------------------------------------------------------------
 // Golden files: tests/data/plt/<name>.plt opened as a drawing must give <name>.expected: its
@@ -117,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(ReadAlikeBefore, VFilePltGolden,
 INSTANTIATE_TEST_SUITE_P(Plotted, VFilePltGolden,
                          ::testing::Values("pjlpcl", "flatarc", "outofrange", "symbolic"),
                          fixtureName);
+
+// Quoted strings: a picture's name, a comment whose quote is never closed.
+INSTANTIATE_TEST_SUITE_P(Quoted, VFilePltGolden,
+                         ::testing::Values("picturename", "unclosedcomment"), fixtureName);
 
 // ---------------------------------------------------------------------------------------
 // Single commands: what the text gives, the layer line left out.
@@ -230,6 +198,24 @@ TEST_F(VFilePltTest, CommandsReadAsExpected)
           "PU0,10;PD;AA0,0,-360;PD0,20",
           { "CIRCLE default 0 0 10", "LINE default 0 10 0 20" } },
         { "RelativeArc", "PU0,0;PD;AR10,0,-180", { "ARC default 10 0 10 180 0 R" } },
+        // An arc is a whole circle where its ends meet, not where its sweep comes near a turn:
+        // 0.0007 degrees short leave 0.12 mm open at a radius of 10 m, none at 10 mm. The pen
+        // goes on from the arc's end, also after a whole turn.
+        { "NearFullTurnFarOutStaysAnArc",
+          "PU25000,12000;PD;AA15000,12000,-359.9993;PD25000,12010",
+          { "ARC default 15000 12000 10000 0 0.0007 R", "LINE default 25000 12000.1222 25000 12010" } },
+        { "NearFullTurnAfterInitStaysAnArc",
+          "IN;PU0,0;PD;AR0,100000,359.9993;PD100,0",
+          { "ARC default 0 10000 10000 270 269.9993", "LINE default -0.1222 0 10 0" } },
+        { "TurnAndNearFullTurnMovesThePen",
+          "IN;PU100000,0;PD;AA0,0,719.9993;PD100000,1000",
+          { "CIRCLE default 0 0 10000", "LINE default 10000 -0.1222 10000 100" } },
+        { "NearFullTurnOfSmallRadiusIsACircle",
+          "PU10,0;PD;AA0,0,359.9993;PD20,0",
+          { "CIRCLE default 0 0 10", "LINE default 10 0 20 0" } },
+        { "JustOverATurnFarOutIsACircle",
+          "PU25000,0;PD;AA24990,0,360.0005;PD25000,10",
+          { "CIRCLE default 24990 0 10", "LINE default 25000 0 25000 10" } },
         { "SamePenOneLayer", "SP2;PD1,0;SP2;PD2,0", { "LINE 2 0 0 1 0", "LINE 2 1 0 2 0" } },
         { "ColonSplitsCommands", "PU1,1:PD2,1", { "LINE default 1 1 2 1" } },
         { "OtherCommandsDoNothing",
@@ -324,6 +310,50 @@ TEST_F(VFilePltTest, NamesWhatDrawsButIsNotRead)
           "PM 2",
           { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 0 0" } },
         { "PolygonOfMovesOnly", "PM0;PU10,0;PM2;PD0,10", "", { "LINE default 10 0 0 10" } },
+        // Quoted strings are text, whatever they hold; a quote written twice is one in the
+        // text. A quote never closed ends at the next ';', also over line ends, and is named.
+        { "PictureNameIsNoCommand",
+          "IN;BP1,\"SPEED.PDF\";PA100,100;PD200,100",
+          "",
+          { "LINE default 10 10 20 10" } },
+        { "PictureNameHoldsSeparators",
+          "BP1,\"A;B:PD5,5\",2,1;PD1,0",
+          "",
+          { "LINE default 0 0 1 0" } },
+        { "CommentWithDoubledQuotes",
+          "CO\"say \"\"PD5,5\"\" here\";PD1,0",
+          "",
+          { "LINE default 0 0 1 0" } },
+        { "UnclosedCommentEndsAtTheNextSemicolon",
+          "PD10,0;CO\"note;PU0,10;PD10,10\nPU0,20;PD10,20",
+          "CO 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 10 0", "LINE default 0 10 10 10", "LINE default 0 20 10 20" } },
+        { "UnclosedCommentRunsOverLineEnds",
+          "PD10,0;CO \"note\nPU0,10;PD10,10,10,20",
+          "CO 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 10 0", "LINE default 10 0 10 10", "LINE default 10 10 10 20" } },
+        { "UnclosedCommentToTheEnd",
+          "PD10,0;CO\"note\nPD10,10",
+          "CO 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 10 0" } },
+        // hp2xx does not finish on this one: there is nothing to compare.
+        { "UnclosedPictureName",
+          "BP1,\"NAME;PU0,10;PD10,10",
+          "BP 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 10 10 10" } },
+        { "UnclosedQuoteEndsAtAnEscape",
+          "BP1,\"NAME\x1b%0BPD1,0",
+          "BP 1 (quote never closed: its text taken up to the next ;)",
+          { "LINE default 0 0 1 0" } },
+        // A label without its terminator is text to the end, as a plotter draws it: named.
+        { "LabelNeverEnded",
+          "PD1,0;LBtext;PD5,5",
+          "LB 1 (no terminator: the rest of the file taken as its text)",
+          { "LINE default 0 0 1 0" } },
+        { "LabelTerminatorFromDtNeverComes",
+          "DT*;LBtext\x03;PD5,5",
+          "LB 1 (no terminator: the rest of the file taken as its text)",
+          {} },
     };
     for (const PassedOverCase &c : cases) {
         const QString path = writeFile(dir.filePath(QStringLiteral("in.plt")), c.text);
@@ -535,223 +565,6 @@ TEST_F(VFilePltTest, LongListInOneCommand)
         text += QByteArray::number(i) + ',' + QByteArray::number(i % 2) + ',';
     auto g = loadBytes(text);
     EXPECT_EQ(live(*g).size(), 20000);
-}
-
-// ---------------------------------------------------------------------------------------
-// The test plots of the hp2xx package.
-
-QStringList hp2xxPlots()
-{
-    QStringList result;
-    const QStringList filters { "*.hp", "*.hpg", "*.plt", "*.hp.gz", "*.hpg.gz", "*.plt.gz" };
-    for (const QString &name : QDir(Hp2xxTests).entryList(filters, QDir::Files, QDir::Name))
-        result << QDir(Hp2xxTests).filePath(name);
-    return result;
-}
-
-TEST_F(VFilePltTest, ReadsEveryHp2xxTestPlot)
-{
-    const QStringList plots = hp2xxPlots();
-    if (plots.isEmpty())
-        VANTREL_SKIP_MISSING(qPrintable(Hp2xxTests + QStringLiteral(" (package hp2xx)")));
-    int elements = 0;
-    for (const QString &plot : plots) {
-        const QString path = plainPlot(plot, QDir(dir.path()));
-        ASSERT_FALSE(path.isEmpty()) << qPrintable(plot);
-        bool ok = false;
-        auto g = load(path, &ok);
-        EXPECT_TRUE(ok) << qPrintable(plot);
-        EXPECT_TRUE(allFiniteElements(*g)) << qPrintable(plot);
-        elements += int(live(*g).size());
-    }
-    EXPECT_GT(elements, 1000);
-}
-
-// Every test plot of hp2xx gives the elements the reader gave before it read encoded
-// polylines (the list beside the golden files holds their number and the MD5 of their
-// description).
-TEST_F(VFilePltTest, Hp2xxTestPlotsReadAsBefore)
-{
-    if (hp2xxPlots().isEmpty())
-        VANTREL_SKIP_MISSING(qPrintable(Hp2xxTests + QStringLiteral(" (package hp2xx)")));
-    QStringList expected;
-    ASSERT_TRUE(readExpectedLines(testDataPath(QStringLiteral("plt/hp2xxplots.expected")),
-                                  &expected));
-    QStringList missing;
-    for (const QString &line : expected) {
-        const QStringList fields = line.split(QLatin1Char(' '));
-        ASSERT_EQ(fields.size(), 3) << qPrintable(line);
-        QString source = QDir(Hp2xxTests).filePath(fields[0]);
-        if (!QFileInfo::exists(source))
-            source += QLatin1String(".gz");
-        if (!QFileInfo::exists(source)) {
-            missing << fields[0];
-            continue;
-        }
-        const QString path = plainPlot(source, QDir(dir.path()));
-        ASSERT_FALSE(path.isEmpty()) << qPrintable(fields[0]);
-        auto g = load(path);
-        const QStringList description = describe(*g);
-        EXPECT_EQ(QString::number(description.size() - 1), fields[1]) << qPrintable(fields[0]);
-        const QByteArray md5 = QCryptographicHash::hash(
-            description.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5);
-        EXPECT_EQ(QString::fromLatin1(md5.toHex()), fields[2]) << qPrintable(fields[0]);
-    }
-    if (!missing.isEmpty())
-        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
-}
-
-// The polylines of an xfig file as segments (zero-length ones left out).
-std::vector<Segment> figSegments(const QByteArray &fig)
-{
-    std::vector<Segment> result;
-    const QList<QByteArray> lines = fig.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        const QList<QByteArray> head = lines[i].simplified().split(' ');
-        if (head.size() != 16 || head[0] != "2")
-            continue;
-        const int count = head[15].toInt();
-        std::vector<double> values;
-        while (int(values.size()) < 2 * count && ++i < lines.size()) {
-            for (const QByteArray &v : lines[i].simplified().split(' '))
-                values.push_back(v.toDouble());
-        }
-        for (int p = 1; p < count && 2 * p + 1 < int(values.size()); ++p) {
-            const Segment s { values[2 * p - 2], values[2 * p - 1], values[2 * p],
-                              values[2 * p + 1] };
-            if (s.x1 != s.x2 || s.y1 != s.y2)
-                result.push_back(s);
-        }
-    }
-    return result;
-}
-
-// For plots made of straight pen moves only, our lines are the lines hp2xx draws, up to the
-// scale of each axis (hp2xx honours scaling commands that this reader passes over).
-TEST_F(VFilePltTest, LinesMatchWhatHp2xxDraws)
-{
-    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
-    if (hp2xx.isEmpty() || hp2xxPlots().isEmpty())
-        VANTREL_SKIP_MISSING("hp2xx or its test plots (package hp2xx)");
-    const QStringList names { "colors.hp", "acad.hp.gz", "inter.hp.gz" };
-    for (const QString &name : names) {
-        const QString path = plainPlot(QDir(Hp2xxTests).filePath(name), QDir(dir.path()));
-        ASSERT_FALSE(path.isEmpty()) << qPrintable(name);
-        QProcess process;
-        process.start(hp2xx,
-                      { QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("fig"),
-                        QStringLiteral("-f"), QStringLiteral("-"), path });
-        ASSERT_TRUE(process.waitForFinished(60000)) << qPrintable(name);
-        std::vector<Segment> theirs = figSegments(process.readAllStandardOutput());
-        ASSERT_FALSE(theirs.empty()) << qPrintable(name);
-
-        auto g = load(path);
-        std::vector<Segment> ours;
-        for (const VElement *e : live(*g)) {
-            if (e->type == VElement::LINE)
-                ours.push_back({ e->x1, e->y1, e->x2, e->y2 });
-        }
-        ASSERT_EQ(ours.size(), live(*g).size()) << qPrintable(name) << ": lines only";
-        normalise(theirs, true);
-        normalise(ours, false);
-        // hp2xx writes whole units of 1/1200 inch: a few ten-thousandths of the extent.
-        const double tolerance = 0.002;
-        // Dots (a pen lowered without moving) are no lines to us; and a stray segment of a
-        // few thousand, where hp2xx clips at its window, is no difference of reading.
-        dropShort(ours, tolerance);
-        dropShort(theirs, tolerance);
-        EXPECT_GE(matched(ours, theirs, tolerance), 0.99 * double(ours.size())) << qPrintable(name);
-        EXPECT_GE(matched(theirs, ours, tolerance), 0.99 * double(theirs.size()))
-            << qPrintable(name);
-    }
-}
-
-// Small plots of separators, lower case, arcs with the pen up and IN: the lines we read are
-// the lines hp2xx draws.
-TEST_F(VFilePltTest, FixturesDrawWhatHp2xxDraws)
-{
-    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
-    if (hp2xx.isEmpty())
-        VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
-    for (const char *name : { "separators", "lowercase", "penuparcs", "init", "pcl" }) {
-        const QString path = testDataPath(QStringLiteral("plt/%1.plt").arg(QLatin1String(name)));
-        auto g = load(path);
-        const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, path));
-        EXPECT_EQ(int(live(*g).size()), a.ours) << name << ": lines only";
-        EXPECT_GT(a.theirs, 0) << name;
-        EXPECT_EQ(a.ours, a.theirs) << name;
-        EXPECT_EQ(a.oursMatched, a.ours) << name;
-        EXPECT_EQ(a.theirsMatched, a.theirs) << name;
-    }
-}
-
-// hp2xx's test plots that write their commands without separators. hp2xx is given a copy
-// without what this reader passes over on purpose: rotation, the clipping window, line types
-// and pen widths (which hp2xx draws as many strokes) and the labels' text.
-TEST_F(VFilePltTest, PlotsWithoutSeparatorsDrawWhatHp2xxDraws)
-{
-    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
-    if (hp2xx.isEmpty())
-        VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
-    const QStringList names { "iw.hp",
-                              "pw.hpg",
-                              "thick.hp",
-                              "win_1.hp.gz",
-                              "la.hp",
-                              "286x192.5_lh.hpg.gz",
-                              "286x192.5_lq.hpg.gz",
-                              "286x192.5_qh.hpg.gz",
-                              "286x192.5_qh2.hpg.gz",
-                              "286x192.5_qq.hpg.gz" };
-    static const QRegularExpression passedOver(
-        QStringLiteral("RO *[0-9]+|(IW|LT|PW)[^A-Z]*|LB[^\\x03]*\\x03"));
-    QStringList missing;
-    for (const QString &name : names) {
-        const QString source = QDir(Hp2xxTests).filePath(name);
-        if (!QFileInfo::exists(source)) {
-            missing << source;
-            continue;
-        }
-        const QString path = plainPlot(source, QDir(dir.path()));
-        ASSERT_FALSE(path.isEmpty()) << qPrintable(name);
-        QFile plain(path);
-        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-        const QByteArray text = plain.readAll();
-        const QString forHp2xx
-            = writeFile(dir.filePath(QStringLiteral("hp2xx-") + QFileInfo(path).fileName()),
-                        QString::fromLatin1(text).remove(passedOver).toLatin1());
-        auto g = load(path);
-        const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, forHp2xx));
-        EXPECT_GE(a.ours, 4) << qPrintable(name);
-        EXPECT_GE(a.oursMatched, 0.99 * a.ours) << qPrintable(name);
-        EXPECT_GE(a.theirsMatched, 0.99 * a.theirs) << qPrintable(name);
-    }
-    if (!missing.isEmpty())
-        VANTREL_SKIP_MISSING(qPrintable(missing.join(QStringLiteral(", "))));
-}
-
-// The commands this reader names as passed over are what makes hp2xx draw more than we do:
-// without them hp2xx draws our lines, with them it draws more.
-TEST_F(VFilePltTest, PassedOverCommandsAreWhatHp2xxDrawsMore)
-{
-    const QString hp2xx = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
-    if (hp2xx.isEmpty())
-        VANTREL_SKIP_MISSING("hp2xx (package hp2xx)");
-    const QString path = testDataPath(QStringLiteral("plt/passedover.plt"));
-    QFile plain(path);
-    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-    static const QRegularExpression named(
-        QStringLiteral("(AT|BR|BZ|CI|EA|ER|EW|RA|RO|RR|RT|SC|WG)[^;]*;|LB[^\\x03]*\\x03"));
-    const QString withoutThem
-        = writeFile(dir.filePath(QStringLiteral("without.plt")),
-                    QString::fromLatin1(plain.readAll()).remove(named).toLatin1());
-    auto g = load(path);
-    const Agreement a = agreement(ourLines(*g), hp2xxSegments(hp2xx, withoutThem));
-    EXPECT_EQ(int(live(*g).size()), a.ours) << "lines only";
-    EXPECT_EQ(a.ours, a.theirs);
-    EXPECT_EQ(a.oursMatched, a.ours);
-    EXPECT_EQ(a.theirsMatched, a.theirs);
-    EXPECT_GT(hp2xxSegments(hp2xx, path).size(), hp2xxSegments(hp2xx, withoutThem).size() + 20);
 }
 
 } // namespace
