@@ -4,6 +4,7 @@
 #include "core/vini.h"
 #include "core/vpainter.h"
 #include "files/vfileutil.h"
+#include "files/vreadnote.h"
 #include "widgets/vcadwidget.h"
 #include "widgets/vinputpanel.h"
 #include "widgets/vstatuspanel.h"
@@ -34,6 +35,8 @@ constexpr int TextReadBackFailed = 442;
 constexpr int TextShownOpen = 711;
 // "<700>\n'<name>'\n<701>\n<872>": an open file changed since its drawing read it.
 constexpr int TextReadAgain = 872;
+// "<583> <name>: <why>": the file changed on disk did not read whole, the drawing stays.
+constexpr int TextNotReadAgain = 583;
 // The question before a changed drawing closes: "<466>\n'<name>'\n<467>".
 constexpr int TextNotSaved = 466;
 constexpr int TextCloseAnyway = 467;
@@ -253,10 +256,19 @@ bool VAppWin::readAgain(int index, const QString &name)
         fileMessage(TextShownOpen, name);
         return true;
     }
-    // Read into a new document first: when the file cannot be read, the old drawing stays.
+    // Read into a new document first: when the file cannot be read whole (another program
+    // may still be writing it), the old drawing stays, with its changes and undo steps.
     int note = 0;
-    if (!openDocument(name, &note)) {
-        openFailed(name, note);
+    const bool loaded = openDocument(name, &note);
+    // Not loaded, the current drawing is the old one: the fault is the reader's reason.
+    const int fault = VReadNote::readFault(*currentGraphic(), loaded, note);
+    if (fault != VReadNote::None) {
+        // The new document goes; the drawing read before is shown again.
+        if (loaded) {
+            closeDocument(currentDocument, index);
+            changeMenu(0, false);
+        }
+        showWarning(QStringLiteral("%1 %2: %3").arg(text(TextNotReadAgain), name, text(fault)));
         return false;
     }
     closeDocument(index, currentDocument);

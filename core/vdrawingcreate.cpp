@@ -1,6 +1,7 @@
 #include "core/vdrawing.h"
 
 #include "core/velement.h"
+#include "core/vlayer.h"
 #include "core/vini.h"
 #include "core/vmath.h"
 #include "core/vshell.h"
@@ -66,6 +67,15 @@ int VDrawing::appendElement(VElement *element, bool stamp, bool onCurrent)
     }
     if (stamp)
         element->createdStep = nextUndoStep;
+    // What a full layer list sent to the fallback layer is counted there, for the reader to
+    // name (rapid marks are no cut). Only a full list has a layer that stands in.
+    if (layers.size() >= MaxLayers - 1 && element->type != VElement::RAPID) {
+        VLayer *layer = getLayerAt(getLayerIndex(element->layer));
+        if (layer && !layer->standIn.isEmpty()) {
+            layer->tookIn.insert(layer->standIn);
+            ++layer->tookInElements;
+        }
+    }
     const int index = int(elements.size());
     elements.append(element);
     showLayerOfNew(element, stamp, onCurrent);

@@ -44,6 +44,17 @@ void releaseLayer(VElement *element)
     element->layer = 0;
 }
 
+// The layer of the number stands in for the name from now on; every other layer for none.
+void standInFor(const QList<VLayer *> &layers, int number, const QString &name)
+{
+    for (VLayer *layer : layers) {
+        if (layer->number == number)
+            layer->standIn = name;
+        else if (!layer->standIn.isEmpty())
+            layer->standIn.clear();
+    }
+}
+
 } // namespace
 
 // --- layers ---
@@ -52,6 +63,7 @@ int VDrawing::addLayer(const QString &name)
 {
     if (name.isEmpty())
         return 0;
+    standInFor(layers, 0, QString());
     if (const int existing = getLayerNumber(name))
         return existing;
 
@@ -62,17 +74,21 @@ int VDrawing::addLayer(const QString &name)
         || (!isDefault && layers.size() >= MaxLayers - 1
             && getLayerNumber(defaultLayerName()) == 0);
     if (full) {
+        int fallback = 0;
         if (!isDefault && getLayerNumber(defaultLayerName()) == 0 && layers.size() < MaxLayers)
-            return addLayer(defaultLayerName());
-        if (!isDefault && getLayerNumber(defaultLayerName()) != 0)
-            return getLayerNumber(defaultLayerName());
-        VShell::instance()->showMessage(
-            QStringLiteral("The drawing holds %1 layers, as many as it can: no layer "
-                           "\"%2\" was made; its elements go to layer \"%3\".")
-                .arg(MaxLayers)
-                .arg(name, getLayerName(lastUsedLayer())),
-            LayerFullMessageTime);
-        return 0;
+            fallback = addLayer(defaultLayerName());
+        else if (!isDefault && getLayerNumber(defaultLayerName()) != 0)
+            fallback = getLayerNumber(defaultLayerName());
+        else
+            VShell::instance()->showMessage(
+                QStringLiteral("The drawing holds %1 layers, as many as it can: no layer "
+                               "\"%2\" was made; its elements go to layer \"%3\".")
+                    .arg(MaxLayers)
+                    .arg(name, getLayerName(lastUsedLayer())),
+                LayerFullMessageTime);
+        // The elements made next are on no layer of their own: a read names them at the end.
+        standInFor(layers, fallback, name);
+        return fallback;
     }
 
     // The lowest number no layer carries, used or not, nor a removed layer that undo can
@@ -119,8 +135,10 @@ int VDrawing::usedLayerAnyCase(const QString &name) const
 
 int VDrawing::addLayerAnyCase(const QString &name)
 {
-    if (const int existing = usedLayerAnyCase(name))
+    if (const int existing = usedLayerAnyCase(name)) {
+        standInFor(layers, 0, QString());
         return existing;
+    }
     return addLayer(name);
 }
 

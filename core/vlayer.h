@@ -3,6 +3,7 @@
 
 #include "core/vflags.h"
 
+#include <QSet>
 #include <QString>
 
 // One layer of a drawing. Elements refer to it by number only, so the name may change
@@ -23,6 +24,12 @@ public:
     QString name;
     // -1 until the layer is added to a drawing.
     int number = -1;
+    // While the drawing's layer list is full, the fallback layer takes the elements of names
+    // that found no place: standIn is the last such name asked for (empty once another layer
+    // is asked for), tookIn the names whose elements it took, and tookInElements how many.
+    QString standIn;
+    QSet<QString> tookIn;
+    qsizetype tookInElements = 0;
 };
 
 #endif // VLAYER_H

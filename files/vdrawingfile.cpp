@@ -5,15 +5,18 @@
 
 #include "core/velement.h"
 #include "core/vini.h"
+#include "core/vlayer.h"
 #include "files/vfiledxf.h"
 #include "files/vfilenc.h"
 #include "files/vfileplt.h"
 #include "files/vfileutil.h"
+#include "files/vpassedover.h"
 #include "files/vreadnote.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -144,6 +147,35 @@ void forgetPassedOverIn(VDrawing *drawing, const QString &written)
     }
 }
 
+// Whether the writer wrote no element: the file then reads back as a drawing of none.
+bool wroteNothing(const QHash<int, qsizetype> &written)
+{
+    return std::all_of(written.cbegin(), written.cend(), [](qsizetype count) { return count == 0; });
+}
+
+// "46 elements on 46 layers past the ... went to layer default": elements a read put on the
+// fallback layer, as the drawing holds no more layers; empty when none.
+QString tookInText(const QList<VLayer *> &layers)
+{
+    qsizetype elements = 0;
+    QSet<QString> names;
+    for (const VLayer *layer : layers) {
+        elements += layer->tookInElements;
+        names.unite(layer->tookIn);
+    }
+    if (elements == 0)
+        return QString();
+    const VIni *ini = VIni::instance();
+    VPassedOver passed;
+    passed.add(QStringLiteral("%1 %2 %3 %4")
+                   .arg(elements)
+                   .arg(ini->getText(VReadNote::ElementsOn))
+                   .arg(names.size())
+                   .arg(ini->getText(VReadNote::LayersPastLimit)),
+               0);
+    return passed.text();
+}
+
 bool hasLiveElement(const QList<VElement *> &elements)
 {
     for (const VElement *element : elements) {
@@ -184,6 +216,7 @@ bool VDrawing::loadFile(const QString &name, int *note)
     } else {
         said = QFileInfo::exists(name) ? VReadNote::UnknownType : VReadNote::Missing;
     }
+    notRead = VPassedOver::joined(notRead, tookInText(layers));
     if (loaded) {
         fileName = name;
         fileStamp = stamp;
@@ -267,14 +300,14 @@ VDrawing::SaveCheck VDrawing::saveFileChecked(const QString &name, QString *reas
     VDrawing check;
     int note = VReadNote::None;
     const bool loaded = check.loadFile(written, &note);
-    const QString lost = loaded ? notKept(file.keptCounts(), check.elements) : QString();
-    if (!loaded || note == VReadNote::CutShort || check.outOfMemoryFlag || !lost.isEmpty()
+    const int fault = VReadNote::readFault(check, loaded, note, wroteNothing(file.keptCounts()));
+    const QString lost = fault == VReadNote::None ? notKept(file.keptCounts(), check.elements)
+                                                  : QString();
+    if (fault != VReadNote::None || !lost.isEmpty()
         || (holdsKindWithoutEntity(elements) && !check.hasElements())) {
         QFile::remove(written);
-        if (reason && !loaded && note != VReadNote::None)
-            *reason = VIni::instance()->getText(note);
-        else if (reason)
-            *reason = lost;
+        if (reason)
+            *reason = fault != VReadNote::None ? VIni::instance()->getText(fault) : lost;
         return NotReadBack;
     }
     // Decided before the new file takes the name.

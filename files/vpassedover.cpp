@@ -25,3 +25,10 @@ QString VPassedOver::text() const
     }
     return parts.join(QStringLiteral(", "));
 }
+
+QString VPassedOver::joined(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first.isEmpty() ? second : first;
+    return first + QStringLiteral(", ") + second;
+}

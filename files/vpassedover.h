@@ -20,6 +20,8 @@ public:
     // "3DFACE 1021, DIMENSION 8, LINE 1 (value out of range)": every kind with its count and
     // reason, in the order of the names.
     QString text() const;
+    // Two such lists as one: "a, b", or the one that is not empty.
+    static QString joined(const QString &first, const QString &second);
 
 private:
     std::map<std::pair<QString, QString>, int> m_counts;

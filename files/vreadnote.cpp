@@ -1,5 +1,7 @@
 #include "files/vreadnote.h"
 
+#include "core/vdrawing.h"
+
 #include <QFileInfo>
 
 int VReadNote::whyUnreadable(const QString &fileName, qint64 maxSize)
@@ -16,4 +18,20 @@ int VReadNote::whyUnreadable(const QString &fileName, qint64 maxSize)
     if (info.size() == 0)
         return Empty;
     return Unreadable;
+}
+
+int VReadNote::readFault(const VDrawing &read, bool loaded, int note, bool mayBeEmpty)
+{
+    if (!loaded)
+        return note != None ? note : Unreadable;
+    // A file written anew by another program reads cut short until its writer is done.
+    if (note == CutShort)
+        return EndsEarly;
+    if (note == BlocksCutShort)
+        return TooManyElements;
+    if (read.outOfMemoryFlag)
+        return OutOfMemory;
+    if (note == NoElements && !mayBeEmpty)
+        return HoldsNothing;
+    return None;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class VDrawing;
+
 // What a reader has to tell about a file: the language text of the reason why it could not be
 // opened, or of a remark on what was opened. The reasons stand after "Could not open <name>:";
 // the remarks take the place of "Opened" before the name.
@@ -32,9 +34,30 @@ public:
     // Arcs outside the XY plane were drawn as their projection into it.
     static constexpr int Flattened = 640;
 
+    // Why a read is not whole (readFault), beside the reasons of a failed open.
+    static constexpr int EndsEarly = 584;
+    static constexpr int TooManyElements = 585;
+    static constexpr int OutOfMemory = 586;
+    static constexpr int HoldsNothing = 587;
+    // "<n> <588> <m> <589>": elements that went to "default" as the drawing's layer list was
+    // full, and the layers they named.
+    static constexpr int ElementsOn = 588;
+    static constexpr int LayersPastLimit = 589;
+
     // Why the file cannot be taken into memory as a whole (the reasons of VFileBase::loadFile
     // failing), or Unreadable when nothing more is known.
     static int whyUnreadable(const QString &fileName, qint64 maxSize);
+
+    // Whether a read into the drawing (VDrawing::loadFile, with its result and note) is whole:
+    // it gave a drawing, the file ended where it says it ends, every element the file makes
+    // found a place and memory held out; and the drawing got an element, unless mayBeEmpty.
+    // 0 when whole, else the language text of why not. Both a save's read-back and reading a
+    // changed file again take a read only when it is whole.
+    static int readFault(const VDrawing &read, bool loaded, int note, bool mayBeEmpty = false);
+    static bool isWholeRead(const VDrawing &read, bool loaded, int note, bool mayBeEmpty = false)
+    {
+        return readFault(read, loaded, note, mayBeEmpty) == None;
+    }
 };
 
 #endif // VREADNOTE_H

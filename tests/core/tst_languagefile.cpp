@@ -80,6 +80,9 @@ const int usedTexts[] = {
     // Why the DXF reader passed over an entity of a value out of range, and its remark on
     // strings in a code page it cannot read.
     580, 581, 582,
+    // Why a file was not read again, and why a read is not whole; the readers' remark on
+    // elements that went to "default" past the drawing's layers.
+    583, 584, 585, 586, 587, 588, 589,
     // The generator editor's refusal to write over a file that gave no generator section.
     497,
     // The value dialog's refusal of a typed whole number.
