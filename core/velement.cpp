@@ -143,13 +143,17 @@ bool VElement::compare(const VElement *other, float tolerance, bool acceptRevers
     bool equal = type == other->type && flags == other->flags && compFloat(x1, other->x1, tolerance)
         && compFloat(y1, other->y1, tolerance) && compFloat(x2, other->x2, tolerance)
         && compFloat(y2, other->y2, tolerance);
-    // Circles and arcs are fixed by centre, radius and angles; a text also by its spacing,
-    // radius, angle and font, which sit in the same fields.
+    // Circles and arcs are fixed by centre, radius and the end points compared above, with
+    // the direction in the flags; their angles follow from those. An angle is no measure of
+    // where an arc lies: far out a float step of an end (0.002 at 25 m) turns a small arc's
+    // angles by more than the tolerance (0.013 degrees at r 9), while its points stay one.
     if (equal && (isCircular() || type == TEXT)) {
         equal = compFloat(cx, other->cx, tolerance) && compFloat(cy, other->cy, tolerance)
-            && compFloat(cr, other->cr, tolerance) && compFloat(a1, other->a1, tolerance)
-            && compFloat(a2, other->a2, tolerance);
+            && compFloat(cr, other->cr, tolerance);
     }
+    // A text also by its angle and font, which sit in the angle fields.
+    if (equal && type == TEXT)
+        equal = compFloat(a1, other->a1, tolerance) && compFloat(a2, other->a2, tolerance);
     if (equal && type == TEXT)
         equal = text == other->text;
     if (!equal && acceptReversed) {

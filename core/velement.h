@@ -100,7 +100,9 @@ public:
     bool isCircular() const { return type == ARC || type == CIRCLE; }
     bool isNotPointTextRect() const { return type != POINT && type != TEXT && type != RECT; }
     // Same type, flag word and geometry within tolerance; with acceptReversed also equal to
-    // the other element run the other way. A null other counts as equal.
+    // the other element run the other way. A null other counts as equal. An arc or circle
+    // is judged by centre, radius and end points, never by its angles. The edits take it as
+    // the one test of a result that lies where its source lies: it changes nothing.
     bool compare(const VElement *other, float tolerance = VTolerance,
                  bool acceptReversed = false) const;
     // True when every float of the geometry and the border box is finite.

@@ -150,6 +150,22 @@ void fitArcToEnds(VElement &e)
     e.a2 = best2;
 }
 
+// A transform that leaves every point of an arc where it was (a move by nothing, a scale by
+// 1, a turn too small for the floats) leaves the arc as it was, bit for bit: fitting it
+// anew would take its angles from the rounded ends and turn them by up to a float step over
+// the radius. Otherwise centre, radius and angles are fitted to the moved ends.
+void fitArcUnlessInPlace(VElement &e, const VElement &before)
+{
+    if (e.x1 == before.x1 && e.y1 == before.y1 && e.x2 == before.x2 && e.y2 == before.y2
+        && e.cx == before.cx && e.cy == before.cy && e.cr == before.cr
+        && e.flags == before.flags) {
+        e.a1 = before.a1;
+        e.a2 = before.a2;
+        return;
+    }
+    fitArcToEnds(e);
+}
+
 // Whether the counter-clockwise way from `from` to `to` passes the axis direction `axis`
 // strictly inside (the endpoints already bound the box).
 bool passesAxis(float from, float to, float axis)
@@ -244,7 +260,7 @@ void VElement::shift(double dx, double dy, bool recalc, bool fitArc)
         shiftPoint(x1, y1);
         shiftPoint(x2, y2);
         if (fitArc)
-            fitArcToEnds(*this);
+            fitArcUnlessInPlace(*this, before);
         break;
     case TEXT:
         shiftPoint(x1, y1);
@@ -281,7 +297,7 @@ void VElement::rotate(double angle, float ox, float oy, bool recalc)
         rotatePoint(ox, oy, x2, y2, angle);
         a1 = correctAngle(a1 + angle);
         a2 = correctAngle(a2 + angle);
-        fitArcToEnds(*this);
+        fitArcUnlessInPlace(*this, before);
         break;
     case TEXT:
         rotatePoint(ox, oy, x1, y1, angle);
@@ -323,7 +339,7 @@ void VElement::scale(float factor, float ox, float oy, bool recalc)
             a1 = correctAngle(a1 + 180.0f);
             a2 = correctAngle(a2 + 180.0f);
         }
-        fitArcToEnds(*this);
+        fitArcUnlessInPlace(*this, before);
         break;
     case TEXT:
         scalePoint(x1, y1);
@@ -361,7 +377,7 @@ void VElement::mirror(float ax1, float ay1, float ax2, float ay2, bool recalc)
         mirrorPoint(ax1, ay1, ax2, ay2, x2, y2);
         mirrorPoint(ax1, ay1, ax2, ay2, cx, cy);
         calculateAngles();
-        fitArcToEnds(*this);
+        fitArcUnlessInPlace(*this, before);
         break;
     case TEXT:
         flags ^= REVERSED;

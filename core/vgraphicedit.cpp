@@ -121,8 +121,9 @@ bool VGraphic::editTransform(int copies, bool all,
                 }
                 const int refusedBefore = refusedElementChanges();
                 const bool kept = transform(*element, i);
-                // A result on its source changes nothing (a move by 0, a turn by 360): a
-                // replacement would only open a step, a copy would be cut twice.
+                // A result on its source changes nothing (a move by 0, a turn by 360, a scale
+                // by 1), whatever kind of element: a replacement would only open a step, a
+                // copy would be cut twice.
                 const bool same = element->compare(source, VTolerance, false);
                 if (!kept || same || refusedElementChanges() != refusedBefore) {
                     delete element;

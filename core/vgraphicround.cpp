@@ -6,6 +6,7 @@
 #include "core/vrange.h"
 
 #include <cmath>
+#include <limits>
 
 // Round and bevel: a fillet arc or a bevel line between two picked elements, which may be
 // trimmed to it. The new arc or line lies on the first element's layer: layer 0 is no layer
@@ -37,28 +38,28 @@ bool pointOnSegmentLine(float px, float py, float ax, float ay, float bx, float 
     return std::fabs(cross) < double(VTolerance) * std::hypot(dx, dy);
 }
 
-// Whether trimming the element to (x, y), keeping its start (end) or its end (!end), would
-// run back past the kept end: the fillet or bevel is larger than the element, and the piece
-// left would point away from the corner. Growing toward the corner is fine. A circle stays
-// whole and never runs back.
-bool trimRunsBack(const VElement *element, bool end, float x, float y)
+// How far (x, y) lies from the element's kept end (its start when the end moves, else its
+// end) toward the moved end, measured along the element: negative behind the kept end, where
+// a trim would leave a stub running away from the corner. Growing past the moved end toward
+// the corner counts as ahead. An arc measures its turn from the kept end in its own sense
+// times the radius; a point in the open gap counts behind the kept end in the gap's half
+// next to it and past the moved end in the other half. A circle stays whole: always ahead.
+double aheadOfKeptEnd(const VElement *element, bool end, float x, float y)
 {
     const float keptX = end ? element->x1 : element->x2;
     const float keptY = end ? element->y1 : element->y2;
     const float movedX = end ? element->x2 : element->x1;
     const float movedY = end ? element->y2 : element->y1;
     if (element->type == VElement::LINE) {
-        // The new end must lie ahead of the kept end, toward the old one, by more than the
-        // tolerance along the line.
+        // The projection on the unit direction from the kept end to the moved end.
         const double dx = double(movedX) - keptX;
         const double dy = double(movedY) - keptY;
         const double length = std::hypot(dx, dy);
-        const double along = (dx * (double(x) - keptX) + dy * (double(y) - keptY)) / length;
-        return !(length > 0.0) || !(along > double(VTolerance));
+        if (!(length > 0.0))
+            return -std::numeric_limits<double>::infinity();
+        return (dx * (double(x) - keptX) + dy * (double(y) - keptY)) / length;
     }
     if (element->type == VElement::ARC) {
-        // Turns measured in the arc's own sense from the kept end: the new end lies in the
-        // half of the open gap nearer the moved end, or on the arc.
         const bool clockwise = element->hasFlags(VElement::REVERSED);
         const auto turn = [&](float px, float py) {
             const float kept = getAngle(element->cx, element->cy, keptX, keptY);
@@ -68,10 +69,26 @@ bool trimRunsBack(const VElement *element, bool end, float x, float y)
         };
         const double toMoved = turn(movedX, movedY);
         const double toNew = turn(x, y);
-        const double minTurn = radToDeg(double(VTolerance) / double(element->cr));
-        return toNew < minTurn || toNew > toMoved + (360.0 - toMoved) / 2.0;
+        const double behind = toNew > toMoved + (360.0 - toMoved) / 2.0 ? 360.0 : 0.0;
+        return degToRad(toNew - behind) * double(element->cr);
     }
-    return false;
+    return std::numeric_limits<double>::infinity();
+}
+
+// The one decision of round and bevel whether what they put at the corner fits on a picked
+// element whose new end lies `ahead` of its kept end (aheadOfKeptEnd, or for a bevel its
+// length to the corner less the distance): on the element, or behind its kept end by no
+// more than the tolerance. The element is used up then, and its remnant is no element.
+bool fitsOnElement(double ahead)
+{
+    return ahead >= -double(VTolerance);
+}
+
+// Whether a piece of the element is left by a new end `ahead` of its kept end; one at the
+// kept end or behind it within the tolerance uses the element up.
+bool leavesPiece(double ahead)
+{
+    return ahead > 0.0;
 }
 
 // An element that the round or bevel replaced keeps the TAGGED flag it had.
@@ -105,7 +122,9 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
     if (samePoint(t1x, t1y, t2x, t2y))
         return false;
     // A fillet larger than a picked element would leave a stub running the wrong way.
-    if (trim && (trimRunsBack(element1, end1, t1x, t1y) || trimRunsBack(element2, end2, t2x, t2y)))
+    const double ahead1 = aheadOfKeptEnd(element1, end1, t1x, t1y);
+    const double ahead2 = aheadOfKeptEnd(element2, end2, t2x, t2y);
+    if (trim && (!fitsOnElement(ahead1) || !fitsOnElement(ahead2)))
         return false;
 
     VElement *fillet = newEditElement(&circle);
@@ -118,19 +137,20 @@ bool VGraphic::editRound(VElement *element1, VElement *element2, float radius, b
             painter.erase(element1);
             painter.erase(element2);
             // A circle meets its fillet and stays whole.
-            const auto replace = [&](VElement *element, bool end, float tx, float ty) {
+            const auto replace = [&](VElement *element, bool end, float tx, float ty,
+                                     double ahead) {
                 if (element->type == VElement::CIRCLE) {
                     VElement *copy = newEditElement(element);
                     if (copy) {
                         elements.append(copy);
                         painter.draw(copy);
                     }
-                } else {
+                } else if (leavesPiece(ahead)) {
                     appendTrimmed(element, end, tx, ty, tx, ty, 0, painter);
                 }
             };
-            replace(element1, end1, t1x, t1y);
-            replace(element2, end2, t2x, t2y);
+            replace(element1, end1, t1x, t1y, ahead1);
+            replace(element2, end2, t2x, t2y, ahead2);
             const bool tagged1 = element1->hasFlags(VElement::TAGGED);
             const bool tagged2 = element2->hasFlags(VElement::TAGGED);
             markEditDeleted(element1);
@@ -179,9 +199,9 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
     if (!isDegenerateTrim(&c2, end2, ix, iy, ix, iy))
         c2.trimTo(end2, ix, iy, ix, iy, 0);
     // A distance longer than the element up to the corner would lead past its far end.
-    const double reach = double(VTolerance);
-    if (double(distance1) > double(c1.getLength()) + reach
-        || double(distance2) > double(c2.getLength()) + reach)
+    const double ahead1 = double(c1.getLength()) - double(distance1);
+    const double ahead2 = double(c2.getLength()) - double(distance2);
+    if (!fitsOnElement(ahead1) || !fitsOnElement(ahead2))
         return false;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     c1.getDistPoint(&p1x, &p1y, distance1, !end1);
@@ -205,8 +225,10 @@ bool VGraphic::editBevel(VElement *element1, VElement *element2, float distance1
         if (trim) {
             painter.erase(element1);
             painter.erase(element2);
-            appendTrimmed(&c1, end1, p1x, p1y, p1x, p1y, 0, painter);
-            appendTrimmed(&c2, end2, p2x, p2y, p2x, p2y, 0, painter);
+            if (leavesPiece(ahead1))
+                appendTrimmed(&c1, end1, p1x, p1y, p1x, p1y, 0, painter);
+            if (leavesPiece(ahead2))
+                appendTrimmed(&c2, end2, p2x, p2y, p2x, p2y, 0, painter);
             const bool tagged1 = element1->hasFlags(VElement::TAGGED);
             const bool tagged2 = element2->hasFlags(VElement::TAGGED);
             markEditDeleted(element1);

@@ -48,6 +48,15 @@ protected:
         return index;
     }
 
+    // An arc with its ends computed from the centre, radius and angles in double, as a file
+    // gives them.
+    int addArc(double cx, double cy, double r, double a1, double a2, int layer = 0)
+    {
+        const int index = graphic->addArc(base + cx, base + cy, r, a1, a2, false, layer, true);
+        graphic->startUndoStep();
+        return index;
+    }
+
     // Fills the parameter dialog's rows with the values and confirms it.
     static Modal values(const QStringList &rows)
     {

@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QRadioButton>
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -298,6 +301,98 @@ TEST_P(RoundCommandTest, LargerThanAPickedLineIsRefusedWithAReason)
     click(15, 5);
     EXPECT_EQ(drawing(), shape({ "arc 1.000,19.000 r19.000 270.000-0.000", "line 0.000,0.000 1.000,0.000",
                                  "line 20.000,19.000 20.000,30.000" }));
+}
+
+// Round and bevel take a fillet or bevel up to the far end of a picked line the same way: a
+// new end on the line, or past its far end by no more than the tolerance, fits and uses the
+// line up to that end (a piece shorter than the tolerance is no element); one further out
+// is refused with the reason. The bottom line (0, 0)-(20, 0) meets (20, 0)-(20, 30); the
+// radius or first distance is the line's length plus the row's amount.
+TEST_P(RoundCommandTest, UpToTheFarEndOfALineFitsAndUsesItUp)
+{
+    enum Left { Piece, Nothing, PieceOrNothing, Refused };
+    const struct
+    {
+        const char *name;
+        double beyond;
+        Left left;
+    } amounts[] = {
+        { "AHundredthShort", -0.01, Piece },
+        { "AThousandthShort", -0.001, PieceOrNothing },
+        { "HalfAThousandthShort", -0.0005, Nothing },
+        { "Exactly", 0.0, Nothing },
+        { "HalfAThousandthLonger", 0.0005, Nothing },
+        { "TwoThousandthsLonger", 0.002, Refused },
+        { "ATenthLonger", 0.1, Refused },
+    };
+    for (const char *slot : { "editRound", "editBevel" }) {
+        const bool round = QString(slot) == "editRound";
+        for (const auto &row : amounts) {
+            SCOPED_TRACE(std::string(slot) + " " + row.name);
+            freshDocument();
+            addLine(0, 0, 20, 0);
+            addLine(20, 0, 20, 30);
+            const std::string before = drawing();
+            graphic->setModified(false);
+            const int step = graphic->nextUndoStep;
+            start(slot);
+            const QString amount = QString::number(20.0 + row.beyond, 'f', 4);
+            type(0, amount);
+            if (!round)
+                type(1, QStringLiteral("10"));
+            chooseTrim(true);
+            click(10, 0);
+            ASSERT_EQ(graphic->actionStep, 2);
+            win->statusPanelWidget()->setMessage(QString());
+            click(20, 15);
+            if (round) {
+                ASSERT_EQ(graphic->actionStep, 3);
+                click(15, 5);
+            }
+            if (row.left == Refused) {
+                EXPECT_EQ(drawing(), before);
+                EXPECT_EQ(graphic->nextUndoStep, step);
+                EXPECT_FALSE(graphic->isModified());
+                EXPECT_EQ(win->statusPanelWidget()->message(), text(round ? 488 : 489));
+            } else {
+                EXPECT_GT(graphic->nextUndoStep, step);
+                EXPECT_TRUE(graphic->isModified());
+                EXPECT_TRUE(win->statusPanelWidget()->message().isEmpty());
+                // What is left of the bottom line, and the new element's end at its side.
+                QList<const VElement *> pieces;
+                double nearest = 1e9;
+                for (const VElement *e : graphic->elements) {
+                    if (!e->hasFlags(VElement::ACTIVE) || e->hasFlags(VElement::DELETED))
+                        continue;
+                    if (e->type == VElement::LINE && e->y1 == e->y2 && e->y1 == float(base))
+                        pieces << e;
+                    const bool added = round ? e->type == VElement::ARC
+                                             : e->type == VElement::LINE && e->y1 != e->y2
+                                                 && e->x1 != e->x2;
+                    if (!added)
+                        continue;
+                    for (const auto &[x, y] : { std::pair(e->x1, e->y1), std::pair(e->x2, e->y2) })
+                        nearest = std::min(nearest, std::hypot(double(x) - (base - row.beyond),
+                                                               double(y) - base));
+                }
+                // The fillet or bevel ends where the amount puts it, to a float step 25 m out.
+                EXPECT_LT(nearest, 0.0025);
+                if (row.left == Nothing)
+                    EXPECT_TRUE(pieces.isEmpty());
+                if (row.left == Piece) {
+                    ASSERT_EQ(pieces.size(), 1);
+                    EXPECT_EQ(pieces.first()->x1, float(base));
+                    EXPECT_NEAR(pieces.first()->x2, base - row.beyond, 0.0025);
+                }
+                if (row.left == PieceOrNothing && !pieces.isEmpty()) {
+                    ASSERT_EQ(pieces.size(), 1);
+                    EXPECT_LE(pieces.first()->getLength(), 0.002f);
+                }
+            }
+            rightClick();
+            rightClick();
+        }
+    }
 }
 
 // The view shows what the drawing holds after the command: a fillet that keeps the elements

@@ -487,6 +487,18 @@ TEST(VElement, CompareByTypeFlagsAndGeometry)
     VElement arcBack = arc;
     arcBack.turn();
     EXPECT_TRUE(arc.compare(&arcBack, VTolerance, true));
+    // An arc lies where its centre, radius and ends lie: angles that differ by more than the
+    // tolerance at the same points (a small arc far out) are the same arc; ends that differ
+    // are not.
+    VElement far;
+    far.setArc(VPointD { 25005.0, 25005.0 }, 0.5, 30, 200, false, 1);
+    VElement sameEnds = far;
+    sameEnds.a1 += 0.05f;
+    sameEnds.a2 -= 0.05f;
+    EXPECT_TRUE(far.compare(&sameEnds, VTolerance, false));
+    VElement otherEnd = far;
+    otherEnd.x2 += 0.01f;
+    EXPECT_FALSE(far.compare(&otherEnd, VTolerance, false));
 
     VElement text;
     text.setText(0, 0, 0, QString("AB"), 0, 5, 0, 0, 1, 1, 1, 1);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -212,6 +213,38 @@ TEST(VElementTransform, RotateByType)
         const VElement before = e;
         e.rotate(c.angle, 1, 1);
         expectUnchanged(e, before, c.name);
+    }
+}
+
+// A transform that leaves every point where it is leaves an arc as it was, to the last bit:
+// its angles are not taken anew from its rounded ends, which far out turns a small arc's
+// angles by more than the tolerance (30 to 29.9978 degrees at r 9, 20 m out).
+TEST(VElementTransform, AnArcLeftInPlaceStaysBitForBit)
+{
+    const struct
+    {
+        const char *name;
+        void (*apply)(VElement &, float, float);
+    } transforms[] = {
+        { "move by nothing", [](VElement &e, float, float) { e.move(0, 0); } },
+        { "move by nothing with the box", [](VElement &e, float, float) { e.moveWithBox(0, 0); } },
+        { "scale by 1", [](VElement &e, float x, float y) { e.scale(1, x, y); } },
+        { "rotate by 0", [](VElement &e, float x, float y) { e.rotate(0, x, y); } },
+        { "rotate by 360", [](VElement &e, float x, float y) { e.rotate(360, x, y); } },
+    };
+    for (const double place : { 0.0, 400.0, 1000.0, 20000.0, 25000.0 }) {
+        for (const double radius : { 0.5, 1.0, 9.0 }) {
+            VElement arc;
+            arc.setArc(VPointD { place + 5, place + 5 }, radius, 30, 200, false, 1);
+            ASSERT_EQ(arc.type, VElement::ARC);
+            for (const auto &t : transforms) {
+                const std::string what = std::string(t.name) + " at " + std::to_string(place)
+                    + ", r " + std::to_string(radius);
+                VElement moved = arc;
+                t.apply(moved, float(place + 2), float(place + 3));
+                expectUnchanged(moved, arc, what.c_str());
+            }
+        }
     }
 }
 
