@@ -57,7 +57,7 @@ struct Groups
     VPointD first;
     VPointD second;
     bool haveSecond = false;
-    double height = 2.5; // DXF's text height when group 40 is missing
+    double height = 10;
     double angle = 0; // degrees
     int horizontal = 0;
     int vertical = 0;

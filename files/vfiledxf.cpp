@@ -109,6 +109,7 @@ void DxfParser::takeInt(int &slot)
 int DxfParser::run()
 {
     VShell *shell = VShell::instance();
+    textEnds = true;
     bool have = scanner.next();
     // A DXF text is pairs from its first line on, and it has entries (code 0). Any other
     // text, read as pairs, would give nothing or noise.
@@ -241,7 +242,7 @@ bool DxfParser::readEntity(std::string_view key)
     else
         return false;
     // Dropped rather than drawn elsewhere, and said so.
-    if (implausible)
+    if (implausible && !cutOff)
         passOverOutOfRange(key);
     else if (flattenedBulge)
         remark(key == "LWPOLYLINE"sv ? key : "POLYLINE"sv, FlattenedBulgeText);

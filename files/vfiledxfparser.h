@@ -108,6 +108,10 @@ private:
         // A point given by one of its coordinates alone is no point.
         if ((pointGroups ^ (pointGroups >> 10)) & 0xFu)
             missValue();
+        // A text cut short inside the entity leaves it without the groups that would follow:
+        // not drawn, and not named apart (the open says the text is cut short).
+        cutOff = textEnds && !scanner.valid();
+        implausible = implausible || cutOff;
     }
     // Whether the entity read gave the group (10 to 23, the coordinates of its points).
     bool gave(int code) const { return (pointGroups >> (code - 10)) & 1u; }
@@ -186,6 +190,10 @@ private:
     bool implausible = false;
     bool notNumber = false;
     bool missing = false;
+    // The text ended inside the entity; textEnds: that the text read is the whole file (not
+    // one block's entities, which end without an entry after them).
+    bool cutOff = false;
+    bool textEnds = false;
     // The coordinate groups 10 to 23 the entity gave, bit (code - 10).
     unsigned pointGroups = 0;
     // A polyline segment of the entity was drawn as its chord, its arc beyond range.
