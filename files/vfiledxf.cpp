@@ -109,7 +109,6 @@ void DxfParser::takeInt(int &slot)
 int DxfParser::run()
 {
     VShell *shell = VShell::instance();
-    textEnds = true;
     bool have = scanner.next();
     // A DXF text is pairs from its first line on, and it has entries (code 0). Any other
     // text, read as pairs, would give nothing or noise.

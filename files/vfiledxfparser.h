@@ -95,7 +95,9 @@ private:
         extrusion[0] = 0;
         extrusion[1] = 0;
         extrusion[2] = 1;
+        bool valueCut = false;
         while (scanner.next() && scanner.code() != 0) {
+            valueCut = scanner.valueCut();
             const int code = scanner.code();
             if (code == 8) {
                 takeLayer(scanner.value());
@@ -108,9 +110,10 @@ private:
         // A point given by one of its coordinates alone is no point.
         if ((pointGroups ^ (pointGroups >> 10)) & 0xFu)
             missValue();
-        // A text cut short inside the entity leaves it without the groups that would follow:
-        // not drawn, and not named apart (the open says the text is cut short).
-        cutOff = textEnds && !scanner.valid();
+        // A text cut inside a value of the entity leaves it without that value and the groups
+        // that would follow: not drawn, and not named apart (the open says the text is cut
+        // short).
+        cutOff = valueCut;
         implausible = implausible || cutOff;
     }
     // Whether the entity read gave the group (10 to 23, the coordinates of its points).
@@ -190,10 +193,8 @@ private:
     bool implausible = false;
     bool notNumber = false;
     bool missing = false;
-    // The text ended inside the entity; textEnds: that the text read is the whole file (not
-    // one block's entities, which end without an entry after them).
+    // The text ended inside a value of the entity.
     bool cutOff = false;
-    bool textEnds = false;
     // The coordinate groups 10 to 23 the entity gave, bit (code - 10).
     unsigned pointGroups = 0;
     // A polyline segment of the entity was drawn as its chord, its arc beyond range.
