@@ -30,4 +30,16 @@ inline double arcFileSpan(double start, double end)
     return span < 0 ? span + 360.0 : span;
 }
 
+// Whether an arc of the radius and span (degrees, as arcFileSpan gives it) is a whole circle:
+// it runs one turn or more, or its ends lie within VTolerance of each other. The ends lie the
+// chord of the missing part apart, 2 r sin((360 - span) / 2). Only an arc past half a turn
+// closes so: the ends of a nearly flat arc lie close as well (it is the line between them).
+inline bool arcClosesCircle(double radius, double span)
+{
+    if (span >= 360.0)
+        return true;
+    return span > 180.0
+        && 2.0 * std::fabs(radius) * std::sin(degToRad(360.0 - span) / 2.0) <= VTolerance;
+}
+
 #endif // VARCENDS_H

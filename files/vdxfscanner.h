@@ -19,6 +19,9 @@ public:
     bool next();
     // Whether the last next() gave a pair.
     bool valid() const { return m_valid; }
+    // Whether the value of the last pair runs to the end of the text without its line end: the
+    // text may have been cut inside it.
+    bool valueCut() const { return m_valid && m_value.data() + m_value.size() == m_end; }
 
     int code() const { return m_code; }
     // Whether the code line of the last pair was a whole number (a DXF's always is).

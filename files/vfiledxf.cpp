@@ -35,6 +35,9 @@ constexpr int NotNumberText = 910;
 constexpr int FirstNotNumberText = 911;
 // What block references that place too much are told by.
 constexpr int BlocksCutText = 918;
+// Why an entity lacking a value it cannot do without is passed over: one coordinate of a point
+// without the other, a vertex or block reference without its place.
+constexpr int MissingText = 602;
 // Why a polyline segment is drawn as its chord.
 constexpr int FlattenedBulgeText = 913;
 // Longest entry name kept in the list of what was passed over.
@@ -238,7 +241,7 @@ bool DxfParser::readEntity(std::string_view key)
     else
         return false;
     // Dropped rather than drawn elsewhere, and said so.
-    if (implausible)
+    if (implausible && !cutOff)
         passOverOutOfRange(key);
     else if (flattenedBulge)
         remark(key == "LWPOLYLINE"sv ? key : "POLYLINE"sv, FlattenedBulgeText);
@@ -259,7 +262,7 @@ void DxfParser::passOver(int text)
 
 void DxfParser::passOverOutOfRange(std::string_view key)
 {
-    remark(key, notNumber ? NotNumberText : OutOfRangeText);
+    remark(key, notNumber ? NotNumberText : (missing ? MissingText : OutOfRangeText));
 }
 
 void DxfParser::remark(std::string_view key, int why)

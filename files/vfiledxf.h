@@ -18,9 +18,12 @@ class VElement;
 // as they lie on the drawing plane: mirrored seen from below, projected from a tilted plane.
 // A block reference (INSERT) draws its block's entities where it places them, by the whole
 // 3-D map (the heights of its content count under a tilted reference); a block definition
-// draws nothing by itself. An arc too flat for its span (vdxfflatarc.h) is the line between its
-// ends; the frame of a spline-fit polyline is not drawn. What the elements cannot hold is
-// named at open: an ellipse whose axis ratio exceeds 1, a bulge whose arc would reach beyond
+// draws nothing by itself. Every entity starts from the DXF defaults; one lacking a value it
+// cannot do without (one coordinate of a point without the other, a vertex or reference
+// without its place) is passed over and named. An arc too flat for its span (vdxfflatarc.h)
+// is the line between its ends, one whose ends meet (arcClosesCircle) a circle; the frame of
+// a spline-fit polyline is not drawn. What the elements cannot hold is named at open: an
+// ellipse whose axis ratio is 0 or below, a bulge whose arc would reach beyond
 // MaxValue (drawn as its chord), a value that is no number (its entity passed over, the first
 // such value with its line), a text that a block's unequal scales would slant, text width
 // factors and oblique angles. Polyface and polygon meshes and every other

@@ -37,10 +37,8 @@ constexpr int PolyfaceMeshText = 505;
 constexpr int PolygonMeshText = 506;
 // Why a spline is named though drawn: on knots of its own in place of the file's.
 constexpr int GuessedKnotsText = 821;
-// Why an ellipse is passed over: its minor axis would be longer than its major one.
-constexpr int RatioText = 912;
-// An ellipse's axis ratio is at most 1; beyond this it is no rounding of 1.
-constexpr double RatioLimit = 1.0 + 1e-9;
+// Why an ellipse is passed over: an axis ratio of 0 or below.
+constexpr int RatioText = 601;
 
 // Compared as the elements will store them: two values that round to one float are one point.
 bool storedSamePoint(double x1, double y1, double x2, double y2, double tolerance = VTolerance)
@@ -117,7 +115,8 @@ VDxfHeight DxfParser::polylineHeight(double fromZ, double toZ) const
 
 void DxfParser::readPoint()
 {
-    readPairs([this](int code) {
+    VPointD point;
+    readPairs([&](int code) {
         if (code == 10)
             take(point.x);
         else if (code == 20)
@@ -132,7 +131,9 @@ void DxfParser::readPoint()
 
 void DxfParser::readLine()
 {
-    readPairs([this](int code) {
+    // An end the file does not give is the origin.
+    VPointD lineStart, lineEnd;
+    readPairs([&](int code) {
         switch (code) {
         case 10:
             take(lineStart.x);
@@ -162,6 +163,9 @@ void DxfParser::readLine()
 
 void DxfParser::readArc()
 {
+    // Without its angles an arc runs the whole turn; without its radius it has radius 1.
+    VPointD arcCentre;
+    double arcRadius = 1, arcStart = 0, arcEnd = 360;
     double elevation = 0;
     readPairs([&](int code) {
         if (takeExtrusion(code))
@@ -193,8 +197,8 @@ void DxfParser::readArc()
     entityHeight = heightIn(plane, elevation);
     if (implausible || !(arcRadius > 0))
         return;
-    // A span of one turn is a full circle; one too flat for an arc the line between its ends,
-    // as the writer writes it.
+    // An arc whose ends meet is a full circle; one too flat for an arc the line between its
+    // ends, as the writer writes it.
     const double span = arcFileSpan(arcStart, arcEnd);
     VElement arc;
     if (isFlatArcSpan(span)) {
@@ -214,7 +218,7 @@ void DxfParser::readArc()
         return;
     }
     if (plane.kind() == VDxfOcs::Tilted) {
-        if (withinTolerance(span, 360.0))
+        if (arcClosesCircle(arcRadius, span))
             arc.setCircle(float(arcCentre.x), float(arcCentre.y), float(arcRadius), 0, 360, false, 0);
         else
             arc.setArc(arcCentre, arcRadius, arcStart, arcStart + span, false, 0);
@@ -223,7 +227,7 @@ void DxfParser::readArc()
     }
     const VDxfBelow ocs(plane);
     const VPointD centre = ocs.point(arcCentre);
-    if (withinTolerance(span, 360.0)) {
+    if (arcClosesCircle(arcRadius, span)) {
         graphic->addCircle(centre.x, centre.y, arcRadius, 0, 360, false, layer, Stamp);
         return;
     }
@@ -237,6 +241,8 @@ void DxfParser::readArc()
 
 void DxfParser::readCircle()
 {
+    VPointD circleCentre;
+    double circleRadius = 1;
     double elevation = 0;
     readPairs([&](int code) {
         if (takeExtrusion(code))
@@ -276,7 +282,10 @@ void DxfParser::readCircle()
 void DxfParser::readEllipse()
 {
     // The centre and the major axis are world coordinates; the extrusion, this entity's
-    // alone, is the normal of its plane.
+    // alone, is the normal of its plane. Without its groups an ellipse is the unit circle.
+    VPointD ellipseCentre;
+    VPointD ellipseMajor { 1, 0 };
+    double ellipseRatio = 1, ellipseStart = 0, ellipseEnd = 2 * VPi;
     double majorZ = 0;
     readPairs([&](int code) {
         if (takeExtrusion(code))
@@ -318,12 +327,13 @@ void DxfParser::readEllipse()
     entityHeight.level = plane.kind() != VDxfOcs::Tilted && majorZ == 0.0;
     if (implausible)
         return;
-    // The minor axis is never longer than the major one.
-    if (!(std::fabs(ellipseRatio) <= RatioLimit)) {
+    // A ratio above 1 makes the other axis the longer one: the points are the same. One of 0
+    // or below makes no ellipse.
+    if (!(ellipseRatio > 0)) {
         remark("ELLIPSE", RatioText);
         return;
     }
-    // The minor axis is the normal crossed with the major axis, times the ratio; the drawing
+    // The other axis is the normal crossed with the major axis, times the ratio; the drawing
     // shows both as they project on its plane.
     const VPointD n = plane.normal();
     const double nz = plane.normalZ();
@@ -373,8 +383,12 @@ void DxfParser::readSpline()
 {
     VDxfSpline::Groups groups;
     int count = 1; // group 73; without it the spline has one point and makes nothing
+    // Each point is an x followed by its y: an x whose y never came, or a y without its x,
+    // makes the spline lack a point.
     double x = 0;
     double fitX = 0;
+    bool pendingX = false;
+    bool pendingFitX = false;
     bool haveZ = false;
     std::vector<VPointD> &points = groups.controlPoints;
     // Knots and weights beyond the cap are passed over (the curve then falls back to uniform
@@ -415,11 +429,17 @@ void DxfParser::readSpline()
             break;
         }
         case 10:
+            if (pendingX)
+                missValue();
             take(x);
+            pendingX = true;
             break;
         case 20: {
             double y = 0;
             take(y);
+            if (!pendingX)
+                missValue();
+            pendingX = false;
             // Points beyond the cap overwrite the last one, as surplus points do below.
             if (points.size() < size_t(VFileDxf::MaxSplinePoints))
                 points.push_back(VPointD { x, y });
@@ -428,11 +448,17 @@ void DxfParser::readSpline()
             break;
         }
         case 11:
+            if (pendingFitX)
+                missValue();
             take(fitX);
+            pendingFitX = true;
             break;
         case 21: {
             double y = 0;
             take(y);
+            if (!pendingFitX)
+                missValue();
+            pendingFitX = false;
             if (groups.fitPoints.size() < size_t(VFileDxf::MaxSplinePoints))
                 groups.fitPoints.push_back(VPointD { fitX, y });
             break;
@@ -455,6 +481,8 @@ void DxfParser::readSpline()
             break;
         }
     });
+    if (pendingX || pendingFitX)
+        missValue();
     if (implausible)
         return;
     // The spline has as many control points as group 73 says, but no more than were read:
@@ -492,7 +520,10 @@ void DxfParser::readSpline()
 void DxfParser::readLwPolyline()
 {
     bool closed = false;
-    double nextX = VNoValue;
+    // Each vertex is an x followed by its y; an x whose y never came, or a y without its x,
+    // leaves a vertex the polyline cannot do without.
+    double nextX = 0;
+    bool pendingX = false;
     double elevation = 0;
     lwVertices.clear();
     readPairs([&](int code) {
@@ -506,11 +537,17 @@ void DxfParser::readLwPolyline()
             break;
         }
         case 10:
+            if (pendingX)
+                missValue();
             take(nextX);
+            pendingX = true;
             break;
         case 20: {
             double y = 0;
             take(y);
+            if (!pendingX)
+                missValue();
+            pendingX = false;
             lwVertices.push_back(LwVertex { VPointD { nextX, y }, 0 });
             break;
         }
@@ -529,6 +566,8 @@ void DxfParser::readLwPolyline()
             break;
         }
     });
+    if (pendingX)
+        missValue();
     const VDxfOcs ocs = takenOcs();
     entityHeight = heightIn(ocs, elevation);
     if (implausible || lwVertices.empty())
@@ -578,9 +617,8 @@ void DxfParser::readVertex()
         while (scanner.next() && scanner.code() != 0) { }
         return;
     }
-    // A group missing from this vertex keeps the value of the vertex before.
-    VPointD at = vertex;
-    double atZ = vertexZ;
+    VPointD at;
+    double atZ = 0;
     double bulge = 0;
     int flags = 0;
     readPairs([&](int code) {
@@ -608,6 +646,9 @@ void DxfParser::readVertex()
     // a frame vertex of a fitted spline is one of its control points, off the drawn line.
     if (!implausible && (flags & PolyfaceRecord) && !(flags & PolyfaceVertex))
         return;
+    // A vertex is its place: one that gives none is dropped, not drawn at the origin.
+    if (!gave(10) && !gave(20) && !poly.dropped)
+        missValue();
     if (!implausible && (flags & SplineFrameVertex)) {
         // Kept for a polyline that has nothing but its frame.
         if (!poly.dropped && poly.frame.size() < size_t(VFileDxf::MaxSplinePoints))
@@ -626,18 +667,16 @@ void DxfParser::readVertex()
 
 void DxfParser::addVertex(const VPointD &at, double atZ, double bulge, bool first)
 {
-    vertex = at;
-    vertexZ = atZ;
-    entityHeight = polylineHeight(poly.previousZ, vertexZ);
+    entityHeight = polylineHeight(poly.previousZ, atZ);
     if (first) {
-        poly.first = vertex;
-        poly.firstZ = vertexZ;
+        poly.first = at;
+        poly.firstZ = atZ;
         poly.haveFirst = true;
     } else if (poly.havePrevious) {
-        addSegment(poly.ocs, poly.elevation, poly.previous, vertex, poly.bulge);
+        addSegment(poly.ocs, poly.elevation, poly.previous, at, poly.bulge);
     }
-    poly.previous = vertex;
-    poly.previousZ = vertexZ;
+    poly.previous = at;
+    poly.previousZ = atZ;
     poly.havePrevious = true;
     poly.bulge = bulge;
 }

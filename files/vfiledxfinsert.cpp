@@ -111,6 +111,9 @@ void DxfParser::readInsert()
             break;
         }
     });
+    // A reference places its block at its insertion point: one that gives none is dropped.
+    if (!gave(10) && !gave(20))
+        missValue();
     reference.ocs = takenOcs();
     // A scale of 0 places the block nowhere: a value out of range as well.
     if (reference.xScale == 0.0 || reference.yScale == 0.0)
@@ -196,6 +199,7 @@ void DxfParser::readText()
     std::string_view style;
     bool haveStyle = false;
     VDxfText::SettingsReader settings;
+    VPointD textPos;
     double elevation = 0;
     double widthFactor = 1;
     double oblique = 0;

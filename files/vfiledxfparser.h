@@ -42,8 +42,8 @@ struct BadNumbers
 // away and one redo brings it back, as with the other readers.
 constexpr bool Stamp = true;
 
-// The state of one parse. Coordinate slots keep their values from one entity to the next
-// of the same kind, so an entity lacking a group takes the value of the one before.
+// The state of one parse. Every entity starts from the DXF defaults: no value carries over
+// from the entity before.
 class DxfParser
 {
 public:
@@ -88,17 +88,41 @@ private:
     {
         implausible = false;
         notNumber = false;
+        missing = false;
         flattenedBulge = false;
+        pointGroups = 0;
         entityHeight = VDxfHeight();
         extrusion[0] = 0;
         extrusion[1] = 0;
         extrusion[2] = 1;
+        bool valueCut = false;
         while (scanner.next() && scanner.code() != 0) {
-            if (scanner.code() == 8)
+            valueCut = scanner.valueCut();
+            const int code = scanner.code();
+            if (code == 8) {
                 takeLayer(scanner.value());
-            else
-                handle(scanner.code());
+                continue;
+            }
+            if (code >= 10 && code <= 23)
+                pointGroups |= 1u << (code - 10);
+            handle(code);
         }
+        // A point given by one of its coordinates alone is no point.
+        if ((pointGroups ^ (pointGroups >> 10)) & 0xFu)
+            missValue();
+        // A text cut inside a value of the entity leaves it without that value and the groups
+        // that would follow: not drawn, and not named apart (the open says the text is cut
+        // short).
+        cutOff = valueCut;
+        implausible = implausible || cutOff;
+    }
+    // Whether the entity read gave the group (10 to 23, the coordinates of its points).
+    bool gave(int code) const { return (pointGroups >> (code - 10)) & 1u; }
+    // Marks the entity as lacking a value it cannot do without: it is dropped and named.
+    void missValue()
+    {
+        implausible = true;
+        missing = true;
     }
     void takeLayer(std::string_view name);
     void takeCodePage(std::string_view name);
@@ -164,21 +188,18 @@ private:
     bool layerNamed = false;
     // The layers the file named, by number.
     std::bitset<256> named;
-    // The entity being read holds a value beyond range, or (notNumber) one that is no number.
+    // The entity being read holds a value beyond range, or (notNumber) one that is no number,
+    // or (missing) lacks one it cannot do without.
     bool implausible = false;
     bool notNumber = false;
+    bool missing = false;
+    // The text ended inside a value of the entity.
+    bool cutOff = false;
+    // The coordinate groups 10 to 23 the entity gave, bit (code - 10).
+    unsigned pointGroups = 0;
     // A polyline segment of the entity was drawn as its chord, its arc beyond range.
     bool flattenedBulge = false;
 
-    VPointD point;
-    VPointD lineStart, lineEnd;
-    VPointD arcCentre;
-    double arcRadius = 0, arcStart = 0, arcEnd = 0;
-    VPointD circleCentre;
-    double circleRadius = 0;
-    VPointD ellipseCentre, ellipseMajor;
-    double ellipseRatio = 1.0, ellipseStart = 0, ellipseEnd = 0;
-    VPointD textPos;
     // The extrusion of the entity being read: DXF's default is +z.
     double extrusion[3] = { 0, 0, 1 };
 
@@ -216,8 +237,6 @@ private:
         bool world = false; // a 3-D polyline: vertices carry their own heights
         std::vector<FramePoint> frame; // of a spline-fit one, drawn only without fitted ones
     } poly;
-    VPointD vertex;
-    double vertexZ = 0;
 };
 
 } // namespace VDxfRead

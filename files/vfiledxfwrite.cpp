@@ -211,8 +211,12 @@ struct ArcGroups
     int angleDecimals = 6;
 };
 
-// How far the middle of an arc may move when it is written through its ends.
+// How far the middle of an arc may move when it is written through its ends, beyond the
+// rounding of its float centre and radius (see arcGroups).
 constexpr double MaxMiddleMove = 0.01;
+// Rounding steps of the float centre and radius the middle may move by: one step of a float
+// of magnitude m is at most m 2^-23.
+constexpr double MiddleMoveSteps = 2.0;
 // Largest distance that the last decimal of an angle may move an end.
 constexpr double AngleDigitDistance = 1e-6;
 constexpr int MaxAngleDecimals = 15;
@@ -268,7 +272,9 @@ VPointD middleOf(const ArcGroups &arc)
 // float angle or a float radius that misses the stored ends by their rounding puts them off
 // the lines they meet. Such an arc is written through its stored ends, in double: the centre moved onto their
 // perpendicular bisector, the radius to both, and the angles with as many decimals as keep
-// the ends within a micrometre.
+// the ends within a micrometre. The middle of the stored arc is no surer than its float centre
+// and radius: far out (a centre a kilometre off is a float of steps of 0.06 mm) the move onto
+// the bisector takes it by their rounding, which is no change of the arc.
 ArcGroups arcGroups(const VElement &e)
 {
     // A clockwise arc is the counter-clockwise one from its end to its start.
@@ -308,8 +314,11 @@ ArcGroups arcGroups(const VElement &e)
             MaxAngleDecimals);
     const VPointD before = middleOf(plain);
     const VPointD after = middleOf(exact);
+    const double rounding = MiddleMoveSteps
+        * std::max({ std::fabs(plain.centre.x), std::fabs(plain.centre.y), plain.radius })
+        / 8388608.0;
     if (!(exact.radius > 0) || !std::isfinite(exact.radius)
-        || !(std::hypot(after.x - before.x, after.y - before.y) <= MaxMiddleMove))
+        || !(std::hypot(after.x - before.x, after.y - before.y) <= MaxMiddleMove + rounding))
         return plain;
     return exact;
 }
@@ -603,7 +612,7 @@ void DxfWriter::writeArc(const VElement *e)
         return;
     const double span = arcFileSpan(asWritten(arc.start, arc.angleDecimals),
                                     asWritten(arc.end, arc.angleDecimals));
-    const bool fullTurn = withinTolerance(span, 360.0);
+    const bool fullTurn = arcClosesCircle(asWritten(arc.radius, 6), span);
     if (!fullTurn && withinTolerance(span, 0.0)) {
         // Flatter than the reader's smallest arc (its middle lies a few millionths of its
         // length off its chord): the line between its ends keeps the contour.

@@ -161,15 +161,6 @@ const char *quotedStringEnd(const char *p, const char *end, bool &closed)
     return semicolon ? static_cast<const char *>(semicolon) : q;
 }
 
-// Whether an arc from `from` to `to` (drawing units) closes into a whole circle: when its ends
-// are one point as the drawing compares points. Decided on the ends, not on the sweep: 0.0007
-// degrees short of a turn leave a gap of 0.12 mm at a radius of 10 m and 12 mm at 1 km, and
-// none a drawing can tell at 10 mm.
-bool arcEndsMeet(const VPointD &from, const VPointD &to)
-{
-    return withinTolerance(from.x, to.x) && withinTolerance(from.y, to.y);
-}
-
 // A line of the printer job language ("@PJL SET PAPER=A4") starts with this; it is no
 // command and runs to its line end.
 constexpr std::string_view JobLine = "@PJL";
@@ -598,9 +589,9 @@ void PltParser::arcCommand(char letter, NumberList &numbers)
         }
         return;
     }
-    // An arc whose ends meet is the whole circle, and the pen stays where it started.
-    const bool closes = arcEndsMeet(VPointD { posX * scale, posY * scale },
-                                    VPointD { to.x * scale, to.y * scale });
+    // An arc whose ends meet (after any whole turns) is the whole circle, and the pen stays
+    // where it started; the reader of drawing files decides the same way.
+    const bool closes = arcClosesCircle(radius * scale, std::fmod(std::fabs(sweep), 360.0));
     if (drawing && (wholeTurn || closes))
         added(graphic->addCircle(cx * scale, cy * scale, radius * scale, 0, 360, false, layer,
                                  Stamp));

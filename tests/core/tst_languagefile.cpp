@@ -129,6 +129,9 @@ const int usedTexts[] = {
     // near-flat bulges, texts it cannot draw as placed, heights a tilted reference cannot
     // follow, references that place more than a drawing takes.
     910, 911, 912, 913, 914, 915, 916, 917, 918,
+    // What the DXF reader names: ellipses of axis ratio 0 or below, entities lacking a
+    // coordinate or place they cannot do without.
+    601, 602,
     // Why the plotter reader names a quoted string never closed and a label never ended.
     641, 642,
 };

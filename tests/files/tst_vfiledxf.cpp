@@ -275,7 +275,7 @@ TEST_F(VFileDxfTest, NoMoreThan255Layers)
     QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
     for (int i = 0; i < 300; ++i)
         text += "  0\nPOINT\n  8\nL" + QByteArray::number(i) + "\n 10\n" + QByteArray::number(i)
-            + "\n";
+            + "\n 20\n0\n";
     auto g = loadBytes(text + "  0\nEOF\n");
     EXPECT_LE(g->countLayers(), 255);
     const auto points = live(*g, VElement::POINT);
@@ -299,7 +299,8 @@ TEST_F(VFileDxfTest, ReadingShowsProgress)
 
 TEST_F(VFileDxfTest, ElementsFormOneUndoStep)
 {
-    auto g = loadBytes(dxf({ { 0, "POINT" }, { 10, "1" }, { 0, "LINE" }, { 11, "1" } }));
+    auto g = loadBytes(dxf({ { 0, "POINT" }, { 10, "1" }, { 20, "0" }, { 0, "LINE" }, { 11, "1" },
+                             { 21, "0" } }));
     ASSERT_EQ(live(*g).size(), 2);
     EXPECT_TRUE(g->canUndo());
 }
@@ -392,7 +393,12 @@ TEST_F(VFileDxfTest, EllipseMirroringBelongsToItsOwnEntity)
                              { 42, "1.5707963267948966" },
                              { 230, "-1" },
                              { 0, "ELLIPSE" },
-                             { 8, "n" } }));
+                             { 8, "n" },
+                             { 11, "10" },
+                             { 21, "0" },
+                             { 40, "0.5" },
+                             { 41, "0" },
+                             { 42, "1.5707963267948966" } }));
     QList<const VElement *> mirrored, plain;
     for (const VElement *e : live(*g, VElement::LINE))
         (g->getLayerName(e->layer) == QLatin1String("m") ? mirrored : plain) << e;
@@ -611,13 +617,18 @@ TEST_F(VFileDxfTest, ArcAngleEdgeCases)
         { "start 0 end 359.5 is an arc", "5", "0", "359.5", { "ARC a 1 2 5 0 359.5" } },
         { "start 0.0004 end 360 is a full circle", "5", "0.0004", "360", { "CIRCLE a 1 2 5" } },
         { "start -90 end 0 is normalised", "5", "-90", "0", { "ARC a 1 2 5 270 0" } },
-        // Within the tolerance of a whole turn is a circle, wherever the arc starts; only a
-        // span near 0 is no arc.
+        // An arc whose ends lie within the tolerance is a circle, wherever it starts (at radius
+        // 5 a gap of 0.002 degrees is 0.0002 apart); only a span near 0 is no arc.
         { "start 0 end 359.9995 is a full circle", "5", "0", "359.9995", { "CIRCLE a 1 2 5" } },
         { "start 90 end 89.9995 is a full circle", "5", "90", "89.9995", { "CIRCLE a 1 2 5" } },
         { "start 270.0005 end 270 is a full circle", "5", "270.0005", "270", { "CIRCLE a 1 2 5" } },
         { "start 90 end 90.0005 spans nothing", "5", "90", "90.0005", {} },
-        { "start 90 end 89.998 is an arc", "5", "90", "89.998", { "ARC a 1 2 5 90 89.998" } },
+        { "start 90 end 89.998, ends meet: a full circle", "5", "90", "89.998",
+          { "CIRCLE a 1 2 5" } },
+        { "start 90 end 89.998 at radius 50, 0.0017 apart: an arc", "50", "90", "89.998",
+          { "ARC a 1 2 50 90 89.998" } },
+        { "start 0 end 359.9995 at radius 10 m, 0.087 apart: an arc", "10000", "0", "359.9995",
+          { "ARC a 1 2 10000 0 359.9995" } },
     };
     for (const auto &c : cases) {
         auto g = loadBytes(dxf({ { 0, "ARC" },
@@ -806,7 +817,8 @@ TEST_F(VFileDxfTest, ValuesBeyondRangeDropTheirEntity)
     }
 }
 
-// An implausible value does not become the value a later entity inherits.
+// An implausible value does not become the value a later entity inherits, nor does any
+// other: a line giving only its start ends at the origin, one giving only its x is dropped.
 TEST_F(VFileDxfTest, DroppedValuesAreNotInherited)
 {
     auto g = loadBytes(dxf({ { 0, "LINE" },
@@ -818,8 +830,46 @@ TEST_F(VFileDxfTest, DroppedValuesAreNotInherited)
                              { 0, "LINE" },
                              { 11, "2e9" },
                              { 0, "LINE" },
-                             { 10, "5" } }));
-    expectElements(describe(*g), { "LINE a 1 2 3 4", "LINE a 5 2 3 4" }, "inherited");
+                             { 10, "5" },
+                             { 0, "LINE" },
+                             { 10, "5" },
+                             { 20, "6" } }));
+    expectElements(describe(*g), { "LINE a 1 2 3 4", "LINE a 5 6 0 0" }, "inherited");
+}
+
+// An ellipse whose axis ratio is 0 or below makes no ellipse: passed over and named; one whose
+// ratio is above 1 is drawn.
+TEST_F(VFileDxfTest, EllipsesWithoutAPositiveRatioAreNamed)
+{
+    ASSERT_TRUE(VIni::instance()->loadLanguage());
+    const QString ratio = VIni::instance()->getText(601);
+    ASSERT_FALSE(ratio.isEmpty());
+    const struct
+    {
+        const char *name;
+        const char *ratio;
+        bool drawn;
+    } cases[] = {
+        { "zero", "0", false },        { "negative", "-0.5", false },
+        { "negative zero", "-0", false }, { "above 1", "2", true },
+        { "tiny", "1e-9", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VGraphic g;
+        VFileDxf file(writeFile(dir.filePath(QStringLiteral("in.dxf")),
+                                dxf({ { 0, "ELLIPSE" },
+                                      { 8, "e" },
+                                      { 10, "25000" },
+                                      { 20, "-12000" },
+                                      { 11, "-20" },
+                                      { 21, "-20" },
+                                      { 40, c.ratio } })),
+                      &g);
+        ASSERT_TRUE(file.load());
+        EXPECT_EQ(!live(g).isEmpty(), c.drawn);
+        EXPECT_EQ(file.passedOver().contains(ratio), !c.drawn) << qPrintable(file.passedOver());
+    }
 }
 
 // A filleted hexagon as a CAD program writes it: six ARCs (centre, radius, angles) and six
@@ -984,13 +1034,13 @@ TEST_F(VFileDxfTest, FallbackLayerKeptOnlyWhenUsedOrNamed)
         std::vector<std::pair<int, const char *>> pairs;
         const char *layers;
     } cases[] = {
-        { "neither", { { 0, "POINT" }, { 8, "A" }, { 10, "1" } }, "LAYERS A" },
-        { "an entity without a layer", { { 0, "POINT" }, { 10, "25000" } }, "LAYERS default" },
+        { "neither", { { 0, "POINT" }, { 8, "A" }, { 10, "1" }, { 20, "0" } }, "LAYERS A" },
+        { "an entity without a layer", { { 0, "POINT" }, { 10, "25000" }, { 20, "0" } }, "LAYERS default" },
         { "named in the table",
-          { { 0, "LAYER" }, { 2, "default" }, { 0, "POINT" }, { 8, "A" }, { 10, "1" } },
+          { { 0, "LAYER" }, { 2, "default" }, { 0, "POINT" }, { 8, "A" }, { 10, "1" }, { 20, "0" } },
           "LAYERS default A" },
         { "named in capitals in the table",
-          { { 0, "LAYER" }, { 2, "DEFAULT" }, { 0, "POINT" }, { 8, "A" }, { 10, "1" } },
+          { { 0, "LAYER" }, { 2, "DEFAULT" }, { 0, "POINT" }, { 8, "A" }, { 10, "1" }, { 20, "0" } },
           "LAYERS default A" },
     };
     for (const auto &c : cases) {
@@ -1004,10 +1054,10 @@ TEST_F(VFileDxfTest, RepeatedLayerNamesAddNoLayer)
 {
     auto g = loadBytes(
         dxf({ { 0, "LAYER" }, { 2, "B" },     { 70, "0" }, { 0, "LAYER" }, { 2, "B" },
-              { 0, "POINT" }, { 8, "B" },     { 10, "1" }, { 0, "POINT" }, { 8, "A" },
-              { 10, "2" },    { 0, "POINT" }, { 8, "A" },  { 10, "3" },    { 0, "POINT" },
-              { 10, "4" },    { 0, "POINT" }, { 8, "B" },  { 10, "5" },    { 0, "POINT" },
-              { 8, "C" },     { 10, "6" } }));
+              { 0, "POINT" }, { 8, "B" },     { 10, "1" }, { 20, "0" }, { 0, "POINT" }, { 8, "A" },
+              { 10, "2" }, { 20, "0" },    { 0, "POINT" }, { 8, "A" },  { 10, "3" }, { 20, "0" },    { 0, "POINT" },
+              { 10, "4" }, { 20, "0" },    { 0, "POINT" }, { 8, "B" },  { 10, "5" }, { 20, "0" },    { 0, "POINT" },
+              { 8, "C" },     { 10, "6" }, { 20, "0" } }));
     EXPECT_EQ(g->countLayers(), 3);
     // Numbers in the order the names first appear, each the lowest one free after the one
     // the reader holds for entities without a layer (none came, so it went again).

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -569,37 +570,37 @@ TEST_F(VFileDxfGeometryTest, FitPointCurvePassesThroughItsPoints)
 // ---------------------------------------------------------------------------------------
 // Arcs after a save
 
-// Line, arc, line with radii of 20 m and 100 m, near the origin and 25 m out: after a save
-// and a reopen the arc still meets its lines within the tolerance.
-TEST_F(VFileDxfGeometryTest, LargeArcsStayOnTheirLinesAfterSaveAndReopen)
+// The rows ezdxf gives of the file, "ARC cx cy r sx sy ex ey" (tests/files/dxfexplode.py), in
+// the order of the file; false when ezdxf is missing.
+bool ezdxfArcs(const QString &path, std::vector<QStringList> *arcs)
 {
-    const double radii[] = { 20000, 100000 };
-    const VPointD places[] = { { 0, 0 }, { 25000, -12000 } };
-    VGraphic g;
-    for (const double r : radii) {
-        for (const VPointD &at : places) {
-            for (const bool reversed : { false, true }) {
-                // The arc's centre lies r below its middle; 37.3 mm of chord each side.
-                const double half = radToDeg(std::asin(37.3 / r));
-                const double a1 = 90.0 - half;
-                const double a2 = 90.0 + half * (reversed ? 0.6 : 1.0);
-                const int arc = g.addArc(at.x, at.y - r + (reversed ? 50 : 0), r,
-                                         reversed ? a2 : a1, reversed ? a1 : a2, reversed, 0,
-                                         false);
-                ASSERT_GE(arc, 0);
-                const VElement *e = g.elements.at(arc);
-                g.addLine(e->x1, e->y1, e->x1, e->y1 - 30, 0, false);
-                g.addLine(e->x2, e->y2, e->x2, e->y2 - 30, 0, false);
-            }
-        }
+    const QString script = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxfexplode.py")));
+    QProcess ezdxf;
+    ezdxf.start(QStringLiteral("/usr/bin/python3"), { script, path });
+    EXPECT_TRUE(ezdxf.waitForFinished(60000));
+    if (ezdxf.exitCode() == 3)
+        return false;
+    for (const QString &row : QString::fromUtf8(ezdxf.readAllStandardOutput()).split(u'\n')) {
+        const QStringList f = row.split(u' ');
+        if (f.size() == 8 && f[0] == QLatin1String("ARC"))
+            arcs->push_back(f);
     }
-    const QString path = dir.filePath(QStringLiteral("arcs.dxf"));
-    VFileDxf out(path, &g);
+    return true;
+}
+
+// Saves the drawing of arcs each between two lines that start on its ends, reopens it and
+// checks that every arc still meets its lines within the tolerance, as read back and as
+// ezdxf reads the file.
+void expectArcsMeetLinesAfterSave(const VGraphic &g, const QString &path, qsizetype count)
+{
+    VFileDxf out(path, const_cast<VGraphic *>(&g));
     ASSERT_TRUE(out.save());
-    auto back = load(path);
+    bool ok = false;
+    auto back = DrawingDescription::readInto<VFileDxf, VGraphic>(path, &ok);
+    ASSERT_TRUE(ok);
     const auto arcs = live(*back, VElement::ARC);
     const auto lines = live(*back, VElement::LINE);
-    ASSERT_EQ(arcs.size(), 8);
+    ASSERT_EQ(arcs.size(), count);
     const auto meetsALine = [&lines](const VPointD &end) {
         return std::any_of(lines.begin(), lines.end(), [&](const VElement *l) {
             return samePoint(float(end.x), float(end.y), l->x1, l->y1);
@@ -610,24 +611,136 @@ TEST_F(VFileDxfGeometryTest, LargeArcsStayOnTheirLinesAfterSaveAndReopen)
             EXPECT_TRUE(meetsALine(end)) << arc->cr << ' ' << end.x << ' ' << end.y;
     }
 
-    // Other programs see the same: ezdxf's arcs of the file end on the lines too
-    // (tests/files/dxfexplode.py prints "ARC cx cy r sx sy ex ey").
-    const QString script = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxfexplode.py")));
-    QProcess ezdxf;
-    ezdxf.start(QStringLiteral("/usr/bin/python3"), { script, path });
-    ASSERT_TRUE(ezdxf.waitForFinished(60000));
-    if (ezdxf.exitCode() == 3)
+    // Other programs see the same: ezdxf's arcs of the file end on the lines too.
+    std::vector<QStringList> theirs;
+    if (!ezdxfArcs(path, &theirs))
         VANTREL_SKIP_MISSING("ezdxf (package python3-ezdxf)");
-    int seen = 0;
-    for (const QString &row : QString::fromUtf8(ezdxf.readAllStandardOutput()).split(u'\n')) {
-        const QStringList f = row.split(u' ');
-        if (f.size() != 8 || f[0] != QLatin1String("ARC"))
-            continue;
-        ++seen;
-        EXPECT_TRUE(meetsALine(VPointD { f[4].toDouble(), f[5].toDouble() })) << qPrintable(row);
-        EXPECT_TRUE(meetsALine(VPointD { f[6].toDouble(), f[7].toDouble() })) << qPrintable(row);
+    for (const QStringList &f : theirs) {
+        EXPECT_TRUE(meetsALine(VPointD { f[4].toDouble(), f[5].toDouble() })) << qPrintable(f.join(u' '));
+        EXPECT_TRUE(meetsALine(VPointD { f[6].toDouble(), f[7].toDouble() })) << qPrintable(f.join(u' '));
     }
-    EXPECT_EQ(seen, 8);
+    EXPECT_EQ(qsizetype(theirs.size()), count);
+}
+
+// An arc of the radius whose chord runs halfChord each side of its middle, about a centre
+// offset from r below the place, clockwise and not; with a line down from each end.
+void addArcsBetweenLines(VGraphic *g, double r, double halfChord, const VPointD &at,
+                         const VPointD &offset = {})
+{
+    for (const bool reversed : { false, true }) {
+        const double half = radToDeg(std::asin(halfChord / r));
+        const double a1 = 90.0 - half;
+        const double a2 = 90.0 + half * (reversed ? 0.6 : 1.0);
+        const int arc = g->addArc(at.x + offset.x, at.y - r + (reversed ? 50 : 0) + offset.y, r,
+                                  reversed ? a2 : a1, reversed ? a1 : a2, reversed, 0, false);
+        ASSERT_GE(arc, 0);
+        const VElement *e = g->elements.at(arc);
+        g->addLine(e->x1, e->y1, e->x1, e->y1 - 30, 0, false);
+        g->addLine(e->x2, e->y2, e->x2, e->y2 - 30, 0, false);
+    }
+}
+
+// Line, arc, line with radii of 20 m and 100 m, near the origin and 25 m out: after a save
+// and a reopen the arc still meets its lines within the tolerance.
+TEST_F(VFileDxfGeometryTest, LargeArcsStayOnTheirLinesAfterSaveAndReopen)
+{
+    const double radii[] = { 20000, 100000 };
+    const VPointD places[] = { { 0, 0 }, { 25000, -12000 } };
+    VGraphic g;
+    for (const double r : radii) {
+        for (const VPointD &at : places)
+            addArcsBetweenLines(&g, r, 37.3, at);
+    }
+    expectArcsMeetLinesAfterSave(g, dir.filePath(QStringLiteral("arcs.dxf")), 8);
+}
+
+// Arcs of 1 to 5 km, whose centres a float holds only to its step there (0.06 to 0.25 mm),
+// near the origin and 25 m out: after a save and a reopen each still meets its lines.
+TEST_F(VFileDxfGeometryTest, KilometreArcsStayOnTheirLinesAfterSaveAndReopen)
+{
+    const struct
+    {
+        const char *name;
+        double radius;
+        double halfChord;
+    } rows[] = {
+        { "1 km, 2 m of chord", 1e6, 1000 },  { "2 km, 2 m of chord", 2e6, 1000 },
+        { "5 km, 2 m of chord", 5e6, 1000 },  { "1 km, 75 mm of chord", 1e6, 37.3 },
+        { "3 km, 40 m of chord", 3e6, 20000 },
+    };
+    const VPointD places[] = { { 0, 0 }, { 25000, -12000 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        VGraphic g;
+        for (const VPointD &at : places)
+            addArcsBetweenLines(&g, row.radius, row.halfChord, at, VPointD { 0.3, 0.37 });
+        expectArcsMeetLinesAfterSave(g, dir.filePath(QStringLiteral("kmarcs.dxf")), 4);
+    }
+}
+
+// ARCs just short of a whole turn, their gap as wide as ezdxf puts it: an arc whose ends lie
+// beyond the tolerance apart keeps its gap, one whose ends meet is a circle. The gaps lie
+// near the origin and 25 m out.
+TEST_F(VFileDxfGeometryTest, NearlyFullArcsKeepTheirGap)
+{
+    const struct
+    {
+        const char *name;
+        double radius;
+        double gap; // degrees missing from the whole turn
+        bool far;
+        bool circle;
+    } rows[] = {
+        { "10 m, 0.0009 degrees short: 0.16 mm", 1e4, 0.0009, false, false },
+        { "10 m, 0.0005 degrees short: 0.087 mm", 1e4, 0.0005, false, false },
+        { "1 km, 0.0009 degrees short: 15.7 mm", 1e6, 0.0009, false, false },
+        { "1 km, 0.0005 degrees short, far out", 1e6, 0.0005, true, false },
+        { "100 m, 0.0007 degrees short, far out", 1e5, 0.0007, true, false },
+        { "10 mm, 0.0009 degrees short: ends meet", 10, 0.0009, false, true },
+        { "5 m, 0.00001 degrees short: ends meet, far out", 5000, 0.00001, true, true },
+        { "a whole turn", 1e4, 0, false, true },
+    };
+    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (const auto &row : rows) {
+        const VPointD at = row.far ? VPointD { 25000, -12000 } : VPointD {};
+        // The gap lies at 90 degrees, at the place: the centre is a radius below it.
+        const QByteArray start = QByteArray::number(90.0 + row.gap / 2, 'f', 9);
+        const QByteArray end = QByteArray::number(row.gap > 0 ? 90.0 - row.gap / 2 : 450.0, 'f', 9);
+        text += "  0\nARC\n  8\n0\n 10\n" + QByteArray::number(at.x, 'f', 6) + "\n 20\n"
+            + QByteArray::number(at.y - row.radius, 'f', 6) + "\n 40\n"
+            + QByteArray::number(row.radius, 'f', 6) + "\n 50\n" + start + "\n 51\n" + end
+            + "\n";
+    }
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    const QString path
+        = DrawingDescription::writeFile(dir.filePath(QStringLiteral("nearfull.dxf")), text);
+    bool ok = false;
+    auto g = DrawingDescription::readInto<VFileDxf, VGraphic>(path, &ok);
+    ASSERT_TRUE(ok);
+    const auto elements = live(*g);
+    ASSERT_EQ(elements.size(), qsizetype(std::size(rows)));
+    std::vector<QStringList> theirs;
+    if (!ezdxfArcs(path, &theirs))
+        VANTREL_SKIP_MISSING("ezdxf (package python3-ezdxf)");
+    ASSERT_EQ(theirs.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const VElement *e = elements[qsizetype(i)];
+        const QStringList &f = theirs[i];
+        const VPointD from { f[4].toDouble(), f[5].toDouble() };
+        const VPointD to { f[6].toDouble(), f[7].toDouble() };
+        // ezdxf's ends lie apart as the reader decides.
+        EXPECT_EQ(samePoint(float(from.x), float(from.y), float(to.x), float(to.y)), rows[i].circle);
+        if (rows[i].circle) {
+            EXPECT_EQ(e->type, VElement::CIRCLE);
+            continue;
+        }
+        ASSERT_EQ(e->type, VElement::ARC);
+        EXPECT_TRUE(samePoint(float(from.x), float(from.y), e->x1, e->y1))
+            << from.x << ' ' << from.y << ' ' << e->x1 << ' ' << e->y1;
+        EXPECT_TRUE(samePoint(float(to.x), float(to.y), e->x2, e->y2))
+            << to.x << ' ' << to.y << ' ' << e->x2 << ' ' << e->y2;
+    }
 }
 
 // A small arc is written as before: six decimals.

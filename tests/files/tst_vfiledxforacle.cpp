@@ -32,8 +32,10 @@ namespace {
 
 using namespace DrawingDescription;
 
-const char *const Cases[] = { "ellipseratio", "flatbulge", "flatarc",   "splinefit",
-                              "tiltedheights", "scaledtexts", "badnumbers", "blocktree" };
+const char *const Cases[] = { "ellipseratio", "flatbulge",     "flatarc",
+                              "splinefit",    "tiltedheights", "scaledtexts",
+                              "badnumbers",   "blocktree",     "defaultvalues",
+                              "missingvalues" };
 
 QString casePath(const char *name, const char *suffix)
 {
@@ -116,11 +118,9 @@ struct OracleFile
     QHash<QString, std::vector<OracleText>> texts;
 };
 
-QHash<QString, OracleFile> runOracle(bool *missing)
+// ezdxf's drawing of the files, by base name.
+QHash<QString, OracleFile> runOracle(const QStringList &paths, bool *missing)
 {
-    QStringList paths;
-    for (const char *name : Cases)
-        paths << casePath(name, ".dxf");
     const QString script = QDir::cleanPath(testDataPath(QStringLiteral("../files/dxforacle.py")));
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"), QStringList { script } + paths);
@@ -153,6 +153,14 @@ QHash<QString, OracleFile> runOracle(bool *missing)
         }
     }
     return result;
+}
+
+QHash<QString, OracleFile> runOracle(bool *missing)
+{
+    QStringList paths;
+    for (const char *name : Cases)
+        paths << casePath(name, ".dxf");
+    return runOracle(paths, missing);
 }
 
 double segmentDistance(const VPointD &p, const VPointD &a, const VPointD &b)
@@ -231,6 +239,91 @@ double farthest(const std::vector<Path> &a, const std::vector<Path> &b)
     return worst;
 }
 
+// How the reader's drawing of one layer of a case stands to ezdxf's.
+enum Rule {
+    Same, // both draw the layer alike, within the tolerance
+    Named, // ezdxf draws it, the reader draws nothing there and names why
+    Refused, // ezdxf refuses the file; the reader names what it did not take
+    TooMany, // ezdxf counts more elements than a drawing takes; the reader says so
+    SameText, // a text at the same place, height and angle
+    PlainText, // the same, where ezdxf's is stretched or slanted and the reader names it
+};
+
+struct OracleRow
+{
+    const char *name;
+    const char *file;
+    QString layer;
+    Rule rule;
+    double tolerance; // for Same
+    QString named; // in the open message, for every rule but Same
+};
+
+QString languageText(int number)
+{
+    return VIni::instance()->getText(number);
+}
+
+// An ellipse is drawn as a chain of lines 5 degrees of its parameter apart, which lie off it
+// by up to 0.062 at semi-axes 28 and 57 and 0.068 for the other programs' ellipses below.
+constexpr double EllipseTolerance = 0.075;
+// ezdxf draws circles as cubic curves, which lie up to 0.00027 r off them: 0.0024 at r 9.
+constexpr double CircleTolerance = 0.003;
+
+void expectAsOracle(const OracleRow &c, const OracleFile &o)
+{
+    VGraphic g;
+    VFileDxf file(casePath(c.file, ".dxf"), &g);
+    const bool loaded = file.load();
+    if (!c.named.isEmpty())
+        EXPECT_TRUE(file.passedOver().contains(c.named)) << qPrintable(file.passedOver());
+    QList<const VElement *> texts;
+    const std::vector<Path> drawn = drawnOn(g, c.layer, &texts);
+    switch (c.rule) {
+    case Same: {
+        // Every row is checked, whatever the rows before it found.
+        const std::vector<Path> theirs = o.paths.value(c.layer);
+        EXPECT_TRUE(o.refused.isEmpty()) << qPrintable(o.refused);
+        EXPECT_FALSE(theirs.empty());
+        EXPECT_FALSE(drawn.empty());
+        if (!theirs.empty() && !drawn.empty())
+            EXPECT_LE(farthest(drawn, theirs), c.tolerance);
+        break;
+    }
+    case Named:
+        EXPECT_TRUE(drawn.empty() && texts.isEmpty());
+        EXPECT_TRUE(o.paths.contains(c.layer) || o.texts.contains(c.layer));
+        break;
+    case Refused:
+        EXPECT_TRUE(loaded);
+        EXPECT_FALSE(o.refused.isEmpty());
+        EXPECT_TRUE(drawn.empty());
+        break;
+    case TooMany:
+        EXPECT_GT(o.count, double(VDxfBlocks::MaxElements));
+        EXPECT_EQ(file.note(), VReadNote::BlocksCutShort);
+        break;
+    case SameText:
+    case PlainText: {
+        const std::vector<OracleText> theirs = o.texts.value(c.layer);
+        EXPECT_EQ(theirs.size(), size_t(1));
+        EXPECT_EQ(texts.size(), 1);
+        if (theirs.size() != 1 || texts.size() != 1)
+            break;
+        const OracleText &t = theirs.front();
+        const VElement *e = texts.first();
+        EXPECT_NEAR(e->x1, t.at.x, 1e-3);
+        EXPECT_NEAR(e->y1, t.at.y, 1e-3);
+        EXPECT_NEAR(e->y2, t.height, 1e-3);
+        EXPECT_NEAR(std::remainder(e->a1 - t.rotation, 360.0), 0.0, 1e-3);
+        // What ezdxf follows and the text element cannot: named.
+        EXPECT_EQ(c.rule == PlainText,
+                  std::fabs(t.oblique) > 1e-6 || std::fabs(t.width - 1.0) > 1e-6);
+        break;
+    }
+    }
+}
+
 TEST_F(VFileDxfOracleTest, DrawsAsEzdxfOrNamesWhy)
 {
     bool missing = false;
@@ -238,30 +331,25 @@ TEST_F(VFileDxfOracleTest, DrawsAsEzdxfOrNamesWhy)
     if (missing)
         VANTREL_SKIP_MISSING("ezdxf (package python3-ezdxf)");
 
-    enum Rule {
-        Same, // both draw the layer alike, within the tolerance
-        Named, // ezdxf draws it, the reader draws nothing there and names why
-        Refused, // ezdxf refuses the file; the reader names what it did not take
-        TooMany, // ezdxf counts more elements than a drawing takes; the reader says so
-        SameText, // a text at the same place, height and angle
-        PlainText, // the same, where ezdxf's is stretched or slanted and the reader names it
-    };
-    const auto outOfRange = [](int text) { return VIni::instance()->getText(text); };
-    const struct
-    {
-        const char *name;
-        const char *file;
-        QString layer;
-        Rule rule;
-        double tolerance; // for Same
-        QString named; // in the open message, for every rule but Same
-    } cases[] = {
-        { "ellipse ratio beyond 1", "ellipseratio", "ellipse", Named, 0, outOfRange(912) },
-        { "ellipse ratio beyond 1, far out", "ellipseratio", "ellipsefar", Named, 0,
-          outOfRange(912) },
+    const OracleRow cases[] = {
+        // A ratio above 1 makes the other axis the longer one, the arc's parameters alike.
+        { "ellipse ratio above 1", "ellipseratio", "ellipse", Same, EllipseTolerance, {} },
+        { "ellipse ratio above 1, far out", "ellipseratio", "ellipsefar", Same,
+          EllipseTolerance, {} },
+        { "elliptic arc ratio above 1", "ellipseratio", "ellipsearc", Same, EllipseTolerance,
+          {} },
+        { "elliptic arc ratio above 1, far out", "ellipseratio", "ellipsearcfar", Same,
+          EllipseTolerance, {} },
+        // ezdxf takes the size of a negative ratio; it makes no ellipse.
+        { "ellipse ratio below 0", "ellipseratio", "negative", Named, 0, languageText(601) },
+        { "ellipse ratio below 0, far out", "ellipseratio", "negativefar", Named, 0,
+          languageText(601) },
+        { "ellipse axis beyond range", "ellipseratio", "beyond", Named, 0, languageText(580) },
+        { "ellipse axis beyond range, far out", "ellipseratio", "beyondfar", Named, 0,
+          languageText(580) },
         { "line beside the ellipse", "ellipseratio", "line", Same, 1e-4, {} },
         // The chord of a 40 m segment bulging 0.1 mm in its middle.
-        { "bulge beyond range as its chord", "flatbulge", "flat", Same, 0.11, outOfRange(913) },
+        { "bulge beyond range as its chord", "flatbulge", "flat", Same, 0.11, languageText(913) },
         { "bulge that makes an arc", "flatbulge", "round", Same, 0.001, {} },
         { "bulge flatter than an arc", "flatbulge", "chord", Same, 0.001, {} },
         { "flat arc as its chord", "flatarc", "arc", Same, 0.001, {} },
@@ -279,68 +367,94 @@ TEST_F(VFileDxfOracleTest, DrawsAsEzdxfOrNamesWhy)
         { "nested tilted reference at a height", "tiltedheights", "nested", Same, 0.005, {} },
         { "nested tilted reference, far out", "tiltedheights", "nestedfar", Same, 0.005, {} },
         { "text in a block scaled unequally", "scaledtexts", "unequal", Named, 0,
-          outOfRange(914) },
+          languageText(914) },
         { "text in a block scaled unequally, far out", "scaledtexts", "unequalfar", Named, 0,
-          outOfRange(914) },
+          languageText(914) },
         { "text in a block scaled equally", "scaledtexts", "equal", SameText, 0, {} },
-        { "text with a width factor", "scaledtexts", "wide", PlainText, 0, outOfRange(915) },
-        { "text with an oblique angle", "scaledtexts", "oblique", PlainText, 0, outOfRange(916) },
-        { "values that are no number", "badnumbers", "word", Refused, 0, outOfRange(910) },
-        { "ten to the twelve lines", "blocktree", "tree", TooMany, 0, outOfRange(918) },
+        { "text with a width factor", "scaledtexts", "wide", PlainText, 0, languageText(915) },
+        { "text with an oblique angle", "scaledtexts", "oblique", PlainText, 0, languageText(916) },
+        { "values that are no number", "badnumbers", "word", Refused, 0, languageText(910) },
+        { "ten to the twelve lines", "blocktree", "tree", TooMany, 0, languageText(918) },
+        // A point given by one coordinate alone, a vertex or reference without its place.
+        { "circle centre without its y", "missingvalues", "circlex", Refused, 0, languageText(602) },
+        { "line start without its y", "missingvalues", "liney", Refused, 0, languageText(602) },
+        { "line end without its y", "missingvalues", "lineendx", Refused, 0, languageText(602) },
+        { "arc centre without its y", "missingvalues", "arcx", Refused, 0, languageText(602) },
+        { "polyline vertex without its y", "missingvalues", "lwy", Refused, 0, languageText(602) },
+        { "spline point without its y", "missingvalues", "spliney", Refused, 0, languageText(602) },
+        { "ellipse axis without its y", "missingvalues", "ellipsey", Refused, 0, languageText(602) },
+        { "block reference without its place", "missingvalues", "insertnone", Refused, 0,
+          languageText(602) },
     };
-    for (const auto &c : cases) {
+    for (const OracleRow &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(oracle.contains(QLatin1String(c.file)));
-        const OracleFile &o = oracle[QLatin1String(c.file)];
+        expectAsOracle(c, oracle[QLatin1String(c.file)]);
+    }
+}
+
+// Groups an entity leaves out take DXF's defaults, never the values of the entity of its kind
+// before it: at the top and in a block.
+TEST_F(VFileDxfOracleTest, MissingGroupsTakeTheDefaults)
+{
+    bool missing = false;
+    const QHash<QString, OracleFile> oracle = runOracle(&missing);
+    if (missing)
+        VANTREL_SKIP_MISSING("ezdxf (package python3-ezdxf)");
+    ASSERT_TRUE(oracle.contains(QStringLiteral("defaultvalues")));
+    const OracleFile &o = oracle[QStringLiteral("defaultvalues")];
+    const struct
+    {
+        const char *layer;
+        Rule rule;
+        double tolerance;
+    } layers[] = {
+        { "linefull", Same, 0.001 },     { "lineopen", Same, 0.001 },
+        { "arcfull", Same, CircleTolerance },    { "arcturn", Same, CircleTolerance },
+        { "arcunit", Same, CircleTolerance },    { "circlefull", Same, CircleTolerance },
+        { "circleunit", Same, CircleTolerance },   { "ellipsefull", Same, EllipseTolerance },
+        { "ellipseround", Same, EllipseTolerance }, { "pointfull", Same, 0.001 },
+        { "pointorigin", Same, 0.001 },  { "textfull", SameText, 0 },
+        { "textdefault", SameText, 0 },
+    };
+    for (const char *where : { "", "block" }) {
+        for (const auto &l : layers) {
+            const QString layer = QLatin1String(l.layer) + QLatin1String(where);
+            SCOPED_TRACE(qPrintable(layer));
+            expectAsOracle(OracleRow { l.layer, "defaultvalues", layer, l.rule, l.tolerance, {} },
+                           o);
+        }
+    }
+}
+
+// Ellipses of other programs whose axis ratio is above 1, whole and as arcs, turned: drawn as
+// ezdxf draws them.
+TEST_F(VFileDxfOracleTest, EllipsesOfRatioAbove1AsOtherProgramsWriteThem)
+{
+    const QString folder = QStringLiteral("/usr/share/openscad/testdata/dxf/");
+    const char *const files[] = { "ellipse-rot", "ellipse-arc-rot" };
+    QStringList paths;
+    for (const char *name : files)
+        paths << folder + QLatin1String(name) + QLatin1String(".dxf");
+    if (!QFileInfo::exists(paths.first()))
+        VANTREL_SKIP_MISSING("the DXF files of openscad-testing-data");
+    bool missing = false;
+    const QHash<QString, OracleFile> oracle = runOracle(paths, &missing);
+    if (missing)
+        VANTREL_SKIP_MISSING("ezdxf (package python3-ezdxf)");
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        const OracleFile &o = oracle.value(QLatin1String(files[i]));
+        ASSERT_FALSE(o.paths.isEmpty());
         VGraphic g;
-        VFileDxf file(casePath(c.file, ".dxf"), &g);
-        const bool loaded = file.load();
-        if (!c.named.isEmpty())
-            EXPECT_TRUE(file.passedOver().contains(c.named)) << qPrintable(file.passedOver());
-        QList<const VElement *> texts;
-        const std::vector<Path> drawn = drawnOn(g, c.layer, &texts);
-        switch (c.rule) {
-        case Same: {
-            // Every row is checked, whatever the rows before it found.
-            const std::vector<Path> theirs = o.paths.value(c.layer);
-            EXPECT_TRUE(o.refused.isEmpty()) << qPrintable(o.refused);
-            EXPECT_FALSE(theirs.empty());
-            EXPECT_FALSE(drawn.empty());
-            if (!theirs.empty() && !drawn.empty())
-                EXPECT_LE(farthest(drawn, theirs), c.tolerance);
-            break;
-        }
-        case Named:
-            EXPECT_TRUE(drawn.empty() && texts.isEmpty());
-            EXPECT_TRUE(o.paths.contains(c.layer) || o.texts.contains(c.layer));
-            break;
-        case Refused:
-            EXPECT_TRUE(loaded);
-            EXPECT_FALSE(o.refused.isEmpty());
-            EXPECT_TRUE(drawn.empty());
-            break;
-        case TooMany:
-            EXPECT_GT(o.count, double(VDxfBlocks::MaxElements));
-            EXPECT_EQ(file.note(), VReadNote::BlocksCutShort);
-            break;
-        case SameText:
-        case PlainText: {
-            const std::vector<OracleText> theirs = o.texts.value(c.layer);
-            EXPECT_EQ(theirs.size(), size_t(1));
-            EXPECT_EQ(texts.size(), 1);
-            if (theirs.size() != 1 || texts.size() != 1)
-                break;
-            const OracleText &t = theirs.front();
-            const VElement *e = texts.first();
-            EXPECT_NEAR(e->x1, t.at.x, 1e-3);
-            EXPECT_NEAR(e->y1, t.at.y, 1e-3);
-            EXPECT_NEAR(e->y2, t.height, 1e-3);
-            EXPECT_NEAR(std::remainder(e->a1 - t.rotation, 360.0), 0.0, 1e-3);
-            // What ezdxf follows and the text element cannot: named.
-            EXPECT_EQ(c.rule == PlainText,
-                      std::fabs(t.oblique) > 1e-6 || std::fabs(t.width - 1.0) > 1e-6);
-            break;
-        }
+        VFileDxf file(paths[i], &g);
+        ASSERT_TRUE(file.load());
+        EXPECT_TRUE(file.passedOver().isEmpty()) << qPrintable(file.passedOver());
+        for (auto layer = o.paths.cbegin(); layer != o.paths.cend(); ++layer) {
+            SCOPED_TRACE(qPrintable(layer.key()));
+            const std::vector<Path> drawn = drawnOn(g, layer.key());
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_LE(farthest(drawn, layer.value()), EllipseTolerance);
         }
     }
 }

@@ -53,11 +53,20 @@ def write(name, text):
 
 
 def ellipse_ratio():
-    # An axis ratio far beyond 1, beside a line of the same size; near the origin and far out.
+    # Axis ratios above 1 (the other axis the longer one), whole and as an arc; a negative
+    # ratio; a ratio whose axis reaches beyond the reader's range; beside a line of the same
+    # size; near the origin and far out.
     text = ""
     for suffix, (x, y) in (("", (0.0, 0.0)), ("far", FAR)):
-        text += entity("ELLIPSE", "ellipse" + suffix, (10, x), (20, y), (30, 0.0), (11, 10.0),
-                       (21, 0.0), (31, 0.0), (40, 5000000.0), (41, 0.0), (42, 2 * math.pi))
+        text += entity("ELLIPSE", "ellipse" + suffix, (10, x), (20, y), (30, 0.0), (11, -20.0),
+                       (21, -20.0), (31, 0.0), (40, 2.0), (41, 0.0), (42, 2 * math.pi))
+        text += entity("ELLIPSE", "ellipsearc" + suffix, (10, x + 100), (20, y), (30, 0.0),
+                       (11, -20.0), (21, -20.0), (31, 0.0), (40, 2.0), (41, 0.3), (42, 2.0))
+        text += entity("ELLIPSE", "negative" + suffix, (10, x), (20, y + 100), (30, 0.0),
+                       (11, 10.0), (21, 0.0), (31, 0.0), (40, -0.5), (41, 0.0), (42, 2 * math.pi))
+        text += entity("ELLIPSE", "beyond" + suffix, (10, x), (20, y + 200), (30, 0.0),
+                       (11, 10.0), (21, 0.0), (31, 0.0), (40, 500000000.0), (41, 0.0),
+                       (42, 2 * math.pi))
         text += line("line" + suffix, (x, y), (x + 10, y))
     write("ellipseratio", dxf(text))
 
@@ -188,6 +197,65 @@ def block_tree():
     write("blocktree", dxf(entity("INSERT", "tree", (2, "L11"), (10, 0.0), (20, 0.0)), blocks))
 
 
+def default_values():
+    # Entities that leave out groups DXF gives defaults for, each after one of its kind that
+    # gives them, at the top and inside a block: a line without its end (the origin), an arc
+    # without its angles (the whole turn) and one without its radius (1), a circle without its
+    # radius (1), an ellipse without its ratio (1), a point without its place (the origin), a
+    # text without its place (the origin).
+    def content(suffix, dx):
+        text = line("linefull" + suffix, (dx + 1.0, 2.0), (dx + 30.0, 40.0))
+        text += entity("LINE", "lineopen" + suffix, (10, dx + 5.0), (20, 6.0))
+        text += entity("ARC", "arcfull" + suffix, (10, dx + 50.0), (20, 50.0), (40, 7.0),
+                       (50, 30.0), (51, 60.0))
+        text += entity("ARC", "arcturn" + suffix, (10, dx + 60.0), (20, 60.0), (40, 3.0))
+        text += entity("ARC", "arcunit" + suffix, (10, dx + 70.0), (20, 70.0), (50, 10.0),
+                       (51, 100.0))
+        text += entity("CIRCLE", "circlefull" + suffix, (10, dx + 80.0), (20, 80.0), (40, 9.0))
+        text += entity("CIRCLE", "circleunit" + suffix, (10, dx + 90.0), (20, 90.0))
+        text += entity("ELLIPSE", "ellipsefull" + suffix, (10, dx + 100.0), (20, 100.0),
+                       (11, 8.0), (21, 0.0), (40, 0.25), (41, 0.0), (42, 2 * math.pi))
+        text += entity("ELLIPSE", "ellipseround" + suffix, (10, dx + 120.0), (20, 120.0),
+                       (11, 8.0), (21, 0.0))
+        text += entity("POINT", "pointfull" + suffix, (10, dx + 3.0), (20, 4.0))
+        text += entity("POINT", "pointorigin" + suffix)
+        text += entity("TEXT", "textfull" + suffix, (10, dx + 1.0), (20, 150.0), (40, 7.0),
+                       (1, "A"))
+        text += entity("TEXT", "textdefault" + suffix, (40, 3.0), (1, "B"))
+        return text
+
+    blocks = block("DEFAULTS", content("block", 0.0))
+    text = content("", 0.0)
+    text += entity("INSERT", "placed", (2, "DEFAULTS"), (10, FAR[0]), (20, FAR[1]))
+    write("defaultvalues", dxf(text, blocks))
+
+
+def missing_values():
+    # Entities lacking a value they cannot do without: one coordinate of a point without the
+    # other (a circle's centre after a whole circle, a line's start and end, an arc's centre,
+    # a vertex of a lightweight polyline, a spline's control point, an ellipse's axis), a
+    # polyline vertex without its place, a block reference without its insertion point; a
+    # line beside them that gives everything. ezdxf refuses the whole file.
+    text = entity("CIRCLE", "whole", (10, 5.0), (20, 6.0), (40, 3.0))
+    text += entity("CIRCLE", "circlex", (10, 20.0))
+    text += line("good", (0.0, 0.0), (10.0, 0.0))
+    text += entity("LINE", "liney", (10, 5.0), (11, 7.0), (21, 8.0))
+    text += entity("LINE", "lineendx", (10, 5.0), (20, 6.0), (11, 9.0))
+    text += entity("ARC", "arcx", (10, 5.0), (40, 3.0), (50, 0.0), (51, 90.0))
+    text += entity("LWPOLYLINE", "lwy", (90, 2), (70, 0), (10, 1.0), (20, 2.0), (10, 5.0))
+    text += entity("SPLINE", "spliney", (70, 8), (71, 1), (73, 2), (10, 0.0), (20, 0.0),
+                   (10, 5.0))
+    text += entity("ELLIPSE", "ellipsey", (10, 0.0), (20, 0.0), (11, 10.0), (40, 0.5))
+    text += entity("POLYLINE", "vertexnone", (66, 1), (70, 0))
+    text += entity("VERTEX", "vertexnone", (10, 1.0), (20, 2.0))
+    text += entity("VERTEX", "vertexnone")
+    text += entity("VERTEX", "vertexnone", (10, 3.0), (20, 2.0))
+    text += entity("VERTEX", "vertexnone", (10, 3.0), (20, 7.0))
+    text += pairs((0, "SEQEND"), (8, "vertexnone"))
+    text += entity("INSERT", "insertnone", (2, "B"))
+    write("missingvalues", dxf(text, block("B", line("0", (0.0, 0.0), (1.0, 1.0)))))
+
+
 if __name__ == "__main__":
     ellipse_ratio()
     flat_bulge()
@@ -197,3 +265,5 @@ if __name__ == "__main__":
     scaled_texts()
     bad_numbers()
     block_tree()
+    default_values()
+    missing_values()
