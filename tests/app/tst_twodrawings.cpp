@@ -225,9 +225,9 @@ TEST_P(TwoDrawingsTest, EachDrawingShowsItsOwnMessage)
 }
 
 // The last message of a command that has ended stays with its drawing: a move by nothing in
-// the first, a line of two clicks on one point in the second, both commands ended; each
-// drawing shows its own reason when shown again, and the pointer's next move does not wipe it
-// before it is read.
+// the first, a line of two clicks on one point in the second, both commands ended by the
+// user; each drawing shows its own reason when shown again, and the pointer's next move does
+// not wipe it before it is read.
 TEST_P(TwoDrawingsTest, EachDrawingKeepsTheMessageOfItsEndedCommand)
 {
     VStatusPanel *panel = win->statusPanelWidget();
@@ -238,6 +238,11 @@ TEST_P(TwoDrawingsTest, EachDrawingKeepsTheMessageOfItsEndedCommand)
     startTagged("editMove");
     click(0, 0);
     ASSERT_EQ(clickWith(0, 0, { values({ "0" }) }), 1);
+    ASSERT_EQ(panel->message(), stays);
+    // The user ends the command.
+    rightClick();
+    rightClick();
+    rightClick();
     ASSERT_EQ(graphic->action, -1);
     ASSERT_EQ(panel->message(), stays);
 

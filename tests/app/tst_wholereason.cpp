@@ -48,8 +48,8 @@ protected:
 
 const QSize windowSizes[] = { { 1280, 800 }, { 1600, 1000 } };
 
-// Given by the commands' own clicks: a round of two parallel lines (the command goes on, its
-// hints beside the reason) and a move by nothing (the command ends).
+// Given by the commands' own clicks, the command's hints beside the reason: a round of two
+// parallel lines and a move by nothing.
 TEST_P(WholeReasonTest, AReasonGivenByAClickStandsWhole)
 {
     for (const QSize &size : windowSizes) {
@@ -70,8 +70,10 @@ TEST_P(WholeReasonTest, AReasonGivenByAClickStandsWhole)
         startTagged("editMove");
         click(0, 0);
         EXPECT_EQ(clickWith(0, 0, { values({ "0" }) }), 1);
-        EXPECT_EQ(graphic->action, -1);
         expectWholeMessage(930);
+        rightClick();
+        rightClick();
+        rightClick();
     }
 }
 
