@@ -96,10 +96,11 @@ void VAction::showHintsOf(VGraphic *graphic)
     // The message line speaks of the drawing shown, not of the one left.
     panel->showMessageOf(graphic);
     const QStringList hints = graphic->property(HintsProperty).toStringList();
+    // Without a command only the hints go: the drawing's last message stays readable.
     if (graphic->action != -1 && hints.size() == 3)
         panel->setTexts(hints.at(0), hints.at(1), hints.at(2));
     else
-        panel->clear();
+        panel->setTexts(QString(), QString(), QString());
 }
 
 void VAction::endCommand(VGraphic *graphic)

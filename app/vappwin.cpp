@@ -23,6 +23,8 @@
 #include <QPrinter>
 #include <QStatusBar>
 
+#include <algorithm>
+
 VAppWin *VAppWin::s_appWin = nullptr;
 
 namespace {
@@ -278,9 +280,15 @@ void VAppWin::helpAbout()
 
 // --- layout ---
 
+int VAppWin::statusPanelHeight()
+{
+    return std::max(StatusBarHeight + 18, VStatusPanel::fittingHeight());
+}
+
 int VAppWin::documentAreaHeight(int height)
 {
-    const int s = StatusBarHeight + 17;
+    // The status panel overlaps the document area's last row by one pixel.
+    const int s = statusPanelHeight() - 1;
     return height - MenuBarHeight - s - ToolBarTopHeight - SimPanelHeight;
 }
 
@@ -304,7 +312,6 @@ void VAppWin::resizeChildren()
 {
     const int w = width();
     const int h = height();
-    const int s = StatusBarHeight + 17;
     const int c = documentAreaHeight(h);
     const int top = MenuBarHeight + ToolBarTopHeight - 1;
     if (ftoolbar)
@@ -321,7 +328,7 @@ void VAppWin::resizeChildren()
     if (simPanel)
         simPanel->setGeometry(LeftColumnWidth, top + c, w - LeftColumnWidth, SimPanelHeight);
     if (statusPanel)
-        statusPanel->setGeometry(0, top + c + SimPanelHeight, w, s + 1);
+        statusPanel->setGeometry(0, top + c + SimPanelHeight, w, statusPanelHeight());
 }
 
 void VAppWin::showInfoPanels(bool on)

@@ -114,6 +114,9 @@ public:
     QMenu *menu(int index) const;
     // The document area's height for a window of the given height.
     static int documentAreaHeight(int height);
+    // The status panel's height: two lines of the status texts, at least the hidden bar's
+    // height plus 18.
+    static int statusPanelHeight();
 
     // --- button panels (vappwinbuttons.cpp, vappwinpanels.cpp) ---
     // Ids of the button panels of the left tool bar, and of the three top tool bars, which
@@ -172,6 +175,9 @@ public slots:
     void showDocument(int menuId);
     void showCurrentDocument();
     void updateCaption();
+    // The name the Window menu and the caption give a drawing: its file name, and from the
+    // second drawing of one name on a number, so that no two entries read alike.
+    QString documentName(const VGraphic *graphic) const;
 
     void resizeChildren();
     void setMode(char newMode);
@@ -244,8 +250,11 @@ private:
     static void repaint(VGraphic *graphic);
     void addWindowEntry(VGraphic *graphic);
     void removeWindowEntry(VGraphic *graphic);
-    // The entry shows the document's name anew (it was saved under another one).
+    // The entry shows the document's name anew (it was saved under another one), and so do
+    // the others, whose number among drawings of one name may have changed.
     void renameWindowEntry(VGraphic *graphic);
+    // Every entry of the Window menu shows its drawing's name.
+    void updateWindowEntries();
     // The file information of the panel showing the drawing reads its file anew (it was
     // saved, perhaps under another name): date and size are the new file's.
     void showFileInfo(VGraphic *graphic);
@@ -283,8 +292,7 @@ private:
     QToolBar *fileToolBarPtr = nullptr;
     QToolBar *zoomToolBarPtr = nullptr;
     QToolBar *undoToolBarPtr = nullptr;
-    // The message the status panel showed before a button's status text took its place.
-    QString messageBeforeStatusTip;
+    // A button's status text stands in the status panel's message line.
     bool statusTipShown = false;
 
     int currentMenu = -1;

@@ -329,17 +329,16 @@ void VAppWin::untoggleSnapMenu(int mode)
 bool VAppWin::event(QEvent *event)
 {
     // The toolkit's status bar is hidden: a button's status text shows in the status panel
-    // while the pointer rests on the button, and the message before it comes back after.
+    // while the pointer rests on the button, and the message before it comes back after. The
+    // text is no message of the drawing: the drawing keeps its own.
     if (event->type() == QEvent::StatusTip && statusPanel) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
         if (!tip.isEmpty()) {
-            if (!statusTipShown)
-                messageBeforeStatusTip = statusPanel->message();
             statusTipShown = true;
-            statusPanel->setMessage(tip);
+            statusPanel->showTip(tip);
         } else if (statusTipShown) {
             statusTipShown = false;
-            statusPanel->setMessage(messageBeforeStatusTip);
+            statusPanel->showTip(QString());
         }
         return true;
     }

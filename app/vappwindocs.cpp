@@ -173,16 +173,41 @@ void VAppWin::activateShownView()
         setActiveGraphic(currentGraphic());
 }
 
+QString VAppWin::documentName(const VGraphic *graphic) const
+{
+    if (!graphic)
+        return QString();
+    // Of the drawings that share a name (another one was saved over the file this one held),
+    // the one that holds the file comes first and keeps the bare name; the others follow in
+    // the order their entries were made and are numbered from 2.
+    const auto comesFirst = [](const VGraphic *a, const VGraphic *b) {
+        if (a->fileStamp.isNull() != b->fileStamp.isNull())
+            return !a->fileStamp.isNull();
+        return a->menuId < b->menuId;
+    };
+    int before = 0;
+    for (const VGraphic *other : documents) {
+        if (other && other != graphic && other->menuId != VGraphic::NoMenuId
+            && other->fileName == graphic->fileName && comesFirst(other, graphic))
+            ++before;
+    }
+    if (before == 0)
+        return graphic->fileName;
+    return QStringLiteral("%1 (%2)").arg(graphic->fileName).arg(before + 1);
+}
+
 void VAppWin::updateCaption()
 {
     const VGraphic *graphic = currentGraphic();
     // A trailing '*' tells that the drawing changed since it was created, read or saved.
     if (graphic)
         setWindowTitle(QStringLiteral("Vantrel - %1%2")
-                           .arg(graphic->fileName,
+                           .arg(documentName(graphic),
                                 graphic->isModified() ? QStringLiteral("*") : QString()));
     else
         setWindowTitle(QStringLiteral("Vantrel"));
+    // What tells a drawing apart (its file held or not) changes with saves and reads.
+    updateWindowEntries();
 }
 
 void VAppWin::clearAllDocuments()
@@ -231,15 +256,26 @@ void VAppWin::addWindowEntry(VGraphic *graphic)
                                            graphic->fileName);
     graphic->menuId = nextMenuId++;
     entry->setData(graphic->menuId);
+    updateWindowEntries();
 }
 
 void VAppWin::renameWindowEntry(VGraphic *graphic)
 {
-    if (!windowMenu || !graphic)
+    Q_UNUSED(graphic);
+    updateWindowEntries();
+}
+
+void VAppWin::updateWindowEntries()
+{
+    if (!windowMenu)
         return;
     for (QAction *entry : windowMenu->actions()) {
-        if (entry->data().toInt() == graphic->menuId)
-            entry->setText(graphic->fileName);
+        if (!entry->data().isValid())
+            continue;
+        for (const VGraphic *document : documents) {
+            if (document && document->menuId == entry->data().toInt())
+                entry->setText(documentName(document));
+        }
     }
 }
 
@@ -254,6 +290,7 @@ void VAppWin::removeWindowEntry(VGraphic *graphic)
         }
     }
     graphic->menuId = VGraphic::NoMenuId;
+    updateWindowEntries();
 }
 
 int VAppWin::fileNew(bool silent)

@@ -33,6 +33,15 @@ QFrame *separator(QWidget *parent, const QString &name)
     return line;
 }
 
+// The last message of a drawing and the time it was held, kept with the drawing itself.
+constexpr char MessageProperty[] = "statusMessage";
+constexpr char MessageHoldProperty[] = "statusMessageHold";
+
+QObject *currentDrawing()
+{
+    return VShell::instance()->currentGraphic();
+}
+
 void showText(QLabel *label, const QString &text)
 {
     if (!label)
@@ -72,19 +81,35 @@ VStatusPanel::~VStatusPanel() = default;
 void VStatusPanel::setMessage(const QString &text)
 {
     m_messageText = text;
-    m_drawing = VShell::instance()->currentGraphic();
+    // A message posted while a status text shows replaces it for good.
+    m_tip = QString();
+    if (QObject *drawing = currentDrawing()) {
+        drawing->setProperty(MessageProperty, text);
+        drawing->setProperty(MessageHoldProperty, 0);
+    }
     fitMessage();
 }
 
 void VStatusPanel::holdMessage(int milliseconds)
 {
-    m_messageHeld.setRemainingTime(std::max(0, milliseconds));
+    milliseconds = std::max(0, milliseconds);
+    m_messageHeld.setRemainingTime(milliseconds);
+    if (QObject *drawing = currentDrawing())
+        drawing->setProperty(MessageHoldProperty, milliseconds);
 }
 
 void VStatusPanel::setPosition(const QString &text)
 {
-    if (m_messageHeld.hasExpired())
-        setMessage(text);
+    if (!m_messageHeld.hasExpired())
+        return;
+    m_messageText = text;
+    fitMessage();
+}
+
+void VStatusPanel::showTip(const QString &tip)
+{
+    m_tip = tip;
+    fitMessage();
 }
 
 void VStatusPanel::fitMessage()
@@ -92,9 +117,10 @@ void VStatusPanel::fitMessage()
     if (!m_message)
         return;
     m_message->setToolTip(QString());
+    const QString shown = message();
     const QRect room = m_message->contentsRect();
-    if (m_messageText.isEmpty() || room.width() <= 0) {
-        showText(m_message, m_messageText);
+    if (shown.isEmpty() || room.width() <= 0) {
+        showText(m_message, shown);
         return;
     }
     // A text that breaks into more lines than the label holds (a message with a long path)
@@ -102,13 +128,13 @@ void VStatusPanel::fitMessage()
     const QFontMetrics metrics(m_message->font());
     const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
                                               int(m_message->alignment()) | Qt::TextWordWrap,
-                                              m_messageText);
+                                              shown);
     if (needed.height() <= room.height()) {
-        m_message->setText(m_messageText);
+        m_message->setText(shown);
         return;
     }
-    m_message->setText(metrics.elidedText(m_messageText, Qt::ElideMiddle, room.width()));
-    m_message->setToolTip(m_messageText);
+    m_message->setText(metrics.elidedText(shown, Qt::ElideMiddle, room.width()));
+    m_message->setToolTip(shown);
 }
 
 void VStatusPanel::setText1(const QString &text)
@@ -144,27 +170,27 @@ void VStatusPanel::clear()
 
 void VStatusPanel::showMessageOf(const QObject *drawing)
 {
-    if (m_drawing == drawing)
-        return;
-    QString restored;
-    for (const auto &kept : std::as_const(m_keptMessages)) {
-        if (kept.first == drawing)
-            restored = kept.second;
-    }
-    // The one shown now leaves the list, and so do drawings closed since.
-    m_keptMessages.removeIf(
-        [&](const auto &kept) { return kept.first.isNull() || kept.first == drawing; });
-    if (m_drawing && !m_messageText.isEmpty())
-        m_keptMessages.append({ m_drawing, m_messageText });
-    m_messageHeld.setRemainingTime(0);
-    m_messageText = restored;
-    m_drawing = drawing;
+    m_tip = QString();
+    m_messageText = drawing ? drawing->property(MessageProperty).toString() : QString();
+    // Held again for its time: the pointer's next move would wipe it before it is read.
+    m_messageHeld.setRemainingTime(
+        drawing ? std::max(0, drawing->property(MessageHoldProperty).toInt()) : 0);
     fitMessage();
 }
 
 QString VStatusPanel::message() const
 {
-    return m_message ? m_messageText : QString();
+    if (!m_message)
+        return QString();
+    return m_tip.isNull() ? m_messageText : m_tip;
+}
+
+int VStatusPanel::fittingHeight()
+{
+    // Two wrapped lines take one line's height and one more line's spacing; the labels stand
+    // 2 pixels in from the panel's edges.
+    const QFontMetrics metrics(programFont(0));
+    return metrics.height() + metrics.lineSpacing() + 4;
 }
 
 QString VStatusPanel::text1() const
@@ -229,22 +255,26 @@ void VStatusPanel::resizeEvent(QResizeEvent *event)
     const int w = width();
     const int h = height();
     const int p = PictureWidth;
-    // The two mouse-button hints share the middle half: a prompt such as the round
-    // command's corner prompt stands whole in one line at 1280 pixels. The message (elided
-    // in the middle when long) and the command name take a quarter each.
+    // The message takes the left third: in two lines a refusal's reason of a sentence or two
+    // stands whole from 1280 pixels on (a longer text, such as a path, is elided in the
+    // middle). The two mouse-button hints share the room up to the last quarter round the
+    // mouse picture, so that a prompt such as the round command's corner prompt stands whole;
+    // the command name takes the last quarter.
+    const int third = w / 3;
     const int quarter = w / 4;
+    const int middle = (third + 3 * quarter) / 2;
     const auto place = [](QWidget *child, int x, int y, int cw, int ch) {
         if (child)
             child->setGeometry(x, y, cw, ch);
     };
-    place(m_message, 2, 2, quarter - 4, h - 4);
-    place(m_sep1, quarter, 2, 2, h - 4);
-    place(m_text1, quarter + 2, 2, quarter - 4 - p / 2, h - 4);
-    place(m_mouse, w / 2 - p / 2, 2, p, h - 4);
-    place(m_text2, w / 2 + p / 2 + 2, 2, quarter - 4 - p / 2, h - 4);
+    place(m_message, 2, 2, third - 4, h - 4);
+    place(m_sep1, third, 2, 2, h - 4);
+    place(m_text1, third + 2, 2, middle - p / 2 - 2 - (third + 2), h - 4);
+    place(m_mouse, middle - p / 2, 2, p, h - 4);
+    place(m_text2, middle + p / 2 + 2, 2, 3 * quarter - 2 - (middle + p / 2 + 2), h - 4);
     place(m_sep2, 3 * quarter, 2, 2, h - 4);
     place(m_text3, 3 * quarter + 2, 2, w - 3 * quarter - 4, h - 4);
-    place(m_progress, 4, h / 2 + 4, quarter - 8, h / 2 - 8);
+    place(m_progress, 4, h / 2 + 4, third - 8, h / 2 - 8);
     // The picture comes back with the next first hint.
     if (m_mouse)
         m_mouse->hide();

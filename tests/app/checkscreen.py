@@ -46,7 +46,8 @@ def main():
         print("\n".join(failures))
         return 1
 
-    c = h - 24 - 40 - 27 - 26  # height of the document area
+    # Height of the document area: the status panel holds two lines of its 11-point texts.
+    c = h - 24 - 46 - 27 - 26
     white = lambda p: min(p) >= 250
     grey = lambda p: 150 <= min(p) and max(p) <= 245 and max(p) - min(p) < 16
 
@@ -62,8 +63,9 @@ def main():
     # The left tool bar and the status panel are grey panels.
     for px, py in ((30, 150), (30, 50 + c), (w // 2 + 60, 76 + c + 30), (w - 30, 76 + c + 30)):
         expect(grey(pixel(px, py)), "no grey panel at %d,%d: %s" % (px, py, pixel(px, py)))
-    # The status panel's two separators are darker lines, a quarter in from either end.
-    for px in (w // 4, 3 * (w // 4)):
+    # The status panel's two separators are darker lines, a third in from the left and a
+    # quarter in from the right.
+    for px in (w // 3, 3 * (w // 4)):
         p = pixel(px, 76 + c + 20)
         expect(max(p) < 200, "no separator at %d: %s" % (px, p))
     # Menu titles: dark text in the menu bar.

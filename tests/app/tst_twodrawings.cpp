@@ -217,10 +217,57 @@ TEST_P(TwoDrawingsTest, EachDrawingShowsItsOwnMessage)
     click(20, 30);
     const QString reason = VIni::instance()->getText(761);
     ASSERT_EQ(panel->message(), reason);
+    // The second drawing shows its own last message, the one that said it was made.
     switchTo(second);
-    EXPECT_EQ(panel->message(), QString());
+    EXPECT_EQ(panel->message(), VIni::instance()->getText(3) + QLatin1Char(' ') + second->fileName);
     switchTo(first);
     EXPECT_EQ(panel->message(), reason);
+}
+
+// The last message of a command that has ended stays with its drawing: a move by nothing in
+// the first, a line of two clicks on one point in the second, both commands ended by the
+// user; each drawing shows its own reason when shown again, and the pointer's next move does
+// not wipe it before it is read.
+TEST_P(TwoDrawingsTest, EachDrawingKeepsTheMessageOfItsEndedCommand)
+{
+    VStatusPanel *panel = win->statusPanelWidget();
+    const QString stays = VIni::instance()->getText(930);
+    const QString samePoint = VIni::instance()->getText(712);
+    addLine(0, 0, 10, 0);
+    graphic->tagAll(false);
+    startTagged("editMove");
+    click(0, 0);
+    ASSERT_EQ(clickWith(0, 0, { values({ "0" }) }), 1);
+    ASSERT_EQ(panel->message(), stays);
+    // The user ends the command.
+    rightClick();
+    rightClick();
+    rightClick();
+    ASSERT_EQ(graphic->action, -1);
+    ASSERT_EQ(panel->message(), stays);
+
+    // The second drawing's own last message is the one that said it was made.
+    const QString created = VIni::instance()->getText(3) + QLatin1Char(' ') + second->fileName;
+    switchTo(second);
+    EXPECT_EQ(panel->message(), created);
+    start("linesNormal");
+    click(5, 5);
+    click(5, 5);
+    ASSERT_EQ(panel->message(), samePoint);
+    rightClick();
+    rightClick();
+    rightClick();
+    ASSERT_EQ(graphic->action, -1);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        switchTo(first);
+        EXPECT_EQ(panel->message(), stays);
+        moveTo(30, 30);
+        EXPECT_EQ(panel->message(), stays);
+        switchTo(second);
+        EXPECT_EQ(panel->message(), samePoint);
+    }
 }
 
 TEST_P(TwoDrawingsTest, EachCommandTakesTheValuesTypedInItsOwnDrawing)

@@ -7,11 +7,13 @@
 #include "widgets/vcadwidget.h"
 #include "widgets/vinfowidget.h"
 #include "widgets/vintro.h"
+#include "widgets/vprogramfont.h"
 #include "widgets/vsplitter.h"
 #include "widgets/vstatuspanel.h"
 #include "widgets/vwidget.h"
 #include "widgets/vyesnodialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -111,11 +113,17 @@ TEST_F(AppWinTest, ChoosingADocumentInTheWindowMenuShowsItAlone)
 TEST_F(AppWinTest, LaysOutItsChildrenAndTheModes)
 {
     showAt(800, 600);
+    // The status panel holds two lines of its texts, and never less than the hidden bar's
+    // height and 18.
+    const int s = VAppWin::statusPanelHeight();
+    const QFontMetrics status(programFont(0));
+    EXPECT_GE(s - 4, status.height() + status.lineSpacing());
+    EXPECT_GE(s, 41);
     const int c = VAppWin::documentAreaHeight(600);
-    EXPECT_EQ(c, 600 - 24 - 40 - 27 - 26);
+    EXPECT_EQ(c, 600 - 24 - (s - 1) - 27 - 26);
     EXPECT_EQ(win->leftToolBar()->geometry(), QRect(0, 50, 66, c + 26));
     EXPECT_EQ(win->splitterWidget()->geometry(), QRect(66, 50, 800 - 66, c));
-    EXPECT_EQ(win->statusPanelWidget()->geometry(), QRect(0, 76 + c, 800, 41));
+    EXPECT_EQ(win->statusPanelWidget()->geometry(), QRect(0, 76 + c, 800, s));
 
     struct Case
     {

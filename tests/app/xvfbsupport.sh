@@ -5,13 +5,14 @@
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; cat "$work"/program.log 2>/dev/null; exit 1; }
 
-# Re-runs the calling script inside a virtual X server with the given arguments.
+# Re-runs the calling script inside a virtual X server with the given arguments; the screen
+# is $xvfb_screen when the caller sets it.
 enter_xvfb() {
     for tool in xvfb-run xdotool import convert; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
     [ "${INSIDE_XVFB:-}" = 1 ] || {
-        exec env INSIDE_XVFB=1 xvfb-run -a -n "${VANTREL_XVFB_NUMBER:-99}" -s '-screen 0 1280x1024x24' "$0" "$@"
+        exec env INSIDE_XVFB=1 xvfb-run -a -n "${VANTREL_XVFB_NUMBER:-99}" -s "-screen 0 ${xvfb_screen:-1280x1024x24}" "$0" "$@"
     }
 }
 
@@ -180,9 +181,10 @@ run_auto_cam() {
 }
 
 # The main window's layout: the document area above the simulation strip, which is 26
-# pixels high above the status panel (the status bar's height plus 17, plus 1).
+# pixels high above the status panel (two lines of its 11-point texts, 47 pixels, of which
+# the first row lies under the document area).
 window_layout() {
-    area=$((HEIGHT - 24 - 40 - 27 - 26))
+    area=$((HEIGHT - 24 - 46 - 27 - 26))
     strip=$((Y + 50 + area))
 }
 

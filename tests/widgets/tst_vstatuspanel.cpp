@@ -28,23 +28,24 @@ protected:
     std::unique_ptr<VStatusPanel> panel;
 };
 
-// Message and command name a quarter each, the two hints the middle half around the mouse.
-TEST_F(StatusPanelTest, SplitsItselfInQuartersWithTheHintsInTheMiddleHalf)
+// The message the left third, the command name the last quarter, the two hints the room
+// between them around the mouse.
+TEST_F(StatusPanelTest, SplitsItselfWithTheMessageInTheLeftThird)
 {
     const QFrame *sep1 = panel->findChild<QFrame *>(QStringLiteral("sep1"));
     const QFrame *sep2 = panel->findChild<QFrame *>(QStringLiteral("sep2"));
     ASSERT_TRUE(sep1 && sep2);
-    EXPECT_EQ(sep1->geometry(), QRect(75, 2, 2, 36));
+    EXPECT_EQ(sep1->geometry(), QRect(100, 2, 2, 36));
     EXPECT_EQ(sep2->geometry(), QRect(225, 2, 2, 36));
     const QList<VLabel *> labels = panel->findChildren<VLabel *>();
     ASSERT_EQ(labels.size(), 5);
     // Message, mouse picture, hints 1 to 3, in the order they were made.
-    EXPECT_EQ(labels.at(0)->geometry(), QRect(2, 2, 71, 36));
-    EXPECT_EQ(labels.at(1)->geometry(), QRect(141, 2, 19, 36));
-    EXPECT_EQ(labels.at(2)->geometry(), QRect(77, 2, 62, 36));
-    EXPECT_EQ(labels.at(3)->geometry(), QRect(161, 2, 62, 36));
+    EXPECT_EQ(labels.at(0)->geometry(), QRect(2, 2, 96, 36));
+    EXPECT_EQ(labels.at(1)->geometry(), QRect(153, 2, 19, 36));
+    EXPECT_EQ(labels.at(2)->geometry(), QRect(102, 2, 49, 36));
+    EXPECT_EQ(labels.at(3)->geometry(), QRect(173, 2, 50, 36));
     EXPECT_EQ(labels.at(4)->geometry(), QRect(227, 2, 71, 36));
-    EXPECT_EQ(panel->progressBar()->geometry(), QRect(4, 24, 67, 12));
+    EXPECT_EQ(panel->progressBar()->geometry(), QRect(4, 24, 92, 12));
     EXPECT_EQ(panel->progressBar()->objectName(), QStringLiteral("progressbar"));
     // The texts have the status size, not the program font's.
     EXPECT_EQ(labels.at(0)->font().pointSize(), 8);
