@@ -203,6 +203,9 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecid
         } else {
             // Open: run it backwards, then extend it from its former start.
             const int i0 = firstCopyIndex;
+            // The copies are the elements themselves: turning the run round moves the first
+            // element's contents, so the decider gets them as drawn from here.
+            const VElement drawnFirst = linesDecide ? *source : VElement();
             reverseJoined(i0);
             copies.at(i0)->setFlags(VElement::CONTBEG);
             float x = sx;
@@ -213,7 +216,8 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecid
             // entry and exit marks with the ends), unless its lines decide otherwise.
             if (keepDrawnSense) {
                 reverseJoined(i0);
-                if (linesDecide && runsAgainstDrawing(copies, i0, turnedInRun, source, false))
+                if (linesDecide
+                    && runsAgainstDrawing(copies, i0, turnedInRun, &drawnFirst, false))
                     reverseJoined(i0);
             }
         }

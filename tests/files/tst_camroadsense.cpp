@@ -153,18 +153,19 @@ AroundASave programsAroundASave(VDrawing &g, const Sorting &o, const QTemporaryD
     return programs;
 }
 
-// The same program after the save, within the written step.
+// The same program after the save, within a float step at 25 m (0.002) and the written step.
 void expectSameMoves(const AroundASave &programs)
 {
+    constexpr double SaveStep = 0.0031;
     ASSERT_EQ(programs.after.size(), programs.before.size());
     for (qsizetype i = 0; i < programs.before.size(); ++i) {
         SCOPED_TRACE(i);
         const Rs274Move &a = programs.after[i];
         const Rs274Move &b = programs.before[i];
         EXPECT_EQ(a.kind, b.kind);
-        EXPECT_NEAR(a.x, b.x, 0.0015);
-        EXPECT_NEAR(a.y, b.y, 0.0015);
-        EXPECT_NEAR(a.z, b.z, 0.0015);
+        EXPECT_NEAR(a.x, b.x, SaveStep);
+        EXPECT_NEAR(a.y, b.y, SaveStep);
+        EXPECT_NEAR(a.z, b.z, SaveStep);
         EXPECT_EQ(a.turn, b.turn);
     }
 }
