@@ -109,8 +109,8 @@ bool VContourSort::sort()
     // which each was drawn, but still joins the pieces of one contour, so that a closed
     // outline drawn in pieces is cut with one plunge.
     const bool keepOrder = sorting == VCamOptions::SortNone && !optimization;
-    // Direction "None" keeps the sense in which each contour was drawn: an open contour runs
-    // from its first element as drawn, a closed one the way its lines were drawn, and no
+    // Direction "None" keeps the sense in which each contour was drawn, as far as a save keeps
+    // it (runsAgainstDrawing): the way its lines were drawn, else counter-clockwise; and no
     // contour is entered at the end of an element, which would run it backwards.
     const bool keepSense = direction == VCamOptions::DirectionNone;
     const bool build = optimization || keepOrder || sorting == VCamOptions::SortContour

@@ -67,6 +67,18 @@ public:
     // NC parameters (the depth) the approach takes. False when there is none.
     bool getCenterLine(const VElement *element, VElement *line);
 
+    // Direction "None": whether a contour, joined as copies[i0 ..] and running the way its
+    // first element in the list (first, as drawn) was drawn, is to be turned round. The sense
+    // must survive a save: a file keeps a line's sense but not an arc's or a circle's (DXF
+    // stores every arc counter-clockwise), so most of its lines by length decide. Where none
+    // do, a closed contour runs counter-clockwise round the area it encloses; an open one
+    // whose first element is an arc runs that arc counter-clockwise, as a file stores it; an
+    // open one whose first element is a line runs as that line was drawn. turned[k] says
+    // whether copy i0 + k runs against its element as drawn (only a line's is read).
+    static bool runsAgainstDrawing(const QList<VElement *> &copies, int i0,
+                                   const std::vector<char> &turned, const VElement *first,
+                                   bool closed);
+
     // The contour table, valid after building until the drawing changes otherwise.
     std::vector<contStruct> cont;
 
@@ -88,9 +100,8 @@ private:
     // Whether there is a drawing whose list may change now.
     bool canChange() const;
     // keepDrawnSense: an open contour runs the way its first element in the list was drawn,
-    // instead of from the end where joining stopped. linesDecide: a closed contour runs the
-    // way most of its lines (by length) were drawn, its first element still first; arcs,
-    // whose sense a file may not keep, and ties leave the first element's sense.
+    // instead of from the end where joining stopped. linesDecide: the sense of a contour is
+    // the one runsAgainstDrawing keeps, its first element still first.
     bool buildContours(char mode, bool keepDrawnSense = false, bool linesDecide = false);
     // startsOnly: contours are entered at the start of an element only, never run backwards.
     bool orderByWay(char mode, bool startsOnly = false);

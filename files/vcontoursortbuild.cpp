@@ -33,22 +33,6 @@ void reverseRun(const QList<VElement *> &copies, int i0, int i1)
     }
 }
 
-// Whether the lines of a closed run, as it was joined, run against their drawn sense more
-// than along it: then the contour goes the other way round. An arc's sense does not count:
-// a DXF file keeps every arc counter-clockwise, so it may change with a save while a line's
-// does not. turned[k] says whether copy i0 + k was turned when it was joined.
-bool linesRunAgainst(const QList<VElement *> &copies, int i0, const std::vector<char> &turned)
-{
-    double along = 0;
-    double against = 0;
-    for (size_t k = 0; k < turned.size(); ++k) {
-        const VElement *e = copies.at(i0 + int(k));
-        if (e->type == VElement::LINE)
-            (turned[k] ? against : along) += double(e->getLength());
-    }
-    return against > along;
-}
-
 } // namespace
 
 bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecide)
@@ -109,8 +93,18 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecid
     auto meetsExactly = [&](int group, float x, float y) {
         return nearJoins ? grid.lowestWithin(x, y, group, searchStart, taken, exact) : nullptr;
     };
-    // Whether each copy of the contour being built was turned when it was joined.
+    // Whether each copy of the contour being built runs against its element as drawn.
     std::vector<char> turnedInRun;
+    // Turns the contour being built (from copy i0 on) around, and what turnedInRun says of it.
+    auto reverseJoined = [&](int i0) {
+        const QList<VElement *> &copies = copier.copies();
+        reverseRun(copies, i0, int(copies.size()) - 1);
+        if (!linesDecide)
+            return;
+        std::reverse(turnedInRun.begin(), turnedInRun.end());
+        for (char &turned : turnedInRun)
+            turned = !turned;
+    };
     // Takes the first candidate that meets (x, y) and moves (x, y) to its other end.
     auto extend = [&](int group, float &x, float &y, contStruct &record) {
         const VEndpointGrid::Point *p = meetsExactly(group, x, y);
@@ -195,8 +189,8 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecid
         const QList<VElement *> &copies = copier.copies();
         if (samePoint(ex, ey, sx, sy, tolerance)) {
             const int i1 = int(copies.size()) - 1;
-            if (linesDecide && i1 > firstCopyIndex
-                && linesRunAgainst(copies, firstCopyIndex, turnedInRun)) {
+            if (linesDecide
+                && runsAgainstDrawing(copies, firstCopyIndex, turnedInRun, source, true)) {
                 // The other way round, still beginning with the first element: it is turned,
                 // the rest of the run reversed behind it. An arc first in the list then starts
                 // the contour at the same point whichever sense it was stored in.
@@ -209,16 +203,23 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecid
         } else {
             // Open: run it backwards, then extend it from its former start.
             const int i0 = firstCopyIndex;
-            reverseRun(copies, i0, int(copies.size()) - 1);
+            // The copies are the elements themselves: turning the run round moves the first
+            // element's contents, so the decider gets them as drawn from here.
+            const VElement drawnFirst = linesDecide ? *source : VElement();
+            reverseJoined(i0);
             copies.at(i0)->setFlags(VElement::CONTBEG);
             float x = sx;
             float y = sy;
             while (extend(group, x, y, record)) { }
             copies.last()->setFlags(VElement::CONTEND);
             // The contour's first element as drawn sets its sense again (turning swaps the
-            // entry and exit marks with the ends).
-            if (keepDrawnSense)
-                reverseRun(copies, i0, int(copies.size()) - 1);
+            // entry and exit marks with the ends), unless its lines decide otherwise.
+            if (keepDrawnSense) {
+                reverseJoined(i0);
+                if (linesDecide
+                    && runsAgainstDrawing(copies, i0, turnedInRun, &drawnFirst, false))
+                    reverseJoined(i0);
+            }
         }
         cont.push_back(record);
         ++counter;

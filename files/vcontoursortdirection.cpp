@@ -52,7 +52,62 @@ struct TopPoint
     }
 };
 
+// Twice the area a closed run of copies encloses, positive when it runs counter-clockwise
+// round it, and the run's length. The chords give the polygon through the element ends
+// (the shoelace sum of x1 y2 - x2 y1, taken from the first start so that far from the
+// origin no digits cancel); an arc adds the segment between its chord and itself,
+// r^2 (phi - sin phi) twice over for a span phi, on the left of its chord when it runs
+// counter-clockwise; a circle alone is the segment of a whole turn.
+std::pair<double, double> enclosedArea(const QList<VElement *> &copies, int i0, int count)
+{
+    const double ox = copies.at(i0)->x1;
+    const double oy = copies.at(i0)->y1;
+    double twiceArea = 0;
+    double length = 0;
+    for (int i = i0; i < i0 + count; ++i) {
+        const VElement *e = copies.at(i);
+        const double x1 = e->x1 - ox, y1 = e->y1 - oy;
+        const double x2 = vEndX(e) - ox, y2 = vEndY(e) - oy;
+        twiceArea += x1 * y2 - x2 * y1;
+        length += double(e->getLength());
+        if (e->isCircular()) {
+            const bool clockwise = e->hasFlags(VElement::REVERSED);
+            const double span = arcSweep(e->a1, e->a2, clockwise).span;
+            const double segment = double(e->cr) * double(e->cr) * (span - std::sin(span));
+            twiceArea += clockwise ? -segment : segment;
+        }
+    }
+    return { twiceArea, length };
+}
+
 } // namespace
+
+bool VContourSort::runsAgainstDrawing(const QList<VElement *> &copies, int i0,
+                                      const std::vector<char> &turned, const VElement *first,
+                                      bool closed)
+{
+    if (!closed && first->type != VElement::ARC)
+        return false;
+    double along = 0;
+    double against = 0;
+    for (size_t k = 0; k < turned.size(); ++k) {
+        const VElement *e = copies.at(i0 + int(k));
+        if (e->type == VElement::LINE)
+            (turned[k] ? against : along) += double(e->getLength());
+    }
+    // Lengths that differ by less than the tolerance do not decide: a save may round their
+    // ends by a millionth.
+    if (std::fabs(against - along) > double(VTolerance))
+        return against > along;
+    if (closed) {
+        // A strip narrower than the tolerance (twice its area under tolerance times its
+        // length) has no inside to run round.
+        const auto [twiceArea, length] = enclosedArea(copies, i0, int(turned.size()));
+        if (std::fabs(twiceArea) > double(VTolerance) * length)
+            return twiceArea < 0;
+    }
+    return first->type == VElement::ARC && first->hasFlags(VElement::REVERSED);
+}
 
 bool VContourSort::orderByDirection(char direction)
 {

@@ -192,34 +192,43 @@ bool ReferenceContourSort::sortByContours(char mode, bool keepDrawnSense, bool l
             } while (!(samePoint(ex, ey, sx, sy, tol)
                        && (samePoint(ex, ey, sx, sy, exact) || !meetsExactly(ex, ey))));
         }
-        if (samePoint(ex, ey, sx, sy, tol)) {
-            // Lines by length: those whose copy starts where they were not drawn to start run
-            // against their sense. More of those, and the contour goes the other way round
-            // from its first element.
-            double along = 0;
-            double against = 0;
+        // Whether each copy of the run starts where its element was not drawn to start.
+        auto turnedCopies = [&] {
+            std::vector<char> turned;
             for (int k = 0; k < sources.size(); ++k) {
                 const VElement *c = list.at(i0 + k);
-                if (c->type != VElement::LINE)
-                    continue;
-                const bool asDrawn = c->x1 == sources.at(k)->x1 && c->y1 == sources.at(k)->y1;
-                (asDrawn ? along : against) += double(c->getLength());
+                turned.push_back(!(c->x1 == sources.at(k)->x1 && c->y1 == sources.at(k)->y1));
             }
-            if (linesDecide && against > along && list.size() - i0 > 1) {
+            return turned;
+        };
+        // The run and the elements it was taken from turned around together.
+        auto reverseAll = [&] {
+            reverseRun(list, i0, int(list.size()) - 1);
+            std::reverse(sources.begin(), sources.end());
+        };
+        if (samePoint(ex, ey, sx, sy, tol)) {
+            // The sense the program's rule gives the contour as joined; it goes the other way
+            // round from its first element.
+            if (linesDecide
+                && VContourSort::runsAgainstDrawing(list, i0, turnedCopies(), source, true)) {
                 list.at(i0)->turn();
                 reverseRun(list, i0 + 1, int(list.size()) - 1);
             }
             for (int i = i0; i < list.size(); ++i)
                 list.at(i)->setFlags(VElement::CONTBEG | VElement::CONTEND);
         } else {
-            reverseRun(list, i0, int(list.size()) - 1);
+            reverseAll();
             list.at(i0)->setFlags(VElement::CONTBEG);
             float x = sx;
             float y = sy;
             while (scan(x, y)) { }
             list.last()->setFlags(VElement::CONTEND);
-            if (keepDrawnSense)
-                reverseRun(list, i0, int(list.size()) - 1);
+            if (keepDrawnSense) {
+                reverseAll();
+                if (linesDecide
+                    && VContourSort::runsAgainstDrawing(list, i0, turnedCopies(), source, false))
+                    reverseAll();
+            }
         }
         cont.push_back(record);
         ++counter;

@@ -22,8 +22,9 @@ public:
     }
 
     bool sort();
-    // keepDrawnSense: open contours run as their first element was drawn; linesDecide:
-    // closed ones as most of their lines were.
+    // keepDrawnSense: open contours run as their first element was drawn; linesDecide: each
+    // contour as VContourSort::runsAgainstDrawing says, asked with the run as these walks
+    // join it.
     bool sortByContours(char mode, bool keepDrawnSense = false, bool linesDecide = false);
     // startsOnly: no element is entered at its end.
     bool sortByWay(char mode, bool startsOnly = false);
