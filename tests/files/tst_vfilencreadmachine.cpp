@@ -221,17 +221,17 @@ const MachineCase machineCases[] = {
         "PASSED OVER: {621} 2 ({622} G3X0Y0)" } },
     { "ArcWithoutCentreFarOut",
       "G0 X25000 Y12000\nG2 X25000 Y12010 I0 J5\nG2 X25010 Y12010\nG1 X25020",
-      { "LAYERS default", "RAPID default 0 0", "ARC default 25000 12005 5 270 90 CW",
+      { "LAYERS default", "ARC default 25000 12005 5 270 90 CW",
         "LINE default 25010 12010 25020 12010", "PASSED OVER: {621} 1 ({622} G2X25010Y12010)" } },
     // Seen from above, a flat arc without a centre is no move either.
     { "FlatArcWithoutCentre",
-      "G18 G2 X10 Z0\nG17 G1 Y5",
-      { "LAYERS default", "LINE default 10 0 10 5", "PASSED OVER: {621} 1 ({622} G18G2X10Z0)" } },
+      "G18 G2 X10\nG17 G1 Y5",
+      { "LAYERS default", "LINE default 10 0 10 5", "PASSED OVER: {621} 1 ({622} G18G2X10)" } },
     // An end off the circle through the start is drawn as before and named.
     { "ArcEndingOffItsCircle",
       "G1 X10\nG2 X20 Y0 I15 J0\nG3 X30 Y0 I5.01\nG2 X40 Y0 I5.05 J0\nG1 X50",
       { "LAYERS default", "LINE default 0 0 10 0", "LINE default 10 0 20 0",
-        "ARC default 25.005 0 5.005 180 0", "ARC default 35.05 0 5.05 180 180 CW",
+        "ARC default 25.005 0 5.005 180 0", "ARC default 35.05 0 5.05 180 0 CW",
         "LINE default 40 0 50 0", "PASSED OVER: {623} 2 ({622} G2X20Y0I15J0)" } },
     // A drilling series without a depth drills nothing; the tool goes on from the block's end.
     { "CycleWithoutDepth",
