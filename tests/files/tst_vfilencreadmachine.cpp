@@ -182,11 +182,12 @@ const MachineCase machineCases[] = {
       "G20 G0 Z0.2\nG1 X1\nG91 G1 Z-0.3\nG1 X1\nG90 G1 Z0.2\nG91 G1 Z-0.3 X1",
       { "LAYERS default Z0.2 Z-0.1", "LINE Z0.2 0 0 25.4 0", "LINE Z-0.1 25.4 0 50.8 0",
         "LINE Z-0.1 50.8 0 76.2 0", "PASSED OVER: " } },
-    // Coordinates beyond 1e9 are dropped and named, one by one, as a drawing's are.
+    // Coordinates beyond 1e9 are dropped and named, one by one, as a drawing's are; an arc
+    // that lost its centre so is named too.
     { "OutOfRangeNamed",
       "G1 X2e9 Y5\nG1 X1e400\nG91 G1 X9e8\nG1 X9e8\nG90 G2 X10 Y5 I2e9\nG20 G1 Z5e8",
       { "LAYERS default", "LINE default 0 0 0 5", "LINE default 0 5 900000000 5",
-        "PASSED OVER: I 1 ({580}), X 3 ({580}), Z 1 ({580})" } },
+        "PASSED OVER: I 1 ({580}), X 3 ({580}), Z 1 ({580}), {621} 1 ({622} G90G2X10Y5I2E9)" } },
     // Each turn beyond the first is a whole circle before the arc.
     { "TurnsAsCircles",
       "G0 X10\nG3 X0 Y0 I-5 J0 P3\nG2 X10 Y0 I5 P2",
@@ -229,9 +230,9 @@ const MachineCase machineCases[] = {
       { "LAYERS default", "LINE default 10 0 10 5", "PASSED OVER: {621} 1 ({622} G18G2X10)" } },
     // An end off the circle through the start is drawn as before and named.
     { "ArcEndingOffItsCircle",
-      "G1 X10\nG2 X20 Y0 I15 J0\nG3 X30 Y0 I5.01\nG2 X40 Y0 I5.05 J0\nG1 X50",
+      "G1 X10\nG2 X20 Y0 I15 J0\nG3 X30 Y0 I5.004\nG2 X40 Y0 I5.05 J0\nG1 X50",
       { "LAYERS default", "LINE default 0 0 10 0", "LINE default 10 0 20 0",
-        "ARC default 25.005 0 5.005 180 0", "ARC default 35.05 0 5.05 180 0 CW",
+        "ARC default 25.004 0 5.004 180 0", "ARC default 35.05 0 5.05 180 0 CW",
         "LINE default 40 0 50 0", "PASSED OVER: {623} 2 ({622} G2X20Y0I15J0)" } },
     // A drilling series without a depth drills nothing; the tool goes on from the block's end.
     { "CycleWithoutDepth",
