@@ -434,7 +434,7 @@ void VNcReader::moveTo(double x, double y)
 void VNcReader::feedTo(double x, double y)
 {
     const bool shortStep = withinTolerance(x, lastX) && withinTolerance(y, lastY);
-    if (!shortSteps.empty()) {
+    if (inRun) {
         // A run that turns off its line is drawn up to the turn, where it is long enough to
         // be drawn; a shorter one is joined into what follows.
         const bool drawable = !(withinTolerance(drawnX, lastX) && withinTolerance(drawnY, lastY));
@@ -444,7 +444,7 @@ void VNcReader::feedTo(double x, double y)
     if (shortStep) {
         addShortStep(x, y);
     } else {
-        shortSteps.clear();
+        inRun = false;
         addFeedLine(drawnX, drawnY, x, y, offset);
         drawnX = x;
         drawnY = y;
@@ -464,8 +464,8 @@ bool VNcReader::runGoesStraightTo(double x, double y) const
     const double ex = x - drawnX, ey = y - drawnY;
     if (std::hypot(ex, ey) <= RunTolerance || !runAngled)
         return true;
-    const std::pair<double, double> &last = shortSteps.back();
-    if ((x - last.first) * ex + (y - last.second) * ey < 0)
+    // The run ends where the tool stands.
+    if ((x - lastX) * ex + (y - lastY) * ey < 0)
         return false;
     const double angle = std::remainder(std::atan2(ey, ex) - runReference, 2 * M_PI);
     return angle >= runLow && angle <= runHigh;
@@ -473,11 +473,11 @@ bool VNcReader::runGoesStraightTo(double x, double y) const
 
 void VNcReader::addShortStep(double x, double y)
 {
-    if (shortSteps.empty()) {
+    if (!inRun) {
         runOffset = offset;
         runAngled = false;
     }
-    shortSteps.emplace_back(x, y);
+    inRun = true;
     const double r = std::hypot(x - drawnX, y - drawnY);
     if (r <= RunTolerance)
         return;
@@ -497,8 +497,8 @@ void VNcReader::addShortStep(double x, double y)
 
 void VNcReader::endRun()
 {
-    if (!shortSteps.empty()) {
-        shortSteps.clear();
+    if (inRun) {
+        inRun = false;
         if (!(withinTolerance(drawnX, lastX) && withinTolerance(drawnY, lastY)))
             addFeedLine(drawnX, drawnY, lastX, lastY, runOffset);
     }

@@ -11,7 +11,6 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class VDrawing;
@@ -249,9 +248,10 @@ private:
     // R and Z as the series last wrote them, in millimetres.
     bool cycleRKnown = false, cycleDepthKnown = false, cycleDepthRelative = false;
     double cycleR = 0, cycleDepth = 0;
-    // The last point drawn, and the short steps taken since (see feedTo).
+    // The last point drawn, and whether short steps were taken since (see feedTo); the run
+    // ends where the tool stands.
     double drawnX = 0, drawnY = 0;
-    std::vector<std::pair<double, double>> shortSteps;
+    bool inRun = false;
     Offset runOffset = NoOffset;
     // The angles (radians, about runReference) of the lines from the drawn point that pass
     // every point of the run; none yet while the run stays within RunTolerance of it.
