@@ -25,12 +25,19 @@ constexpr int ProgressInterval = 1000;
 constexpr int NotFollowedTexts[NotFollowedKinds] = { 840, 841, 842, 843, 844, 845, 900, 901, 902 };
 // Said of a word dropped for a value out of range, as the drawing reader says it.
 constexpr int OutOfRangeText = 580;
+// The language texts of the blocks named (VNcReader::Named), in that order, and of the first
+// such block.
+constexpr int NamedTexts[VNcReader::NamedKinds] = { 621, 623, 624 };
+constexpr int FirstBlockText = 622;
+// The blocks left unread after a subroutine definition that never ends.
+constexpr int UnendedSubroutineText = 625;
 
 } // namespace
 
 void VNcBlock::scan(const char *line)
 {
     *this = VNcBlock();
+    begin = line;
     const char *p = line;
     for (; *p; ++p) {
         switch (*p) {
@@ -127,13 +134,23 @@ bool VNcReader::run()
             ++skipped[size_t(flow)];
         else if (const std::string_view name = subroutineStart(line, b.end); !name.empty()) {
             // A subroutine's body runs where it is called, not where it stands; calls are
-            // not followed.
-            while (const char *body = nc.getNextLine()) {
-                if (subroutineEnd(body, body + std::strlen(body), name))
+            // not followed. A definition that never ends leaves the rest unread, and says so.
+            int body = 0;
+            bool closed = false;
+            while (const char *text = nc.getNextLine()) {
+                if (subroutineEnd(text, text + std::strlen(text), name)) {
+                    closed = true;
                     break;
+                }
+                ++body;
+            }
+            if (!closed && unended.isEmpty()) {
+                unended = QLatin1Char('O') + QString::fromLatin1(name.data(), qsizetype(name.size()));
+                unread = body;
             }
         }
     }
+    endRun();
     if (motion == 0)
         stamp(graphic->addRapidPoint(targetX, targetY, layer));
     return complete;
@@ -156,6 +173,8 @@ void VNcReader::block(const VNcBlock &b)
     }
     if (b.firstG && gWords(b))
         return;
+    if (!isDrillingCycle(motion))
+        cycleSeries = false;
     // '@' and '^' give a radius and an angle, and so do X and Y under G16: not followed.
     skipped[PolarCoordinates] += b.polar;
     const char *wordX = polarMode ? nullptr : b.x;
@@ -192,6 +211,9 @@ void VNcReader::block(const VNcBlock &b)
         layerHeightKnown = false;
         useLayer(QLatin1Char('Z') + QString::fromLatin1(zWordText(b)));
     }
+    // Centre words hold for their block alone.
+    valueI = valueJ = valueK = valueR = 0;
+    relativeI = relativeJ = relativeK = false;
     const auto offsetWord = [&](const char *word, double &to, bool &relative) {
         return lengthWord(b, word, to, &relative);
     };
@@ -220,7 +242,7 @@ void VNcReader::block(const VNcBlock &b)
         turns = 1;
     if (circularMotion && plane != 17) {
         if (hasX || hasY || hasZ || hasIJ)
-            flatArc(startZ, hasIJ, hasR, turns);
+            flatArc(b, startZ, hasIJ, hasR, turns);
         return;
     }
     // A circular move needs no end word: with a centre alone it is a whole circle.
@@ -229,46 +251,23 @@ void VNcReader::block(const VNcBlock &b)
 
     switch (motion) {
     case 0:
+        endRun();
         if (previousMotion == 0
             && !(withinTolerance(targetX, lastX) && withinTolerance(targetY, lastY)))
             stamp(graphic->addRapidPoint(lastX, lastY, layer));
         break;
     case 1:
-        if (!(withinTolerance(targetX, lastX) && withinTolerance(targetY, lastY))) {
-            const int index = graphic->addLine(lastX, lastY, targetX, targetY, layer, Stamp);
-            if (index >= 0 && offset != NoOffset) {
-                graphic->elements.at(index)->setFlags(offset == OffsetLeft ? VElement::TOOLOFFL
-                                                          : offset == OffsetRight
-                                                          ? VElement::TOOLOFFR
-                                                          : VElement::TOOLOFFO);
-            }
-        }
-        break;
+        feedTo(targetX, targetY);
+        previousMotion = motion;
+        return;
     case 2:
     case 3:
     case 12:
     case 13:
-        if (hasIJ) {
-            centreX
-                = absoluteCentre(relativeI) ? valueI + frame.offset(VNcFrame::X) : lastX + valueI;
-            centreY
-                = absoluteCentre(relativeJ) ? valueJ + frame.offset(VNcFrame::Y) : lastY + valueJ;
-            radius = std::hypot(lastX - centreX, lastY - centreY);
-        } else if (hasR) {
-            // A radius of 0 has no centre: the move makes nothing, and no NaN stays behind
-            // for the next move that reuses the centre.
-            if (withinTolerance(valueR, 0.0)) {
-                centreX = lastX;
-                centreY = lastY;
-                radius = 0;
-            } else {
-                centreFromRadius(lastX, lastY, targetX, targetY, valueR,
-                                 motion == 2 || motion == 13, centreX, centreY);
-                // The circle's radius is the size of R, whatever its sign.
-                radius = std::fabs(valueR);
-            }
+        if (circularArc(b, hasIJ, hasR, turns)) {
+            previousMotion = motion;
+            return;
         }
-        circular(turns);
         break;
     default:
         // A spline's end is where the tool goes on from; its curve is not drawn.
@@ -278,9 +277,47 @@ void VNcReader::block(const VNcBlock &b)
             return;
         break;
     }
-    lastX = targetX;
-    lastY = targetY;
+    moveTo(targetX, targetY);
     previousMotion = motion;
+}
+
+// An arc in the XY plane from the tool to the target. Without a usable centre (no I and J,
+// no R, or R 0) the machine refuses the block: nothing is drawn, and the tool goes on from
+// its end. An arc too short to draw is a short step of the feed; true when it was taken as one.
+bool VNcReader::circularArc(const VNcBlock &b, bool hasIJ, bool hasR, int turns)
+{
+    if (hasIJ) {
+        centreX = absoluteCentre(relativeI) ? valueI + frame.offset(VNcFrame::X) : lastX + valueI;
+        centreY = absoluteCentre(relativeJ) ? valueJ + frame.offset(VNcFrame::Y) : lastY + valueJ;
+        radius = std::hypot(lastX - centreX, lastY - centreY);
+        if (offCircle(radius, std::hypot(targetX - centreX, targetY - centreY)))
+            name(ArcsEndingOffCircle, b);
+    } else if (hasR && !withinTolerance(valueR, 0.0)) {
+        centreFromRadius(lastX, lastY, targetX, targetY, valueR, motion == 2 || motion == 13,
+                         centreX, centreY);
+        // The circle's radius is the size of R, whatever its sign.
+        radius = std::fabs(valueR);
+    } else {
+        name(ArcsWithoutCentre, b);
+        return false;
+    }
+    const bool reversed = motion == 2 || motion == 12;
+    const double ux = lastX - centreX, uy = lastY - centreY;
+    const double vx = targetX - centreX, vy = targetY - centreY;
+    const double cross = ux * vy - uy * vx;
+    // The short way round from start to end, in the arc's own direction.
+    const bool shortWay = ux * vx + uy * vy > 0 && (reversed ? cross <= 0 : cross >= 0);
+    const bool closed
+        = std::fabs(targetX - lastX) <= SameEnd && std::fabs(targetY - lastY) <= SameEnd;
+    const bool tinyCircle = withinTolerance(radius, 0.0);
+    const bool shortChord = withinTolerance(targetX, lastX) && withinTolerance(targetY, lastY);
+    if (turns == 1 && !closed && (tinyCircle || (shortChord && shortWay))) {
+        feedTo(targetX, targetY);
+        return true;
+    }
+    endRun();
+    circular(turns);
+    return false;
 }
 
 bool VNcReader::gWords(const VNcBlock &b)
@@ -546,6 +583,15 @@ bool VFileNc::parseNc()
             passed.add(QString(QLatin1Char(letter)), reader.outOfRange(letter),
                        VIni::instance()->getText(OutOfRangeText));
     }
+    for (int kind = 0; kind < VNcReader::NamedKinds; ++kind) {
+        if (reader.named(kind) > 0)
+            passed.add(VIni::instance()->getText(NamedTexts[kind]), reader.named(kind),
+                       VIni::instance()->getText(FirstBlockText) + QLatin1Char(' ')
+                           + reader.firstNamed(kind));
+    }
+    if (!reader.unendedSubroutine().isEmpty())
+        passed.add(VIni::instance()->getText(UnendedSubroutineText), reader.unreadBlocks(),
+                   reader.unendedSubroutine());
     m_passedOver = passed.text();
     graphic->startUndoStep();
     shell->delProgress();

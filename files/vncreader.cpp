@@ -135,52 +135,92 @@ void VNcReader::goHome(int which, const AxisWords &words)
 
 void VNcReader::rapidTo(double x, double y, double z)
 {
+    endRun();
     if (!withinTolerance(z, lastZ)) {
         lastZ = z;
         heightLayer(z);
     }
     if (previousMotion == 0 && !(withinTolerance(x, lastX) && withinTolerance(y, lastY)))
         stamp(graphic->addRapidPoint(lastX, lastY, layer));
-    lastX = x;
-    lastY = y;
+    moveTo(x, y);
     previousMotion = 0;
 }
 
 // A drilling cycle (in the XY plane) drills at the point in rapid: a rapid mark on the layer of
-// the hole's depth. The tool comes back to the R plane (G99) or, when that lies lower, to the
-// height it started from (G98), and goes on at that height. Under G91 R is taken from the
-// start height and Z from R. Repeats (L) one increment apart are not followed.
+// the hole's depth. A series of cycle blocks keeps R and Z; the tool comes back to the R plane
+// (G99) or to the height the series started at, R where that is higher (G98), and goes on at
+// that height. Under G91 R is taken from the series' start height, Z from R, and L drills
+// again each increment further; under G90 L drills the same hole again.
 void VNcReader::drill(const VNcBlock &b, const AxisWords &words, bool hasX, bool hasY)
 {
-    const double start = lastZ;
+    endRun();
     double r = 0;
-    if (lengthWord(b, b.r, r))
-        cycleR = incremental ? start + r : machineCoordinates ? r : r + frame.offset(VNcFrame::Z);
-    else if (previousMotion != motion)
-        cycleR = start;
+    const bool hasR = lengthWord(b, b.r, r);
     const bool hasZ = words.given[VNcFrame::Z];
-    if (hasZ) {
-        const double z = words.value[VNcFrame::Z];
-        cycleDepth = incremental || words.relative[VNcFrame::Z] ? cycleR + z
-            : machineCoordinates                                ? z
-                                                                : z + frame.offset(VNcFrame::Z);
-    }
     if (!hasX && !hasY && !hasZ)
         return;
+    if (!cycleSeries) {
+        cycleSeries = true;
+        cycleStartZ = lastZ;
+        cycleRKnown = cycleDepthKnown = false;
+    }
+    // R and Z hold as written: each block takes them in its own mode and frame.
+    if (hasR) {
+        cycleR = r;
+        cycleRKnown = true;
+    }
+    if (hasZ) {
+        cycleDepth = words.value[VNcFrame::Z];
+        cycleDepthRelative = words.relative[VNcFrame::Z];
+        cycleDepthKnown = true;
+    }
+    const double offsetZ = machineCoordinates ? 0.0 : frame.offset(VNcFrame::Z);
+    // Without R the tool drills from where it stands.
+    const double planeR = !cycleRKnown ? cycleStartZ
+        : incremental                  ? cycleStartZ + cycleR
+                                       : cycleR + offsetZ;
+    const double depth
+        = incremental || cycleDepthRelative ? planeR + cycleDepth : cycleDepth + offsetZ;
+    if (!cycleDepthKnown) {
+        // No depth in this series: the machine refuses the block; the tool goes on from its
+        // end.
+        name(CyclesWithoutDepth, b);
+        moveTo(targetX, targetY);
+        return;
+    }
     const bool asWritten = hasZ && !incremental && !words.relative[VNcFrame::Z]
         && (machineCoordinates || withinTolerance(frame.offset(VNcFrame::Z), 0.0));
-    heightLayer(cycleDepth, asWritten ? zWordText(b) : std::string_view());
-    // The mark of a drilled hole, which a save keeps as a point, unlike a mark of the way.
-    if (const int hole = graphic->addRapidPoint(targetX, targetY, layer); hole >= 0) {
-        stamp(hole);
-        graphic->elements.at(hole)->setFlags(VElement::HOLE);
-    }
-    if (int repeats = 0; incremental && wordInt(b.l, b.end, repeats) && repeats > 1)
+    heightLayer(depth, asWritten ? zWordText(b) : std::string_view());
+    int repeats = 1;
+    if (!wordInt(b.l, b.end, repeats) || repeats < 1)
+        repeats = 1;
+    if (repeats > MaxCycleRepeats) {
         ++skipped[RepeatedCycles];
-    lastZ = targetZ = retractToStart ? std::max(start, cycleR) : cycleR;
+        repeats = MaxCycleRepeats;
+    }
+    // Only G91 moves the holes apart; under G90 every repeat is the same hole.
+    const int holes = incremental ? repeats : 1;
+    const double stepX = targetX - lastX, stepY = targetY - lastY;
+    double holeX = lastX, holeY = lastY;
+    for (int hole = 0; hole < holes; ++hole) {
+        const double x = lastX + stepX * (hole + 1), y = lastY + stepY * (hole + 1);
+        if (!(std::fabs(x) <= VFileNc::MaxReadValue && std::fabs(y) <= VFileNc::MaxReadValue)) {
+            ++dropped[size_t((std::fabs(x) <= VFileNc::MaxReadValue ? 'Y' : 'X') - 'A')];
+            break;
+        }
+        holeX = x;
+        holeY = y;
+        // The mark of a drilled hole, which a save keeps as a point, unlike a mark of the way.
+        if (const int index = graphic->addRapidPoint(x, y, layer); index >= 0) {
+            stamp(index);
+            graphic->elements.at(index)->setFlags(VElement::HOLE);
+        }
+    }
+    lastZ = targetZ = retractToStart ? std::max(cycleStartZ, planeR) : planeR;
     heightLayer(lastZ);
-    lastX = targetX;
-    lastY = targetY;
+    targetX = holeX;
+    targetY = holeY;
+    moveTo(holeX, holeY);
     previousMotion = motion;
 }
 
@@ -238,6 +278,8 @@ void VNcReader::useLayer(const QString &name)
 {
     if (name == layerName)
         return;
+    // The short steps taken so far are drawn on the layer they were taken at.
+    endRun();
     layerName = name;
     layer = graphic->addLayer(name);
 }
@@ -299,8 +341,9 @@ void VNcReader::addFlatLine(double x1, double y1, double x2, double y2)
 // An arc in the XZ (G18) or YZ (G19) plane seen from above: the tool runs to and fro along
 // one line, X for G18 and Y for G19, while the axis across the plane moves evenly (a helix).
 // It is drawn as the straight pieces between its ends and the places where it turns back.
-void VNcReader::flatArc(double startZ, bool hasOffsets, bool hasR, int turns)
+void VNcReader::flatArc(const VNcBlock &b, double startZ, bool hasOffsets, bool hasR, int turns)
 {
+    endRun();
     flattened = true;
     const bool xz = plane == 18;
     // The plane's first and second axis, and the axis across it.
@@ -324,8 +367,11 @@ void VNcReader::flatArc(double startZ, bool hasOffsets, bool hasR, int turns)
         centreFromRadius(a0, b0, a1, b1, valueR, motion == 2 || motion == 13, ca, cb);
     } else {
         centred = false;
+        name(ArcsWithoutCentre, b);
     }
     const double r = std::hypot(a0 - ca, b0 - cb);
+    if (centred && hasOffsets && offCircle(r, std::hypot(a1 - ca, b1 - cb)))
+        name(ArcsEndingOffCircle, b);
     if (centred && !withinTolerance(r, 0.0)) {
         const double start = std::atan2(b0 - cb, a0 - ca);
         double sweep = std::atan2(b1 - cb, a1 - ca) - start;
@@ -355,9 +401,117 @@ void VNcReader::flatArc(double startZ, bool hasOffsets, bool hasR, int turns)
         }
     }
     points.push_back(point(xz ? b1 : a1, across1));
-    for (size_t i = 1; i < points.size(); ++i)
+    // Without a centre the machine refuses the block: nothing is drawn, the tool goes on
+    // from its end.
+    for (size_t i = 1; centred && i < points.size(); ++i)
         addFlatLine(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second);
-    lastX = targetX;
-    lastY = targetY;
+    moveTo(targetX, targetY);
     previousMotion = motion;
+}
+
+void VNcReader::name(Named kind, const VNcBlock &b)
+{
+    // Enough of the block to find it by in the program.
+    constexpr qsizetype ShownLength = 40;
+    if (namedCount[size_t(kind)]++ == 0)
+        namedFirst[size_t(kind)]
+            = QString::fromLatin1(b.begin, std::min<qsizetype>(b.end - b.begin, ShownLength));
+}
+
+bool VNcReader::offCircle(double r1, double r2)
+{
+    const double off = std::fabs(r2 - r1);
+    return off > OffCircleDistance && off > OffCirclePart * r1;
+}
+
+void VNcReader::moveTo(double x, double y)
+{
+    endRun();
+    lastX = drawnX = x;
+    lastY = drawnY = y;
+}
+
+void VNcReader::feedTo(double x, double y)
+{
+    const bool shortStep = withinTolerance(x, lastX) && withinTolerance(y, lastY);
+    if (inRun) {
+        // A run that turns off its line is drawn up to the turn, where it is long enough to
+        // be drawn; a shorter one is joined into what follows.
+        const bool drawable = !(withinTolerance(drawnX, lastX) && withinTolerance(drawnY, lastY));
+        if (drawable && !runGoesStraightTo(x, y))
+            endRun();
+    }
+    if (shortStep) {
+        addShortStep(x, y);
+    } else {
+        inRun = false;
+        addFeedLine(drawnX, drawnY, x, y, offset);
+        drawnX = x;
+        drawnY = y;
+    }
+    lastX = x;
+    lastY = y;
+}
+
+// The run goes straight to e when every point p of it lies within RunTolerance of the line from
+// the drawn point d through e, and e goes on forward from the run's last point. p at distance
+// r from d lies within t of a line through d at the angle a when a is within asin(t / r) of
+// p's own angle: the angles of the lines that pass every point so far form the interval
+// [runLow, runHigh] (about the angle of the first point farther than t, so that it never
+// wraps), and e's angle must lie in it.
+bool VNcReader::runGoesStraightTo(double x, double y) const
+{
+    const double ex = x - drawnX, ey = y - drawnY;
+    if (std::hypot(ex, ey) <= RunTolerance || !runAngled)
+        return true;
+    // The run ends where the tool stands.
+    if ((x - lastX) * ex + (y - lastY) * ey < 0)
+        return false;
+    const double angle = std::remainder(std::atan2(ey, ex) - runReference, 2 * M_PI);
+    return angle >= runLow && angle <= runHigh;
+}
+
+void VNcReader::addShortStep(double x, double y)
+{
+    if (!inRun) {
+        runOffset = offset;
+        runAngled = false;
+    }
+    inRun = true;
+    const double r = std::hypot(x - drawnX, y - drawnY);
+    if (r <= RunTolerance)
+        return;
+    const double angle = std::atan2(y - drawnY, x - drawnX);
+    const double spread = std::asin(RunTolerance / r);
+    if (!runAngled) {
+        runAngled = true;
+        runReference = angle;
+        runLow = -spread;
+        runHigh = spread;
+        return;
+    }
+    const double relative = std::remainder(angle - runReference, 2 * M_PI);
+    runLow = std::max(runLow, relative - spread);
+    runHigh = std::min(runHigh, relative + spread);
+}
+
+void VNcReader::endRun()
+{
+    if (inRun) {
+        inRun = false;
+        if (!(withinTolerance(drawnX, lastX) && withinTolerance(drawnY, lastY)))
+            addFeedLine(drawnX, drawnY, lastX, lastY, runOffset);
+    }
+    drawnX = lastX;
+    drawnY = lastY;
+}
+
+void VNcReader::addFeedLine(double x1, double y1, double x2, double y2, Offset side)
+{
+    const int index = graphic->addLine(x1, y1, x2, y2, layer, Stamp);
+    if (index >= 0 && side != NoOffset) {
+        graphic->elements.at(index)->setFlags(side == OffsetLeft ? VElement::TOOLOFFL
+                                                  : side == OffsetRight ? VElement::TOOLOFFR
+                                                                        : VElement::TOOLOFFO);
+    }
 }

@@ -1,6 +1,7 @@
 #ifndef VNCREADER_H
 #define VNCREADER_H
 
+#include "core/vmath.h"
 #include "files/vncframe.h"
 #include "files/vncwords.h"
 
@@ -23,6 +24,7 @@ class VFileNc;
 // The first place of each word letter in one block, and where the block ends.
 struct VNcBlock
 {
+    const char *begin = nullptr;
     const char *end = nullptr;
     const char *firstG = nullptr;
     const char *m = nullptr;
@@ -63,6 +65,15 @@ public:
     bool usedInches() const { return inchesSeen; }
     // Whether arcs outside the XY plane were drawn as their projection into it.
     bool flattenedMoves() const { return flattened; }
+    // What the reader met and named beyond NotFollowed (Named), how often, and the text of
+    // the first block of the kind (blanks taken out).
+    enum Named { ArcsWithoutCentre, ArcsEndingOffCircle, CyclesWithoutDepth, NamedKinds };
+    int named(int kind) const { return namedCount[size_t(kind)]; }
+    QString firstNamed(int kind) const { return namedFirst[size_t(kind)]; }
+    // The subroutine definition the program never ends ("100", "<CUT>"; empty when every
+    // one ends), and how many blocks after it were left unread.
+    QString unendedSubroutine() const { return unended; }
+    int unreadBlocks() const { return unread; }
 
 private:
     // Every element carries the step the load closes: one undo takes the whole program away.
@@ -77,6 +88,16 @@ private:
     static constexpr int HeightDecimals = 4;
     // An arc's turns beyond the first are drawn as whole circles, this many at most.
     static constexpr int MaxDrawnTurns = 100;
+    // Holes a drilling block repeats (L) beyond this many are named, not drilled.
+    static constexpr int MaxCycleRepeats = 10000;
+    // An arc's end may lie off the circle about its centre through its start by this much
+    // (mm), or by this part of the radius, before the block is named: the machine takes such
+    // an end as on the circle, since the written centre is rounded as the end is.
+    static constexpr double OffCircleDistance = 0.02;
+    static constexpr double OffCirclePart = 0.001;
+    // A run of short steps is drawn as one line while every step lies this near it (mm): half
+    // the one-point tolerance, so that a corner the steps turn is drawn where it is.
+    static constexpr double RunTolerance = VTolerance / 2;
     // An arc whose end lies this near its start (in mm) is a whole circle: the ends the
     // program wrote are one point; the doubles they became differ by far less than a written
     // step.
@@ -126,6 +147,7 @@ private:
     // The text of the block's Z word as it names a layer.
     static std::string_view zWordText(const VNcBlock &b);
     void useLayer(const QString &name);
+    bool circularArc(const VNcBlock &b, bool hasIJ, bool hasR, int turns);
     void circular(int turns);
     // Circles for the turns an arc makes beyond the first, at most MaxDrawnTurns.
     int drawnTurns(int turns);
@@ -143,8 +165,27 @@ private:
     {
         return (extensionD || absoluteCentres) && !relative;
     }
-    void flatArc(double startZ, bool hasOffsets, bool hasR, int turns);
+    void flatArc(const VNcBlock &b, double startZ, bool hasOffsets, bool hasR, int turns);
     void addFlatLine(double x1, double y1, double x2, double y2);
+    // Counts a block of a Named kind, keeping the text of the first.
+    void name(Named kind, const VNcBlock &b);
+    // Whether an end at distance r2 from the centre lies off the circle of radius r1.
+    static bool offCircle(double r1, double r2);
+    // A feed in the plane from the tool's place to (x, y). Steps too short to draw (within the
+    // one-point tolerance) are joined from the last drawn point: a run of them that goes
+    // straight on is one line, drawn when the run ends; a step that is no move at all draws
+    // nothing.
+    void feedTo(double x, double y);
+    // Whether the points of the run, and (x, y) after them, lie on the line from the last
+    // drawn point to (x, y).
+    bool runGoesStraightTo(double x, double y) const;
+    void addShortStep(double x, double y);
+    // Draws the run of short steps as the line from the last drawn point to the tool, where
+    // that is long enough to draw; the tool's place is the last drawn point after it.
+    void endRun();
+    // The tool goes to (x, y) without drawing: the run of short steps ends first.
+    void moveTo(double x, double y);
+    void addFeedLine(double x1, double y1, double x2, double y2, Offset side);
     void stamp(int index);
     qint64 labelPosition(int label);
 
@@ -156,7 +197,8 @@ private:
     // moves along that axis.
     double targetX = 0, targetY = 0;
     double lastZ = 0, targetZ = 0;
-    double valueI = 32000, valueJ = 32000, valueK = 32000, valueR = 32000;
+    // The centre words of the block being read: none carries over to the next.
+    double valueI = 0, valueJ = 0, valueK = 0, valueR = 0;
     bool relativeI = false, relativeJ = false, relativeK = false;
     // The arc plane: 17 XY, 18 XZ, 19 YZ.
     int plane = 17;
@@ -199,7 +241,26 @@ private:
     bool absoluteCentres = false;
     // G98: a drilling cycle takes the tool back to where it started, G99 to the R plane.
     bool retractToStart = false;
+    // A series of drilling blocks runs until another motion comes: R and Z hold within it,
+    // and the height it started at is where G98 takes the tool back to.
+    bool cycleSeries = false;
+    double cycleStartZ = 0;
+    // R and Z as the series last wrote them, in millimetres.
+    bool cycleRKnown = false, cycleDepthKnown = false, cycleDepthRelative = false;
     double cycleR = 0, cycleDepth = 0;
+    // The last point drawn, and whether short steps were taken since (see feedTo); the run
+    // ends where the tool stands.
+    double drawnX = 0, drawnY = 0;
+    bool inRun = false;
+    Offset runOffset = NoOffset;
+    // The angles (radians, about runReference) of the lines from the drawn point that pass
+    // every point of the run; none yet while the run stays within RunTolerance of it.
+    bool runAngled = false;
+    double runReference = 0, runLow = 0, runHigh = 0;
+    std::array<int, NamedKinds> namedCount {};
+    std::array<QString, NamedKinds> namedFirst {};
+    QString unended;
+    int unread = 0;
 };
 
 #endif // VNCREADER_H

@@ -125,6 +125,10 @@ const int usedTexts[] = {
     850,
     // What the NC reader names: splines, arc turns beyond the limit, turned systems.
     900, 901, 902,
+    // What the NC reader names of the blocks the machine refuses or never reads: arcs
+    // without a centre or ending off their circle, cycles without a depth, the rest after a
+    // definition that never ends.
+    621, 622, 623, 624, 625,
     // What the DXF reader names: values that are no number, ellipses of axis ratio above 1,
     // near-flat bulges, texts it cannot draw as placed, heights a tilted reference cannot
     // follow, references that place more than a drawing takes.

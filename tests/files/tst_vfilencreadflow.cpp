@@ -149,11 +149,14 @@ TEST_F(NcReadFlowTest, NamesWhatItDoesNotFollowWithItsCount)
           {},
           { "RAPID Z-1 1 0", "RAPID Z-1 2 0", "RAPID Z-1 3 0", "RAPID Z-1 4 0", "RAPID Z-1 5 0",
             "RAPID Z-1 6 0", "RAPID Z-1 7 0", "RAPID Z-1 8 0", "RAPID Z-1 9 0" } },
+        // Under G91 L drills again each increment further, and R and Z of the series are
+        // taken as increments: R from the start height, Z from R.
         { "CycleFarOut",
           "G0 X25000 Y12000\nG81 X25010.5 Y12000.25 Z-2 R2\nG91 X10 L3\nL1 X1",
-          { { RepeatedCycles, 1 } },
-          { "RAPID Z-2 25010.5 12000.25", "RAPID Z-2 25020.5 12000.25",
-            "RAPID Z-2 25021.5 12000.25" } },
+          {},
+          { "RAPID Z-2 25010.5 12000.25", "RAPID Z0 25020.5 12000.25",
+            "RAPID Z0 25030.5 12000.25", "RAPID Z0 25040.5 12000.25",
+            "RAPID Z0 25041.5 12000.25" } },
     };
     const bool subroutines = ini->supportSubroutines;
     ini->supportSubroutines = false;

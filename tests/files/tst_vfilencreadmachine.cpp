@@ -27,7 +27,8 @@ using DrawingDescription::readExpectedLines;
 using DrawingDescription::writeFile;
 using NcReadSupport::describe;
 
-constexpr int OutOfRange = 580, Calls = 843, Splines = 900, ArcTurns = 901, TurnedSystems = 902;
+constexpr int OutOfRange = 580, Calls = 843, Splines = 900, ArcTurns = 901, TurnedSystems = 902,
+              NoCentre = 621, TheFirst = 622, OffCircle = 623, NoDepth = 624, LeftUnread = 625;
 
 class NcReadMachineTest : public ProgramFolderTest
 {
@@ -101,7 +102,8 @@ TEST_P(NcReadMachineGolden, MovesAsTheInterpreterSays)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NcReadMachineGolden,
                          ::testing::Values("homeandoffsets.ngc", "frames.ngc", "drilling.ngc",
-                                           "arcs.ngc", "namedandskipped.ngc"),
+                                           "arcs.ngc", "namedandskipped.ngc",
+                                           "drillingseries.ngc"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
@@ -152,7 +154,8 @@ TEST_P(NcReadMachineCases, ReadAsExpected)
     const MachineCase &c = GetParam();
     QStringList expected;
     for (QString line : c.expected) {
-        for (int number : { OutOfRange, Calls, Splines, ArcTurns, TurnedSystems })
+        for (int number : { OutOfRange, Calls, Splines, ArcTurns, TurnedSystems, NoCentre,
+                            TheFirst, OffCircle, NoDepth, LeftUnread })
             line.replace(QStringLiteral("{%1}").arg(number), text(number));
         expected << line;
     }
@@ -179,11 +182,12 @@ const MachineCase machineCases[] = {
       "G20 G0 Z0.2\nG1 X1\nG91 G1 Z-0.3\nG1 X1\nG90 G1 Z0.2\nG91 G1 Z-0.3 X1",
       { "LAYERS default Z0.2 Z-0.1", "LINE Z0.2 0 0 25.4 0", "LINE Z-0.1 25.4 0 50.8 0",
         "LINE Z-0.1 50.8 0 76.2 0", "PASSED OVER: " } },
-    // Coordinates beyond 1e9 are dropped and named, one by one, as a drawing's are.
+    // Coordinates beyond 1e9 are dropped and named, one by one, as a drawing's are; an arc
+    // that lost its centre so is named too.
     { "OutOfRangeNamed",
       "G1 X2e9 Y5\nG1 X1e400\nG91 G1 X9e8\nG1 X9e8\nG90 G2 X10 Y5 I2e9\nG20 G1 Z5e8",
       { "LAYERS default", "LINE default 0 0 0 5", "LINE default 0 5 900000000 5",
-        "PASSED OVER: I 1 ({580}), X 3 ({580}), Z 1 ({580})" } },
+        "PASSED OVER: I 1 ({580}), X 3 ({580}), Z 1 ({580}), {621} 1 ({622} G90G2X10Y5I2E9)" } },
     // Each turn beyond the first is a whole circle before the arc.
     { "TurnsAsCircles",
       "G0 X10\nG3 X0 Y0 I-5 J0 P3\nG2 X10 Y0 I5 P2",
@@ -193,14 +197,89 @@ const MachineCase machineCases[] = {
     { "SubroutineBodiesNotDrawn",
       "O<edge> SUB\nG1 X50\nO<edge> ENDSUB\nO100 SUB\nG1 Y50\nO100 ENDSUB\nO<edge> CALL\nG1 X1",
       { "LAYERS default", "LINE default 0 0 1 0", "PASSED OVER: {843} 1" } },
-    // A definition that never ends takes the rest of the program.
+    // A definition that never ends takes the rest of the program, and says how much.
     { "UnendedSubroutine",
-      "G1 X1\nO7 SUB\nG1 X2",
-      { "LAYERS default", "LINE default 0 0 1 0", "PASSED OVER: " } },
+      "G1 X1\nO7 SUB\nG1 X2\nG1 Y5\nM2",
+      { "LAYERS default", "LINE default 0 0 1 0", "PASSED OVER: {625} 3 (O7)" } },
+    { "UnendedAfterAnEndedOne",
+      "O<a> SUB\nG1 X9\nO<a> ENDSUB\nG1 X1\nO<b> SUB\nG1 X2",
+      { "LAYERS default", "LINE default 0 0 1 0", "PASSED OVER: {625} 1 (O<B>)" } },
+    // An arc block without a centre word draws nothing from the arc before: the tool goes
+    // on from its end.
+    { "ArcWithoutCentreAfterArc",
+      "G2 X0 Y10 I0 J5\nG2 X10 Y10\nG1 X20",
+      { "LAYERS default", "ARC default 0 5 5 270 90 CW", "LINE default 10 10 20 10",
+        "PASSED OVER: {621} 1 ({622} G2X10Y10)" } },
+    { "ArcWithRadiusOutOfRange",
+      "G2 X0 Y10 I0 J5\nG2 X10 Y10 R2e9\nG3 X0 Y10 R0\nG1 X20",
+      { "LAYERS default", "ARC default 0 5 5 270 90 CW", "LINE default 0 10 20 10",
+        "PASSED OVER: R 1 ({580}), {621} 2 ({622} G2X10Y10R2E9)" } },
+    // No centre word carries over, I, J or R, nor the turns of P.
+    { "CentreWordsHoldForTheirBlock",
+      "G3 X10 Y0 R5 P2\nG3 X0 Y0\nG1 Y5\nG2 X5 Y0 I5\nG2 X0 Y5",
+      { "LAYERS default", "CIRCLE default 5 0 5", "ARC default 5 0 5 180 0",
+        "LINE default 0 0 0 5", "ARC default 5 5 5 180 270 CW",
+        "PASSED OVER: {621} 2 ({622} G3X0Y0)" } },
+    { "ArcWithoutCentreFarOut",
+      "G0 X25000 Y12000\nG2 X25000 Y12010 I0 J5\nG2 X25010 Y12010\nG1 X25020",
+      { "LAYERS default", "ARC default 25000 12005 5 270 90 CW",
+        "LINE default 25010 12010 25020 12010", "PASSED OVER: {621} 1 ({622} G2X25010Y12010)" } },
+    // Seen from above, a flat arc without a centre is no move either.
+    { "FlatArcWithoutCentre",
+      "G18 G2 X10\nG17 G1 Y5",
+      { "LAYERS default", "LINE default 10 0 10 5", "PASSED OVER: {621} 1 ({622} G18G2X10)" } },
+    // An end off the circle through the start is drawn as before and named.
+    { "ArcEndingOffItsCircle",
+      "G1 X10\nG2 X20 Y0 I15 J0\nG3 X30 Y0 I5.004\nG2 X40 Y0 I5.05 J0\nG1 X50",
+      { "LAYERS default", "LINE default 0 0 10 0", "LINE default 10 0 20 0",
+        "ARC default 25.004 0 5.004 180 0", "ARC default 35.05 0 5.05 180 0 CW",
+        "LINE default 40 0 50 0", "PASSED OVER: {623} 2 ({622} G2X20Y0I15J0)" } },
+    // A drilling series without a depth drills nothing; the tool goes on from the block's end.
+    { "CycleWithoutDepth",
+      "G0 Z5\nG81 X10 R2\nX20 Z-1\nG80 G1 X30",
+      { "LAYERS default Z5 Z-1 Z2", "RAPID Z-1 20 0", "LINE Z2 20 0 30 0",
+        "PASSED OVER: {624} 1 ({622} G81X10R2)" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NcReadMachineCases, ::testing::ValuesIn(machineCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What the reader names as refused, the machine refuses: the interpreter stops at the block
+// (or, for a definition that never ends, at the end of the program), and the open names the
+// block's kind.
+TEST_F(NcReadMachineTest, NamesTheBlocksTheMachineRefuses)
+{
+    VANTREL_SKIP_WITHOUT_RS274();
+    struct Refused
+    {
+        const char *name;
+        const char *program;
+        const char *block; // as the interpreter quotes it
+        int named;
+    };
+    const Refused cases[] = {
+        { "ArcWithoutCentre", "F100\nG2 X0 Y10 I0 J5\nG2 X10 Y10\nG1 X20\nM2\n", "G2 X10 Y10",
+          NoCentre },
+        { "ArcOfRadiusZero", "F100\nG1 X5\nG3 X0 Y10 R0\nM2\n", "G3 X0 Y10 R0", NoCentre },
+        { "ArcEndingOffItsCircle", "F100\nG1 X10\nG2 X20 Y0 I15 J0\nG1 X30\nM2\n",
+          "G2 X20 Y0 I15 J0", OffCircle },
+        { "ArcEndingOffItsCircleFarOut",
+          "F100\nG0 X25000 Y12000\nG3 X25010 Y12000 I5.05 J0\nM2\n",
+          "G3 X25010 Y12000 I5.05 J0", OffCircle },
+        { "FlatArcWithoutCentre", "F100\nG18 G2 X10 Z0\nM2\n", "G18 G2 X10 Z0", NoCentre },
+        { "CycleWithoutDepth", "F100\nG0 Z5\nG81 X10 R2\nM2\n", "G81 X10 R2", NoDepth },
+        { "UnendedSubroutine", "F100\nG1 X1\nO7 sub\nG1 X2\nM2\n", "M2", LeftUnread },
+    };
+    for (const Refused &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(dir.filePath(QStringLiteral("refused.ngc")), c.program);
+        QByteArray output, errors;
+        EXPECT_FALSE(runRs274(path, output, errors, dir.path()));
+        EXPECT_TRUE((output + errors).contains(c.block)) << (output + errors).constData();
+        const QStringList lines = read(path);
+        EXPECT_TRUE(lines.last().contains(text(c.named))) << qPrintable(lines.last());
+    }
+}
 
 // Turns beyond what is drawn are named; the circles drawn stop there (101 for each
 // program line: the first turn and 100 more).
