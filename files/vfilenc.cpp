@@ -317,7 +317,9 @@ bool VFileNc::save()
     VShell *shell = VShell::instance();
     shell->iniProgress(graphic->countElements(), VIni::instance()->getText(TextWriting));
     QByteArray program;
+    m_writing = true;
     writeBody(program);
+    m_writing = false;
     shell->delProgress();
 
     // The caller reports the failure, with errorString().

@@ -305,6 +305,8 @@ private:
     // The machine as the program tells it: its format, unit and written position.
     VNcWrittenMachine m_machine;
     // The generator's Tolerance, arc limits and line number step, as setUpMachine read them.
+    // A program is being written: its format was read when it started.
+    bool m_writing = false;
     float m_tolerance = VTolerance;
     float m_maxArcAngle = 0;
     float m_maxArcLength = 0;

@@ -189,8 +189,9 @@ TEST_F(NcWrittenMachineRoadTest, DecisionsOnTheWrittenValuesHoldOnTheCamRoad)
         int plunges;
         bool farOut;
         // How far off a cut's start the tool may go on (an overshoot it goes on from); -1:
-        // the cuts are not checked, only that the interpreter takes the program (the pieces
-        // of a circle of a few steps cannot be told from the whole by the check).
+        // the cuts are not checked, only that the interpreter takes the program and the
+        // plunges (the check cannot tell the pieces of a circle of a few steps from the whole,
+        // nor lines shorter than its reach apart).
         double offBy = 0;
     } rows[] = {
         { "circles and a half turn about the interpreter's least radius",
@@ -239,7 +240,7 @@ TEST_F(NcWrittenMachineRoadTest, DecisionsOnTheWrittenValuesHoldOnTheCamRoad)
                   py += step * std::sin(a);
               }
           },
-          { { "Optimization", "0" } }, 1, false },
+          { { "Optimization", "0" } }, 1, false, -1 },
         { "lines A, C, B with B's start a float step off A's end, Tolerance 0.1, alphabetical",
           [](VDrawing &g, int l, double x, double y) {
               g.addLine(x, y, x + 0.04, y, l, false);
@@ -269,15 +270,18 @@ TEST_F(NcWrittenMachineRoadTest, DecisionsOnTheWrittenValuesHoldOnTheCamRoad)
                     ADD_FAILURE() << qPrintable(r.failure) << r.program.constData();
                     continue;
                 }
-                if (row.offBy < 0 || (x != 0.0 && !row.farOut))
+                if (x != 0.0 && !row.farOut)
                     continue;
-                CutCheck check;
-                check.written = std::max(0.001 * generator.unit, 2 * row.offBy * generator.factor);
-                const QStringList found = cutProblems(
-                    r.moves, writtenCuts(g, generator.unit, generator.factor),
-                    tolerance * generator.factor, check);
-                EXPECT_TRUE(found.isEmpty())
-                    << qPrintable(found.mid(0, 10).join('\n')) << '\n' << r.program.constData();
+                if (row.offBy >= 0) {
+                    CutCheck check;
+                    check.written = 0.001 * generator.unit;
+                    check.goesOnWithin = check.written + 2 * row.offBy * generator.factor;
+                    const QStringList found = cutProblems(
+                        r.moves, writtenCuts(g, generator.unit, generator.factor),
+                        tolerance * generator.factor, check);
+                    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.mid(0, 10).join('\n'))
+                                                 << '\n' << r.program.constData();
+                }
                 if (row.plunges >= 0)
                     EXPECT_EQ(entriesIntoWork(r.moves).size(), row.plunges) << r.program.constData();
             }
