@@ -177,8 +177,10 @@ bool VContourSort::buildContours(char mode, bool keepDrawnSense, bool linesDecid
         float ey = vEndY(source);
 
         const int type = source->type;
+        // A point (or a drilled hole's mark, which stands for one) is a contour of its own.
         if (type != VElement::CIRCLE && type != VElement::POINT && type != VElement::RECT
-            && type != VElement::TEXT) {
+            && type != VElement::TEXT
+            && !(type == VElement::RAPID && source->hasFlags(VElement::HOLE))) {
             // Closed where the free end meets the start; only near it, an element that meets
             // the free end exactly still belongs to the contour.
             while (extend(group, ex, ey, record)

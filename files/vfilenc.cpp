@@ -121,16 +121,15 @@ void VFileNc::resetWriterState()
     m_uncut.fill(0);
     m_tooSmall.fill(0);
     m_shortLines.clear();
-    m_writtenX = std::numeric_limits<double>::quiet_NaN();
-    m_writtenY = m_writtenX;
-    m_closeX = m_writtenX;
-    m_closeY = m_writtenX;
+    setUpMachine();
+    m_machine.clearPosition();
 }
 
 QString VFileNc::noteString() const
 {
-    // The kinds by the language's own plural names: points, lines, arcs, circles.
-    static constexpr int kindTexts[] = { 12, 13, 14, 15 };
+    // The kinds by the language's own plural names: points, lines, arcs, circles, rapid marks,
+    // rectangles.
+    static constexpr int kindTexts[] = { 12, 13, 14, 15, 885, 886 };
     QStringList counts;
     for (size_t kind = 0; kind < m_uncut.size(); ++kind) {
         if (m_uncut[kind] > 0)
@@ -154,6 +153,15 @@ QString VFileNc::noteString() const
     return notes.join(QStringLiteral(". "));
 }
 
+const VElement *VFileNc::asCut(const VElement *element, VElement &hole)
+{
+    // A hole an NC program drilled is kept as its mark; it is the point a DXF save makes of it.
+    if (element->type != VElement::RAPID || !element->hasFlags(VElement::HOLE))
+        return element;
+    hole.setPoint(element->x1, element->y1, element->layer);
+    return &hole;
+}
+
 void VFileNc::writeText(QByteArray &out, const VElement *text)
 {
     // Texts are machined as their strokes, laid out in a scratch document.
@@ -167,9 +175,11 @@ void VFileNc::writeText(QByteArray &out, const VElement *text)
 
 bool VFileNc::firstElement(VElement &first, const VElement **listed)
 {
-    for (const VElement *element : std::as_const(graphic->elements)) {
-        if (!element->hasFlags(VElement::VISIBLE))
+    for (const VElement *listedElement : std::as_const(graphic->elements)) {
+        if (!listedElement->hasFlags(VElement::VISIBLE))
             continue;
+        VElement hole;
+        const VElement *element = asCut(listedElement, hole);
         if (element->type == VElement::TEXT) {
             // A text's insertion point is not cut; its first stroke is.
             VDrawing strokes;
@@ -185,10 +195,10 @@ bool VFileNc::firstElement(VElement &first, const VElement **listed)
         // length, without an order, or whose written ends are one point not at all.
         if ((element->type == VElement::POINT || element->isCircular()
              || element->type == VElement::LINE)
-            && isCut(element) && !writesNothing(element)) {
+            && isCut(element) && !m_machine.writesNothing(element)) {
             first.copyGeometryFrom(element);
             if (listed)
-                *listed = element;
+                *listed = element == listedElement ? element : nullptr;
             return true;
         }
     }
@@ -237,7 +247,7 @@ void VFileNc::writeBody(QByteArray &out)
         startContour(firstCut);
     }
     // Every short line of the drawing, so that no bridge runs along one still to come.
-    const float reach = 2.0f * graphic->getTolerance();
+    const float reach = 2.0f * m_tolerance;
     for (const VElement *element : std::as_const(graphic->elements)) {
         if (element->type == VElement::LINE && element->hasFlags(VElement::VISIBLE)
             && std::fabs(element->x2 - element->x1) < reach
@@ -248,6 +258,8 @@ void VFileNc::writeBody(QByteArray &out)
         const VElement *element = graphic->elements.at(i);
         if (!element->hasFlags(VElement::VISIBLE))
             continue;
+        VElement hole;
+        element = asCut(element, hole);
         shell->setProgress(i, ProgressInterval);
         if (element->type != VElement::TEXT)
             countUncut(element);
@@ -261,7 +273,7 @@ void VFileNc::writeBody(QByteArray &out)
             // A new contour with the contour-centre option: first the way in from its centre.
             // The contour before is closed by the way in; without one, by the element.
             if (graphic->contourCenter && isCut(element) && !continuesPath(element)
-                && !writesNothing(element)) {
+                && !m_machine.writesNothing(element)) {
                 VElement line;
                 if (getCenterLine(element, &line) && !cutsNothing(&line)) {
                     out += getElementCode(&line);
@@ -305,7 +317,9 @@ bool VFileNc::save()
     VShell *shell = VShell::instance();
     shell->iniProgress(graphic->countElements(), VIni::instance()->getText(TextWriting));
     QByteArray program;
+    m_writing = true;
     writeBody(program);
+    m_writing = false;
     shell->delProgress();
 
     // The caller reports the failure, with errorString().

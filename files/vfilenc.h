@@ -2,7 +2,9 @@
 #define VFILENC_H
 
 #include "files/vcontoursort.h"
+#include "core/vmath.h"
 #include "files/vfilebase.h"
+#include "files/vncwrittenmachine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -80,10 +82,8 @@ public:
     // The note of a program written without some elements.
     static constexpr int TextNotCut = 521;
     // The note of a program written without arcs and circles too small for its coordinates.
+    // An arc smaller than the interpreter takes (VNcWrittenMachine::radiusFloor) is left out.
     static constexpr int TextTooSmall = 850;
-    // Interpreters take an arc whose radius is under 0.00005 inch (0.00127 mm) for a point and
-    // refuse the program: an arc smaller than that, as written, is left out.
-    static constexpr double MinArcRadius = 0.00127;
     // Progress caption while the program is written.
     static constexpr int TextWriting = 293;
     // Built-in tag names, by index.
@@ -179,8 +179,11 @@ public:
         m_error = 0;
         m_errorString.clear();
     }
-    // Sets the writer's position and bookkeeping as a program start does.
+    // Sets the writer's position and bookkeeping as a program start does, and reads the
+    // written format (Factor, decimals, the program's unit) once for the program.
     void resetWriterState();
+    // The machine as the program written last tells it.
+    const VNcWrittenMachine &writtenMachine() const { return m_machine; }
 
     // --- fields ---
     VDrawing *graphic = nullptr;
@@ -220,44 +223,20 @@ private:
     // fails, naming what gave no value.
     void checkWordValue(const QByteArray &out, const QByteArray &value, const QByteArray &source);
     void startExpansion();
+    // Reads the written format from the document and the generator into the machine, and the
+    // generator's values the writer asks for each element (read once: each read parses).
+    void setUpMachine();
+    // Inches when the generator's orders switch to inches (G20) and never to millimetres.
+    VNcWrittenMachine::Unit programUnit() const;
     QByteArray expand(const QByteArray &code, const VElement *element, int depth);
     QByteArray writeOrderAt(int index, const VElement *element, int depth);
     void appendNumber(QByteArray &out, double value);
-    // Appends the value as a program writes it: fixed decimals, no sign on a zero; false
-    // (nothing appended) for a value that is no finite number.
-    static bool appendWritten(QByteArray &out, double value, int decimals);
-    // The decimals the document's numbers are written with.
-    int writtenDecimals() const;
-    // One step of the written coordinates, in the program's unit.
-    double writtenStep() const;
-    // The coordinate as the program writes it: scaled by Factor and rounded to the written
-    // decimals, read back; NaN for a value that is no finite number.
-    double writtenValue(double value) const;
-    // The two points are one as the program writes them.
-    bool writtenEqual(float x1, float y1, float x2, float y2) const;
-    // The point as written is the position the program last wrote.
-    bool atWrittenPosition(float x, float y) const;
-    // A line, or an arc of at most half a turn, whose written ends are one point: it moves
-    // nowhere, and an arc so written would be read as a full circle. Also an arc or circle
-    // whose written radius is too small (radiusTooSmall), written from its own start.
-    bool writesNothing(const VElement *element) const;
-    // The arc or circle, written from (sx, sy) in the program's unit, has a radius at the
-    // start or the end (as the machine takes them: writtenCentre, the written end) of no
-    // written step, or under MinArcRadius: the machine would take it for a point.
-    bool radiusTooSmall(const VElement *element, double sx, double sy) const;
-    // The angle in degrees the machine turns through on the arc from the written position to
-    // the arc's written end (its close point for a circle), about the centre it takes; 360
-    // from a point to itself.
-    double writtenSweep(const VElement *arc) const;
     // Appends the target, a coordinate as written (or its step from the position on that axis,
     // from the program's zero before the first), and makes it the written position on that
     // axis.
     void appendCoordinate(QByteArray &out, double target, bool relative, double &position);
     // Appends a centre coordinate relative to the element's start, both as written.
     void appendCentre(QByteArray &out, double centre, double start);
-    // The centre the machine takes for the arc written from (sx, sy): that start plus the
-    // written offset of the centre from the arc's own start.
-    std::pair<double, double> writtenCentre(const VElement *arc, double sx, double sy) const;
     void appendBuiltInTag(QByteArray &out, int tag, const VElement *element);
     bool conditionSkips(const QByteArray &condition, const VElement *element) const;
     QByteArray layerParameterValue(int position, const VElement *element) const;
@@ -280,14 +259,20 @@ private:
     // The order exists and has code.
     bool hasCode(int role) const;
     // The kind (points, lines, arcs, circles: 0 to 3) of an element that gives a cut but that
-    // the generator has no order for; -1 when it has one or the element cuts nothing.
+    // the generator has no order for, or of one no order cuts (rapid marks 4, rectangles 5);
+    // -1 when it has one or the element cuts nothing.
     int uncutKind(const VElement *element) const;
     // Counts an element the generator has no order for, by its kind.
     void countUncut(const VElement *element);
     // The element is cut: it has some length and an order.
     bool isCut(const VElement *element) const;
-    // A path element goes on from the path written just before it, on the same layer.
+    // How a path element goes on from the path written just before it, on the same layer:
+    // not at all, from where the machine stands, or over a bridge to its start.
+    enum PathJoin { JoinBreaks, JoinFromPosition, JoinBridge };
+    PathJoin pathJoin(const VElement *element) const;
     bool continuesPath(const VElement *element) const;
+    // The element cuts nothing, but the path goes on through it to its end.
+    bool passesThrough(const VElement *element) const;
     void writeBody(QByteArray &out);
     // The first element that is cut and writes something (a text's first stroke); false when
     // there is none. listed is that element of the list, null for a text's stroke.
@@ -303,6 +288,9 @@ private:
     // A contour starts with the element: its start, its first element, no element yet.
     void startContour(const VElement *first);
     void writeText(QByteArray &out, const VElement *text);
+    // The element as the program cuts it: itself, or for a drilled hole's mark the point it
+    // stands for, made in hole.
+    static const VElement *asCut(const VElement *element, VElement &hole);
 
     int m_error = 0;
     QString m_errorString;
@@ -314,15 +302,15 @@ private:
     // Work of the current top-level expansion.
     qint64 m_steps = 0;
     qsizetype m_produced = 0;
-    int m_decimals = 3;
-    double m_factor = 1.0;
-    // The position the program last wrote, in its unit, after Factor and rounding; NaN on an
-    // axis not written yet.
-    double m_writtenX = std::numeric_limits<double>::quiet_NaN();
-    double m_writtenY = std::numeric_limits<double>::quiet_NaN();
-    // Where a circle being written ends as written: where it started. NaN otherwise.
-    double m_closeX = std::numeric_limits<double>::quiet_NaN();
-    double m_closeY = std::numeric_limits<double>::quiet_NaN();
+    // The machine as the program tells it: its format, unit and written position.
+    VNcWrittenMachine m_machine;
+    // The generator's Tolerance, arc limits and line number step, as setUpMachine read them.
+    // A program is being written: its format was read when it started.
+    bool m_writing = false;
+    float m_tolerance = VTolerance;
+    float m_maxArcAngle = 0;
+    float m_maxArcLength = 0;
+    int m_numberStep = 10;
     std::unique_ptr<VElement> m_lastWritten;
     bool m_hasLastWritten = false;
     // The first element of the current contour, whose start closes it.
@@ -331,15 +319,17 @@ private:
     // Elements written in the current contour: only a contour of two or more is closed over a
     // gap, so that an element whose own ends lie within the tolerance is not cut back.
     int m_contourElements = 0;
-    // Elements not cut for want of an order, by kind: points, lines, arcs, circles.
-    std::array<int, 4> m_uncut {};
+    // Elements not cut, by kind: points, lines, arcs, circles for want of an order; rapid
+    // marks of a tool's way and rectangles, which no order cuts.
+    std::array<int, 6> m_uncut {};
     // Arcs and circles not cut for a radius too small to be written.
     std::array<int, 2> m_tooSmall {};
-    // Lines cut so far that a bridge could run along: their ends, the lower one first, as the
-    // bits of their floats.
-    QSet<QPair<quint64, quint64>> m_shortLines;
+    // A line by its ends as written, the lower one first.
+    using LineKey = QPair<QPair<double, double>, QPair<double, double>>;
+    // Lines of the drawing that a bridge could run along.
+    QSet<LineKey> m_shortLines;
     // The key of a line between the two points in m_shortLines.
-    static QPair<quint64, quint64> lineKey(float x1, float y1, float x2, float y2);
+    LineKey lineKey(float x1, float y1, float x2, float y2) const;
 };
 
 #endif // VFILENC_H

@@ -46,8 +46,7 @@ void VFileNc::moveTo(float x, float y)
 {
     lastX = x;
     lastY = y;
-    m_writtenX = std::isnan(m_closeX) ? writtenValue(x) : m_closeX;
-    m_writtenY = std::isnan(m_closeY) ? writtenValue(y) : m_closeY;
+    m_machine.moveTo(x, y);
 }
 
 std::pair<double, double> VFileNc::senseAt(const VElement *element, bool atEnd)
@@ -66,9 +65,9 @@ bool VFileNc::runsAlong(float x, float y, const VElement *next) const
     // on the other.
     // The line the machine gets: from the written position to the point as written (the same
     // way as in the drawing, Factor being positive).
-    const bool written = !std::isnan(m_writtenX) && !std::isnan(m_writtenY);
-    const double ux = written ? writtenValue(x) - m_writtenX : double(x) - lastX;
-    const double uy = written ? writtenValue(y) - m_writtenY : double(y) - lastY;
+    const bool written = m_machine.hasPosition();
+    const double ux = written ? m_machine.value(x) - m_machine.x() : double(x) - lastX;
+    const double uy = written ? m_machine.value(y) - m_machine.y() : double(y) - lastY;
     const auto against = [&](const VElement *e, bool atEnd) {
         if (!e)
             return false;
@@ -94,9 +93,9 @@ QByteArray VFileNc::closeContour()
     // already, and one whose first element leads back towards its end: the closing line
     // would cut its last or first element again.
     if (isPathType(lastType) && m_contourElements > 1
-        && samePoint(lastX, lastY, contourStartX, contourStartY, graphic->getTolerance())
+        && samePoint(lastX, lastY, contourStartX, contourStartY, m_tolerance)
         && !samePoint(lastX, lastY, contourStartX, contourStartY)
-        && !atWrittenPosition(contourStartX, contourStartY)
+        && !m_machine.atPosition(contourStartX, contourStartY)
         && !runsAlong(contourStartX, contourStartY,
                       m_hasContourFirst ? m_contourFirst.get() : nullptr))
         return lineTo(contourStartX, contourStartY, lastWritten());
@@ -123,86 +122,10 @@ bool VFileNc::cutsNothing(const VElement *element) const
     }
 }
 
-double VFileNc::writtenStep() const
-{
-    return std::pow(10.0, -writtenDecimals());
-}
-
-double VFileNc::writtenValue(double value) const
-{
-    const double f = graphic ? double(graphic->getFactor()) : 1.0;
-    QByteArray text;
-    double parsed = std::numeric_limits<double>::quiet_NaN();
-    if (appendWritten(text, f * value, writtenDecimals()))
-        std::from_chars(text.constData(), text.constData() + text.size(), parsed);
-    return parsed;
-}
-
-bool VFileNc::writtenEqual(float x1, float y1, float x2, float y2) const
-{
-    // Relative words are steps between written points, so points that are one as written are
-    // one for every generator. NaN equals nothing.
-    return writtenValue(x1) == writtenValue(x2) && writtenValue(y1) == writtenValue(y2);
-}
-
-bool VFileNc::atWrittenPosition(float x, float y) const
-{
-    return writtenValue(x) == m_writtenX && writtenValue(y) == m_writtenY;
-}
-
-std::pair<double, double> VFileNc::writtenCentre(const VElement *arc, double sx, double sy) const
-{
-    return { sx + (writtenValue(arc->cx) - writtenValue(arc->x1)),
-             sy + (writtenValue(arc->cy) - writtenValue(arc->y1)) };
-}
-
-bool VFileNc::radiusTooSmall(const VElement *element, double sx, double sy) const
-{
-    if (!element->isCircular())
-        return false;
-    const auto [cx, cy] = writtenCentre(element, sx, sy);
-    const bool circle = element->type == VElement::CIRCLE;
-    const double ex = circle ? sx : writtenValue(element->x2);
-    const double ey = circle ? sy : writtenValue(element->y2);
-    const double f = graphic ? double(graphic->getFactor()) : 1.0;
-    // Half a step: written radii are whole steps, or their diagonals.
-    const double least = std::max(0.5 * writtenStep(), MinArcRadius * f);
-    const double r = std::min(std::hypot(sx - cx, sy - cy), std::hypot(ex - cx, ey - cy));
-    // NaN (a value that cannot be written) is left to the expansion, which names it.
-    return r < least;
-}
-
-double VFileNc::writtenSweep(const VElement *arc) const
-{
-    const double sx = std::isnan(m_writtenX) ? writtenValue(arc->x1) : m_writtenX;
-    const double sy = std::isnan(m_writtenY) ? writtenValue(arc->y1) : m_writtenY;
-    const double ex = std::isnan(m_closeX) ? writtenValue(arc->x2) : m_closeX;
-    const double ey = std::isnan(m_closeY) ? writtenValue(arc->y2) : m_closeY;
-    if (sx == ex && sy == ey)
-        return 360.0;
-    const auto [cx, cy] = writtenCentre(arc, sx, sy);
-    double sweep = (std::atan2(ey - cy, ex - cx) - std::atan2(sy - cy, sx - cx)) * VRadToDeg;
-    if (arc->hasFlags(VElement::REVERSED))
-        sweep = -sweep;
-    sweep -= 360.0 * std::floor(sweep / 360.0);
-    return sweep;
-}
-
-bool VFileNc::writesNothing(const VElement *element) const
-{
-    if (element->isCircular()
-        && radiusTooSmall(element, writtenValue(element->x1), writtenValue(element->y1)))
-        return true;
-    if (element->type != VElement::LINE
-        && !(element->type == VElement::ARC && element->getAngleLength() <= 180.0f))
-        return false;
-    return writtenEqual(element->x1, element->y1, element->x2, element->y2);
-}
-
 double VFileNc::arcStep(const VElement *element) const
 {
-    double step = limitValue(graphic->getMaxArcAngle());
-    const double maxLength = limitValue(graphic->getMaxArcLength());
+    double step = limitValue(m_maxArcAngle);
+    const double maxLength = limitValue(m_maxArcLength);
     if (element->isCircular() && maxLength != 0.0 && std::fabs(element->cr) >= VTolerance) {
         const double lengthStep = maxLength / std::fabs(double(element->cr)) * VRadToDeg;
         if (step == 0.0 || lengthStep < step)
@@ -245,6 +168,10 @@ int VFileNc::uncutKind(const VElement *element) const
             return element->type == VElement::ARC ? 2 : 3;
         return -1;
     }
+    case VElement::RAPID:
+        return 4;
+    case VElement::RECT:
+        return 5;
     default:
         return -1;
     }
@@ -262,17 +189,15 @@ bool VFileNc::isCut(const VElement *element) const
     return !cutsNothing(element) && uncutKind(element) < 0;
 }
 
-QPair<quint64, quint64> VFileNc::lineKey(float x1, float y1, float x2, float y2)
+VFileNc::LineKey VFileNc::lineKey(float x1, float y1, float x2, float y2) const
 {
-    const auto point = [](float x, float y) {
-        return (quint64(std::bit_cast<quint32>(x)) << 32) | std::bit_cast<quint32>(y);
-    };
-    const quint64 a = point(x1, y1);
-    const quint64 b = point(x2, y2);
+    // Lines are one when their ends are one as written, whichever float bits they have.
+    const QPair<double, double> a(m_machine.value(x1), m_machine.value(y1));
+    const QPair<double, double> b(m_machine.value(x2), m_machine.value(y2));
     return a < b ? qMakePair(a, b) : qMakePair(b, a);
 }
 
-bool VFileNc::continuesPath(const VElement *element) const
+VFileNc::PathJoin VFileNc::pathJoin(const VElement *element) const
 {
     // After a point the tool is up, and every layer is cut at its own depth: only a path on
     // the same layer goes on. Before the first move there is no position, however large the
@@ -280,26 +205,44 @@ bool VFileNc::continuesPath(const VElement *element) const
     const bool positioned = !(lastX == NoPositionX && lastY == NoPositionY);
     if (!(positioned && isPathType(element->type) && isPathType(lastType)
           && element->layer == currentLayer
-          && samePoint(element->x1, element->y1, lastX, lastY, graphic->getTolerance())))
-        return false;
+          && samePoint(element->x1, element->y1, lastX, lastY, m_tolerance)))
+        return JoinBreaks;
     // Ends that are one point (or are written as one) get no bridge: there is nothing to turn
     // back along, the contour goes on.
     if (samePoint(element->x1, element->y1, lastX, lastY)
-        || atWrittenPosition(element->x1, element->y1))
-        return true;
+        || m_machine.atPosition(element->x1, element->y1))
+        return JoinFromPosition;
     // A bridge leads on. One that would run back towards the start of the element just cut,
     // or along the next element from its end to its start, cuts that element twice: so it
     // goes with elements shorter than the tolerance that meet end to end, or start to start.
     const double gap = std::hypot(double(element->x1) - lastX, double(element->y1) - lastY);
     const VElement *last = lastWritten();
     if (last && std::hypot(double(element->x1) - last->x1, double(element->y1) - last->y1) < gap)
-        return false;
-    if (gap > 0 && runsAlong(element->x1, element->y1, element))
-        return false;
-    // Nor does one run over a line cut before (of another layer, say).
-    if (gap > 0 && m_shortLines.contains(lineKey(lastX, lastY, element->x1, element->y1)))
-        return false;
-    return std::hypot(double(element->x2) - lastX, double(element->y2) - lastY) >= gap;
+        return JoinBreaks;
+    // Nor does one run over a line still to come or cut before (of another layer, say).
+    if (m_shortLines.contains(lineKey(lastX, lastY, element->x1, element->y1)))
+        return JoinBreaks;
+    if (std::hypot(double(element->x2) - lastX, double(element->y2) - lastY) < gap)
+        return JoinBreaks;
+    // A line that starts back on the element just cut (that one overshot it), or ahead on
+    // itself, is the same contour within the tolerance: the tool goes on along it from where
+    // it stands. An arc so written would change its radius on the way: it starts anew.
+    if (runsAlong(element->x1, element->y1, element))
+        return element->type == VElement::LINE ? JoinFromPosition : JoinBreaks;
+    return JoinBridge;
+}
+
+bool VFileNc::continuesPath(const VElement *element) const
+{
+    return pathJoin(element) != JoinBreaks;
+}
+
+bool VFileNc::passesThrough(const VElement *element) const
+{
+    // A line or arc too short to be cut that goes on from the path: the path goes on from its
+    // end, so that the elements after it join as they join in the drawing.
+    return isPathType(element->type) && cutsNothing(element)
+        && pathJoin(element) == JoinFromPosition;
 }
 
 QByteArray VFileNc::getElementCode(const VElement *element)
@@ -308,29 +251,40 @@ QByteArray VFileNc::getElementCode(const VElement *element)
     if (!graphic || !element)
         return out;
     // An element without a cut, or without an order to cut it, opens no contour, moves
-    // nowhere and leaves the bookkeeping as it is.
-    if (!isCut(element))
+    // nowhere and leaves the bookkeeping as it is; inside a path the path goes on through it.
+    if (!isCut(element)) {
+        if (passesThrough(element)) {
+            // Left out where it is written as no move; otherwise the path's step to its end,
+            // so that the tool does not fall behind the path.
+            if (!m_machine.atPosition(element->x2, element->y2) && hasCode(OrderLine)) {
+                out += lineTo(element->x2, element->y2, element);
+            } else {
+                lastX = element->x2;
+                lastY = element->y2;
+            }
+        }
         return out;
+    }
     const float sx = element->x1;
     const float sy = element->y1;
     const bool path = isPathType(element->type);
-    const bool continues = continuesPath(element);
-    const bool bridge = continues && !samePoint(sx, sy, lastX, lastY) && !atWrittenPosition(sx, sy);
+    const PathJoin join = pathJoin(element);
+    const bool continues = join != JoinBreaks;
+    const bool bridge = join == JoinBridge;
     // An arc or circle is written from where the machine stands: on a path the written
     // position (the bridge's end after a bridge), else its start. One whose radius the machine
     // would take for none is left out, and named.
     if (element->isCircular()) {
-        const bool fromPosition = continues && !bridge && !std::isnan(m_writtenX)
-            && !std::isnan(m_writtenY);
-        if (radiusTooSmall(element, fromPosition ? m_writtenX : writtenValue(sx),
-                           fromPosition ? m_writtenY : writtenValue(sy))) {
+        const bool fromPosition = continues && !bridge && m_machine.hasPosition();
+        if (m_machine.radiusTooSmall(element, fromPosition ? m_machine.x() : m_machine.value(sx),
+                                     fromPosition ? m_machine.y() : m_machine.value(sy))) {
             ++m_tooSmall[element->type == VElement::CIRCLE ? 1 : 0];
             return out;
         }
     }
     // Within a path an element whose written ends are one point passes on its end; alone it
     // would only go down and up again.
-    if (!continues && writesNothing(element))
+    if (!continues && m_machine.writesNothing(element))
         return out;
     const bool layerChanged = element->layer != currentLayer;
     // The orders that end a contour or a layer see the element they end: its layer's safe
@@ -402,7 +356,7 @@ QByteArray VFileNc::getElementCode(const VElement *element)
         if (path)
             ++m_contourElements;
         // A line a bridge could run along.
-        const float reach = 2.0f * graphic->getTolerance();
+        const float reach = 2.0f * m_tolerance;
         if (element->type == VElement::LINE && std::fabs(element->x2 - element->x1) < reach
             && std::fabs(element->y2 - element->y1) < reach)
             m_shortLines.insert(lineKey(element->x1, element->y1, element->x2, element->y2));
@@ -419,7 +373,7 @@ QByteArray VFileNc::arcMove(const VElement *arc, bool large)
     const bool clockwise = arc->hasFlags(VElement::REVERSED);
     // Rounded ends can swap places on a short arc: the machine would go round the other way.
     // The arc is then a line to its end, at most a few steps long.
-    if (arc->type == VElement::ARC && !large && writtenSweep(arc) > 180.0 + arc->getAngleLength())
+    if (arc->type == VElement::ARC && !large && m_machine.sweep(arc) > 180.0 + arc->getAngleLength())
         return lineTo(arc->x2, arc->y2, arc);
     const int role = clockwise ? (large ? OrderArcCW180_360 : OrderArcCW0_180)
                                : (large ? OrderArcCCW180_360 : OrderArcCCW0_180);
@@ -435,34 +389,26 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
     // A circle ends where it starts as written: at the written position.
     struct CloseOnStart
     {
-        VFileNc *nc;
-        ~CloseOnStart()
-        {
-            nc->m_closeX = std::numeric_limits<double>::quiet_NaN();
-            nc->m_closeY = std::numeric_limits<double>::quiet_NaN();
-        }
-    } closing { this };
+        VNcWrittenMachine &machine;
+        ~CloseOnStart() { machine.clearClose(); }
+    } closing { m_machine };
     // Written from the position (before any, from its start); wherever the pieces go, the
     // position ends at the arc's end.
-    if (std::isnan(m_writtenX) || std::isnan(m_writtenY)) {
-        m_writtenX = writtenValue(element->x1);
-        m_writtenY = writtenValue(element->y1);
-    }
-    const double startX = m_writtenX;
-    const double startY = m_writtenY;
+    if (!m_machine.hasPosition())
+        m_machine.setPosition(m_machine.value(element->x1), m_machine.value(element->y1));
+    const double startX = m_machine.x();
+    const double startY = m_machine.y();
     const auto ended = [&]() {
-        if (circle) {
-            m_closeX = startX;
-            m_closeY = startY;
-        }
+        if (circle)
+            m_machine.setClose(startX, startY);
         moveTo(element->x2, element->y2);
     };
     // An arc written from the position to the same point is read as a full circle, and one
     // that the rounding turned the other way round goes round the other way: a short one moves
     // nowhere (or is a line to its end), one of almost a full turn is cut in two halves.
     if (!circle) {
-        const double sweep = writtenSweep(element);
-        const bool onePoint = atWrittenPosition(element->x2, element->y2);
+        const double sweep = m_machine.sweep(element);
+        const bool onePoint = m_machine.atPosition(element->x2, element->y2);
         if (onePoint || std::fabs(sweep - span) > 180.0) {
             if (span <= 180.0) {
                 if (!onePoint)
@@ -476,10 +422,8 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
     }
     // An arc the limit allows in one piece (a full circle under a limit of 360 too) is one.
     if (step < VTolerance || span <= step) {
-        if (circle) {
-            m_closeX = startX;
-            m_closeY = startY;
-        }
+        if (circle)
+            m_machine.setClose(startX, startY);
         out += arcMove(element, span > 180.0);
         ended();
         return out;
@@ -496,39 +440,45 @@ QByteArray VFileNc::arcCode(const VElement *element, double step)
         end = circle ? a1 + 360.0 : (element->a2 < a1 ? element->a2 + 360.0 : element->a2);
     const double delta = clockwise ? -step : step;
 
-    // A piece too short to write is joined to the next one, so that a small arc is not lost
-    // piece by piece.
+    // Each piece is judged as the machine gets it, from where it stands: one that would
+    // write nothing (its end where the machine stands, or a radius the machine takes for
+    // none) is joined to the next one, so that a small arc is not lost piece by piece.
     VElement piece;
     piece.copyGeometryFrom(element);
     piece.type = VElement::ARC;
     piece.a1 = float(a1);
+    double pieceStart = a1;
+    bool wrotePiece = false;
     double theta = a1 + delta;
     for (int pieces = 0; (clockwise ? theta > end : theta < end) && pieces < MaxArcPieces;
          ++pieces) {
         piece.x2 = float(element->cx + r * std::cos(degToRad(theta)));
         piece.y2 = float(element->cy + r * std::sin(degToRad(theta)));
         piece.a2 = float(theta);
-        if (!atWrittenPosition(piece.x2, piece.y2)) {
-            out += arcMove(&piece, step > 180.0);
+        if (!m_machine.writesNothing(&piece, m_machine.x(), m_machine.y())) {
+            out += arcMove(&piece, std::fabs(theta - pieceStart) > 180.0);
             moveTo(piece.x2, piece.y2);
             piece.x1 = piece.x2;
             piece.y1 = piece.y2;
             piece.a1 = piece.a2;
+            pieceStart = theta;
+            wrotePiece = true;
         }
         theta += delta;
     }
     // The last piece ends exactly at the element's end (a circle's where it started), unless
-    // the pieces already reached it as written.
-    if (circle) {
-        m_closeX = startX;
-        m_closeY = startY;
-    }
-    if (!(circle ? (m_writtenX == startX && m_writtenY == startY)
-                 : atWrittenPosition(element->x2, element->y2))) {
+    // the pieces already reached it as written. A circle none of whose pieces could be written
+    // is one move round.
+    if (circle)
+        m_machine.setClose(startX, startY);
+    if (circle && !wrotePiece) {
+        out += arcMove(element, true);
+    } else if (!(circle ? (m_machine.x() == startX && m_machine.y() == startY)
+                        : m_machine.atPosition(element->x2, element->y2))) {
         piece.x2 = element->x2;
         piece.y2 = element->y2;
         piece.a2 = element->a2;
-        out += arcMove(&piece, piece.getAngleLength() > 180.0f);
+        out += arcMove(&piece, std::fabs(end - pieceStart) > 180.0);
     }
     ended();
     return out;

@@ -8,6 +8,7 @@
 #include "files/vgeneratorformat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr qsizetype MaxTagText = 255;
-constexpr int MaxDecimals = 9;
 
 enum BuiltInTag {
     TagNewLine,
@@ -120,42 +120,49 @@ void VFileNc::checkWordValue(const QByteArray &out, const QByteArray &value,
 void VFileNc::startExpansion()
 {
     m_steps = 0;
-    m_decimals = 3;
-    m_factor = 1.0;
+}
+
+void VFileNc::setUpMachine()
+{
     if (!graphic)
         return;
-    m_decimals = writtenDecimals();
-    m_factor = double(graphic->getFactor());
+    m_machine.setFormat(double(graphic->getFactor()), graphic->getDecimals(), programUnit());
+    m_tolerance = graphic->getTolerance();
+    m_maxArcAngle = graphic->getMaxArcAngle();
+    m_maxArcLength = graphic->getMaxArcLength();
+    m_numberStep = graphic->getNumberStep();
 }
 
-int VFileNc::writtenDecimals() const
+VNcWrittenMachine::Unit VFileNc::programUnit() const
 {
-    return graphic ? std::clamp(graphic->getDecimals(), 0, MaxDecimals) : 3;
-}
-
-bool VFileNc::appendWritten(QByteArray &out, double value, int decimals)
-{
-    if (!std::isfinite(value))
+    // A G20 or G21 word: the letter not after another letter, the number not followed by a
+    // digit.
+    const auto writes = [](const QByteArray &code, const char *word) {
+        for (qsizetype i = code.indexOf(word); i >= 0; i = code.indexOf(word, i + 1)) {
+            const bool afterLetter = i > 0 && std::isalpha(static_cast<unsigned char>(code.at(i - 1)));
+            const bool beforeDigit = i + 3 < code.size()
+                && std::isdigit(static_cast<unsigned char>(code.at(i + 3)));
+            if (!afterLetter && !beforeDigit)
+                return true;
+        }
         return false;
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
-                                      std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return false;
-    // A value that rounds to zero is written without a sign.
-    const char *first = buffer;
-    if (*first == '-' && std::all_of(first + 1, static_cast<const char *>(result.ptr), [](char c) {
-            return c == '0' || c == '.';
-        }))
-        ++first;
-    out.append(first, result.ptr - first);
-    return true;
+    };
+    bool inches = false;
+    for (const orderStruct &order : orders) {
+        const QByteArray code = order.code.toUpper();
+        if (writes(code, "G21"))
+            return VNcWrittenMachine::Millimetres;
+        inches = inches || writes(code, "G20");
+    }
+    return inches ? VNcWrittenMachine::Inches : VNcWrittenMachine::Millimetres;
 }
 
 QByteArray VFileNc::expandOrder(const QByteArray &code, const VElement *element)
 {
     if (!graphic)
         return QByteArray();
+    // A bare template sees the document's format as it is now.
+    setUpMachine();
     startExpansion();
     m_currentOrder = -1;
     return expand(code, element, 0);
@@ -174,7 +181,7 @@ QByteArray VFileNc::writeOrderAt(int index, const VElement *element, int depth)
 
 void VFileNc::appendNumber(QByteArray &out, double value)
 {
-    if (!appendWritten(out, value, m_decimals))
+    if (!VNcWrittenMachine::appendWritten(out, value, m_machine.decimals()))
         fail(TextNotFinite, currentOrderName());
 }
 
@@ -194,8 +201,8 @@ void VFileNc::appendCoordinate(QByteArray &out, double target, bool relative, do
 void VFileNc::appendCentre(QByteArray &out, double centre, double start)
 {
     // The written centre less the written start, so that rounding does not add up.
-    const double target = writtenValue(centre);
-    const double from = writtenValue(start);
+    const double target = m_machine.value(centre);
+    const double from = m_machine.value(start);
     if (std::isnan(target) || std::isnan(from)) {
         fail(TextNotFinite, currentOrderName());
         return;
@@ -211,7 +218,7 @@ void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
     }
     if (tag == TagNumber) {
         out += QByteArray::number(lineNumber);
-        const qint64 next = qint64(lineNumber) + graphic->getNumberStep();
+        const qint64 next = qint64(lineNumber) + m_numberStep;
         lineNumber = int(std::clamp<qint64>(next, std::numeric_limits<int>::min(),
                                             std::numeric_limits<int>::max()));
         return;
@@ -221,35 +228,31 @@ void VFileNc::appendBuiltInTag(QByteArray &out, int tag, const VElement *e)
         checkWordValue(out, QByteArray(), '<' + QByteArray(BuiltInTags[tag]) + '>');
         return;
     }
-    const double f = m_factor;
+    const double f = m_machine.factor();
     // Coordinates are written as the machine takes them: a relative one is the written target
     // less the written position, so that the steps add up to the targets exactly.
     switch (tag) {
     case TagX1Abs:
     case TagX1Rel:
-        appendCoordinate(out, writtenValue(e->x1), tag == TagX1Rel, m_writtenX);
+        appendCoordinate(out, m_machine.value(e->x1), tag == TagX1Rel, m_machine.xRef());
         lastX = e->x1;
         break;
     case TagY1Abs:
     case TagY1Rel:
-        appendCoordinate(out, writtenValue(e->y1), tag == TagY1Rel, m_writtenY);
+        appendCoordinate(out, m_machine.value(e->y1), tag == TagY1Rel, m_machine.yRef());
         lastY = e->y1;
         break;
     case TagX2Abs:
     case TagX2Rel:
         // A circle ends where it started, as written.
-        if (std::isnan(m_closeX))
-            appendCoordinate(out, writtenValue(e->x2), tag == TagX2Rel, m_writtenX);
-        else
-            appendCoordinate(out, m_closeX, tag == TagX2Rel, m_writtenX);
+        appendCoordinate(out, std::isnan(m_machine.closeX()) ? m_machine.value(e->x2) : m_machine.closeX(),
+                         tag == TagX2Rel, m_machine.xRef());
         lastX = e->x2;
         break;
     case TagY2Abs:
     case TagY2Rel:
-        if (std::isnan(m_closeY))
-            appendCoordinate(out, writtenValue(e->y2), tag == TagY2Rel, m_writtenY);
-        else
-            appendCoordinate(out, m_closeY, tag == TagY2Rel, m_writtenY);
+        appendCoordinate(out, std::isnan(m_machine.closeY()) ? m_machine.value(e->y2) : m_machine.closeY(),
+                         tag == TagY2Rel, m_machine.yRef());
         lastY = e->y2;
         break;
     case TagIAbs:

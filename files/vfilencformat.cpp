@@ -226,6 +226,9 @@ QByteArray VFileNc::writeOrder(int index, const VElement *element)
 {
     if (!graphic || index < 0 || index >= orders.size())
         return QByteArray();
+    // Outside a program's writing an order sees the document's format as it is now.
+    if (!m_writing)
+        setUpMachine();
     startExpansion();
     m_currentOrder = index;
     QByteArray text = expand(orders.at(index).code, element, 0);

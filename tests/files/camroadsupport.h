@@ -5,6 +5,7 @@
 // NC file object, written through a generator and run through the interpreter.
 #include "rs274support.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,5 +29,31 @@ void setLayerDepths(VDrawing &g);
 QStringList camRoadProblems(VDrawing &g, const QString &programPath,
                             const QString &generator = QString(), double bridge = 0.0,
                             QList<Rs274Move> *moves = nullptr);
+
+// What a run of the CAM road through a generator's text gave.
+struct CamWritten
+{
+    // Why no program came out of it, or why the interpreter refused it; empty when neither.
+    QString failure;
+    // The writer's note on what it did not cut.
+    QString note;
+    QByteArray program;
+    QList<Rs274Move> moves;
+};
+
+// The generator's text saved at generatorPath and read with its standard parameters, the
+// drawing sorted as its options ask (automatic CAM), written to programPath and run through
+// the interpreter.
+CamWritten writeThroughGenerator(VDrawing &g, const QByteArray &generator,
+                                 const QString &generatorPath, const QString &programPath);
+
+// The drawing's cuts as the interpreter moves them, in millimetres: scaled by the program's
+// Factor less its change of unit (scale), depths given in the program's unit of unit
+// millimetres; without what the program leaves out when it writes three decimals: arcs and
+// circles whose radius as written is no step or under 0.00127 mm (the least the interpreter
+// takes), and arcs of at most half a turn whose ends lie within two written steps (from a
+// position a step off they are written as nothing, or as a line; cutProblems takes their
+// being written as nothing, not as a line).
+QList<ExpectedCut> writtenCuts(const VDrawing &g, double unit, double scale = 1.0);
 
 #endif // CAMROADSUPPORT_H

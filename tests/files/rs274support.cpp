@@ -206,11 +206,12 @@ bool sameSweep(const ExpectedCut &cut, double sweep, double near, double written
 
 // The feed from (x, y) that ends in m cuts the cut as drawn.
 bool feedCuts(const ExpectedCut &cut, double x, double y, const Rs274Move &m, double near,
-              double written)
+              double written, double goesOnWithin = 0.0)
 {
     const bool arc = m.kind == Rs274Move::Arc;
     return cut.kind == (arc ? ExpectedCut::Arc : ExpectedCut::Line)
-        && nearPoint(cut.x1, cut.y1, x, y, near) && nearPoint(cut.x2, cut.y2, m.x, m.y, near)
+        && nearPoint(cut.x1, cut.y1, x, y, arc ? near : std::max(near, goesOnWithin))
+        && nearPoint(cut.x2, cut.y2, m.x, m.y, near)
         && (!arc || (onArc(cut, x, y, m, near, written) && sameSweep(cut, arcSweep(x, y, m), near, written)));
 }
 
@@ -331,7 +332,9 @@ QStringList cutProblems(const QList<Rs274Move> &moves, const QList<ExpectedCut> 
                 problems << QStringLiteral("feed above the work to ") + where(m.x, m.y, m.z);
             const bool arc = m.kind == Rs274Move::Arc;
             qsizetype c
-                = find([&](const ExpectedCut &cut) { return feedCuts(cut, x, y, m, near, check.written); });
+                = find([&](const ExpectedCut &cut) {
+                      return feedCuts(cut, x, y, m, near, check.written, check.goesOnWithin);
+                  });
             // An arc cut in pieces: arc moves about its centre from its start to its end.
             qsizetype last = i;
             if (c < 0 && arc) {

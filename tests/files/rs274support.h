@@ -66,6 +66,9 @@ struct CutCheck
     // The contour-centre option: a straight feed from a plunge to a cut's start is the way
     // in to the contour, unless it runs along that cut.
     bool approaches = false;
+    // A line may start this far (in x and y) off its cut's start: the tool goes on along it
+    // from where an overshoot within the generator's tolerance left it.
+    double goesOnWithin = 0.0;
 };
 
 // The cuts of a drawing as written: points, lines with some length, arcs and circles with

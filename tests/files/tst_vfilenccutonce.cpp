@@ -106,6 +106,8 @@ QList<Variant> variants()
                     CutCheck check;
                     check.written = 0.001 * p.unit;
                     check.approaches = p.approaches;
+                    // The tool goes on along a line from where an overshoot left it.
+                    check.goesOnWithin = QByteArray(tolerance).toDouble();
                     result.append({ QStringLiteral("%1, tolerance %2, optimization %3, sorting %4")
                                         .arg(QLatin1String(p.name), QLatin1String(tolerance),
                                              QLatin1String(optimization), QLatin1String(sorting)),

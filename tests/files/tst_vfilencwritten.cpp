@@ -13,6 +13,7 @@
 #include "files/vfilenc.h"
 #include "isogeneratortext.h"
 #include "ncvariants.h"
+#include "camroadsupport.h"
 #include "rs274support.h"
 #include "testsupport.h"
 
@@ -49,14 +50,7 @@ QList<Generator> generators()
 // Near the origin, and 25 m out where a float step is 0.002.
 constexpr double Far = 25000.0;
 
-// What a run of the CAM road gave.
-struct Written
-{
-    QString failure;
-    QString note;
-    QByteArray program;
-    QList<Rs274Move> moves;
-};
+using Written = CamWritten;
 
 class NcWrittenTest : public ProgramFolderTest
 {
@@ -72,70 +66,10 @@ protected:
     // Sorted as the generator's options ask, written and run through the interpreter.
     Written write(VDrawing &g, const QByteArray &generator)
     {
-        Written result;
-        QFile file(generatorPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(generator) != generator.size()) {
-            result.failure = QStringLiteral("the generator was not written");
-            return result;
-        }
-        file.close();
-        g.machineGenerator = generatorPath;
-        VGeneratorFile read;
-        if (!read.read(generatorPath)) {
-            result.failure = QStringLiteral("the generator was not read");
-            return result;
-        }
-        setStandardParameters(g, read);
-        g.camMode = VCamOptions::CamAutomatic;
-        VFileNc nc(programPath, &g);
-        if (!nc.prepareFormat() || !nc.sort() || !nc.save()) {
-            result.failure = QStringLiteral("not written: ") + nc.errorString();
-            return result;
-        }
-        result.note = nc.noteString();
-        QFile program(programPath);
-        if (program.open(QIODevice::ReadOnly))
-            result.program = program.readAll();
-        QByteArray output, errors;
-        if (!runRs274(programPath, output, errors)) {
-            result.failure = QStringLiteral("the interpreter refused it: ")
-                + QString::fromLatin1(errors);
-            return result;
-        }
-        result.moves = canonicalMoves(output);
-        return result;
+        return writeThroughGenerator(g, generator, generatorPath, programPath);
     }
 
-    // The drawing's cuts in millimetres (depths given in the program's unit), without what
-    // the program leaves out when its unit is that many millimetres: arcs and circles whose
-    // radius as written is no step or under 0.00127 mm (the least the interpreter takes),
-    // and arcs of at most half a turn whose ends lie within two written steps (from a
-    // position a step off they are written as nothing, or as a line; cutProblems takes
-    // their being written as nothing, not as a line).
-    static QList<ExpectedCut> cutsOf(const VDrawing &g, double unit)
-    {
-        QList<ExpectedCut> cuts = expectedCuts(g);
-        for (ExpectedCut &cut : cuts)
-            cut.depth *= unit;
-        const double step = 0.001 * unit;
-        cuts.removeIf([&](const ExpectedCut &cut) {
-            return (cut.kind == ExpectedCut::Arc
-                    && (writtenRadius(cut, step) < std::max(0.5 * step, 0.00127)
-                        || (cut.sweep <= 180
-                            && std::hypot(cut.x2 - cut.x1, cut.y2 - cut.y1) < 2 * step)));
-        });
-        return cuts;
-    }
-
-    // The radius of an arc cut written in steps of step millimetres, at its smaller end.
-    static double writtenRadius(const ExpectedCut &cut, double step)
-    {
-        const auto written = [&](double v) { return std::round(v / step) * step; };
-        const double cx = written(cut.cx);
-        const double cy = written(cut.cy);
-        return std::min(std::hypot(written(cut.x1) - cx, written(cut.y1) - cy),
-                        std::hypot(written(cut.x2) - cx, written(cut.y2) - cy));
-    }
+    static QList<ExpectedCut> cutsOf(const VDrawing &g, double unit) { return writtenCuts(g, unit); }
 
     QString generatorPath;
     QString programPath;
@@ -275,7 +209,7 @@ TEST_F(NcWrittenTest, NearDegenerateJoinsAreDecidedOnTheWrittenPosition)
           { { "Tolerance", "0.01" } }, 1, 1, true, { 0, 0 }, { 0, 0 } },
         { "overshoots of 0.0011, Tolerance 0.01",
           [](VDrawing &g, int l, double x, double y) { drawRectangle(g, l, x, y, 0.0011); },
-          { { "Tolerance", "0.01" } }, 4, 1, false, { 0, 0 }, { 0, 0 } },
+          { { "Tolerance", "0.01" } }, 1, 1, true, { 0, 0 }, { 0, 0 } },
         { "an arc written as one point, then a line, contour centre, contour start in the body",
           drawArcWrittenAsOnePointThenALine,
           { { "ContourStartInHeader", "0" }, { "ContourCenter", "1" } }, 1, 1, false,
