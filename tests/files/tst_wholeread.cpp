@@ -3,11 +3,11 @@
 #include "core/velement.h"
 #include "core/vdrawing.h"
 #include "core/vini.h"
+#include "drawingdescription.h"
 #include "files/vreadnote.h"
 #include "rs274support.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <set>
@@ -28,11 +28,7 @@ protected:
     }
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return DrawingDescription::writeFile(dir.filePath(name), bytes);
     }
     QString text(int number) const { return ini->getText(number); }
 };
